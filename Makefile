@@ -1,0 +1,33 @@
+# Set-up, build, run and test on Debian 12. Every target installs the packages it
+# needs first, so a fresh machine only needs `make run` or `make test`.
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+PACKAGES = cmake g++ make pkg-config \
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-tools-dev qt6-webengine-dev libgl-dev \
+  libsqlite3-dev sqlite3 libgumbo-dev libsodium-dev libcpp-httplib-dev libssl-dev \
+  nlohmann-json3-dev libbenchmark-dev fonts-noto-cjk xvfb xauth
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	@sh tools/install-deps.sh $(PACKAGES)
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/bin/cuisun ]; then $(BUILD)/bin/cuisun; else $(BUILD)/bin/cuisun-cli --help; fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,161 @@
+#include "cli/cli_commands.h"
+
+#include "cli/json_out.h"
+#include "model/base_set_text.h"
+#include "model/digit_attributes.h"
+
+#include <QFile>
+#include <optional>
+
+namespace {
+
+int badInput(CliIo &io, const QString &message)
+{
+    io.err << "cuisun-cli: " << message << Qt::endl;
+    return kCliBadInput;
+}
+
+const QString &standardInput(CliIo &io)
+{
+    if (!io.stdinRead) {
+        QFile in;
+        if (in.open(stdin, QIODevice::ReadOnly))
+            io.stdinText = QString::fromUtf8(in.readAll());
+        if (io.stdinText.endsWith(u'\n'))
+            io.stdinText.chop(1);
+        io.stdinRead = true;
+    }
+    return io.stdinText;
+}
+
+// Reads "--width W" (W in 1..5) from args; nullopt with a message on error.
+std::optional<int> widthOption(const QStringList &args, CliIo &io)
+{
+    int width = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--width" && i + 1 < args.size()) {
+            bool ok = false;
+            width = args[++i].toInt(&ok);
+            if (!ok || width < 1 || width > 5) {
+                badInput(io, QStringLiteral("--width takes a number from 1 to 5, not \"%1\"").arg(args[i]));
+                return std::nullopt;
+            }
+        } else {
+            badInput(io, QStringLiteral("unknown option \"%1\"").arg(args[i]));
+            return std::nullopt;
+        }
+    }
+    if (width == 0) {
+        badInput(io, QStringLiteral("--width W is required"));
+        return std::nullopt;
+    }
+    return width;
+}
+
+QStringList shapeNames(const QString &h)
+{
+    QStringList names;
+    auto collect = [&names](auto flags, const auto &captions) {
+        for (std::size_t i = 0; i < captions.size(); ++i)
+            if (flags & (1u << i))
+                names << QString::fromUtf8(captions[i]);
+    };
+    switch (h.size()) {
+    case 3: collect(modXingTai::Families3(h), modXingTai::kFamily3Names); break;
+    case 4: collect(Mod4Xing::Shapes4(h), Mod4Xing::kShape4Captions); break;
+    case 5: collect(modXingTai::Shapes5(h), modXingTai::kShape5Captions); break;
+    default: break;
+    }
+    return names;
+}
+
+int runAttrs(const QStringList &args, CliIo &io)
+{
+    if (args.isEmpty())
+        return badInput(io, QStringLiteral("attrs needs at least one number"));
+    for (const QString &a : args)
+        if (!modXingTai::IsHaoMa(a))
+            return badInput(io, QStringLiteral("\"%1\" is not a number of 1 to 5 digits").arg(a));
+    for (const QString &a : args)
+        io.out << AttrsJson(a) << '\n';
+    return kCliOk;
+}
+
+int runDaDi(const QStringList &args, CliIo &io)
+{
+    const QString sub = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (sub == u"tidy") {
+        if (!rest.isEmpty())
+            return badInput(io, QStringLiteral("dadi tidy takes no options"));
+        io.out << ModFunction::FormatDaDi(standardInput(io)) << '\n';
+        return kCliOk;
+    }
+    if (sub == u"count" || sub == u"complement") {
+        const auto width = widthOption(rest, io);
+        if (!width)
+            return kCliBadInput;
+        const QString &text = standardInput(io);
+        if (sub == u"count")
+            io.out << ModFunction::GetZhuShu(text, static_cast<std::int16_t>(*width)) << '\n';
+        else
+            io.out << ModFunction::FanJi(text, *width) << '\n';
+        return kCliOk;
+    }
+    return badInput(io, QStringLiteral("unknown dadi command \"%1\" (count, tidy or complement)").arg(sub));
+}
+
+}  // namespace
+
+QString AttrsJson(const QString &h)
+{
+    JsonLine j;
+    QString zuxuan;
+    switch (h.size()) {
+    case 2: zuxuan = modXingTai::GetZuXuan2(h); break;
+    case 3: zuxuan = modXingTai::GetZuXuan3(h); break;
+    case 4: zuxuan = modXingTai::GetZuXuan4(h); break;
+    case 5: zuxuan = modXingTai::GetZuXuan5(h); break;
+    default: break;
+    }
+    j.add("number", h)
+        .add("hezhi", modXingTai::GetHeZhi(h))
+        .add("kuadu", modXingTai::GetKuaDu(h))
+        .add("lu012", modXingTai::Get012Lu(h))
+        .add("daxiao", modXingTai::GetDaXiao(h))
+        .add("jiou", modXingTai::GetJiOu(h))
+        .add("bianzhong", modXingTai::GetBianZhong(h))
+        .add("zuxuan", zuxuan)
+        .add("rimahe", modXingTai::GetRiMaHe(h))
+        .add("rimacha", modXingTai::GetRiMaCha(h))
+        .add("huanlianchang", modXingTai::HuanLianChang(h))
+        .add("shapes", shapeNames(h));
+    if (h.size() == 3)
+        j.add("lianhaoshu", ModZX::GetLianHaoShu(h));
+    return j.text();
+}
+
+QString CliUsage()
+{
+    return QStringLiteral(
+        "usage: cuisun-cli [--data-dir DIR] COMMAND ...\n"
+        "\n"
+        "commands:\n"
+        "  attrs NUMBER...                 attributes of each number, one JSON object a line\n"
+        "  dadi count --width W            entry count of the base set on standard input\n"
+        "  dadi tidy                       the tidied base set on standard input\n"
+        "  dadi complement --width W       every number of the width not in the base set\n");
+}
+
+int RunCli(const QStringList &args, CliIo &io)
+{
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (command == u"attrs")
+        return runAttrs(rest, io);
+    if (command == u"dadi")
+        return runDaDi(rest, io);
+    if (command.isEmpty())
+        return badInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
+    return badInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(command));
+}

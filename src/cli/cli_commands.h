@@ -1,0 +1,26 @@
+#pragma once
+// The commands of cuisun-cli. Each takes its arguments (after the command words)
+// and writes to the given streams; the return value is the exit status.
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+struct CliIo
+{
+    QTextStream &out;
+    QTextStream &err;
+    QString stdinText;  // read lazily by the commands that need it
+    bool stdinRead = false;
+    QString dataDir;    // --data-dir, when given
+};
+
+// Exit statuses.
+inline constexpr int kCliOk = 0;
+inline constexpr int kCliRefused = 1;   // a check the window would report as a message
+inline constexpr int kCliBadInput = 2;  // bad command line or input
+
+QString CliUsage();
+int RunCli(const QStringList &args, CliIo &io);
+// Attributes of one number as one JSON line (the number must be 1..5 digits).
+QString AttrsJson(const QString &haoMa);

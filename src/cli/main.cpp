@@ -1,0 +1,36 @@
+// cuisun-cli: the engines of the desktop program for scripts and batch work.
+
+#include "cli/cli_commands.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("cuisun"));
+    QCoreApplication::setApplicationName(QStringLiteral("cuisun"));
+
+    QTextStream out(stdout), err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    CliIo io{out, err, {}, false, {}};
+
+    QStringList args = app.arguments().mid(1);
+    if (args.value(0) == u"--help" || args.value(0) == u"-h") {
+        out << CliUsage();
+        return kCliOk;
+    }
+    if (args.value(0) == u"--data-dir") {
+        if (args.size() < 2) {
+            err << "cuisun-cli: --data-dir needs a folder" << Qt::endl;
+            return kCliBadInput;
+        }
+        io.dataDir = args[1];
+        args = args.mid(2);
+    }
+    const int status = RunCli(args, io);
+    out.flush();
+    err.flush();
+    return status;
+}

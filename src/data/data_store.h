@@ -1,0 +1,136 @@
+#pragma once
+// The data file Data/Data.mdb and every statement the program issues against it.
+// All SQL text lives in this class; values from outside are bound as parameters.
+// No operation throws: failures come back as false, -1, nullopt or empty lists.
+
+#include "data/kaijiang_record.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+class SecretBox;
+
+class DataStore
+{
+public:
+    DataStore();
+    ~DataStore();
+    DataStore(const DataStore &) = delete;
+    DataStore &operator=(const DataStore &) = delete;
+
+    // Opens <dataDir>/Data/Data.mdb, creating it with its tables and lookup rows
+    // when it is missing. False when the file cannot be opened or made.
+    bool Open(const QString &dataDir);
+    bool OpenFile(const QString &filePath);
+    void Close();
+    bool IsOpen() const;
+    QString LastError() const { return m_lastError; }
+    QString FilePath() const { return m_filePath; }
+
+    // Creates a new data file (tables, indexes and both lookup tables). The file
+    // appears only once complete.
+    static bool CreateDataFile(const QString &filePath, QString *error = nullptr);
+
+    // Where the remembered password's key lives; tests point it elsewhere.
+    void SetSecretBox(const SecretBox &box);
+
+    // ---- 开奖表 -------------------------------------------------------------
+    enum class DrawOrder { ByQiShu, ByQiHao };  // 日期 desc, then 期数 / 期号 desc
+
+    bool ClearAllDraws();
+    bool ClearDay(const QDate &day);
+    // Rows holding this period id; -1 on failure.
+    int CountPeriod(const QString &qiHao);
+    // Duplicate-checked insert: true only when the row was added.
+    bool StoreFedDraw(const KaiJiangRecord &r);
+    // Duplicate-checked inserts in one transaction; the number added, or -1 when
+    // the batch failed (nothing is kept then).
+    int StoreFedDraws(const QList<KaiJiangRecord> &draws);
+    // Deletes every draw and stores these, in one transaction.
+    bool ReplaceAllDraws(const QList<KaiJiangRecord> &draws);
+    // Deletes the day's draws and stores these, in one transaction.
+    bool ReplaceDay(const QDate &day, const QList<KaiJiangRecord> &draws);
+    int DrawCount();
+    // Newest first; n < 0 reads every row.
+    QList<KaiJiangRecord> RecentDraws(int n, DrawOrder order);
+    // n as a window's count field holds it: a text that is not a whole number reads nothing.
+    QList<KaiJiangRecord> RecentDraws(const QString &countText, DrawOrder order);
+
+    enum class Signature { Sum, Difference };  // 二码和 / 二码差
+    struct SignatureRow
+    {
+        QString kaiJiangHao, qiHao, combination;
+        int id = 0;
+    };
+    // Draws from `since` on joined with their 五星号 row, newest first.
+    QList<SignatureRow> RecentSignatures(const QDate &since, Signature kind);
+    struct ShapeRow
+    {
+        QString kaiJiangHao, qiHao;
+        std::uint8_t shapes = 0;  // bit i: modXingTai::Shape5(i)
+        QString zuXuan;
+    };
+    QList<ShapeRow> RecentShapes(const QDate &since);
+
+    // ---- 配置表 -------------------------------------------------------------
+    struct Login
+    {
+        QString user, password;
+    };
+    // The remembered login with the password in clear; nullopt when none.
+    std::optional<Login> RememberedLogin();
+    // Stores the user and the protected password (insert or update every row).
+    bool RememberLogin(const QString &user, const QString &password);
+
+    // ---- 随机大底 ----------------------------------------------------------
+    struct RandomSetRow
+    {
+        qint64 id = 0;
+        QString type, haoMa;
+    };
+    // type: "二星", "三星", "四星" or "五星"; any other text is refused.
+    bool DeleteRandomSets(const QString &type);
+    bool AddRandomSets(const QString &type, const QStringList &sets);
+    QList<RandomSetRow> RandomSets(const QString &type);
+
+    // ---- 四星号 -------------------------------------------------------------
+    struct FourDigitRow
+    {
+        QString haoMa;
+        std::uint16_t shapes = 0;  // bit i: Mod4Xing::Shape4(i)
+        QString zuXuan;
+    };
+    QList<FourDigitRow> AllFourDigitRows();
+    // Numbers having none of the shapes in the mask (bit i: Mod4Xing::Shape4(i)).
+    QStringList FourDigitWithoutShapes(std::uint16_t shapeMask);
+
+    // ---- 五星号 -------------------------------------------------------------
+    struct FiveDigitFilter
+    {
+        std::uint8_t shapesAbsent = 0;  // these flag columns must be 0
+        QStringList excludedZuXuan;     // stored forms ("组60", "豹子", ...)
+        QString haoMa;                  // when set, only this number
+    };
+    QStringList FiveDigitSurvivors(const FiveDigitFilter &filter);
+    QStringList FiveDigitNumbersOfIds(Signature kind, const QList<int> &ids);
+    // The id of a combination in bracket form; -1 when none.
+    int IdOfCombination(Signature kind, const QString &combination);
+
+private:
+    bool exec(QSqlQuery &q);
+    bool insertDraw(QSqlQuery &insert, const KaiJiangRecord &r);
+    bool inTransaction(const std::function<bool()> &work);
+    QList<KaiJiangRecord> readDraws(const QString &sql);
+
+    QString m_connection;
+    QString m_filePath;
+    QString m_lastError;
+    std::unique_ptr<SecretBox> m_secrets;
+};

@@ -1,0 +1,57 @@
+#include "data/lookup_tables.h"
+
+#include "model/digit_attributes.h"
+
+#include <QHash>
+
+namespace LookupTables {
+
+namespace {
+
+QString numberText(int v, int width)
+{
+    return QString::number(v).rightJustified(width, u'0');
+}
+
+}  // namespace
+
+std::vector<FourDigitRow> BuildFourDigitRows()
+{
+    std::vector<FourDigitRow> rows;
+    rows.reserve(10000);
+    for (int v = 0; v < 10000; ++v) {
+        const QString h = numberText(v, 4);
+        rows.push_back({h, Mod4Xing::Shapes4(h), modXingTai::StoredZuXuan(modXingTai::GetZuXuan4(h))});
+    }
+    return rows;
+}
+
+std::vector<FiveDigitRow> BuildFiveDigitRows()
+{
+    std::vector<FiveDigitRow> rows;
+    rows.reserve(100000);
+    QHash<QString, int> sumIds, diffIds;
+    auto idOf = [](QHash<QString, int> &ids, const QString &combination) {
+        auto it = ids.constFind(combination);
+        if (it != ids.constEnd())
+            return it.value();
+        const int id = static_cast<int>(ids.size()) + 1;
+        ids.insert(combination, id);
+        return id;
+    };
+    for (int v = 0; v < 100000; ++v) {
+        const QString h = numberText(v, 5);
+        FiveDigitRow r;
+        r.haoMa = h;
+        r.shapes = modXingTai::Shapes5(h);
+        r.zuXuan = modXingTai::StoredZuXuan(modXingTai::GetZuXuan5(h));
+        r.sumCombination = modXingTai::ToBracketForm(modXingTai::GetRiMaHe(h));
+        r.sumId = idOf(sumIds, r.sumCombination);
+        r.diffCombination = modXingTai::ToBracketForm(modXingTai::GetRiMaCha(h));
+        r.diffId = idOf(diffIds, r.diffCombination);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+}  // namespace LookupTables

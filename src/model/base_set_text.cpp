@@ -1,0 +1,157 @@
+#include "model/base_set_text.h"
+
+namespace {
+
+inline bool isCountSeparator(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u',' || c == u'|' || c == u'$';
+}
+
+// Calls f(piece) for every non-empty piece between counting separators;
+// stops early when f returns false.
+template <typename F>
+void forEachPiece(QStringView text, F f)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && isCountSeparator(p[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !isCountSeparator(p[i]))
+            ++i;
+        if (i > start && !f(text.sliced(start, i - start)))
+            return;
+    }
+}
+
+// Length in characters: a surrogate pair is one character.
+qsizetype charLength(QStringView piece)
+{
+    qsizetype n = piece.size();
+    for (QChar c : piece)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
+// Value of a piece of exactly `width` ASCII digits, else -1.
+int digitValue(QStringView piece, int width)
+{
+    if (piece.size() != width)
+        return -1;
+    int v = 0;
+    for (QChar c : piece) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return -1;
+        v = v * 10 + (u - u'0');
+    }
+    return v;
+}
+
+}  // namespace
+
+namespace ModFunction {
+
+std::int32_t GetZhuShu(const QString &text, std::int16_t width)
+{
+    std::int32_t count = 0;
+    bool bad = false;
+    forEachPiece(text, [&](QStringView piece) {
+        if (charLength(piece) != width) {
+            bad = true;
+            return false;
+        }
+        ++count;
+        return true;
+    });
+    return bad ? -1 : count;
+}
+
+QString FormatDaDi(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = text.at(i).unicode();
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
+            ++i;
+            c = u' ';
+        } else if (c == u'$' || c == u'|' || c == u'&' || c == u'*' || c == u'%' || c == u'^') {
+            c = u' ';
+        }
+        if (c == u' ' && (out.isEmpty() || out.back() == u' '))
+            continue;  // collapses runs and drops leading spaces
+        out.append(QChar(c));
+    }
+    if (!out.isEmpty() && out.back() == u' ')
+        out.chop(1);
+    return out;
+}
+
+bool IsWellFormedDaDi(const QString &text, int width)
+{
+    if (text.isEmpty())
+        return true;
+    for (QStringView piece : QStringView(text).tokenize(u' '))
+        if (digitValue(piece, width) < 0)
+            return false;
+    return true;
+}
+
+std::vector<std::uint8_t> EntryFlags(QStringView text, int width)
+{
+    if (width < 1 || width > 5)
+        return {};
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(PowerOfTen(width)), 0);
+    forEachPiece(text, [&](QStringView piece) {
+        const int v = digitValue(piece, width);
+        if (v >= 0)
+            flags[static_cast<std::size_t>(v)] = 1;
+        return true;
+    });
+    return flags;
+}
+
+void AppendNumber(StringBulider &sb, int value, int width)
+{
+    char16_t buf[6];
+    buf[0] = u' ';
+    for (int i = width; i >= 1; --i) {
+        buf[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    sb.Append(QStringView(buf, width + 1));
+}
+
+QString JoinFlagged(const std::vector<std::uint8_t> &flags, int width, bool invert)
+{
+    const int total = static_cast<int>(flags.size());
+    int kept = 0;
+    for (std::uint8_t f : flags)
+        kept += (f != 0) != invert;
+    if (kept == 0)
+        return {};
+    StringBulider sb;
+    sb.Capacity(kept * (width + 1));
+    for (int v = 0; v < total; ++v)
+        if ((flags[static_cast<std::size_t>(v)] != 0) != invert)
+            AppendNumber(sb, v, width);
+    // Dropping the leading space in place keeps the one buffer.
+    QString s = sb.ToString();
+    sb = StringBulider();
+    s.remove(0, 1);
+    return s;
+}
+
+QString FanJi(const QString &text, int width)
+{
+    if (width < 1 || width > 5)
+        return {};
+    return JoinFlagged(EntryFlags(text, width), width, true);
+}
+
+}  // namespace ModFunction

@@ -1,0 +1,46 @@
+#pragma once
+// Base sets (大底) as text: numbers of one width separated by single spaces.
+
+#include "model/string_bulider.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace ModFunction {
+
+// Number of entries; 0 for an empty text, -1 when an entry's length (in
+// characters) differs from the width.
+std::int32_t GetZhuShu(const QString &text, std::int16_t width);
+
+// Tidy-up of a typed or pasted base set.
+QString FormatDaDi(const QString &text);
+
+// True when the text is empty or every piece between single spaces is a number
+// of exactly `width` digits.
+bool IsWellFormedDaDi(const QString &text, int width);
+
+// Every number of the width, ascending, that is not an entry of the text.
+QString FanJi(const QString &text, int width);
+
+// Marks the entries of the text that are numbers of exactly `width` digits: the
+// result has 10^width flags, indexed by value. Entries are split at the separators
+// that counting uses (space, line breaks, ",", "|", "$").
+std::vector<std::uint8_t> EntryFlags(QStringView text, int width);
+
+// Writes the flagged values (or the unflagged ones when `invert`) as a base set.
+QString JoinFlagged(const std::vector<std::uint8_t> &flags, int width, bool invert = false);
+
+// Appends " " + the number written with `width` digits to the builder.
+void AppendNumber(StringBulider &sb, int value, int width);
+
+inline int PowerOfTen(int width)
+{
+    int p = 1;
+    for (int i = 0; i < width; ++i)
+        p *= 10;
+    return p;
+}
+
+}  // namespace ModFunction

@@ -1,0 +1,119 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out, err;
+};
+
+Run cli(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void attrs()
+    {
+        const Run r = cli({"attrs", "01789", "0919", "98260", "11112", "1122", "123"});
+        QCOMPARE(r.status, 0);
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0],
+                 QString::fromUtf8(R"x({"number":"01789","hezhi":25,"kuadu":9,"lu012":"01120","daxiao":"小小大大大",)x"
+                                   R"x("jiou":"偶奇奇偶奇","bianzhong":"边边边边边","zuxuan":"组120",)x"
+                                   R"x("rimahe":"(1,7,8,9,10,15,16,17)","rimacha":"(1,2,6,7,8,9)",)x"
+                                   R"x("huanlianchang":5,"shapes":["上山","5连"]})x"));
+        auto obj = [&](int i) { return QJsonDocument::fromJson(lines[i].toUtf8()).object(); };
+        QCOMPARE(obj(1).value("rimahe").toString(), QStringLiteral("(1,9,10,18)"));
+        QCOMPARE(obj(1).value("shapes").toVariant().toStringList(), QStringList({"N型", "3连"}));
+        QCOMPARE(obj(2).value("rimacha").toString(), QStringLiteral("(1,2,3,4,6,7,8,9)"));
+        QCOMPARE(obj(3).value("zuxuan").toString(), QString::fromUtf8("组  5"));
+        QCOMPARE(obj(4).value("zuxuan").toString(), QString::fromUtf8("组 6"));
+        QCOMPARE(obj(5).value("lianhaoshu").toString(), QStringLiteral("2"));
+        QCOMPARE(obj(5).value("shapes").toVariant().toStringList(), QStringList({"组六", "上阶梯", "3连号"}));
+        QVERIFY(!obj(4).contains("lianhaoshu"));
+    }
+
+    void dadi_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("count") << QStringList{"dadi", "count", "--width", "5"} << QByteArray("12345,67890|11111\n")
+                               << "3\n";
+        QTest::newRow("count bad width") << QStringList{"dadi", "count", "--width", "5"} << QByteArray("1234 56789")
+                                         << "-1\n";
+        QTest::newRow("count empty") << QStringList{"dadi", "count", "--width", "2"} << QByteArray() << "0\n";
+        QTest::newRow("tidy") << QStringList{"dadi", "tidy"} << QByteArray("12345\r\n23456$34567||45678\n")
+                              << "12345 23456 34567 45678\n";
+        QTest::newRow("complement") << QStringList{"dadi", "complement", "--width", "1"} << QByteArray("0 2 4 6 8")
+                                    << "1 3 5 7 9\n";
+        QTest::newRow("complement of all") << QStringList{"dadi", "complement", "--width", "2"}
+                                           << QByteArray("00 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 "
+                                                         "20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 "
+                                                         "40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59 "
+                                                         "60 61 62 63 64 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 "
+                                                         "80 81 82 83 84 85 86 87 88 89 90 91 92 93 94 95 96 97 98 99")
+                                           << "\n";
+    }
+
+    void dadi()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, out);
+        const Run r = cli(args, input);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, out);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("non-digit number") << QStringList{"attrs", "12a45"};
+        QTest::newRow("too long") << QStringList{"attrs", "123456"};
+        QTest::newRow("no number") << QStringList{"attrs"};
+        QTest::newRow("unknown command") << QStringList{"frobnicate"};
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("unknown dadi") << QStringList{"dadi", "sort"};
+        QTest::newRow("no width") << QStringList{"dadi", "count"};
+        QTest::newRow("bad width") << QStringList{"dadi", "complement", "--width", "7"};
+        QTest::newRow("unknown option") << QStringList{"dadi", "tidy", "--fast"};
+    }
+
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        const Run r = cli(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count(u'\n'), 1);
+    }
+
+    void help()
+    {
+        const Run r = cli({"--help"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("attrs"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

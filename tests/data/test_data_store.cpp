@@ -1,0 +1,297 @@
+#include "data/data_paths.h"
+#include "data/data_store.h"
+#include "data/secret_box.h"
+#include "model/digit_attributes.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+KaiJiangRecord draw(const char *qiHao, const char *number)
+{
+    const QString id = QString::fromLatin1(qiHao);
+    const QDate day = QDate::fromString(u"20" + id.left(6), QStringLiteral("yyyyMMdd"));
+    const int indexDigits = id.size() == 10 ? 4 : 3;
+    return {day, id, id.right(indexDigits).toInt(), QString::fromLatin1(number)};
+}
+
+QStringList ids(const QList<KaiJiangRecord> &draws)
+{
+    QStringList out;
+    for (const auto &d : draws)
+        out << d.qiHao;
+    return out;
+}
+
+}  // namespace
+
+// One data file is made for the whole run (it takes about a second) and the
+// draw table is emptied before each test that writes it.
+class TestDataStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DataStore m_store;
+
+    QString keyFile() const { return m_dir.filePath(QStringLiteral("config/cuisun/secret.key")); }
+
+    int rawCount(const QString &sql)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(m_store.FilePath());
+        int n = -1;
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                n = q.value(0).toInt();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        return n;
+    }
+
+    QString rawPassword()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rawpw"));
+        db.setDatabaseName(m_store.FilePath());
+        QString s;
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT 密码 FROM 配置表")) && q.next())
+                s = q.value(0).toString();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("rawpw"));
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_store.SetSecretBox(SecretBox(keyFile()));
+        QVERIFY2(m_store.Open(m_dir.path()), qPrintable(m_store.LastError()));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Data/Data.mdb"))));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Data/Data.mdb.part"))));
+    }
+
+    void init() { QVERIFY(m_store.ClearAllDraws()); }
+
+    void dataFolderRule()
+    {
+        qputenv("CUISUN_DATA_DIR", "/from/env");
+        QCOMPARE(DataPaths::ResolveDataDir(QStringLiteral("/from/arg")), QStringLiteral("/from/arg"));
+        QCOMPARE(DataPaths::ResolveDataDir(), QStringLiteral("/from/env"));
+        qunsetenv("CUISUN_DATA_DIR");
+        QVERIFY(!DataPaths::ResolveDataDir().isEmpty());
+        QCOMPARE(DataPaths::DataFile(QStringLiteral("/d")), QStringLiteral("/d/Data/Data.mdb"));
+    }
+
+    void lookupTablesAsMade()
+    {
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 四星号")), 10000);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 五星号")), 100000);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(DISTINCT 二码和ID) FROM 五星号")), 1673);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(DISTINCT 二码差id) FROM 五星号")), 113);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(DISTINCT 二码和组合) FROM 五星号")), 1673);
+        QCOMPARE(rawCount(QStringLiteral("SELECT SUM(凸型) FROM 四星号")), 2595);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 五星号 WHERE 组选='组5'")), 450);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 四星号 WHERE 组选='组6'")), 270);
+
+        const auto four = m_store.AllFourDigitRows();
+        QCOMPARE(four.size(), 10000);
+        QCOMPARE(four[1320].haoMa, QStringLiteral("1320"));
+        QCOMPARE(four[1320].shapes, Mod4Xing::Shapes4(QStringLiteral("1320")));
+        QCOMPARE(four[1122].zuXuan, QStringLiteral("组6"));
+    }
+
+    void lookupQueries()
+    {
+        // numbers with none of 上山..四连 except the 不连 class: 不连=0 and 二连=0 and ...
+        const std::uint16_t runs = 0x3C0;  // 不连 二连 三连 四连: every number has one
+        QVERIFY(m_store.FourDigitWithoutShapes(runs).isEmpty());
+        QCOMPARE(m_store.FourDigitWithoutShapes(1u << int(Mod4Xing::Shape4::SiLian)).size(), 10000 - 240);
+
+        DataStore::FiveDigitFilter f;
+        f.excludedZuXuan = {QStringLiteral("组120"), QStringLiteral("组60")};
+        QCOMPARE(m_store.FiveDigitSurvivors(f).size(), 100000 - 30240 - 50400);
+        f.haoMa = QStringLiteral("11222");
+        QCOMPARE(m_store.FiveDigitSurvivors(f), QStringList{QStringLiteral("11222")});
+        f.haoMa = QStringLiteral("12345");
+        QVERIFY(m_store.FiveDigitSurvivors(f).isEmpty());
+        f = {};
+        f.shapesAbsent = 1u << int(modXingTai::Shape5::WuLian);
+        f.haoMa = QStringLiteral("' OR 1=1 --");
+        QVERIFY(m_store.FiveDigitSurvivors(f).isEmpty());  // a bound value, never SQL
+
+        const int id = m_store.IdOfCombination(DataStore::Signature::Sum, QStringLiteral("[3][4][5][6][7][8][9]"));
+        QVERIFY(id > 0);
+        const QStringList withSum = m_store.FiveDigitNumbersOfIds(DataStore::Signature::Sum, {id});
+        QVERIFY(withSum.contains(QStringLiteral("12345")));
+        for (const QString &n : withSum)
+            QCOMPARE(modXingTai::GetRiMaHe(n), QStringLiteral("(3,4,5,6,7,8,9)"));
+        QCOMPARE(m_store.IdOfCombination(DataStore::Signature::Difference, QStringLiteral("[99]")), -1);
+    }
+
+    void fedDrawsAreStoredOnce()
+    {
+        QVERIFY(m_store.StoreFedDraw(draw("261213059", "12345")));
+        QVERIFY(!m_store.StoreFedDraw(draw("261213059", "12345")));
+        QCOMPARE(m_store.CountPeriod(QStringLiteral("261213059")), 1);
+        const QList<KaiJiangRecord> batch{draw("261214001", "00001"), draw("261214002", "00002"),
+                                          draw("261214001", "00001"), draw("261213059", "12345")};
+        QCOMPARE(m_store.StoreFedDraws(batch), 2);
+        QCOMPARE(m_store.DrawCount(), 3);
+    }
+
+    void readingOrder()
+    {
+        // a Hanoi day and a Chongqing day side by side; the newest day's highest index first
+        QCOMPARE(m_store.StoreFedDraws({draw("261213058", "11111"), draw("2612140009", "22222"),
+                                        draw("2612140288", "33333"), draw("261213059", "44444"),
+                                        draw("2612140010", "55555")}),
+                 5);
+        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)),
+                 (QStringList{"2612140288", "2612140010", "2612140009", "261213059", "261213058"}));
+        QCOMPARE(ids(m_store.RecentDraws(2, DataStore::DrawOrder::ByQiHao)),
+                 (QStringList{"2612140288", "2612140010"}));
+        QCOMPARE(m_store.RecentDraws(QStringLiteral("3"), DataStore::DrawOrder::ByQiHao).size(), 3);
+        QVERIFY(m_store.RecentDraws(QStringLiteral("3.5"), DataStore::DrawOrder::ByQiHao).isEmpty());
+        QVERIFY(m_store.RecentDraws(QStringLiteral("abc"), DataStore::DrawOrder::ByQiHao).isEmpty());
+        const auto first = m_store.RecentDraws(1, DataStore::DrawOrder::ByQiShu).value(0);
+        QCOMPARE(first, draw("2612140288", "33333"));
+    }
+
+    void replaceAndClearDay()
+    {
+        QCOMPARE(m_store.StoreFedDraws({draw("261213001", "11111"), draw("261214001", "22222")}), 2);
+        QVERIFY(m_store.ReplaceDay(QDate(2026, 12, 13), {draw("261213001", "99999"), draw("261213002", "88888")}));
+        QCOMPARE(m_store.DrawCount(), 3);
+        QCOMPARE(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu).last().kaiJiangHao, QStringLiteral("99999"));
+        QVERIFY(m_store.ClearDay(QDate(2026, 12, 13)));
+        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261214001"});
+        QVERIFY(m_store.ReplaceAllDraws({draw("261215001", "12345")}));
+        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261215001"});
+    }
+
+    void recentSignaturesAndShapes()
+    {
+        QCOMPARE(m_store.StoreFedDraws({draw("261213001", "12345"), draw("261214001", "98260")}), 2);
+        const auto sums = m_store.RecentSignatures(QDate(2026, 12, 14), DataStore::Signature::Sum);
+        QCOMPARE(sums.size(), 1);
+        QCOMPARE(sums[0].combination, QStringLiteral("[2][6][8][9][10][11][14][15][17]"));
+        QCOMPARE(m_store.RecentSignatures(QDate(2026, 12, 1), DataStore::Signature::Difference).size(), 2);
+        const auto shapes = m_store.RecentShapes(QDate(2026, 12, 1));
+        QCOMPARE(shapes.size(), 2);
+        QCOMPARE(shapes[1].kaiJiangHao, QStringLiteral("12345"));
+        QCOMPARE(shapes[1].shapes, modXingTai::Shapes5(QStringLiteral("12345")));
+        QCOMPARE(shapes[1].zuXuan, QStringLiteral("组120"));
+    }
+
+    void rememberedLoginIsProtected()
+    {
+        QVERIFY(!m_store.RememberedLogin());
+        QVERIFY(m_store.RememberLogin(QStringLiteral("张三"), QStringLiteral("密码")));
+        const QString stored = rawPassword();
+        QVERIFY(SecretBox::IsProtected(stored));
+        QVERIFY(!stored.contains(QStringLiteral("密码")));
+        const auto perms = QFile::permissions(keyFile());
+        QVERIFY(perms & QFileDevice::ReadOwner);
+        QCOMPARE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                          | QFileDevice::WriteOther | QFileDevice::ExeOwner),
+                 QFileDevice::Permissions());
+        auto login = m_store.RememberedLogin();
+        QVERIFY(login);
+        QCOMPARE(login->user, QStringLiteral("张三"));
+        QCOMPARE(login->password, QStringLiteral("密码"));
+
+        QVERIFY(m_store.RememberLogin(QStringLiteral("李四"), QStringLiteral("pw2")));
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 配置表")), 1);
+        QCOMPARE(m_store.RememberedLogin()->password, QStringLiteral("pw2"));
+    }
+
+    void clearTextRowOfEarlierRelease()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(m_store.FilePath());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE 配置表 SET 密码='plain'")));
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        QCOMPARE(m_store.RememberedLogin()->password, QStringLiteral("plain"));
+        QVERIFY(m_store.RememberLogin(QStringLiteral("李四"), QStringLiteral("plain")));
+        QVERIFY(SecretBox::IsProtected(rawPassword()));
+
+        // a key that cannot be read leaves the stored value unopened, not garbage
+        SecretBox other(m_dir.filePath(QStringLiteral("elsewhere/secret.key")));
+        QVERIFY(!other.Unprotect(rawPassword()));
+    }
+
+    void randomSets()
+    {
+        QVERIFY(m_store.AddRandomSets(QStringLiteral("二星"), {QStringLiteral("12 34"), QStringLiteral("56")}));
+        QVERIFY(m_store.AddRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
+        const auto two = m_store.RandomSets(QStringLiteral("二星"));
+        QCOMPARE(two.size(), 2);
+        QVERIFY(two[0].id < two[1].id);
+        QCOMPARE(two[1].haoMa, QStringLiteral("56"));
+        QVERIFY(!m_store.AddRandomSets(QStringLiteral("六星"), {QStringLiteral("1")}));
+        QVERIFY(!m_store.DeleteRandomSets(QStringLiteral("二星' OR '1'='1")));
+        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("二星")));
+        QVERIFY(m_store.RandomSets(QStringLiteral("二星")).isEmpty());
+        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
+    }
+
+    void brokenFilesReportFailure()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+        QFile junk(dir.filePath(QStringLiteral("Data/Data.mdb")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+
+        DataStore s;
+        s.Open(dir.path());  // may open; every statement must then fail cleanly
+        QCOMPARE(s.DrawCount(), -1);
+        QCOMPARE(s.CountPeriod(QStringLiteral("261213001")), -1);
+        QVERIFY(!s.StoreFedDraw(draw("261213001", "12345")));
+        QCOMPARE(s.StoreFedDraws({draw("261213001", "12345")}), -1);
+        QVERIFY(!s.ReplaceAllDraws({}));
+        QVERIFY(s.RecentDraws(10, DataStore::DrawOrder::ByQiShu).isEmpty());
+        QVERIFY(!s.RememberedLogin());
+        QVERIFY(s.AllFourDigitRows().isEmpty());
+        QCOMPARE(s.IdOfCombination(DataStore::Signature::Sum, QStringLiteral("[0]")), -1);
+        QVERIFY(!s.LastError().isEmpty());
+
+        DataStore closed;  // never opened
+        QVERIFY(!closed.ClearAllDraws());
+        QVERIFY(!closed.Open(QStringLiteral("/proc/no-such-place")));
+    }
+
+    void failedBatchKeepsNothing()
+    {
+        QCOMPARE(m_store.StoreFedDraws({draw("261213001", "11111")}), 1);
+        // a day whose rows cannot all be written leaves the old rows in place
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trig"));
+        db.setDatabaseName(m_store.FilePath());
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON 开奖表 WHEN NEW.开奖号='00000' BEGIN SELECT RAISE(ABORT,'no'); END")));
+        QVERIFY(!m_store.ReplaceAllDraws({draw("261214001", "12345"), draw("261214002", "00000")}));
+        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261213001"});
+        QCOMPARE(m_store.StoreFedDraws({draw("261214001", "12345"), draw("261214002", "00000")}), -1);
+        QCOMPARE(m_store.DrawCount(), 1);
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse")));
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("trig"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataStore)
+#include "test_data_store.moc"
