@@ -1,0 +1,266 @@
+#include "ui/data_grid.h"
+
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+
+// ---- GridModel ---------------------------------------------------------------
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+const GridModel::Cell &GridModel::cell(int row, int column) const
+{
+    static const Cell empty;
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
+        return empty;
+    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+GridModel::Cell &GridModel::cellRef(int row, int column)
+{
+    return m_rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Cell &c = cell(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole: return c.text;
+    case Qt::ForegroundRole: return c.foreground.isValid() ? QVariant(c.foreground) : QVariant();
+    case Qt::BackgroundRole: return c.background.isValid() ? QVariant(c.background) : QVariant();
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c.alignment);
+    case Qt::FontRole:
+        if (c.bold) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::CheckStateRole:
+        return c.checkable ? QVariant(c.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    default: return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole)
+        return false;
+    Cell &c = cellRef(index.row(), index.column());
+    if (!c.checkable)
+        return false;
+    c.checked = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, {role});
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (cell(index.row(), index.column()).checkable)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void GridModel::reset(int rows, int columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_rows.assign(static_cast<std::size_t>(std::max(rows, 0)), std::vector<Cell>(static_cast<std::size_t>(columns)));
+    endResetModel();
+}
+
+void GridModel::setRowCount(int rows)
+{
+    rows = std::max(rows, 0);
+    const int now = rowCount();
+    if (rows > now) {
+        beginInsertRows({}, now, rows - 1);
+        m_rows.resize(static_cast<std::size_t>(rows), std::vector<Cell>(static_cast<std::size_t>(m_columns)));
+        endInsertRows();
+    } else if (rows < now) {
+        beginRemoveRows({}, rows, now - 1);
+        m_rows.resize(static_cast<std::size_t>(rows));
+        endRemoveRows();
+    }
+}
+
+void GridModel::cellsChanged(int firstRow, int lastRow)
+{
+    if (lastRow < 0)
+        lastRow = rowCount() - 1;
+    if (rowCount() == 0 || m_columns == 0 || firstRow > lastRow)
+        return;
+    emit dataChanged(index(firstRow, 0), index(lastRow, m_columns - 1));
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_sortable || column < 0 || column >= m_columns)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const auto key = [column](const std::vector<Cell> &r) { return r[static_cast<std::size_t>(column)].text; };
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto &a, const auto &b) {
+        bool okA = false, okB = false;
+        const double x = key(a).toDouble(&okA), y = key(b).toDouble(&okB);
+        const bool less = (okA && okB) ? x < y : key(a) < key(b);
+        const bool greater = (okA && okB) ? y < x : key(b) < key(a);
+        return order == Qt::AscendingOrder ? less : greater;
+    });
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// ---- GridHeader --------------------------------------------------------------
+
+GridHeader::GridHeader(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+void GridHeader::setRows(const QList<QStringList> &rows, const QList<bool> &mergeAcross)
+{
+    m_rows = rows;
+    m_mergeAcross = mergeAcross;
+    updateGeometry();
+    viewport()->update();
+}
+
+QString GridHeader::text(int headerRow, int column) const
+{
+    return m_rows.value(headerRow).value(column);
+}
+
+QSize GridHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    const int rowHeight = fontMetrics().height() + 8;
+    s.setHeight(rowHeight * std::max<qsizetype>(1, m_rows.size()));
+    return s;
+}
+
+void GridHeader::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    const int rowsN = std::max<int>(1, static_cast<int>(m_rows.size()));
+    const int rowHeight = viewport()->height() / rowsN;
+    const int n = count();
+    // covered[r][c]: already painted as part of a merged block
+    std::vector<std::vector<bool>> covered(static_cast<std::size_t>(rowsN), std::vector<bool>(static_cast<std::size_t>(n)));
+    for (int r = 0; r < rowsN; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (covered[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] || isSectionHidden(c))
+                continue;
+            const QString t = text(r, c);
+            int c2 = c;
+            if (m_mergeAcross.value(r) && !t.isEmpty())
+                while (c2 + 1 < n && text(r, c2 + 1) == t)
+                    ++c2;
+            int r2 = r;
+            if (c2 == c && !t.isEmpty())
+                while (r2 + 1 < rowsN && text(r2 + 1, c) == t)
+                    ++r2;
+            for (int rr = r; rr <= r2; ++rr)
+                for (int cc = c; cc <= c2; ++cc)
+                    covered[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)] = true;
+            const int x1 = sectionViewportPosition(c);
+            const int x2 = sectionViewportPosition(c2) + sectionSize(c2);
+            const QRect rect(x1, r * rowHeight, x2 - x1, (r2 - r + 1) * rowHeight);
+            QStyleOptionHeader opt;
+            initStyleOption(&opt);
+            opt.rect = rect;
+            opt.section = c;
+            opt.text = t;
+            opt.textAlignment = Qt::AlignCenter;
+            opt.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+        }
+    }
+}
+
+// ---- DataGrid ----------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new GridModel(this))
+    , m_header(new GridHeader(this))
+{
+    setModel(m_model);
+    setHorizontalHeader(m_header);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setSortingEnabled(false);
+}
+
+void DataGrid::setHeaderRows(const QList<QStringList> &rows, const QList<bool> &mergeAcross)
+{
+    int columns = 0;
+    for (const QStringList &r : rows)
+        columns = std::max(columns, static_cast<int>(r.size()));
+    if (columns != m_model->columns())
+        m_model->reset(m_model->rowCount(), columns);
+    m_header->setRows(rows, mergeAcross);
+}
+
+void DataGrid::setColumnWidths(const QList<int> &widths)
+{
+    for (int c = 0; c < widths.size(); ++c)
+        setColumnWidth(c, widths[c]);
+}
+
+void DataGrid::setText(int row, int column, const QString &text)
+{
+    m_model->cellRef(row, column).text = text;
+    m_model->cellsChanged(row, row);
+}
+
+void DataGrid::setCellStyle(int row, int column, const QColor &foreground, bool bold)
+{
+    auto &c = m_model->cellRef(row, column);
+    c.foreground = foreground;
+    c.bold = bold;
+    m_model->cellsChanged(row, row);
+}
+
+void DataGrid::setColumnForeground(int column, const QColor &colour)
+{
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        m_model->cellRef(r, column).foreground = colour;
+    m_model->cellsChanged();
+}
+
+void DataGrid::setSortable(bool on)
+{
+    m_model->setSortable(on);
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);  // no sort until a header click
+    setSortingEnabled(on);
+}
+
+int DataGrid::currentRowIndex() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void DataGrid::setCurrentRowIndex(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    setCurrentIndex(m_model->index(row, 0));
+    scrollTo(m_model->index(row, 0));
+}

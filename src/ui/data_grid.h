@@ -1,0 +1,99 @@
+#pragma once
+// The one grid every window uses: a QTableView over a cell model, with fixed
+// header rows whose equal neighbours merge, per-cell colours, bold, alignment,
+// check-box cells, a current row and sorting on header click where allowed.
+// Row numbers of the API are data rows, 0 = first row under the header.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHeaderView>
+#include <QTableView>
+#include <vector>
+
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Cell
+    {
+        QString text;
+        QColor foreground, background;  // invalid: the view's default
+        bool bold = false;
+        Qt::Alignment alignment = Qt::AlignCenter;
+        bool checkable = false;
+        bool checked = false;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    void reset(int rows, int columns);
+    void setRowCount(int rows);
+    int columns() const { return m_columns; }
+    const Cell &cell(int row, int column) const;
+    Cell &cellRef(int row, int column);  // call cellsChanged() after edits
+    void cellsChanged(int firstRow = 0, int lastRow = -1);
+    // Sorts numbers as numbers and other texts as text.
+    void setSortable(bool on) { m_sortable = on; }
+    bool sortable() const { return m_sortable; }
+
+private:
+    int m_columns = 0;
+    std::vector<std::vector<Cell>> m_rows;
+    bool m_sortable = false;
+};
+
+// Header of several fixed rows; equal texts merge across columns in the rows
+// that allow it and down a column when the rows below hold the same text.
+class GridHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit GridHeader(QWidget *parent = nullptr);
+    void setRows(const QList<QStringList> &rows, const QList<bool> &mergeAcross);
+    QString text(int headerRow, int column) const;
+    int headerRows() const { return static_cast<int>(m_rows.size()); }
+
+protected:
+    QSize sizeHint() const override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QList<QStringList> m_rows;
+    QList<bool> m_mergeAcross;
+};
+
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    GridModel *grid() const { return m_model; }
+    GridHeader *header() const { return m_header; }
+
+    void setHeaderRows(const QList<QStringList> &rows, const QList<bool> &mergeAcross = {});
+    // Widths in pixels.
+    void setColumnWidths(const QList<int> &widths);
+    void setRows(int rows) { m_model->setRowCount(rows); }
+    int rows() const { return m_model->rowCount(); }
+
+    QString text(int row, int column) const { return m_model->cell(row, column).text; }
+    void setText(int row, int column, const QString &text);
+    void setCellStyle(int row, int column, const QColor &foreground, bool bold = false);
+    void setColumnForeground(int column, const QColor &colour);
+    void setSortable(bool on);
+
+    int currentRowIndex() const;
+    void setCurrentRowIndex(int row);
+
+private:
+    GridModel *m_model;
+    GridHeader *m_header;
+};
