@@ -1,5 +1,9 @@
 #include "shell/draw_statistics.h"
+#include "shell/single_instance.h"
 #include "shell/update_check.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -145,6 +149,35 @@ private slots:
         QVERIFY(!UpdateCheck::ServiceTime({{"date", "Mon, 14 Dec 2026 16:05:09 GMT"}}));  // name must be exact
         QVERIFY(!UpdateCheck::ServiceTime({{"Date", "yesterday"}}));
         QCOMPARE(UpdateCheck::ServiceTime({{"Date", "Mon, 14 Dec 2026 16:05:09 GMT"}})->date(), QDate(2026, 12, 15));
+    }
+
+    void oneInstance()
+    {
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("cuisun.lock"));
+        SingleInstance first(lock);
+        QVERIFY(first.TryAcquire());
+        QVERIFY(first.TryAcquire());  // asking again keeps it
+        SingleInstance second(lock);
+        QVERIFY(!second.TryAcquire());
+    }
+
+    void lockOfDeadHolderIsTaken()
+    {
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("cuisun.lock"));
+        // a lock file left by a process that no longer runs
+        QProcess p;
+        p.start(QStringLiteral("true"));
+        QVERIFY(p.waitForStarted());
+        const qint64 pid = p.processId();
+        QVERIFY(p.waitForFinished());
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(pid) + "\ntrue\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        f.close();
+        SingleInstance s(lock);
+        QVERIFY(s.TryAcquire());
     }
 };
 
