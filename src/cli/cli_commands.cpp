@@ -144,7 +144,11 @@ QString CliUsage()
         "  attrs NUMBER...                 attributes of each number, one JSON object a line\n"
         "  dadi count --width W            entry count of the base set on standard input\n"
         "  dadi tidy                       the tidied base set on standard input\n"
-        "  dadi complement --width W       every number of the width not in the base set\n");
+        "  dadi complement --width W       every number of the width not in the base set\n"
+        "  splice --mode MODE --box LABEL=TEXT ...\n"
+        "                                  splice of a mode (\"二星转三星\" ... \"四星转五星\"), boxes by label\n"
+        "  intersect [--tolerance DIGITS] --set TEXT [--set TEXT ...]\n"
+        "                                  intersection of up to eight sets, tolerance digits 0..8 (default 0)\n");
 }
 
 int RunCli(const QStringList &args, CliIo &io)
@@ -155,6 +159,10 @@ int RunCli(const QStringList &args, CliIo &io)
         return runAttrs(rest, io);
     if (command == u"dadi")
         return runDaDi(rest, io);
+    if (command == u"splice")
+        return RunSplice(rest, io);
+    if (command == u"intersect")
+        return RunIntersect(rest, io);
     if (command.isEmpty())
         return badInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
     return badInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(command));

@@ -22,5 +22,8 @@ inline constexpr int kCliBadInput = 2;  // bad command line or input
 
 QString CliUsage();
 int RunCli(const QStringList &args, CliIo &io);
+// Set tools (cli_tools.cpp).
+int RunSplice(const QStringList &args, CliIo &io);
+int RunIntersect(const QStringList &args, CliIo &io);
 // Attributes of one number as one JSON line (the number must be 1..5 digits).
 QString AttrsJson(const QString &haoMa);

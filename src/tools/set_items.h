@@ -1,0 +1,68 @@
+#pragma once
+// Splitting a base-set box into items. Items are separated by the same characters
+// that the count labels treat as separators (blank, line break, ",", "|", "$"),
+// so a pasted list with line breaks reads as the user sees it; runs of
+// separators count as one.
+
+#include <QStringView>
+
+namespace ModSetItems {
+
+inline bool IsItemSeparator(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u',' || c == u'|' || c == u'$';
+}
+
+inline bool IsBlankText(QStringView text)
+{
+    for (QChar c : text)
+        if (!IsItemSeparator(c.unicode()))
+            return false;
+    return true;
+}
+
+// Calls f(item) for every item; stops early when f returns false.
+template <typename F>
+void ForEachItem(QStringView text, F f)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && IsItemSeparator(p[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !IsItemSeparator(p[i]))
+            ++i;
+        if (i > start && !f(text.sliced(start, i - start)))
+            return;
+    }
+}
+
+// Number of items (0 for an empty or blank text).
+inline int ItemCount(QStringView text)
+{
+    int n = 0;
+    ForEachItem(text, [&n](QStringView) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+// Value of an item of 1..maxDigits ASCII digits, else -1.
+inline int ItemValue(QStringView item, int maxDigits)
+{
+    if (item.isEmpty() || item.size() > maxDigits)
+        return -1;
+    int v = 0;
+    for (QChar c : item) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return -1;
+        v = v * 10 + (u - u'0');
+    }
+    return v;
+}
+
+}  // namespace ModSetItems
