@@ -1,0 +1,78 @@
+#include "shell/download_window.h"
+
+#include "ui/message_box.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmDownload::FrmDownload(DataStore &store, PageFetcher &fetcher, const Clock &clock,
+                         const ServiceAddresses &addresses, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_download(store, fetcher, clock, addresses)
+    , m_count(new QComboBox)
+    , m_start(new QPushButton(QStringLiteral("开始下载")))
+    , m_status(new QLabel)
+    , m_progress(new QProgressBar)
+{
+    setObjectName(QStringLiteral("FrmDownload"));
+    setWindowTitle(QStringLiteral("下载历史奖号"));
+    setModal(true);
+
+    auto *frame = new QGroupBox(QStringLiteral("最近期数"));
+    auto *row = new QHBoxLayout(frame);
+    row->addWidget(new QLabel(QStringLiteral("期数：")));
+    m_count->addItems(HistoryDownload::Entries());
+    m_count->setCurrentIndex(0);
+    row->addWidget(m_count);
+    row->addWidget(new QLabel(QStringLiteral("选择最近期数")));
+    row->addStretch();
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(frame);
+    v->addWidget(m_start, 0, Qt::AlignHCenter);
+    v->addWidget(m_status);
+    m_status->hide();
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(6);
+    m_progress->hide();
+    v->addWidget(m_progress);
+    setFixedSize(360, 170);
+
+    connect(m_start, &QPushButton::clicked, this, &FrmDownload::startDownload);
+}
+
+QString FrmDownload::StatusText() const
+{
+    return m_status->text();
+}
+
+void FrmDownload::startDownload()
+{
+    if (m_running)
+        return;  // the page waits handle window events: a second click must not start again
+    m_running = true;
+    m_start->setEnabled(false);
+    m_status->show();
+    m_progress->show();
+    const auto result = m_download.Run(m_count->currentText(), [this](int value, int maximum, const QString &status) {
+        m_progress->setMaximum(std::max(maximum, 1));
+        m_progress->setValue(std::min(value, m_progress->maximum()));
+        if (!status.isEmpty())
+            m_status->setText(status);
+    });
+    m_running = false;
+    m_start->setEnabled(true);
+    if (!result.ok) {
+        MsgBox::Information(this, result.message);  // the window stays open
+        return;
+    }
+    MsgBox::Information(this, result.message, QStringLiteral("下载"));
+    m_status->hide();
+    m_progress->hide();
+    accept();
+}

@@ -1,0 +1,191 @@
+#include "shell/shell_app.h"
+
+#include "shell/main_window.h"
+#include "shell/startup_window.h"
+#include "shell/update_check.h"
+#include "ui/data_grid.h"
+#include "ui/message_box.h"
+#include "ui/winning_check_registry.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+ShellApp::ShellApp(ShellEnvironment env, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(env))
+{
+    m_feeds = std::make_unique<DrawFeeds>(m_store, *m_env.fetcher, m_draws, m_clock, m_env.addresses);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &ShellApp::OnTick);
+}
+
+ShellApp::~ShellApp()
+{
+    m_timer.stop();
+    m_feeds->Stop();
+    delete m_main;
+    delete m_startup;
+}
+
+bool ShellApp::Start()
+{
+    m_startup = new FrmMainDownload;
+    m_startup->show();
+    QCoreApplication::processEvents();
+    m_store.Open(m_env.dataDir);  // a failure shows later as empty lists
+    if (!checkVersion())
+        return false;
+    if (!syncFirstDraws())
+        return false;
+    loadMainWindow();
+    m_startup->close();
+    m_startup->deleteLater();
+    // The computer's clock stays as it is: the service's time becomes "now" here.
+    if (m_serviceTime)
+        m_clock.SetOffsetMs(QDateTime::currentDateTime().msecsTo(*m_serviceTime));
+    m_timer.start();
+    return true;
+}
+
+bool ShellApp::checkVersion()
+{
+    if (!m_env.fetchVersion || m_env.addresses.main.isEmpty())
+        return true;
+    const VersionFetch raw =
+        m_env.fetchVersion(m_env.addresses.main + QStringLiteral("/pc/checkver.asp?r=") + QString::number(TickCount()));
+    m_serviceTime = UpdateCheck::ServiceTime(raw.headers);
+    const UpdateCheck::Reply reply = UpdateCheck::ParseReply(raw.body, m_env.version);
+    for (const QString &notice : reply.notices)
+        MsgBox::Information(m_startup, notice, QStringLiteral("翠隼"));
+    if (!UpdateCheck::OffersUpdate(reply, m_env.version))
+        return true;
+    if (!MsgBox::Question(m_startup, QStringLiteral("发现有新版本，是否立即更新？"), QStringLiteral("更新")))
+        return true;
+    if (m_env.startUpdater)
+        m_env.startUpdater({reply.updateFile, reply.saveFile});
+    m_startup->close();
+    emit quitRequested();
+    return false;
+}
+
+bool ShellApp::syncFirstDraws()
+{
+    const SyncResult r = m_feeds->SyncJiangHao([this](int value, int maximum, const QString &text) {
+        if (m_startup)
+            m_startup->SetProgress(value, maximum, text);
+        QCoreApplication::processEvents();
+    });
+    if (r.source != SyncResult::Source::None)
+        return true;
+    if (!r.message.isEmpty())
+        MsgBox::Information(m_startup, r.message);
+    m_startup->close();
+    emit quitRequested();
+    return false;
+}
+
+void ShellApp::loadMainWindow()
+{
+    m_main = new FrmMain(m_env.version);
+    m_main->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_main->SetMainAddress(QUrl(m_env.addresses.main));
+    m_main->SetDemoMode(m_env.demo);
+    connect(&m_draws, &QAbstractItemModel::modelReset, this, &ShellApp::mirrorDraws);
+    connect(&m_draws, &QAbstractItemModel::rowsInserted, this, &ShellApp::mirrorDraws);
+    connect(m_main, &FrmMain::countListChanged, this, [this](const QString &count) {
+        switch (m_feeds->CaiZhong()) {
+        case LotteryKind::ChongQing: apply(m_feeds->LoadCQ_List(count)); break;
+        case LotteryKind::TengXun: apply(m_feeds->LoadTX_List(count)); break;
+        case LotteryKind::HaNei: break;
+        }
+    });
+    connect(m_main, &FrmMain::lotteryChanged, this, &ShellApp::onLotteryChanged);
+    connect(m_main, &FrmMain::clearAllRequested, this, [this] {
+        if (ClearAllDraws())
+            emit quitRequested();
+    });
+    if (m_env.openServiceSettings)
+        connect(m_main, &FrmMain::serviceSettingsRequested, this, m_env.openServiceSettings);
+
+    m_main->show();
+    m_main->InitJiangHaoList();
+    apply(m_feeds->LoadCQ_List(m_main->CountList()->currentText()));
+    m_main->ShowHomePage();
+    QCoreApplication::processEvents();
+}
+
+void ShellApp::mirrorDraws()
+{
+    if (!m_main)
+        return;
+    QList<KaiJiangRecord> rows;
+    rows.reserve(m_draws.Draws().size());
+    for (const DrawRow &d : m_draws.Draws())
+        rows.append({QDate(), d.qiHao, 0, d.kaiJiangHao});
+    // A new first row shifts the others down with their cells; anything else redraws all.
+    const int shown = m_main->JiangHaoGrid()->rows();
+    if (rows.size() == shown + 1 && shown > 0 && m_main->JiangHaoGrid()->text(0, 0) == rows.value(1).qiHao)
+        m_main->InsertNewestDraw(rows.first());
+    else
+        m_main->SetDraws(rows);
+}
+
+void ShellApp::onLotteryChanged(int index)
+{
+    const auto kind = static_cast<LotteryKind>(std::clamp(index, 0, 2));
+    m_feeds->SelectLottery(kind);
+    if (kind == LotteryKind::TengXun)
+        apply(m_feeds->LoadTX_List(m_main->CountList()->currentText()));
+    else if (kind == LotteryKind::HaNei)
+        apply(m_feeds->LoadHN_List());
+}
+
+void ShellApp::apply(const FeedResult &r)
+{
+    if (r.skipped || !m_main)
+        return;
+    if (r.view) {
+        m_main->ShowLatestDraw(r.view->caption, r.view->kaiJiangHao);
+        m_main->JiangHaoGrid()->setCurrentRowIndex(0);
+    }
+    if (!r.label.isEmpty())
+        m_main->SetCountdownText(r.label);
+    if (!r.title.isEmpty())
+        m_main->setWindowTitle(r.title);
+    if (r.intervalMs > 0)
+        m_timer.setInterval(r.intervalMs);
+    if (r.newDraw && m_feeds->CaiZhong() != LotteryKind::TengXun)
+        DuiJiang();
+}
+
+void ShellApp::OnTick()
+{
+    if (!m_main)
+        return;
+    const TickResult t = m_feeds->Tick();
+    if (t.labelChanged)
+        m_main->SetCountdownText(t.label);
+    if (t.intervalMs > 0)
+        m_timer.setInterval(t.intervalMs);
+    if (t.action != TickAction::None)
+        apply(m_feeds->RunTickAction(t, m_main->CountList()->currentText()));
+}
+
+void ShellApp::DuiJiang()
+{
+    WinningCheckRegistry::RunAll([this](QWidget *) {
+        if (m_main)
+            m_main->SetCountdownText(QStringLiteral("正在兑奖..."));
+    });
+}
+
+bool ShellApp::ClearAllDraws()
+{
+    if (!MsgBox::Question(m_main, QStringLiteral("确定要清空所有开奖号码？"), QStringLiteral("清空")))
+        return false;
+    m_store.ClearAllDraws();
+    MsgBox::Information(m_main, QStringLiteral("操作完成，您必须重新启动软件才能正常运行。"));
+    if (m_main)
+        m_main->close();
+    return true;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The start-up chain and the running program's draw timer: start-up window,
+// version check, first draw sync, main window, and the feeds each tick.
+
+#include "data/data_store.h"
+#include "data/draw_feeds.h"
+#include "data/draw_list_model.h"
+#include "data/lottery_schedule.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "shell/main_window.h"
+#include "shell/startup_window.h"
+
+struct VersionFetch
+{
+    QString body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+struct ShellEnvironment
+{
+    QString version;                   // major.minor.revision
+    QString dataDir;
+    ServiceAddresses addresses;
+    bool demo = false;                 // the addresses point at the local stand-in
+    PageFetcher *fetcher = nullptr;
+    std::function<VersionFetch(const QString &url)> fetchVersion;
+    // Starts the updater with its two arguments, each one whole argument; false when it cannot.
+    std::function<bool(const QStringList &arguments)> startUpdater;
+    std::function<void()> openServiceSettings;
+};
+
+class ShellApp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ShellApp(ShellEnvironment env, QObject *parent = nullptr);
+    ~ShellApp() override;
+
+    // Runs the chain; false when the program ends without a main window (update
+    // accepted, or no draws from any source).
+    bool Start();
+
+    FrmMain *MainWindow() const { return m_main; }
+    FrmMainDownload *StartupWindow() const { return m_startup; }
+    DataStore &Store() { return m_store; }
+    DrawFeeds &Feeds() { return *m_feeds; }
+    DrawListModel &Draws() { return m_draws; }
+    Clock &NowClock() { return m_clock; }
+    QTimer &DrawTimer() { return m_timer; }
+
+    // One tick of the draw timer (the timer calls it; tests call it directly).
+    void OnTick();
+    // Runs the winning check of every generation window that has been opened.
+    void DuiJiang();
+    // Deletes every stored draw after the question; true when the program must end.
+    bool ClearAllDraws();
+
+signals:
+    void quitRequested();
+
+private:
+    bool checkVersion();
+    bool syncFirstDraws();
+    void loadMainWindow();
+    void apply(const FeedResult &r);
+    void onLotteryChanged(int index);
+    void mirrorDraws();
+
+    ShellEnvironment m_env;
+    DataStore m_store;
+    DrawListModel m_draws;
+    Clock m_clock;
+    std::unique_ptr<DrawFeeds> m_feeds;
+    QPointer<FrmMainDownload> m_startup;
+    QPointer<FrmMain> m_main;
+    QTimer m_timer;
+    std::optional<QDateTime> m_serviceTime;
+    bool m_inTick = false;
+};

@@ -1,0 +1,212 @@
+#include "data/data_store.h"
+#include "data/secret_box.h"
+#include "shell/main_window.h"
+#include "shell/shell_app.h"
+#include "ui/data_grid.h"
+#include "ui/message_box.h"
+#include "ui/winning_check_registry.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Canned replies by address part; anything else is the empty reply.
+class FakeFetcher : public PageFetcher
+{
+public:
+    QMap<QString, QString> replies;
+    QStringList asked;
+
+    FetchResult Fetch(const QString &url) override
+    {
+        asked << url;
+        for (auto it = replies.cbegin(); it != replies.cend(); ++it)
+            if (url.contains(it.key()))
+                return {true, false, 200, it.value(), {}};
+        return {false, false, 0, {}, QStringLiteral("refused")};
+    }
+    void Wait(int) override {}
+};
+
+// Newest first: yesterday's 59 draws, then the day before, ...
+QString drawList(int count, bool withDates)
+{
+    QStringList items;
+    QDate day(2026, 12, 13);
+    int index = 59;
+    for (int i = 0; i < count; ++i) {
+        const QString id = day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+        const QString number = QStringLiteral("%1").arg((i * 7919) % 100000, 5, 10, QLatin1Char('0'));
+        items << (withDates ? QString(id + u'|' + number + u'|' + day.toString(QStringLiteral("yyyy-MM-dd"))) : QString(id + u'|' + number));
+        if (--index == 0) {
+            index = 59;
+            day = day.addDays(-1);
+        }
+    }
+    return items.join(u',');
+}
+
+}  // namespace
+
+class TestShellApp : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    FakeFetcher m_fetcher;
+    QStringList m_updaterArgs;
+    VersionFetch m_version;
+
+    ShellEnvironment environment()
+    {
+        ShellEnvironment env;
+        env.version = QStringLiteral("1.0.0");
+        env.dataDir = m_dir.path();
+        env.addresses = ServiceAddresses::AllAt(QStringLiteral("http://127.0.0.1:9"));
+        env.fetcher = &m_fetcher;
+        env.fetchVersion = [this](const QString &) { return m_version; };
+        env.startUpdater = [this](const QStringList &args) {
+            m_updaterArgs = args;
+            return true;
+        };
+        return env;
+    }
+
+    int storedDraws()
+    {
+        DataStore s;
+        s.Open(m_dir.path());
+        return s.DrawCount();
+    }
+
+private slots:
+    void init()
+    {
+        m_fetcher.replies.clear();
+        m_fetcher.asked.clear();
+        m_fetcher.replies.insert(QStringLiteral("GetJHutf.asp?dcount=1000"), drawList(1000, true));
+        m_fetcher.replies.insert(QStringLiteral("GetJHutf.asp?dcount=100&"), drawList(100, false));
+        m_version = {};
+        m_updaterArgs.clear();
+    }
+
+    void startsWithTheMainWindow()
+    {
+        MsgBox::Capture capture;
+        m_version.body = QStringLiteral("ver::1.0.0\r\nmsgbox::hidden for the same version\r\n");
+        m_version.headers = {{"Date", "Mon, 14 Dec 2026 04:00:00 GMT"}};
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        QVERIFY(app.MainWindow());
+        QVERIFY(app.MainWindow()->isVisible());
+        QVERIFY(capture.shown().isEmpty());
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 100);
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->text(0, 0), QStringLiteral("261213059"));
+        QCOMPARE(app.MainWindow()->LatestCaption(), QStringLiteral("重庆时时彩第 261213059 期"));
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->currentRowIndex(), 0);
+        QVERIFY(app.DrawTimer().isActive());
+        // the service's clock (UTC+8) becomes "now"; the computer's clock is left alone
+        QVERIFY(qAbs(app.NowClock().Now().secsTo(QDateTime(QDate(2026, 12, 14), QTime(12, 0)))) < 60);
+        QCOMPARE(storedDraws(), 100);  // the list load replaced the synced 1000
+
+        // a tick shows the countdown to the next period
+        app.NowClock().SetFixed(QDateTime(QDate(2026, 12, 14), QTime(0, 20, 0)));
+        app.Feeds().SetNextQiHao(QStringLiteral("261214001"));
+        app.OnTick();
+        QCOMPARE(app.MainWindow()->CountdownText(), QStringLiteral("第261214001期:00:10:00"));
+    }
+
+    void winningChecksRunInOrder()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        QStringList order;
+        QWidget a, b;
+        WinningCheckRegistry::Register(&a, [&] { order << app.MainWindow()->CountdownText() + u'a'; });
+        {
+            QWidget gone;
+            WinningCheckRegistry::Register(&gone, [&] { order << QStringLiteral("gone"); });
+        }
+        WinningCheckRegistry::Register(&b, [&] { order << QStringLiteral("b"); });
+        app.DuiJiang();
+        QCOMPARE(order, QStringList({"正在兑奖...a", "b"}));
+    }
+
+    void updateAccepted()
+    {
+        MsgBox::Capture capture;
+        capture.setNextAnswer(QMessageBox::Yes);
+        m_version.body = QStringLiteral("msgbox::notice\\nsecond line\r\nver::2.0.0\r\nupdatefile::http://x/up date.zip\r\nsavefile::C:\\a b\r\n");
+        ShellApp app(environment());
+        QSignalSpy quit(&app, &ShellApp::quitRequested);
+        QVERIFY(!app.Start());
+        QVERIFY(!app.MainWindow());
+        QCOMPARE(quit.count(), 1);
+        QCOMPARE(capture.shown().size(), 2);
+        QCOMPARE(capture.shown()[0].title, QStringLiteral("翠隼"));
+        QCOMPARE(capture.shown()[0].text, QStringLiteral("notice\nsecond line"));
+        QCOMPARE(capture.shown()[1].text, QStringLiteral("发现有新版本，是否立即更新？"));
+        QCOMPARE(capture.shown()[1].title, QStringLiteral("更新"));
+        QCOMPARE(m_updaterArgs, QStringList({"http://x/up date.zip", "C:\\a b"}));
+    }
+
+    void updateDeclinedGoesOn()
+    {
+        MsgBox::Capture capture;
+        capture.setNextAnswer(QMessageBox::No);
+        m_version.body = QStringLiteral("ver::2.0.0\r\n");
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        QVERIFY(m_updaterArgs.isEmpty());
+    }
+
+    void nothingFromAnySource()
+    {
+        MsgBox::Capture capture;
+        {
+            ShellApp seed(environment());  // leaves 100 stored draws
+            QVERIFY(seed.Start());
+        }
+        m_fetcher.replies.clear();
+        ShellApp app(environment());
+        QSignalSpy quit(&app, &ShellApp::quitRequested);
+        capture.clear();
+        QVERIFY(!app.Start());
+        QCOMPARE(quit.count(), 1);
+        QCOMPARE(capture.last().text, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
+        QVERIFY(!app.MainWindow());
+        QCOMPARE(storedDraws(), 100);  // untouched
+    }
+
+    void clearAll()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        capture.setNextAnswer(QMessageBox::No);
+        QVERIFY(!app.ClearAllDraws());
+        QCOMPARE(capture.last().title, QStringLiteral("清空"));
+        QCOMPARE(storedDraws(), 100);
+        capture.setNextAnswer(QMessageBox::Yes);
+        QVERIFY(app.ClearAllDraws());
+        QCOMPARE(capture.last().text, QStringLiteral("操作完成，您必须重新启动软件才能正常运行。"));
+        QCOMPARE(storedDraws(), 0);
+        QVERIFY(!app.MainWindow()->isVisible());
+    }
+
+    void countListReloads()
+    {
+        MsgBox::Capture capture;
+        m_fetcher.replies.insert(QStringLiteral("GetJHutf.asp?dcount=200&"), drawList(200, false));
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
+    }
+};
+
+QTEST_MAIN(TestShellApp)
+#include "test_shell_app.moc"
