@@ -1,0 +1,138 @@
+// cuisun-demo-service: a local stand-in for the maker's service and the three public
+// sites. Listens on loopback only; with port 0 it picks free ports and prints them as
+// "name http://127.0.0.1:port" lines followed by "ready".
+
+#include "demo_service.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <httplib.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace {
+
+void usage()
+{
+    std::cerr << "usage: cuisun-demo-service [--port N] [--plan2-port N] [--draw-port N] [--clock-offset SECONDS]\n"
+                 "                           [--fault PATH=KIND]... [--key TEXT] [--version X.Y.Z]\n"
+                 "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT]\n"
+                 "  KIND: empty, 404, 500, delay:MS, malformed, nonnumeric, missing\n";
+}
+
+std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base base)
+{
+    auto server = std::make_unique<httplib::Server>();
+    server->set_tcp_nodelay(true);
+    server->set_keep_alive_max_count(1000);
+    server->Get(".*", [&service, base](const httplib::Request &req, httplib::Response &res) {
+        demo::Request r;
+        r.base = base;
+        r.path = req.path;
+        for (const auto &[k, v] : req.params)
+            r.params.emplace(k, v);
+        r.cookie = req.get_header_value("Cookie");
+        const demo::Reply reply = service.Handle(r);
+        res.status = reply.status;
+        for (const auto &[k, v] : reply.headers)
+            res.set_header(k, v);
+        res.set_content(reply.body.constData(), size_t(reply.body.size()), reply.contentType);
+    });
+    return server;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);  // image plugins for the captcha
+    demo::Options options;
+    int ports[3] = {0, 0, 0};
+    QStringList faults;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == u"--help" || a == u"-h") {
+            usage();
+            return 0;
+        }
+        if (!hasValue) {
+            usage();
+            return 2;
+        }
+        const QString v = args[++i];
+        bool ok = true;
+        if (a == u"--port")
+            ports[0] = v.toInt(&ok);
+        else if (a == u"--plan2-port")
+            ports[1] = v.toInt(&ok);
+        else if (a == u"--draw-port")
+            ports[2] = v.toInt(&ok);
+        else if (a == u"--clock-offset")
+            options.clockOffsetSecs = v.toLongLong(&ok);
+        else if (a == u"--fault")
+            faults << v;
+        else if (a == u"--key")
+            options.key = v.toUtf8();
+        else if (a == u"--version")
+            options.version = v;
+        else if (a == u"--updatefile")
+            options.updateFile = v;
+        else if (a == u"--savefile")
+            options.saveFile = v;
+        else if (a == u"--msgbox")
+            options.msgbox = v;
+        else
+            ok = false;
+        if (!ok) {
+            std::cerr << "cuisun-demo-service: bad option " << a.toStdString() << ' ' << v.toStdString() << '\n';
+            usage();
+            return 2;
+        }
+    }
+
+    demo::Service service(options);
+    for (const QString &f : faults) {
+        const qsizetype eq = f.indexOf(u'=');
+        if (eq <= 0) {
+            std::cerr << "cuisun-demo-service: --fault takes PATH=KIND\n";
+            return 2;
+        }
+        service.SetFault(f.left(eq), f.mid(eq + 1));
+    }
+
+    const demo::Base bases[3] = {demo::Base::Main, demo::Base::Plan2, demo::Base::Draw};
+    std::unique_ptr<httplib::Server> servers[3];
+    int bound[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        servers[i] = makeServer(service, bases[i]);
+        if (ports[i] == 0) {
+            bound[i] = servers[i]->bind_to_any_port("127.0.0.1");
+        } else {
+            bound[i] = servers[i]->bind_to_port("127.0.0.1", ports[i]) ? ports[i] : -1;
+        }
+        if (bound[i] <= 0) {
+            std::cerr << "cuisun-demo-service: cannot listen on 127.0.0.1:" << ports[i] << '\n';
+            return 1;
+        }
+    }
+    const auto url = [](int port) { return "http://127.0.0.1:" + std::to_string(port); };
+    std::cout << "main " << url(bound[0]) << '\n'
+              << "plan2 " << url(bound[1]) << '\n'
+              << "draw " << url(bound[2]) << '\n'
+              << "trend " << url(bound[0]) << '\n'
+              << "hanoi " << url(bound[0]) << '\n'
+              << "award " << url(bound[0]) << '\n'
+              << "ready" << std::endl;
+
+    std::thread threads[3];
+    for (int i = 0; i < 3; ++i)
+        threads[i] = std::thread([&server = *servers[i]] { server.listen_after_bind(); });
+    for (auto &t : threads)
+        t.join();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "online/web_text.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace WebText {
+
+QString EncodeQueryValue(const QString &value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(value.size());
+    const QByteArray utf8 = value.toUtf8();
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out += QLatin1Char(ch);
+        } else {
+            out += u'%';
+            out += QLatin1Char(hex[b >> 4]);
+            out += QLatin1Char(hex[b & 0x0F]);
+        }
+    }
+    return out;
+}
+
+QString CutBody(const QString &reply)
+{
+    QString s = reply;
+    const qsizetype start = s.indexOf(u"<body>");
+    if (start >= 0)
+        s = s.mid(start + 6);
+    const qsizetype end = s.indexOf(u"</body>");
+    if (end >= 0)
+        s.truncate(end);
+    return s;
+}
+
+namespace {
+
+QByteArray charsetOf(const QByteArray &text)
+{
+    static const QRegularExpression re(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_\\-]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QString::fromLatin1(text));
+    return m.hasMatch() ? m.captured(1).toLower().toLatin1() : QByteArray();
+}
+
+}  // namespace
+
+QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType)
+{
+    QByteArray charset = charsetOf(contentType);
+    if (charset.isEmpty())
+        charset = charsetOf(bytes.left(1024));
+    if (charset == "gbk" || charset == "gb2312" || charset == "gb18030" || charset == "x-gbk") {
+        QStringDecoder decoder("GB18030");
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    } else if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+}  // namespace WebText
+
+QString CMD5::GbkDigest(const QString &text)
+{
+    QStringEncoder gbk("GBK");
+    const QByteArray bytes = gbk.isValid() ? QByteArray(gbk.encode(text)) : text.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Text rules of the web requests and replies (pure, QtCore only).
+
+#include <QByteArray>
+#include <QString>
+
+namespace WebText {
+
+// Query value: non-ASCII characters as the percent-encoded bytes of their UTF-8 form
+// (upper-case hex); ASCII characters unchanged.
+QString EncodeQueryValue(const QString &value);
+
+// The text between the first "<body>" and the next "</body>", each cut only when present.
+QString CutBody(const QString &reply);
+
+// Reply bytes as text: the charset of the Content-Type header, else of a <meta> tag near
+// the start, else UTF-8. GBK and GB2312 (and GB18030) are read as GB18030, their superset.
+QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType = {});
+
+}  // namespace WebText
+
+// The plan requests' password form.
+class CMD5
+{
+public:
+    // Lower-case hex MD5 of the text's GBK bytes.
+    static QString GbkDigest(const QString &text);
+};

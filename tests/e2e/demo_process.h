@@ -1,0 +1,73 @@
+#pragma once
+// Starts cuisun-demo-service on free loopback ports for a test or a benchmark and
+// stops it again.
+
+#include "data/service_addresses.h"
+#include "online/http_client.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class DemoProcess
+{
+public:
+    explicit DemoProcess(const QString &binDir, const QStringList &extraArgs = {})
+    {
+        m_process.setProgram(binDir + QStringLiteral("/cuisun-demo-service"));
+        m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArgs);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return;
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains("ready\n") && t.elapsed() < 20000 && m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(500);
+            out += m_process.readAllStandardOutput();
+        }
+        if (out.contains("ready\n"))
+            m_addresses = ServiceAddresses::FromLines(QString::fromUtf8(out));
+    }
+    ~DemoProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+    DemoProcess(const DemoProcess &) = delete;
+    DemoProcess &operator=(const DemoProcess &) = delete;
+
+    bool IsReady() const { return !m_addresses.main.isEmpty(); }
+    const ServiceAddresses &Addresses() const { return m_addresses; }
+
+    // Control requests of the demo service.
+    bool Fault(const QString &path, const QString &kind)
+    {
+        return control(u"/__control/fault?path=" + path + u"&kind=" + kind);
+    }
+    bool Reset() { return control(QStringLiteral("/__control/reset")); }
+    // Moves the service's clock so that its "now" is this moment.
+    bool SetNow(const QDateTime &now)
+    {
+        return control(u"/__control/clock?offset=" + QString::number(QDateTime::currentDateTime().secsTo(now)));
+    }
+
+private:
+    bool control(const QString &pathAndQuery)
+    {
+        HttpClient client;
+        const HttpReply r = client.Get(m_addresses.main + pathAndQuery);
+        return r.ok && r.status == 200;
+    }
+
+    QProcess m_process;
+    ServiceAddresses m_addresses;
+};

@@ -1,0 +1,428 @@
+// The draw feeds and the history download against cuisun-demo-service on a free
+// loopback port, with a data file in a temporary folder. Both clocks are set to a
+// fixed day so that ids and numbers are the same on every run.
+
+#include "demo_process.h"
+
+#include "data/data_store.h"
+#include "data/draw_feeds.h"
+#include "data/draw_replies.h"
+#include "data/history_download.h"
+#include "online/http_client.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QDate kDay(2026, 6, 15);
+
+QString cqId(const QDate &day, int index)
+{
+    return day.toString("yyMMdd") + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+QStringList ids(const QList<KaiJiangRecord> &rows)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out << r.qiHao;
+    return out;
+}
+
+}  // namespace
+
+class TestDrawFeedsE2e : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DataStore m_store;
+    std::unique_ptr<DemoProcess> m_demo;
+    HttpClient m_http;
+    Clock m_clock;
+    DrawListModel m_grid;
+    std::unique_ptr<DrawFeeds> m_feeds;
+
+    // Both clocks at this moment.
+    void setNow(const QDateTime &now)
+    {
+        QVERIFY(m_demo->SetNow(now));
+        m_clock.SetFixed(now);
+    }
+
+    QString servedNewestCQ()
+    {
+        return DrawReplies::ParseListReply(m_http.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?r=1").text).value(0).id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(m_store.Open(m_dir.path()));
+        m_demo = std::make_unique<DemoProcess>(QStringLiteral(CUISUN_BIN_DIR));
+        QVERIFY(m_demo->IsReady());
+        m_http.SetTimeoutMs(5000);
+    }
+
+    void init()
+    {
+        QVERIFY(m_demo->Reset());
+        QVERIFY(m_store.ClearAllDraws());
+        m_grid.Reset();
+        m_feeds = std::make_unique<DrawFeeds>(m_store, m_http, m_grid, m_clock, m_demo->Addresses());
+        setNow(QDateTime(kDay, QTime(10, 15)));
+    }
+
+    void startUpSyncStoresTheLast1000()
+    {
+        QList<int> values;
+        QString text;
+        const SyncResult r = m_feeds->SyncJiangHao([&](int value, int maximum, const QString &t) {
+            QCOMPARE(maximum, 1000);
+            values << value;
+            if (!t.isEmpty())
+                text = t;
+        });
+        QCOMPARE(r.source, SyncResult::Source::Service);
+        QVERIFY(r.message.isEmpty());
+        QCOMPARE(m_store.DrawCount(), 1000);
+        QCOMPARE(text, QStringLiteral("正在更新开奖数据源1..."));
+        QCOMPARE(values.last(), 1000);
+        const auto newest = m_store.RecentDraws(2, DataStore::DrawOrder::ByQiShu);
+        QCOMPARE(ids(newest), (QStringList{cqId(kDay, 18), cqId(kDay, 17)}));
+        QCOMPARE(newest.first().riQi, kDay);
+        QCOMPARE(newest.first().qiShu, 18);
+    }
+
+    void emptySyncFallsBackToTheTrendPage()
+    {
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
+        const SyncResult r = m_feeds->SyncJiangHao();
+        QCOMPARE(r.source, SyncResult::Source::Trend);
+        // seven days of the trend page: six whole days and today's 18 draws
+        QCOMPARE(m_store.DrawCount(), 6 * 59 + 18);
+        const auto all = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);
+        QCOMPARE(all.first().qiHao, cqId(kDay, 18));
+        QCOMPARE(all.last().qiHao, cqId(kDay.addDays(-6), 1));
+        QCOMPARE(all.last().riQi, kDay.addDays(-6));
+    }
+
+    void bothSourcesFailingKeepTheStoredDraws_data()
+    {
+        QTest::addColumn<bool>("unreachable");
+        QTest::newRow("empty replies") << false;
+        QTest::newRow("unreachable service") << true;
+    }
+    void bothSourcesFailingKeepTheStoredDraws()
+    {
+        QFETCH(bool, unreachable);
+        QCOMPARE(m_feeds->SyncJiangHao().source, SyncResult::Source::Service);
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
+        QVERIFY(m_demo->Fault("/cqssc/", "empty"));
+        if (unreachable)
+            m_feeds->SetAddresses(ServiceAddresses::AllAt("http://127.0.0.1:1"));
+        const SyncResult r = m_feeds->SyncJiangHao();
+        QCOMPARE(r.source, SyncResult::Source::None);
+        QCOMPARE(r.message, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
+        QCOMPARE(m_store.DrawCount(), 1000);
+    }
+
+    void nonNumericAndMalformedItemsAreSkipped()
+    {
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "nonnumeric"));
+        m_feeds->SyncJiangHao();
+        QCOMPARE(m_store.DrawCount(), 999);
+        QCOMPARE(m_store.CountPeriod(cqId(kDay, 18)), 0);
+        QCOMPARE(m_store.CountPeriod(cqId(kDay, 17)), 1);
+
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "malformed"));
+        m_feeds->SyncJiangHao();
+        QCOMPARE(m_store.DrawCount(), 1000);
+    }
+
+    void listLoadsReplaceChongqingAndAddHanoi()
+    {
+        m_feeds->SyncJiangHao();
+        const FeedResult cq = m_feeds->LoadCQ_List("30");
+        QCOMPARE(m_store.DrawCount(), 30);
+        QCOMPARE(m_grid.rowCount(), 30);
+        QCOMPARE(m_grid.NewestId(), cqId(kDay, 18));
+        QCOMPARE(m_feeds->NextQiHao(), cqId(kDay, 19));
+        QVERIFY(cq.view);
+        QCOMPARE(cq.view->caption, "重庆时时彩第 " + cqId(kDay, 18) + " 期");
+        QCOMPARE(cq.view->pictures.size(), 5);
+        QCOMPARE(cq.view->pictures.first(), "images/" + cq.view->kaiJiangHao.left(1) + ".gif");
+
+        const FeedResult hn = m_feeds->LoadHN_List();
+        QCOMPARE(m_store.DrawCount(), 130);
+        QCOMPARE(m_grid.rowCount(), 100);
+        const QString newestHn = kDay.toString("yyMMdd") + "0123";  // 10:15 is draw 123
+        QCOMPARE(m_grid.NewestId(), newestHn);
+        QCOMPARE(hn.view->caption, "河内第 " + newestHn + " 期");
+        QCOMPARE(m_feeds->NextQiHao(), kDay.toString("yyMMdd") + "0124");
+        QCOMPARE(m_feeds->Table().Text(124), QStringLiteral("10:20:00"));
+        const auto stored = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);
+        const auto hanoiRow = std::find_if(stored.begin(), stored.end(), [&](const auto &r) { return r.qiHao == newestHn; });
+        QVERIFY(hanoiRow != stored.end());
+        QCOMPARE(hanoiRow->qiShu, 123);
+
+        // Chongqing again: only its rows remain
+        m_feeds->LoadCQ_List("20");
+        QCOMPARE(m_store.DrawCount(), 20);
+    }
+
+    void emptyListReplyKeepsTheStore()
+    {
+        m_feeds->LoadCQ_List("30");
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
+        const FeedResult r = m_feeds->LoadCQ_List("30");
+        QVERIFY(!r.view);
+        QCOMPARE(m_grid.rowCount(), 0);
+        QCOMPARE(m_store.DrawCount(), 30);
+    }
+
+    void chongqingNewestIgnoresRepeatedAndUnawaitedIds()
+    {
+        m_feeds->LoadCQ_List("10");
+        const int stored = m_store.DrawCount();
+        QCOMPARE(servedNewestCQ(), cqId(kDay, 18));
+
+        // the served id repeats the grid's newest (NextQiHao awaits 019)
+        FeedResult r = m_feeds->GetCQ_HaoMa();
+        QVERIFY(!r.newDraw && !r.view);
+        // the served id is not the awaited one, though it is not in the grid
+        m_grid.SetDraws({{cqId(kDay, 16), "11111"}});
+        m_feeds->SetNextQiHao(cqId(kDay, 17));
+        r = m_feeds->GetCQ_HaoMa();
+        QVERIFY(!r.newDraw);
+        QCOMPARE(m_grid.rowCount(), 1);
+        // awaited but equal to the grid's newest
+        m_grid.SetDraws({{cqId(kDay, 18), "11111"}});
+        m_feeds->SetNextQiHao(cqId(kDay, 18));
+        QVERIFY(!m_feeds->GetCQ_HaoMa().newDraw);
+        QCOMPARE(m_store.DrawCount(), stored);
+    }
+
+    void chongqingNewestArrives()
+    {
+        m_feeds->LoadCQ_List("10");
+        setNow(QDateTime(kDay, QTime(10, 31)));
+        const FeedResult r = m_feeds->GetCQ_HaoMa();
+        QVERIFY(r.newDraw);
+        QCOMPARE(r.intervalMs, 1000);
+        QCOMPARE(m_grid.NewestId(), cqId(kDay, 19));
+        QCOMPARE(m_grid.rowCount(), 11);
+        QCOMPARE(m_feeds->NextQiHao(), cqId(kDay, 20));
+        QCOMPARE(m_store.CountPeriod(cqId(kDay, 19)), 1);
+        QCOMPARE(r.view->caption, "重庆时时彩第 " + cqId(kDay, 19) + " 期");
+        // the next tick, a second later, counts down to 020 (10:50)
+        setNow(QDateTime(kDay, QTime(10, 31, 1)));
+        const TickResult t = m_feeds->Tick();
+        QCOMPARE(t.label, "第" + cqId(kDay, 20) + "期:00:18:59");
+    }
+
+    void tickLoadsTheListWhenNothingIsAwaited()
+    {
+        const TickResult t = m_feeds->Tick();
+        QCOMPARE(t.action, TickAction::LoadList);
+        const FeedResult r = m_feeds->RunTickAction(t, "50");
+        QVERIFY(r.view);
+        QCOMPARE(m_grid.rowCount(), 50);
+        QCOMPARE(m_feeds->NextQiHao(), cqId(kDay, 19));
+    }
+
+    void failedFetchShowsItsDescription()
+    {
+        m_feeds->LoadCQ_List("10");
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "delay:3000"));
+        m_http.SetTimeoutMs(300);
+        const FeedResult r = m_feeds->GetCQ_HaoMa();
+        m_http.SetTimeoutMs(5000);
+        QVERIFY(!r.newDraw);
+        QCOMPARE(r.label, QStringLiteral("请求超时。"));
+        QCOMPARE(m_grid.rowCount(), 10);
+    }
+
+    // A tick that comes while a fetch waits is skipped, not run inside the wait.
+    void feedsAreNotReentered()
+    {
+        m_feeds->LoadCQ_List("10");
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "delay:600"));
+        setNow(QDateTime(kDay, QTime(10, 31)));
+        std::optional<FeedResult> nested;
+        QTimer::singleShot(100, this, [&] {
+            QVERIFY(m_feeds->IsBusy());
+            nested = m_feeds->GetCQ_HaoMa();
+        });
+        const FeedResult outer = m_feeds->GetCQ_HaoMa();
+        QVERIFY(nested && nested->skipped);
+        QVERIFY(outer.newDraw);
+        QCOMPARE(m_grid.rowCount(), 11);
+        QVERIFY(!m_feeds->IsBusy());
+    }
+
+    void hanoiAfter0288AwaitsTheNextDaysFirst()
+    {
+        const QDate next = kDay.addDays(1);
+        setNow(QDateTime(next, QTime(0, 2)));
+        m_feeds->SelectLottery(LotteryKind::HaNei);
+        m_feeds->LoadHN_List();
+        const QString last = kDay.toString("yyMMdd") + "0288";
+        QCOMPARE(m_grid.NewestId(), last);
+        QCOMPARE(m_feeds->NextQiHao(), next.toString("yyMMdd") + "0001");
+
+        // the page fetch of the tick: 0288 again, so nothing new
+        bool failed = true;
+        const QString text = m_feeds->GetHN_HaoMa(1, &failed);
+        QVERIFY(!failed);
+        QCOMPARE(text.section(u'|', 0, 0), last);
+        QCOMPARE(text.section(u'|', 2, 2), kDay.toString(Qt::ISODate));
+        QCOMPARE(m_feeds->NextQiHao(), next.toString("yyMMdd") + "0001");
+        QVERIFY(!m_feeds->UpdateHN_HaoMa().newDraw);
+
+        // 00:05 brings 0001; the tick shows it
+        setNow(QDateTime(next, QTime(0, 5, 10)));
+        const TickResult t = m_feeds->Tick();
+        QCOMPARE(t.action, TickAction::FetchNewest);
+        const FeedResult r = m_feeds->RunTickAction(t, {});
+        QVERIFY(r.newDraw);
+        QCOMPARE(m_grid.NewestId(), next.toString("yyMMdd") + "0001");
+        QCOMPARE(r.view->caption, "河内第 " + next.toString("yyMMdd") + "0001 期");
+        QCOMPARE(m_feeds->NextQiHao(), next.toString("yyMMdd") + "0002");
+    }
+
+    void oneIdFedTwiceIsStoredOnce()
+    {
+        m_feeds->SelectLottery(LotteryKind::HaNei);
+        QVERIFY(!m_feeds->GetHN_HaoMa(5).isEmpty());
+        QCOMPARE(m_store.DrawCount(), 5);
+        QVERIFY(!m_feeds->GetHN_HaoMa(5).isEmpty());
+        QCOMPARE(m_store.DrawCount(), 5);
+        m_feeds->LoadCQ_List("10");
+        m_grid.Reset();
+        m_feeds->SetNextQiHao(cqId(kDay, 18));
+        QVERIFY(m_feeds->GetCQ_HaoMa().newDraw);  // stored already by the list load
+        QCOMPARE(m_store.DrawCount(), 10);
+    }
+
+    void failedHanoiPageKeepsNextQiHao()
+    {
+        m_feeds->SelectLottery(LotteryKind::HaNei);
+        m_feeds->LoadHN_List();
+        const QString awaited = m_feeds->NextQiHao();
+        QVERIFY(m_demo->Fault("/cjwssc_rs/view/ssc_dxylzzhw.php", "empty"));
+        setNow(QDateTime(kDay, QTime(10, 21)));
+        const FeedResult r = m_feeds->RunTickAction(m_feeds->Tick(), {});
+        QCOMPARE(r.title, QStringLiteral("获取开奖号错误。。。。。"));
+        QCOMPARE(m_feeds->NextQiHao(), awaited);
+        // the next tick asks again
+        QCOMPARE(m_feeds->Tick().action, TickAction::FetchNewest);
+    }
+
+    void minuteLotteryIsShownButNotStored()
+    {
+        setNow(QDateTime(kDay, QTime(12, 0, 3)));
+        m_feeds->SelectLottery(LotteryKind::TengXun);
+        const FeedResult list = m_feeds->LoadTX_List("30");
+        QCOMPARE(m_grid.rowCount(), 30);
+        QCOMPARE(m_grid.NewestId(), QStringLiteral("0720"));
+        QCOMPARE(m_grid.Draws().at(29).qiHao, QStringLiteral("0691"));
+        QCOMPARE(list.view->caption, QStringLiteral("腾讯分分彩第 0720 期"));
+
+        m_grid.SetDraws({{"0719", "12345"}});
+        const TickResult t = m_feeds->Tick();
+        QCOMPARE(t.action, TickAction::FetchNewest);
+        QCOMPARE(t.intervalMs, 3000);
+        const FeedResult r = m_feeds->RunTickAction(t, {});
+        QVERIFY(r.newDraw);
+        QCOMPARE(r.intervalMs, 1000);
+        QCOMPARE(m_grid.NewestId(), QStringLiteral("0720"));
+        QCOMPARE(m_grid.Draws().first().kaiJiangHao, list.view->kaiJiangHao);
+        QCOMPARE(m_store.DrawCount(), 0);
+    }
+
+    void historyDownloadFetches18DaysAndRepeats()
+    {
+        HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
+        QStringList statuses;
+        int maximum = 0, last = 0;
+        const auto progress = [&](int value, int max, const QString &status) {
+            maximum = max;
+            last = value;
+            if (!status.isEmpty())
+                statuses << status;
+        };
+        const HistoryDownload::Result first = download.Run("1000期", progress);
+        QVERIFY2(first.ok, qPrintable(first.message));
+        QCOMPARE(first.message, QStringLiteral("历史奖号已下载完毕。"));
+        QCOMPARE(first.days, 18);
+        QCOMPARE(maximum, 17);
+        QCOMPARE(last, 17);
+        QCOMPARE(statuses.first(), "正在下载：" + kDay.addDays(-17).toString(Qt::ISODate));
+        QCOMPARE(statuses.last(), "正在下载：" + kDay.toString(Qt::ISODate));
+        QCOMPARE(m_store.DrawCount(), 17 * 59 + 18);  // today's draws after 10:10 are placeholders
+        const auto table = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);
+        QCOMPARE(table.first().qiHao, cqId(kDay, 18));
+        QCOMPARE(table.last().qiHao, cqId(kDay.addDays(-17), 1));
+
+        QVERIFY(download.Run("1000期").ok);
+        QCOMPARE(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu), table);
+    }
+
+    void dayPageThatIsNotAResultKeepsItsRows()
+    {
+        const QDate day = kDay.addDays(-3);
+        const KaiJiangRecord hanoi{day, day.toString("yyMMdd") + "0100", 100, "12345"};
+        QVERIFY(m_store.StoreFedDraw(hanoi));
+        QVERIFY(m_demo->Fault("/award/cqssc/" + day.toString("yyyyMMdd") + ".html", "malformed"));
+        HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
+        QVERIFY(download.Run("1000期").ok);
+        QCOMPARE(m_store.CountPeriod(hanoi.qiHao), 1);
+        QCOMPARE(m_store.CountPeriod(cqId(day, 1)), 0);
+        QCOMPARE(m_store.DrawCount(), 16 * 59 + 18 + 1);
+    }
+
+    void historyDownloadStopsAtTheFirstFailure_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("unreachable");
+        QTest::newRow("index missing") << "missing" << false;
+        QTest::newRow("unreachable") << "" << true;
+    }
+    void historyDownloadStopsAtTheFirstFailure()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, unreachable);
+        const QDate bad = kDay.addDays(-10);
+        ServiceAddresses addresses = m_demo->Addresses();
+        if (unreachable)
+            addresses.award = "http://127.0.0.1:1";
+        else
+            QVERIFY(m_demo->Fault("/award/cqssc/" + bad.toString("yyyyMMdd") + ".html", kind));
+        HistoryDownload download(m_store, m_http, m_clock, addresses);
+        const HistoryDownload::Result r = download.Run("1000期");
+        QVERIFY(!r.ok);
+        QVERIFY(!r.message.isEmpty());
+        if (unreachable) {
+            QCOMPARE(m_store.DrawCount(), 0);
+        } else {
+            QCOMPARE(r.message, "第" + cqId(bad, 1) + "期的开奖号未找到。");
+            QCOMPARE(m_store.DrawCount(), 7 * 59);  // the days before the failing one
+        }
+    }
+
+    void historyEntries()
+    {
+        const QList<int> days{17, 25, 34, 51, 85, 169, 339, 847};
+        const QStringList entries = HistoryDownload::Entries();
+        QCOMPARE(entries.size(), days.size());
+        for (int i = 0; i < days.size(); ++i)
+            QCOMPARE(HistoryDownload::DaysBack(entries[i]), days[i]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrawFeedsE2e)
+#include "test_draw_feeds_e2e.moc"

@@ -1,0 +1,163 @@
+#include "../e2e/demo_process.h"
+#include "online/http_client.h"
+#include "online/web_text.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+class TestOnline : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DemoProcess> m_demo;
+
+private slots:
+    void initTestCase()
+    {
+        m_demo = std::make_unique<DemoProcess>(QStringLiteral(CUISUN_BIN_DIR));
+        QVERIFY(m_demo->IsReady());
+    }
+    void init() { QVERIFY(m_demo->Reset()); }
+
+    void encodeQueryValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("ascii unchanged, even reserved characters") << "a b&c=d%" << "a b&c=d%";
+        QTest::newRow("chinese as utf-8 bytes") << "后三计划" << "%E5%90%8E%E4%B8%89%E8%AE%A1%E5%88%92";
+        QTest::newRow("mixed") << "x胜率" << "x%E8%83%9C%E7%8E%87";
+        QTest::newRow("four-byte character") << QString::fromUcs4(U"\U0001F600") << "%F0%9F%98%80";
+    }
+    void encodeQueryValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, encoded);
+        QCOMPARE(WebText::EncodeQueryValue(value), encoded);
+    }
+
+    void md5OfGbkBytes()
+    {
+        QCOMPARE(CMD5::GbkDigest("密码"), QStringLiteral("d2293e30f0c964c5f6242486aa8a483c"));
+        QCOMPARE(CMD5::GbkDigest("abc"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    }
+
+    void cutBody_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("both") << "<html><body>a,b</body></html>" << "a,b";
+        QTest::newRow("no body tags") << "a,b" << "a,b";
+        QTest::newRow("only start") << "x<body>a" << "a";
+        QTest::newRow("only end") << "a</body>y" << "a";
+        QTest::newRow("first body, next end") << "<body>1</body><body>2</body>" << "1";
+    }
+    void cutBody()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, payload);
+        QCOMPARE(WebText::CutBody(reply), payload);
+    }
+
+    void decodeByCharset()
+    {
+        const QString text = QStringLiteral("重庆时时彩");
+        QStringEncoder gbk("GBK");
+        const QByteArray bytes = gbk.encode(text);
+        QCOMPARE(WebText::DecodeReply(bytes, "text/html; charset=gb2312"), text);
+        QCOMPARE(WebText::DecodeReply("<meta charset=\"GBK\">" + bytes), "<meta charset=\"GBK\">" + text);
+        QCOMPARE(WebText::DecodeReply(text.toUtf8(), "text/plain"), text);
+    }
+
+    void gbkPageFromTheService()
+    {
+        HttpClient client;
+        const HttpReply r = client.Get(m_demo->Addresses().trend + "/cqssc/?selectDate=1&r=1");
+        QVERIFY(r.ok);
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.Text().contains(QStringLiteral("<td>期号</td>")));
+    }
+
+    void errorStatusIsAReply()
+    {
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "404"));
+        HttpClient client;
+        const FetchResult r = client.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?r=1");
+        QVERIFY(r.ok);
+        QCOMPARE(r.status, 404);
+        QCOMPARE(r.text, QStringLiteral("Not Found"));
+    }
+
+    void unreachableIsTheEmptyReply()
+    {
+        HttpClient client;
+        const FetchResult r = client.Fetch("http://127.0.0.1:1/GetJHutf.asp?r=1");
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.Text(), QString());
+    }
+
+    // A request that never answers ends as the empty reply; the window thread keeps
+    // handling events (a timer fires) during the wait.
+    void timeoutKeepsEventsFlowing()
+    {
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "delay:3000"));
+        HttpClient client;
+        client.SetTimeoutMs(400);
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start(50);
+        const FetchResult r = client.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?r=1");
+        QVERIFY(!r.ok);
+        QVERIFY(r.timedOut);
+        QCOMPARE(r.Text(), QString());
+        QVERIFY(ticks >= 3);
+    }
+
+    void asyncGetCallsBackOnce()
+    {
+        HttpClient client;
+        int calls = 0;
+        HttpReply got;
+        client.GetAsync(m_demo->Addresses().main + "/GetJHutf.asp?r=1", this, [&](const HttpReply &r) {
+            ++calls;
+            got = r;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+        QVERIFY(got.ok);
+        QVERIFY(got.Text().contains(u'|'));
+    }
+
+    // The captcha's session travels in the shared cookie jar to the login request.
+    void cookieJarCarriesTheCaptchaSession()
+    {
+        HttpClient client;
+        const QString main = m_demo->Addresses().main;
+        const HttpReply picture = client.Get(main + "/pc/code.asp?r=1");
+        QVERIFY(picture.ok);
+        QCOMPARE(picture.Header("Content-Type"), QByteArray("image/jpeg"));
+        QVERIFY(picture.body.startsWith("\xFF\xD8"));
+        const QString code = client.Get(main + "/__control/captcha").Text();
+        QCOMPARE(code.size(), 4);
+        const QString login = client.Get(main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=1").Text();
+        QVERIFY2(login.startsWith("OK|"), qPrintable(login));
+        QVERIFY(QDateTime::fromString(login.section(u'|', 1, 1), "yyyy-MM-dd HH:mm:ss").isValid());
+        // the code is used up
+        QVERIFY(!client.Get(main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=2").Text().contains("OK"));
+    }
+
+    void versionReplyHasADateHeader()
+    {
+        HttpClient client;
+        const HttpReply r = client.Get(m_demo->Addresses().main + "/pc/checkver.asp?r=1");
+        QVERIFY(r.ok);
+        QVERIFY(r.Text().contains("ver::"));
+        QVERIFY(r.Header("Date").endsWith(" GMT"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOnline)
+#include "test_online.moc"
