@@ -372,6 +372,21 @@ private slots:
         QCOMPARE(texts, QStringList({"01 02", "33", "44 55 66", "3", "4", "5", "6", "7"}));
     }
 
+    void jiaoJiMegabytes()
+    {
+        // Half a million five-digit items (3 MB) pasted into one box.
+        QStringList items;
+        for (int i = 0; i < 500000; ++i)
+            items << QString::number((i * 7) % 100000).rightJustified(5, u'0');
+        QApplication::clipboard()->setText(items.join(u' '));
+        FrmJiaoJi *w = FrmJiaoJi::Open();
+        QTest::mouseClick(w->InputBox(0)->button(QStringLiteral("粘贴")), Qt::LeftButton);
+        QCOMPARE(w->Frame(0)->title(), QStringLiteral("大底1：500000注"));
+        w->Rich1(1)->setPlainText(QStringLiteral("00007 99999"));
+        click(w, QStringLiteral("开始交集"));
+        QCOMPARE(w->Rich2()->toPlainText(), QStringLiteral("00007 99999"));
+    }
+
     // ---- the CLI runs the same engines ----
 
     void cliAgreesWithPingJie_data()
