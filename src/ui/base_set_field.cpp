@@ -11,9 +11,8 @@
 
 BaseSetEdit::BaseSetEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
-    // A number list is one long paragraph; breaking it anywhere keeps the
-    // layout cheap and every line full.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    // A number list is one long paragraph: wrap between numbers.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Digits need no shaping; skipping it more than halves the layout time of a
     // 600 000-character list.
     QFont f = font();

@@ -35,6 +35,13 @@ ToggleRow::ToggleRow(const QStringList &captions, bool exclusive, const QString 
     }
     for (const QString &caption : captions) {
         auto *b = new ToggleButton(caption, this);
+        // Styles give push buttons a wide minimum; a row of "0".."8" should be
+        // as narrow as its captions (measured bold, as when ticked).
+        QFont bold = b->font();
+        bold.setBold(true);
+        const int wanted = QFontMetrics(bold).horizontalAdvance(caption) + 2 * QFontMetrics(bold).height();
+        if (wanted < b->sizeHint().width())
+            b->setFixedWidth(wanted);
         const int index = static_cast<int>(m_buttons.size());
         m_buttons << b;
         if (m_group)
