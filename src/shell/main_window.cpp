@@ -5,6 +5,7 @@
 #include "ui/data_grid.h"
 #include "ui/web_pane.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -93,6 +94,15 @@ FrmMain::FrmMain(const QString &version, QWidget *parent)
 }
 
 FrmMain::~FrmMain() = default;
+
+void FrmMain::closeEvent(QCloseEvent *e)
+{
+    QMainWindow::closeEvent(e);
+    // Closing the main window ends the program with every window it opened.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+}
 
 QSize FrmMain::SizeForScreenHeight(int screenHeight)
 {
@@ -317,6 +327,12 @@ void FrmMain::pressNav(int index)
         action();
 }
 
+void FrmMain::ShowBanner()
+{
+    if (!m_mainAddress.isEmpty())
+        m_banner->navigate(QUrl(m_mainAddress.toString() + QStringLiteral("/pc/ad1/index.asp?r=") + tick()));
+}
+
 void FrmMain::ShowHomePage()
 {
     m_curPage = 1;
@@ -373,6 +389,8 @@ void FrmMain::InitJiangHaoList()
                             QStringLiteral("组选"), QStringLiteral("遗漏"), QString()}},
                           {true, false});
     m_grid->setColumnWidths({1040 / 15, 700 / 15, 700 / 15, 700 / 15, 650 / 15});
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void FrmMain::SetDraws(const QList<KaiJiangRecord> &newestFirst)

@@ -54,6 +54,7 @@ public:
     // Pages
     int CurPage() const { return m_curPage; }
     void ShowHomePage();
+    void ShowBanner();
     void ShowPlanPage();
     QPushButton *NavButton(int index) const { return m_nav[static_cast<std::size_t>(index)]; }
     QComboBox *CountList() const { return m_countList; }
@@ -73,6 +74,9 @@ signals:
     void signUpRequested();
     void logoutRequested();
     void serviceSettingsRequested();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void buildMenus();

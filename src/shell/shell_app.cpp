@@ -108,6 +108,7 @@ void ShellApp::loadMainWindow()
         connect(m_main, &FrmMain::serviceSettingsRequested, this, m_env.openServiceSettings);
 
     m_main->show();
+    m_main->ShowBanner();
     m_main->InitJiangHaoList();
     apply(m_feeds->LoadCQ_List(m_main->CountList()->currentText()));
     m_main->ShowHomePage();

@@ -1,0 +1,39 @@
+#include "demo_launcher.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+
+DemoLauncher::~DemoLauncher()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(2000))
+            m_process->kill();
+    }
+}
+
+std::optional<ServiceAddresses> DemoLauncher::Start(const QString &programDir, int timeoutMs)
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->start(QDir(programDir).filePath(QStringLiteral("cuisun-demo-service")), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!m_process->waitForStarted(timeoutMs))
+        return std::nullopt;
+    QString lines;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!m_process->canReadLine() && !m_process->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            break;
+        while (m_process->canReadLine()) {
+            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+            if (line == u"ready") {
+                const ServiceAddresses a = ServiceAddresses::FromLines(lines);
+                if (a.main.isEmpty())
+                    return std::nullopt;
+                return a;
+            }
+            lines += line + u'\n';
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Starts cuisun-demo-service from the program's folder on free loopback ports and
+// reads the addresses it prints.
+
+#include "data/service_addresses.h"
+
+#include <QProcess>
+#include <memory>
+#include <optional>
+
+class DemoLauncher
+{
+public:
+    ~DemoLauncher();
+    std::optional<ServiceAddresses> Start(const QString &programDir, int timeoutMs = 10000);
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
