@@ -264,21 +264,28 @@ Reply Service::dispatch(const Request &r, const QString &path)
 
 Reply Service::cqDraws(const Request &r)
 {
-    const QDateTime now = Now();
+    const Moment now(Now());
     if (Param(r, "dcount").empty()) {
         const QList<Draw> d = m_book.RecentCQ(now, 1);
         return text(d.first().id + u'|' + d.first().number);
     }
     QStringList items;
-    for (const Draw &d : m_book.RecentCQ(now, intParam(r, "dcount", 30, 1, 5000)))
-        items << d.id + u'|' + d.number + u'|' + d.day.toString(Qt::ISODate);
+    QDate day;
+    QString dayText;
+    for (const Draw &d : m_book.RecentCQ(now, intParam(r, "dcount", 30, 1, 5000))) {
+        if (d.day != day) {
+            day = d.day;
+            dayText = day.toString(Qt::ISODate);
+        }
+        items << d.id + u'|' + d.number + u'|' + dayText;
+    }
     return text(items.join(u','));
 }
 
 Reply Service::hnDraws(const Request &r)
 {
     QStringList items;
-    for (const Draw &d : m_book.RecentHN(Now(), intParam(r, "dcount", 1, 1, 5000)))
+    for (const Draw &d : m_book.RecentHN(Moment(Now()), intParam(r, "dcount", 1, 1, 5000)))
         items << d.id + u'|' + d.number;
     return text(items.join(u','));
 }
@@ -286,7 +293,7 @@ Reply Service::hnDraws(const Request &r)
 Reply Service::txDraws(const Request &r)
 {
     QStringList items;
-    for (const Draw &d : m_book.RecentTX(Now(), intParam(r, "dcount", 1, 1, 5000)))
+    for (const Draw &d : m_book.RecentTX(Moment(Now()), intParam(r, "dcount", 1, 1, 5000)))
         items << d.id + u'|' + d.number;
     return text(items.join(u','));
 }
@@ -295,15 +302,15 @@ Reply Service::trendPage(const Request &r)
 {
     // Served in GB2312 like the public site; rows oldest first, no explicit TBODY.
     const int days = intParam(r, "selectdate", intParam(r, "selectDate", 1, 1, 30), 1, 30);
-    const QDateTime now = Now();
+    const Moment now(Now());
     QString body = QStringLiteral(
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
         "<title>重庆时时彩走势图</title></head><body><table id=\"chartsTable\" class=\"chart\">\n"
         "<tr class=\"head\"><td>期号</td><td>日期</td><td>开奖号码</td><td>和值</td></tr>\n");
-    for (QDate day = now.date().addDays(1 - days); day <= now.date(); day = day.addDays(1)) {
+    for (QDate day = now.day.addDays(1 - days); day <= now.day; day = day.addDays(1)) {
         for (int i = 1; i <= 59; ++i) {
             const Draw d = m_book.CQ(day, i);
-            if (d.due > now)
+            if (!IsDue(d, now))
                 break;
             int sum = 0;
             for (QChar c : d.number)
@@ -322,7 +329,7 @@ Reply Service::trendPage(const Request &r)
 
 Reply Service::hanoiPage(const Request &r)
 {
-    QList<Draw> draws = m_book.RecentHN(Now(), intParam(r, "countnumber", 30, 1, 2000));
+    QList<Draw> draws = m_book.RecentHN(Moment(Now()), intParam(r, "countnumber", 30, 1, 2000));
     QString body = QStringLiteral(
         "<html><head><title>河内5分彩</title></head><body><table class=\"list\">"
         "<thead><tr><th>序号</th><th>期号</th><th>开奖号码</th></tr></thead><tbody id=\"pagedata\">\n");
@@ -339,9 +346,9 @@ Reply Service::awardPage(const QString &path)
 {
     static const QRegularExpression re(QStringLiteral("^/award/cqssc/(\\d{8})\\.html$"));
     const auto m = re.match(path);
-    const QDateTime now = Now();
+    const Moment now(Now());
     const QDate day = m.hasMatch() ? QDate::fromString(m.captured(1), QStringLiteral("yyyyMMdd")) : QDate();
-    if (!day.isValid() || day > now.date() || day.year() < 2000) {
+    if (!day.isValid() || day > now.day || day.year() < 2000) {
         Reply nf = html(QStringLiteral("<html><body><h1>404 Not Found</h1></body></html>"));
         nf.status = 404;
         return nf;
@@ -351,7 +358,7 @@ Reply Service::awardPage(const QString &path)
     for (int i = 1; i <= 59; ++i) {
         const Draw d = m_book.CQ(day, i);
         QString digits = QStringLiteral("- - - - -");
-        if (d.due <= now) {
+        if (IsDue(d, now)) {
             digits.clear();
             for (QChar c : d.number)
                 digits += digits.isEmpty() ? QString(c) : u' ' + c;
@@ -394,7 +401,7 @@ Reply Service::planContent(const Request &r)
     }
     if (!known)
         return html(QStringLiteral("<html><body>请先登录后查看计划。</body></html>"));
-    const QList<Draw> recent = m_book.RecentCQ(Now(), 3);
+    const QList<Draw> recent = m_book.RecentCQ(Moment(Now()), 3);
     QString body = u"<html><head><title>" + htmlEscape(name) + u"</title></head><body>" + htmlEscape(name) + u"<br>";
     for (const Draw &d : recent)
         body += u"第" + d.id + u"期 开奖 " + d.number + u"<br>";
