@@ -3,6 +3,8 @@
 #include "data/data_store.h"
 #include "data/draw_replies.h"
 
+#include <QTimer>
+
 using DrawReplies::ToRecord;
 
 NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QString &kaiJiangHao)
@@ -92,8 +94,17 @@ SyncResult DrawFeeds::SyncJiangHao(const Progress &progress)
     }
 
     // Fallback: the trend page, asked with the code of an empty table.
+    // While the page is awaited the bar creeps up every 200 ms, up to its maximum.
     report(0, 10, {});
+    int waited = 0;
+    QTimer creep;
+    QObject::connect(&creep, &QTimer::timeout, [&] {
+        if (waited < 10)
+            report(++waited, 10, {});
+    });
+    creep.start(200);
     const FetchResult page = fetch(DrawRequests::TrendPage(m_addresses, 7, TickCount()));
+    creep.stop();
     if (page.Text().isEmpty()) {
         result.message = QStringLiteral("数据下载失败，请检查网络是否通畅。");
         return result;
