@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QUrl>
 #include <chrono>
 #include <thread>
 
@@ -257,6 +258,13 @@ Reply Service::dispatch(const Request &r, const QString &path)
             return planContent(r);
         break;
     }
+    // One address for everything (the program's --service): the main listener also
+    // answers the other bases' paths, the colliding ones in their plan-2 form.
+    if (r.base == Base::Main) {
+        Request other = r;
+        other.base = path == u"/getjianghao128.asp" ? Base::Draw : Base::Plan2;
+        return dispatch(other, path);
+    }
     Reply nf = html(QStringLiteral("<html><body><h1>404 Not Found</h1></body></html>"));
     nf.status = 404;
     return nf;
@@ -373,7 +381,11 @@ Reply Service::awardPage(const QString &path)
 
 Reply Service::planNames(const Request &r, Base base, bool withBody)
 {
-    const QString wf = qParam(r, "wf");
+    // The play-type list sends "wf=" + type + "t=" + tick with no "&" between, so the
+    // value is read from the raw query.
+    static const QRegularExpression wfValue(QStringLiteral("[?&]wf=([^&]*?)(?:t=\\d*)?(?:&|$)"));
+    const auto m = wfValue.match(QString::fromStdString(r.target));
+    const QString wf = m.hasMatch() ? QUrl::fromPercentEncoding(m.captured(1).toLatin1()) : QString();
     const QString prefix = base == Base::Plan2 ? QStringLiteral("二号") : base == Base::Draw ? QStringLiteral("分分") : QString();
     QStringList names;
     const QStringList kinds = {QStringLiteral("后三"), QStringLiteral("前三"), QStringLiteral("五星"), QStringLiteral("后二"),

@@ -25,6 +25,7 @@ struct Request
     std::string path;                           // without the query
     std::multimap<std::string, std::string> params;  // decoded query values
     std::string cookie;                         // the Cookie header
+    std::string target;                         // path and query as sent
 };
 
 struct Reply

@@ -41,6 +41,7 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
         for (const auto &[k, v] : req.params)
             r.params.emplace(k, v);
         r.cookie = req.get_header_value("Cookie");
+        r.target = req.target;
         const demo::Reply reply = service.Handle(r);
         res.status = reply.status;
         for (const auto &[k, v] : reply.headers)

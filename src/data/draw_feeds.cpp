@@ -129,6 +129,7 @@ FeedResult DrawFeeds::LoadCQ_List(const QString &count)
     if (!busy.Entered())
         return skippedResult();
     FeedResult r;
+    r.refreshStatistics = true;
     m_grid.Reset();
     const QList<FeedItem> items = DrawReplies::ParseListReply(fetch(DrawRequests::CQ_List(m_addresses, count, TickCount())).Text());
     if (items.isEmpty())
@@ -169,6 +170,7 @@ FeedResult DrawFeeds::GetCQ_HaoMa()
     m_store.StoreFedDraw(ToRecord(d, 3));
     r.view = ShowNewestDraw(LotteryKind::ChongQing, d.id, d.number);
     r.newDraw = true;
+    r.refreshStatistics = true;
     return r;
 }
 
@@ -178,6 +180,7 @@ FeedResult DrawFeeds::LoadHN_List()
     if (!busy.Entered())
         return skippedResult();
     FeedResult r;
+    r.refreshStatistics = true;
     const QList<FeedItem> items = DrawReplies::ParseListReply(fetch(DrawRequests::HN_List(m_addresses, TickCount())).Text());
     m_grid.Reset();
     InitKaiJiangTime(m_table, LotteryKind::HaNei);
@@ -239,6 +242,7 @@ FeedResult DrawFeeds::UpdateHN_HaoMa()
     m_grid.InsertNewest({id, number});
     r.view = ShowNewestDraw(LotteryKind::HaNei, id, number);
     r.newDraw = true;
+    r.refreshStatistics = true;
     return r;
 }
 
@@ -248,6 +252,7 @@ FeedResult DrawFeeds::LoadTX_List(const QString &count)
     if (!busy.Entered())
         return skippedResult();
     FeedResult r;
+    r.refreshStatistics = true;
     const QList<FeedItem> items = DrawReplies::ParseListReply(fetch(DrawRequests::TX_List(m_addresses, count, TickCount())).Text());
     m_grid.Reset();
     if (items.isEmpty())
@@ -298,6 +303,7 @@ FeedResult DrawFeeds::UpdateTX_HaoMa()
     m_grid.InsertNewest({index, number});
     r.view = ShowNewestDraw(LotteryKind::TengXun, index, number);
     r.newDraw = true;
+    r.refreshStatistics = true;
     r.intervalMs = 1000;
     return r;
 }

@@ -149,6 +149,48 @@ private slots:
         QVERIFY(!client.Get(main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=2").Text().contains("OK"));
     }
 
+    void signUpThenPlanContentWithTheDigest()
+    {
+        HttpClient client;
+        const QString main = m_demo->Addresses().main;
+        QVERIFY(client.Get(main + "/pc/code.asp?r=1").ok);
+        const QString code = client.Get(main + "/__control/captcha").Text();
+        const QString user = WebText::EncodeQueryValue("用户甲");
+        const QString signUp = client.Get(main + "/pc/reguser_pc.asp?username=" + user + "&password=" +
+                                          WebText::EncodeQueryValue("密码") + "&code=" + code + "&r=1").Text();
+        QVERIFY2(signUp.contains("恭喜您"), qPrintable(signUp));
+
+        const QString content = main + "/pc/GetContent.asp?username=" + user + "&password=%1&daoqitime=&tt=pc&CuisunClass=1&jhname=" +
+                                WebText::EncodeQueryValue("后三计划1") + "&t=1";
+        const QString payload = WebText::CutBody(client.Get(content.arg(CMD5::GbkDigest("密码"))).Text());
+        QVERIFY2(payload.startsWith("后三计划1<br>"), qPrintable(payload));
+        QVERIFY(payload.contains("<p>"));
+        QVERIFY(!WebText::CutBody(client.Get(content.arg(CMD5::GbkDigest("x"))).Text()).contains("<br>"));
+    }
+
+    void planNameLists()
+    {
+        HttpClient client;
+        const ServiceAddresses &a = m_demo->Addresses();
+        const QString fixed = WebText::CutBody(client.Get(a.main + "/pc/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text());
+        QCOMPARE(fixed.split(u',').size(), 9);
+        // play type, with "t=" glued to the value
+        const QString byType = WebText::CutBody(
+            client.Get(a.plan2 + "/getjihuaname.asp?jhclass=0&orders=3&page=1&wf=" + WebText::EncodeQueryValue("前二") + "t=5").Text());
+        QVERIFY2(byType.startsWith("二号前二计划1["), qPrintable(byType));
+        // the minute lottery's list has no body around it
+        QVERIFY(client.Get(a.draw + "/getjihuaname.asp?r=1").Text().startsWith("分分"));
+    }
+
+    // Pointed at one address, the main listener answers the other bases' paths too.
+    void oneAddressForEveryBase()
+    {
+        HttpClient client;
+        const QString main = m_demo->Addresses().main;
+        QCOMPARE(client.Get(main + "/Getjianghao128.asp?dcount=3&r=1").Text().split(u',').size(), 3);
+        QVERIFY(client.Get(main + "/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text().contains("二号"));
+    }
+
     void versionReplyHasADateHeader()
     {
         HttpClient client;
