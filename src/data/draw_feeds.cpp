@@ -22,6 +22,14 @@ NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QStr
     return v;
 }
 
+QString CountFromListText(const QString &text)
+{
+    QString n = text;
+    n.remove(u'近');
+    n.remove(u'期');
+    return n;
+}
+
 class DrawFeeds::BusyScope
 {
 public:
@@ -98,7 +106,7 @@ SyncResult DrawFeeds::SyncJiangHao(const Progress &progress)
     report(0, 10, {});
     int waited = 0;
     QTimer creep;
-    QObject::connect(&creep, &QTimer::timeout, [&] {
+    QObject::connect(&creep, &QTimer::timeout, &creep, [&] {
         if (waited < 10)
             report(++waited, 10, {});
     });

@@ -27,6 +27,9 @@ struct NewestDrawView
 };
 NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QString &kaiJiangHao);
 
+// N of the list requests: the count list's text ("近30期") without "近" and "期".
+QString CountFromListText(const QString &text);
+
 struct FeedResult
 {
     bool skipped = false;   // another feed request was still waiting; nothing was done

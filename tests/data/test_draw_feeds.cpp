@@ -84,7 +84,7 @@ private slots:
         ScriptedFetcher fetcher(m_clock);
         DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
         feeds.SyncJiangHao();  // empty replies: the trend page is asked too
-        feeds.LoadCQ_List("300");
+        feeds.LoadCQ_List(CountFromListText("近300期"));
         feeds.SetNextQiHao("260615019");
         feeds.GetCQ_HaoMa();
         feeds.LoadHN_List();
