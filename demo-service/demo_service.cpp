@@ -106,10 +106,30 @@ Service::Service(Options options)
     m_accounts.insert(QStringLiteral("demo"), QStringLiteral("demo123"));
 }
 
+namespace {
+
+constexpr qint64 kChinaOffsetSecs = 8 * 3600;
+
+// The lotteries keep China's time (UTC+8) whatever the machine's zone; times are
+// handled as UTC-spec values holding that wall time, so no zone rules apply.
+QDateTime chinaWallTime(qint64 offsetSecs)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(kChinaOffsetSecs + offsetSecs);
+}
+
+}  // namespace
+
 QDateTime Service::Now() const
 {
     std::lock_guard lock(m_mutex);
-    return QDateTime::currentDateTime().addSecs(m_offsetSecs);
+    const QDateTime t = chinaWallTime(m_offsetSecs);
+    return QDateTime(t.date(), t.time());
+}
+
+void Service::SetNow(const QDateTime &wallTime)
+{
+    std::lock_guard lock(m_mutex);
+    m_offsetSecs = chinaWallTime(0).secsTo(QDateTime(wallTime.date(), wallTime.time(), Qt::UTC));
 }
 
 void Service::SetClockOffset(qint64 seconds)
@@ -196,7 +216,11 @@ Reply Service::control(const Request &r, const QString &path)
         return text(QStringLiteral("OK"));
     }
     if (path == u"/__control/clock") {
-        SetClockOffset(qParam(r, "offset").toLongLong());
+        const QDateTime now = QDateTime::fromString(qParam(r, "now"), Qt::ISODate);
+        if (now.isValid())
+            SetNow(now);
+        else
+            SetClockOffset(qParam(r, "offset").toLongLong());
         return text(QStringLiteral("OK"));
     }
     if (path == u"/__control/captcha") {
@@ -494,8 +518,9 @@ Reply Service::checkVersion()
     if (!m_options.msgbox.isEmpty())
         body += u"msgbox::" + m_options.msgbox + u"\r\n";
     Reply reply = text(body);
-    // RFC 7231 date of the service's clock.
-    const QDateTime utc = Now().toUTC();
+    // RFC 7231 date of the service's clock: its China wall time less eight hours.
+    const QDateTime wall = Now();
+    const QDateTime utc = QDateTime(wall.date(), wall.time(), Qt::UTC).addSecs(-kChinaOffsetSecs);
     reply.headers.emplace_back(
         "Date", QLocale::c().toString(utc, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toStdString());
     return reply;

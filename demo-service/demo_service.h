@@ -58,6 +58,8 @@ public:
     void SetFault(const QString &path, const QString &kind);
     void ClearFaults();
     void SetClockOffset(qint64 seconds);
+    // The service's clock is China's wall time (UTC+8) plus the offset.
+    void SetNow(const QDateTime &wallTime);
     QDateTime Now() const;
 
 private:

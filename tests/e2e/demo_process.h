@@ -63,10 +63,10 @@ public:
         return control(u"/__control/fault?path=" + path + u"&kind=" + kind);
     }
     bool Reset() { return control(QStringLiteral("/__control/reset")); }
-    // Moves the service's clock so that its "now" is this moment.
+    // Moves the service's clock (China's wall time) to this moment.
     bool SetNow(const QDateTime &now)
     {
-        return control(u"/__control/clock?offset=" + QString::number(QDateTime::currentDateTime().secsTo(now)));
+        return control(u"/__control/clock?now=" + now.toString(Qt::ISODate));
     }
 
 private:
