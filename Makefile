@@ -7,7 +7,7 @@ PACKAGES = cmake g++ make pkg-config \
   libsqlite3-dev sqlite3 libgumbo-dev libsodium-dev libcpp-httplib-dev libssl-dev \
   nlohmann-json3-dev libbenchmark-dev fonts-noto-cjk xvfb xauth
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench demo clean
 
 deps:
 	@sh tools/install-deps.sh $(PACKAGES)
@@ -28,6 +28,11 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The local stand-in for the maker's service and the public sites; prints its addresses.
+DEMO_PORT ?= 18080
+demo: build
+	$(BUILD)/bin/cuisun-demo-service --port $(DEMO_PORT)
 
 clean:
 	rm -rf $(BUILD)

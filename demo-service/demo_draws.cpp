@@ -18,6 +18,18 @@ const KaiJiangTime &cqTable()
     return table;
 }
 
+QString padded(int n, int width)
+{
+    QString s = QString::number(n);
+    return s.size() >= width ? s : QString(width - s.size(), u'0') + s;
+}
+
+// yyMMdd without the locale machinery of QDate::toString: thousands of ids per reply.
+QString yyMMdd(const QDate &day)
+{
+    return padded((day.year() % 100) * 10000 + day.month() * 100 + day.day(), 6);
+}
+
 }  // namespace
 
 DrawBook::DrawBook(QByteArray key) : m_key(std::move(key)) {}
@@ -25,68 +37,80 @@ DrawBook::DrawBook(QByteArray key) : m_key(std::move(key)) {}
 QString DrawBook::number(const char *tag, const QDate &day, int index) const
 {
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, m_key);
-    mac.addData(QByteArray(tag) + '|' + day.toString(QStringLiteral("yyyyMMdd")).toLatin1() + '|' +
+    mac.addData(QByteArray(tag) + '|' + QByteArray::number(day.year() * 10000 + day.month() * 100 + day.day()) + '|' +
                 QByteArray::number(index));
     const QByteArray h = mac.result();
     const quint32 v = (quint32(quint8(h[0])) << 24) | (quint32(quint8(h[1])) << 16) | (quint32(quint8(h[2])) << 8) |
                       quint32(quint8(h[3]));
-    return QStringLiteral("%1").arg(v % 100000u, 5, 10, QLatin1Char('0'));
+    return padded(int(v % 100000u), 5);
 }
 
 Draw DrawBook::CQ(const QDate &day, int index) const
 {
-    return {day, index, day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0')),
-            number("cq", day, index), QDateTime(day, cqTable().At(index))};
+    return {day, index, yyMMdd(day) + padded(index, 3), number("cq", day, index), day,
+            cqTable().At(index).msecsSinceStartOfDay() / 1000};
 }
 
+// Draw 288 of Hanoi and 1440 of the minute lottery fall at the midnight that ends the day.
 Draw DrawBook::HN(const QDate &day, int index) const
 {
-    return {day, index, day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 4, 10, QLatin1Char('0')),
-            number("hn", day, index), QDateTime(day, QTime(0, 0)).addSecs(qint64(index) * 300)};
+    const int secs = index * 300;
+    return {day, index, yyMMdd(day) + padded(index, 4), number("hn", day, index),
+            secs >= 86400 ? day.addDays(1) : day, secs % 86400};
 }
 
 Draw DrawBook::TX(const QDate &day, int index) const
 {
-    return {day, index, QString::number(index), number("tx", day, index),
-            QDateTime(day, QTime(0, 0)).addSecs(qint64(index) * 60)};
+    const int secs = index * 60;
+    return {day, index, QString::number(index), number("tx", day, index), secs >= 86400 ? day.addDays(1) : day,
+            secs % 86400};
 }
 
-QList<Draw> DrawBook::RecentCQ(const QDateTime &now, int count) const
+QList<Draw> DrawBook::RecentCQ(const Moment &now, int count) const
 {
     QList<Draw> out;
-    for (QDate day = now.date(); out.size() < count; day = day.addDays(-1)) {
+    out.reserve(count);
+    for (QDate day = now.day; out.size() < count; day = day.addDays(-1)) {
         for (int i = 59; i >= 1 && out.size() < count; --i) {
             Draw d = CQ(day, i);
-            if (d.due <= now)
+            if (IsDue(d, now))
                 out.append(std::move(d));
         }
     }
     return out;
 }
 
-QList<Draw> DrawBook::RecentHN(const QDateTime &now, int count) const
+namespace {
+
+// Newest first: the last `step`-minute mark at or before now, then back by step.
+template<typename Make>
+QList<Draw> recentBySteps(const Moment &now, int count, int stepMinutes, int perDay, Make make)
 {
     QList<Draw> out;
-    // Draw 288 of a day falls at the midnight that ends it.
-    QDateTime last = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute() / 5 * 5));
+    out.reserve(count);
+    QDate day = now.day;
+    int index = now.secs / 60 / stepMinutes;  // 0 means the previous day's last draw
     for (int k = 0; k < count; ++k) {
-        const QDateTime t = last.addSecs(-300LL * k);
-        const int minutes = t.time().hour() * 60 + t.time().minute();
-        out.append(minutes == 0 ? HN(t.date().addDays(-1), 288) : HN(t.date(), minutes / 5));
+        if (index == 0) {
+            day = day.addDays(-1);
+            index = perDay;
+        }
+        out.append(make(day, index));
+        --index;
     }
     return out;
 }
 
-QList<Draw> DrawBook::RecentTX(const QDateTime &now, int count) const
+}  // namespace
+
+QList<Draw> DrawBook::RecentHN(const Moment &now, int count) const
 {
-    QList<Draw> out;
-    const QDateTime last = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
-    for (int k = 0; k < count; ++k) {
-        const QDateTime t = last.addSecs(-60LL * k);
-        const int minutes = t.time().hour() * 60 + t.time().minute();
-        out.append(minutes == 0 ? TX(t.date().addDays(-1), 1440) : TX(t.date(), minutes));
-    }
-    return out;
+    return recentBySteps(now, count, 5, 288, [this](const QDate &d, int i) { return HN(d, i); });
+}
+
+QList<Draw> DrawBook::RecentTX(const Moment &now, int count) const
+{
+    return recentBySteps(now, count, 1, 1440, [this](const QDate &d, int i) { return TX(d, i); });
 }
 
 }  // namespace demo

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QUrl>
 #include <chrono>
 #include <thread>
 
@@ -105,10 +106,30 @@ Service::Service(Options options)
     m_accounts.insert(QStringLiteral("demo"), QStringLiteral("demo123"));
 }
 
+namespace {
+
+constexpr qint64 kChinaOffsetSecs = 8 * 3600;
+
+// The lotteries keep China's time (UTC+8) whatever the machine's zone; times are
+// handled as UTC-spec values holding that wall time, so no zone rules apply.
+QDateTime chinaWallTime(qint64 offsetSecs)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(kChinaOffsetSecs + offsetSecs);
+}
+
+}  // namespace
+
 QDateTime Service::Now() const
 {
     std::lock_guard lock(m_mutex);
-    return QDateTime::currentDateTime().addSecs(m_offsetSecs);
+    const QDateTime t = chinaWallTime(m_offsetSecs);
+    return QDateTime(t.date(), t.time());
+}
+
+void Service::SetNow(const QDateTime &wallTime)
+{
+    std::lock_guard lock(m_mutex);
+    m_offsetSecs = chinaWallTime(0).secsTo(QDateTime(wallTime.date(), wallTime.time(), Qt::UTC));
 }
 
 void Service::SetClockOffset(qint64 seconds)
@@ -195,7 +216,11 @@ Reply Service::control(const Request &r, const QString &path)
         return text(QStringLiteral("OK"));
     }
     if (path == u"/__control/clock") {
-        SetClockOffset(qParam(r, "offset").toLongLong());
+        const QDateTime now = QDateTime::fromString(qParam(r, "now"), Qt::ISODate);
+        if (now.isValid())
+            SetNow(now);
+        else
+            SetClockOffset(qParam(r, "offset").toLongLong());
         return text(QStringLiteral("OK"));
     }
     if (path == u"/__control/captcha") {
@@ -257,6 +282,13 @@ Reply Service::dispatch(const Request &r, const QString &path)
             return planContent(r);
         break;
     }
+    // One address for everything (the program's --service): the main listener also
+    // answers the other bases' paths, the colliding ones in their plan-2 form.
+    if (r.base == Base::Main) {
+        Request other = r;
+        other.base = path == u"/getjianghao128.asp" ? Base::Draw : Base::Plan2;
+        return dispatch(other, path);
+    }
     Reply nf = html(QStringLiteral("<html><body><h1>404 Not Found</h1></body></html>"));
     nf.status = 404;
     return nf;
@@ -264,21 +296,28 @@ Reply Service::dispatch(const Request &r, const QString &path)
 
 Reply Service::cqDraws(const Request &r)
 {
-    const QDateTime now = Now();
+    const Moment now(Now());
     if (Param(r, "dcount").empty()) {
         const QList<Draw> d = m_book.RecentCQ(now, 1);
         return text(d.first().id + u'|' + d.first().number);
     }
     QStringList items;
-    for (const Draw &d : m_book.RecentCQ(now, intParam(r, "dcount", 30, 1, 5000)))
-        items << d.id + u'|' + d.number + u'|' + d.day.toString(Qt::ISODate);
+    QDate day;
+    QString dayText;
+    for (const Draw &d : m_book.RecentCQ(now, intParam(r, "dcount", 30, 1, 5000))) {
+        if (d.day != day) {
+            day = d.day;
+            dayText = day.toString(Qt::ISODate);
+        }
+        items << d.id + u'|' + d.number + u'|' + dayText;
+    }
     return text(items.join(u','));
 }
 
 Reply Service::hnDraws(const Request &r)
 {
     QStringList items;
-    for (const Draw &d : m_book.RecentHN(Now(), intParam(r, "dcount", 1, 1, 5000)))
+    for (const Draw &d : m_book.RecentHN(Moment(Now()), intParam(r, "dcount", 1, 1, 5000)))
         items << d.id + u'|' + d.number;
     return text(items.join(u','));
 }
@@ -286,7 +325,7 @@ Reply Service::hnDraws(const Request &r)
 Reply Service::txDraws(const Request &r)
 {
     QStringList items;
-    for (const Draw &d : m_book.RecentTX(Now(), intParam(r, "dcount", 1, 1, 5000)))
+    for (const Draw &d : m_book.RecentTX(Moment(Now()), intParam(r, "dcount", 1, 1, 5000)))
         items << d.id + u'|' + d.number;
     return text(items.join(u','));
 }
@@ -295,15 +334,15 @@ Reply Service::trendPage(const Request &r)
 {
     // Served in GB2312 like the public site; rows oldest first, no explicit TBODY.
     const int days = intParam(r, "selectdate", intParam(r, "selectDate", 1, 1, 30), 1, 30);
-    const QDateTime now = Now();
+    const Moment now(Now());
     QString body = QStringLiteral(
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
         "<title>重庆时时彩走势图</title></head><body><table id=\"chartsTable\" class=\"chart\">\n"
         "<tr class=\"head\"><td>期号</td><td>日期</td><td>开奖号码</td><td>和值</td></tr>\n");
-    for (QDate day = now.date().addDays(1 - days); day <= now.date(); day = day.addDays(1)) {
+    for (QDate day = now.day.addDays(1 - days); day <= now.day; day = day.addDays(1)) {
         for (int i = 1; i <= 59; ++i) {
             const Draw d = m_book.CQ(day, i);
-            if (d.due > now)
+            if (!IsDue(d, now))
                 break;
             int sum = 0;
             for (QChar c : d.number)
@@ -322,7 +361,7 @@ Reply Service::trendPage(const Request &r)
 
 Reply Service::hanoiPage(const Request &r)
 {
-    QList<Draw> draws = m_book.RecentHN(Now(), intParam(r, "countnumber", 30, 1, 2000));
+    QList<Draw> draws = m_book.RecentHN(Moment(Now()), intParam(r, "countnumber", 30, 1, 2000));
     QString body = QStringLiteral(
         "<html><head><title>河内5分彩</title></head><body><table class=\"list\">"
         "<thead><tr><th>序号</th><th>期号</th><th>开奖号码</th></tr></thead><tbody id=\"pagedata\">\n");
@@ -339,9 +378,9 @@ Reply Service::awardPage(const QString &path)
 {
     static const QRegularExpression re(QStringLiteral("^/award/cqssc/(\\d{8})\\.html$"));
     const auto m = re.match(path);
-    const QDateTime now = Now();
+    const Moment now(Now());
     const QDate day = m.hasMatch() ? QDate::fromString(m.captured(1), QStringLiteral("yyyyMMdd")) : QDate();
-    if (!day.isValid() || day > now.date() || day.year() < 2000) {
+    if (!day.isValid() || day > now.day || day.year() < 2000) {
         Reply nf = html(QStringLiteral("<html><body><h1>404 Not Found</h1></body></html>"));
         nf.status = 404;
         return nf;
@@ -351,7 +390,7 @@ Reply Service::awardPage(const QString &path)
     for (int i = 1; i <= 59; ++i) {
         const Draw d = m_book.CQ(day, i);
         QString digits = QStringLiteral("- - - - -");
-        if (d.due <= now) {
+        if (IsDue(d, now)) {
             digits.clear();
             for (QChar c : d.number)
                 digits += digits.isEmpty() ? QString(c) : u' ' + c;
@@ -366,7 +405,11 @@ Reply Service::awardPage(const QString &path)
 
 Reply Service::planNames(const Request &r, Base base, bool withBody)
 {
-    const QString wf = qParam(r, "wf");
+    // The play-type list sends "wf=" + type + "t=" + tick with no "&" between, so the
+    // value is read from the raw query.
+    static const QRegularExpression wfValue(QStringLiteral("[?&]wf=([^&]*?)(?:t=\\d*)?(?:&|$)"));
+    const auto m = wfValue.match(QString::fromStdString(r.target));
+    const QString wf = m.hasMatch() ? QUrl::fromPercentEncoding(m.captured(1).toLatin1()) : QString();
     const QString prefix = base == Base::Plan2 ? QStringLiteral("二号") : base == Base::Draw ? QStringLiteral("分分") : QString();
     QStringList names;
     const QStringList kinds = {QStringLiteral("后三"), QStringLiteral("前三"), QStringLiteral("五星"), QStringLiteral("后二"),
@@ -394,7 +437,7 @@ Reply Service::planContent(const Request &r)
     }
     if (!known)
         return html(QStringLiteral("<html><body>请先登录后查看计划。</body></html>"));
-    const QList<Draw> recent = m_book.RecentCQ(Now(), 3);
+    const QList<Draw> recent = m_book.RecentCQ(Moment(Now()), 3);
     QString body = u"<html><head><title>" + htmlEscape(name) + u"</title></head><body>" + htmlEscape(name) + u"<br>";
     for (const Draw &d : recent)
         body += u"第" + d.id + u"期 开奖 " + d.number + u"<br>";
@@ -475,8 +518,9 @@ Reply Service::checkVersion()
     if (!m_options.msgbox.isEmpty())
         body += u"msgbox::" + m_options.msgbox + u"\r\n";
     Reply reply = text(body);
-    // RFC 7231 date of the service's clock.
-    const QDateTime utc = Now().toUTC();
+    // RFC 7231 date of the service's clock: its China wall time less eight hours.
+    const QDateTime wall = Now();
+    const QDateTime utc = QDateTime(wall.date(), wall.time(), Qt::UTC).addSecs(-kChinaOffsetSecs);
     reply.headers.emplace_back(
         "Date", QLocale::c().toString(utc, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toStdString());
     return reply;

@@ -25,6 +25,7 @@ struct Request
     std::string path;                           // without the query
     std::multimap<std::string, std::string> params;  // decoded query values
     std::string cookie;                         // the Cookie header
+    std::string target;                         // path and query as sent
 };
 
 struct Reply
@@ -57,6 +58,8 @@ public:
     void SetFault(const QString &path, const QString &kind);
     void ClearFaults();
     void SetClockOffset(qint64 seconds);
+    // The service's clock is China's wall time (UTC+8) plus the offset.
+    void SetNow(const QDateTime &wallTime);
     QDateTime Now() const;
 
 private:

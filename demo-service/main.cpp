@@ -28,6 +28,12 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
     auto server = std::make_unique<httplib::Server>();
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(1000);
+    // No compression on loopback: this build of the server compresses with brotli at
+    // its slowest level, which costs more than the whole request.
+    server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+        const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     server->Get(".*", [&service, base](const httplib::Request &req, httplib::Response &res) {
         demo::Request r;
         r.base = base;
@@ -35,6 +41,7 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
         for (const auto &[k, v] : req.params)
             r.params.emplace(k, v);
         r.cookie = req.get_header_value("Cookie");
+        r.target = req.target;
         const demo::Reply reply = service.Handle(r);
         res.status = reply.status;
         for (const auto &[k, v] : reply.headers)

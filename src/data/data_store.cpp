@@ -407,6 +407,25 @@ bool DataStore::ReplaceDay(const QDate &day, const QList<KaiJiangRecord> &draws)
     });
 }
 
+bool DataStore::ReplaceDays(const QList<DayDraws> &days)
+{
+    return inTransaction([&] {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlQuery del(db), insert(db);
+        del.prepare(QStringLiteral("DELETE FROM 开奖表 WHERE 日期 = ?"));
+        insert.prepare(QStringLiteral("INSERT OR IGNORE INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
+        for (const DayDraws &d : days) {
+            del.bindValue(0, dateText(d.day));
+            if (!exec(del))
+                return false;
+            for (const KaiJiangRecord &r : d.draws)
+                if (!insertDraw(insert, r))
+                    return false;
+        }
+        return true;
+    });
+}
+
 int DataStore::DrawCount()
 {
     if (!IsOpen())

@@ -57,6 +57,14 @@ public:
     bool ReplaceAllDraws(const QList<KaiJiangRecord> &draws);
     // Deletes the day's draws and stores these, in one transaction.
     bool ReplaceDay(const QDate &day, const QList<KaiJiangRecord> &draws);
+    // Several days at once, each day's draws deleted and its new ones stored, all in
+    // one transaction (one commit instead of one per day).
+    struct DayDraws
+    {
+        QDate day;
+        QList<KaiJiangRecord> draws;
+    };
+    bool ReplaceDays(const QList<DayDraws> &days);
     int DrawCount();
     // Newest first; n < 0 reads every row.
     QList<KaiJiangRecord> RecentDraws(int n, DrawOrder order);

@@ -3,6 +3,8 @@
 #include "data/data_store.h"
 #include "data/draw_replies.h"
 
+#include <QTimer>
+
 using DrawReplies::ToRecord;
 
 NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QString &kaiJiangHao)
@@ -18,6 +20,14 @@ NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QStr
     for (QChar c : kaiJiangHao)
         v.pictures << u"images/" + c + u".gif";
     return v;
+}
+
+QString CountFromListText(const QString &text)
+{
+    QString n = text;
+    n.remove(u'近');
+    n.remove(u'期');
+    return n;
 }
 
 class DrawFeeds::BusyScope
@@ -92,8 +102,17 @@ SyncResult DrawFeeds::SyncJiangHao(const Progress &progress)
     }
 
     // Fallback: the trend page, asked with the code of an empty table.
+    // While the page is awaited the bar creeps up every 200 ms, up to its maximum.
     report(0, 10, {});
+    int waited = 0;
+    QTimer creep;
+    QObject::connect(&creep, &QTimer::timeout, &creep, [&] {
+        if (waited < 10)
+            report(++waited, 10, {});
+    });
+    creep.start(200);
     const FetchResult page = fetch(DrawRequests::TrendPage(m_addresses, 7, TickCount()));
+    creep.stop();
     if (page.Text().isEmpty()) {
         result.message = QStringLiteral("数据下载失败，请检查网络是否通畅。");
         return result;
@@ -118,6 +137,7 @@ FeedResult DrawFeeds::LoadCQ_List(const QString &count)
     if (!busy.Entered())
         return skippedResult();
     FeedResult r;
+    r.refreshStatistics = true;
     m_grid.Reset();
     const QList<FeedItem> items = DrawReplies::ParseListReply(fetch(DrawRequests::CQ_List(m_addresses, count, TickCount())).Text());
     if (items.isEmpty())
@@ -158,6 +178,7 @@ FeedResult DrawFeeds::GetCQ_HaoMa()
     m_store.StoreFedDraw(ToRecord(d, 3));
     r.view = ShowNewestDraw(LotteryKind::ChongQing, d.id, d.number);
     r.newDraw = true;
+    r.refreshStatistics = true;
     return r;
 }
 
@@ -167,6 +188,7 @@ FeedResult DrawFeeds::LoadHN_List()
     if (!busy.Entered())
         return skippedResult();
     FeedResult r;
+    r.refreshStatistics = true;
     const QList<FeedItem> items = DrawReplies::ParseListReply(fetch(DrawRequests::HN_List(m_addresses, TickCount())).Text());
     m_grid.Reset();
     InitKaiJiangTime(m_table, LotteryKind::HaNei);
@@ -228,6 +250,7 @@ FeedResult DrawFeeds::UpdateHN_HaoMa()
     m_grid.InsertNewest({id, number});
     r.view = ShowNewestDraw(LotteryKind::HaNei, id, number);
     r.newDraw = true;
+    r.refreshStatistics = true;
     return r;
 }
 
@@ -237,6 +260,7 @@ FeedResult DrawFeeds::LoadTX_List(const QString &count)
     if (!busy.Entered())
         return skippedResult();
     FeedResult r;
+    r.refreshStatistics = true;
     const QList<FeedItem> items = DrawReplies::ParseListReply(fetch(DrawRequests::TX_List(m_addresses, count, TickCount())).Text());
     m_grid.Reset();
     if (items.isEmpty())
@@ -287,6 +311,7 @@ FeedResult DrawFeeds::UpdateTX_HaoMa()
     m_grid.InsertNewest({index, number});
     r.view = ShowNewestDraw(LotteryKind::TengXun, index, number);
     r.newDraw = true;
+    r.refreshStatistics = true;
     r.intervalMs = 1000;
     return r;
 }

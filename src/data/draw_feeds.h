@@ -27,11 +27,15 @@ struct NewestDrawView
 };
 NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QString &kaiJiangHao);
 
+// N of the list requests: the count list's text ("近30期") without "近" and "期".
+QString CountFromListText(const QString &text);
+
 struct FeedResult
 {
     bool skipped = false;   // another feed request was still waiting; nothing was done
     bool newDraw = false;   // a newer draw became the grid's first row: run the follow-ups
     std::optional<NewestDrawView> view;  // show this as the newest draw
+    bool refreshStatistics = false;  // recompute the grid's statistics columns
     QString label;          // text for the countdown label (a failed Chongqing fetch)
     QString title;          // text for the main window's title (a failed Hanoi page)
     int intervalMs = 0;     // the draw timer's new interval; 0 keeps it

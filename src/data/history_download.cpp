@@ -3,6 +3,8 @@
 #include "data/data_store.h"
 #include "data/draw_replies.h"
 
+#include <QElapsedTimer>
+
 QStringList HistoryDownload::Entries()
 {
     return {QStringLiteral("1000期"), QStringLiteral("1500期"), QStringLiteral("2000期"), QStringLiteral("3000期"),
@@ -28,6 +30,20 @@ HistoryDownload::Result HistoryDownload::Run(const QString &entry, const Progres
         result.message = QStringLiteral("请选择最近期数。");
         return result;
     }
+    // Each day is replaced atomically; days are committed in batches because a commit
+    // costs more than a page. A failure commits the days handled before it.
+    QList<DataStore::DayDraws> pending;
+    QElapsedTimer batchAge;
+    const auto commit = [&]() -> bool {
+        if (pending.isEmpty())
+            return true;
+        const bool ok = m_store.ReplaceDays(pending);
+        pending.clear();
+        if (!ok)
+            result.message = m_store.LastError();
+        return ok;
+    };
+
     const QDate today = m_clock.Now().date();
     const QDate first = today.addDays(-d);
     int value = 0;
@@ -41,21 +57,26 @@ HistoryDownload::Result HistoryDownload::Run(const QString &entry, const Progres
             progress(value, d, status);
         if (!page.ok) {
             result.message = page.error;
+            commit();
             return result;
         }
         ++result.days;
-        const DrawReplies::DayPage parsed = DrawReplies::ParseAwardPage(page.text, day);
+        DrawReplies::DayPage parsed = DrawReplies::ParseAwardPage(page.text, day);
         if (!parsed.isResultPage)
             continue;
         if (!parsed.error.isEmpty()) {
             result.message = parsed.error;
+            commit();
             return result;
         }
-        if (!m_store.ReplaceDay(day, parsed.draws)) {
-            result.message = m_store.LastError();
+        if (pending.isEmpty())
+            batchAge.start();
+        pending.append({day, std::move(parsed.draws)});
+        if ((pending.size() >= kDaysPerCommit || batchAge.elapsed() >= kCommitAfterMs) && !commit())
             return result;
-        }
     }
+    if (!commit())
+        return result;
     result.ok = true;
     result.message = QStringLiteral("历史奖号已下载完毕。");
     return result;

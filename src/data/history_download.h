@@ -36,6 +36,9 @@ public:
     Result Run(const QString &entry, const Progress &progress = {});
 
 private:
+    static constexpr int kDaysPerCommit = 32;
+    static constexpr int kCommitAfterMs = 1000;
+
     DataStore &m_store;
     PageFetcher &m_fetcher;
     const Clock &m_clock;

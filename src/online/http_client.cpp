@@ -14,6 +14,7 @@
 
 QNetworkAccessManager &SharedNetworkManager()
 {
+    // Never destroyed: replies may still be finishing while statics are torn down.
     static QNetworkAccessManager *manager = [] {
         auto *m = new QNetworkAccessManager();
         m->setCookieJar(new QNetworkCookieJar(m));
@@ -54,7 +55,8 @@ void startRequest(const QString &url, int timeoutMs, QObject *context, std::func
     });
     timer->start(timeoutMs);
     QPointer<QObject> guard(context);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timedOut, guard, done = std::move(done), context] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, timedOut, guard, done = std::move(done), context] {
+        timer->stop();
         HttpReply r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.timedOut = *timedOut;

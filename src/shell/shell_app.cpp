@@ -1,8 +1,11 @@
 #include "shell/shell_app.h"
 
+#include "shell/download_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_window.h"
 #include "shell/update_check.h"
+#include "tools/intersection_window.h"
+#include "tools/splice_window.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
 #include "ui/winning_check_registry.h"
@@ -103,6 +106,12 @@ void ShellApp::loadMainWindow()
     connect(m_main, &FrmMain::clearAllRequested, this, [this] {
         if (ClearAllDraws())
             emit quitRequested();
+    });
+    m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
+    m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
+    connect(m_main, &FrmMain::downloadRequested, this, [this] {
+        FrmDownload dialog(m_store, *m_env.fetcher, m_clock, m_env.addresses, m_main);
+        dialog.exec();
     });
     if (m_env.openServiceSettings)
         connect(m_main, &FrmMain::serviceSettingsRequested, this, m_env.openServiceSettings);

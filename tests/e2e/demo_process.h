@@ -11,6 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 class DemoProcess
 {
 public:
@@ -19,6 +24,10 @@ public:
         m_process.setProgram(binDir + QStringLiteral("/cuisun-demo-service"));
         m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArgs);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_LINUX
+        // The service ends with its test even when the test crashes.
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
         m_process.start();
         if (!m_process.waitForStarted(10000))
             return;
@@ -54,10 +63,10 @@ public:
         return control(u"/__control/fault?path=" + path + u"&kind=" + kind);
     }
     bool Reset() { return control(QStringLiteral("/__control/reset")); }
-    // Moves the service's clock so that its "now" is this moment.
+    // Moves the service's clock (China's wall time) to this moment.
     bool SetNow(const QDateTime &now)
     {
-        return control(u"/__control/clock?offset=" + QString::number(QDateTime::currentDateTime().secsTo(now)));
+        return control(u"/__control/clock?now=" + now.toString(Qt::ISODate));
     }
 
 private:

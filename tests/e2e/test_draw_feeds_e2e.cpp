@@ -100,8 +100,20 @@ private slots:
     void emptySyncFallsBackToTheTrendPage()
     {
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
-        const SyncResult r = m_feeds->SyncJiangHao();
+        QVERIFY(m_demo->Fault("/cqssc/", "delay:1000"));
+        QList<QPair<int, int>> waiting;  // value, maximum while the page is awaited
+        QString text;
+        const SyncResult r = m_feeds->SyncJiangHao([&](int value, int maximum, const QString &t) {
+            if (!t.isEmpty())
+                text = t;
+            if (text.isEmpty())
+                waiting << qMakePair(value, maximum);
+        });
         QCOMPARE(r.source, SyncResult::Source::Trend);
+        QCOMPARE(text, QStringLiteral("正在更新开奖数据源2..."));
+        QVERIFY(waiting.size() >= 3);  // 0, then a step every 200 ms
+        QCOMPARE(waiting.first(), qMakePair(0, 10));
+        QCOMPARE(waiting.at(2), qMakePair(2, 10));
         // seven days of the trend page: six whole days and today's 18 draws
         QCOMPARE(m_store.DrawCount(), 6 * 59 + 18);
         const auto all = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);

@@ -149,6 +149,94 @@ private slots:
         QVERIFY(!client.Get(main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=2").Text().contains("OK"));
     }
 
+    void signUpThenPlanContentWithTheDigest()
+    {
+        HttpClient client;
+        const QString main = m_demo->Addresses().main;
+        QVERIFY(client.Get(main + "/pc/code.asp?r=1").ok);
+        const QString code = client.Get(main + "/__control/captcha").Text();
+        const QString user = WebText::EncodeQueryValue("用户甲");
+        const QString signUp = client.Get(main + "/pc/reguser_pc.asp?username=" + user + "&password=" +
+                                          WebText::EncodeQueryValue("密码") + "&code=" + code + "&r=1").Text();
+        QVERIFY2(signUp.contains("恭喜您"), qPrintable(signUp));
+
+        const QString content = main + "/pc/GetContent.asp?username=" + user + "&password=%1&daoqitime=&tt=pc&CuisunClass=1&jhname=" +
+                                WebText::EncodeQueryValue("后三计划1") + "&t=1";
+        const QString payload = WebText::CutBody(client.Get(content.arg(CMD5::GbkDigest("密码"))).Text());
+        QVERIFY2(payload.startsWith("后三计划1<br>"), qPrintable(payload));
+        QVERIFY(payload.contains("<p>"));
+        QVERIFY(!WebText::CutBody(client.Get(content.arg(CMD5::GbkDigest("x"))).Text()).contains("<br>"));
+    }
+
+    void planNameLists()
+    {
+        HttpClient client;
+        const ServiceAddresses &a = m_demo->Addresses();
+        const QString fixed = WebText::CutBody(client.Get(a.main + "/pc/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text());
+        QCOMPARE(fixed.split(u',').size(), 9);
+        // play type, with "t=" glued to the value
+        const QString byType = WebText::CutBody(
+            client.Get(a.plan2 + "/getjihuaname.asp?jhclass=0&orders=3&page=1&wf=" + WebText::EncodeQueryValue("前二") + "t=5").Text());
+        QVERIFY2(byType.startsWith("二号前二计划1["), qPrintable(byType));
+        // the minute lottery's list has no body around it
+        QVERIFY(client.Get(a.draw + "/getjihuaname.asp?r=1").Text().startsWith("分分"));
+    }
+
+    // Pointed at one address, the main listener answers the other bases' paths too.
+    void oneAddressForEveryBase()
+    {
+        HttpClient client;
+        const QString main = m_demo->Addresses().main;
+        QCOMPARE(client.Get(main + "/Getjianghao128.asp?dcount=3&r=1").Text().split(u',').size(), 3);
+        QVERIFY(client.Get(main + "/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text().contains("二号"));
+    }
+
+    // The service's draws follow the timetables: a draw is served from its time on.
+    void drawsFollowTheTimetables_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("newest");
+        const QString cq = "main/GetJHutf.asp?r=1", hn = "main/pc/qorda/GetJHutf.asp?dcount=1&t=1",
+                      tx = "draw/GetJiangHao128.Asp?r=1";
+        QTest::newRow("cq before 10:10") << "2026-06-15T10:09:57" << cq << "260615017";
+        QTest::newRow("cq at 10:10") << "2026-06-15T10:10:00" << cq << "260615018";
+        QTest::newRow("cq before 00:30 is yesterday's 059") << "2026-06-15T00:29:57" << cq << "260614059";
+        QTest::newRow("hn 0288 until 00:05") << "2026-06-16T00:04:57" << hn << "2606150288";
+        QTest::newRow("hn 0001 at 00:05") << "2026-06-16T00:05:00" << hn << "2606160001";
+        QTest::newRow("tx 1440 in the first minute") << "2026-06-16T00:00:30" << tx << "1440";
+        QTest::newRow("tx 1 at 00:01") << "2026-06-16T00:01:00" << tx << "1";
+    }
+    void drawsFollowTheTimetables()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, path);
+        QFETCH(QString, newest);
+        QVERIFY(m_demo->SetNow(QDateTime::fromString(now, Qt::ISODate)));
+        const ServiceAddresses &a = m_demo->Addresses();
+        const QString url = path.startsWith("main") ? a.main + path.mid(4) : a.draw + path.mid(4);
+        HttpClient client;
+        QCOMPARE(client.Get(url).Text().section(u'|', 0, 0), newest);
+    }
+
+    // Numbers come from the key and the period id only: every run agrees.
+    void numbersAreTheSameOnEveryRun()
+    {
+        const QDateTime now(QDate(2026, 6, 15), QTime(12, 0));
+        const auto numbers = [&](DemoProcess &demo) {
+            demo.SetNow(now);
+            HttpClient client;
+            return client.Get(demo.Addresses().main + "/GetJHutf.asp?dcount=50&r=1").Text();
+        };
+        DemoProcess second(QStringLiteral(CUISUN_BIN_DIR));
+        DemoProcess otherKey(QStringLiteral(CUISUN_BIN_DIR), {"--key", "another"});
+        QVERIFY(second.IsReady() && otherKey.IsReady());
+        const QString first = numbers(*m_demo);
+        QCOMPARE(first.split(u',').size(), 50);
+        QCOMPARE(numbers(second), first);
+        QVERIFY(numbers(otherKey) != first);
+    }
+
     void versionReplyHasADateHeader()
     {
         HttpClient client;
@@ -156,6 +244,10 @@ private slots:
         QVERIFY(r.ok);
         QVERIFY(r.Text().contains("ver::"));
         QVERIFY(r.Header("Date").endsWith(" GMT"));
+        // the service's clock is China's wall time: the header is eight hours behind it
+        QVERIFY(m_demo->SetNow(QDateTime(QDate(2026, 6, 15), QTime(16, 30, 5))));
+        QVERIFY(client.Get(m_demo->Addresses().main + "/pc/checkver.asp?r=2").Header("Date").startsWith(
+            "Mon, 15 Jun 2026 08:30:0"));
     }
 };
 

@@ -1,0 +1,120 @@
+// The draw data's two end-to-end paths against cuisun-demo-service over loopback,
+// each beside baselines measured in the same run: the start-up sync of 1000 draws
+// (goal: under 300 ms) and the history download of "50000期", 848 day pages (goal:
+// under 15 s).
+
+#include "../tests/e2e/demo_process.h"
+
+#include "data/data_store.h"
+#include "data/draw_feeds.h"
+#include "data/draw_replies.h"
+#include "data/history_download.h"
+#include "data/secret_box.h"
+#include "online/http_client.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    DataStore store;
+    std::unique_ptr<DemoProcess> demo;
+    HttpClient http;
+    Clock clock;
+    DrawListModel grid;
+};
+Fixture *g = nullptr;
+
+const QDateTime kNow(QDate(2026, 6, 15), QTime(10, 15));
+
+// Baseline: the sync reply's bytes over loopback, nothing parsed or stored.
+void Baseline_LoopbackGetSyncReply(benchmark::State &state)
+{
+    const QString url = DrawRequests::SyncList(g->demo->Addresses(), 1);
+    for (auto _ : state) {
+        const HttpReply r = g->http.Get(url);
+        if (!r.ok || r.body.size() < 1000)
+            state.SkipWithError("no reply");
+        benchmark::DoNotOptimize(r.body.size());
+    }
+}
+BENCHMARK(Baseline_LoopbackGetSyncReply)->Unit(benchmark::kMillisecond);
+
+// Baseline: replacing the table by 1000 draws, no network.
+void Baseline_ReplaceAllDraws1000(benchmark::State &state)
+{
+    const QString reply = g->http.Get(DrawRequests::SyncList(g->demo->Addresses(), 1)).Text();
+    QList<KaiJiangRecord> records;
+    for (const FeedItem &item : DrawReplies::ParseSyncReply(reply))
+        records.append(DrawReplies::ToRecord(item, 3));
+    for (auto _ : state)
+        if (!g->store.ReplaceAllDraws(records))
+            state.SkipWithError("store failed");
+}
+BENCHMARK(Baseline_ReplaceAllDraws1000)->Unit(benchmark::kMillisecond);
+
+void SyncJiangHao1000(benchmark::State &state)
+{
+    DrawFeeds feeds(g->store, g->http, g->grid, g->clock, g->demo->Addresses());
+    for (auto _ : state) {
+        if (feeds.SyncJiangHao().source != SyncResult::Source::Service)
+            state.SkipWithError("sync failed");
+    }
+    if (g->store.DrawCount() != 1000)
+        state.SkipWithError("not 1000 draws");
+}
+BENCHMARK(SyncJiangHao1000)->Unit(benchmark::kMillisecond);
+
+// Baseline: the 848 day pages fetched, nothing parsed or stored.
+void Baseline_FetchDayPages848(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QDate today = kNow.date();
+        for (QDate day = today.addDays(-847); day <= today; day = day.addDays(1)) {
+            const HttpReply r = g->http.Get(DrawRequests::AwardPage(g->demo->Addresses(), day));
+            if (!r.ok)
+                state.SkipWithError("no reply");
+        }
+    }
+}
+BENCHMARK(Baseline_FetchDayPages848)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void HistoryDownload50000(benchmark::State &state)
+{
+    HistoryDownload download(g->store, g->http, g->clock, g->demo->Addresses());
+    for (auto _ : state) {
+        state.PauseTiming();
+        g->store.ClearAllDraws();
+        state.ResumeTiming();
+        const HistoryDownload::Result r = download.Run(QStringLiteral("50000期"));
+        if (!r.ok || r.days != 848)
+            state.SkipWithError("download failed");
+    }
+    state.counters["draws"] = g->store.DrawCount();
+}
+BENCHMARK(HistoryDownload50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Fixture fixture;
+    g = &fixture;
+    fixture.store.SetSecretBox(SecretBox(fixture.dir.filePath(QStringLiteral("key"))));
+    fixture.demo = std::make_unique<DemoProcess>(QCoreApplication::applicationDirPath());
+    if (!fixture.store.Open(fixture.dir.path()) || !fixture.demo->IsReady() || !fixture.demo->SetNow(kNow)) {
+        fprintf(stderr, "bench_draw_data: cannot set up the data file or the demo service\n");
+        return 1;
+    }
+    fixture.clock.SetFixed(kNow);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The desktop program's start-up chain and windows against the demo service.
+
+#include "demo_process.h"
+#include "shell/download_window.h"
+#include "shell/main_window.h"
+#include "shell/shell_app.h"
+#include "ui/data_grid.h"
+#include "ui/message_box.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestShellE2e : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DemoProcess> m_demo;
+    std::unique_ptr<HttpClient> m_http;
+
+    ShellEnvironment environment()
+    {
+        ShellEnvironment env;
+        env.version = QStringLiteral(CUISUN_VERSION);
+        env.dataDir = m_dir.path();
+        env.addresses = m_demo->Addresses();
+        env.demo = true;
+        env.fetcher = m_http.get();
+        env.fetchVersion = [this](const QString &url) {
+            const HttpReply r = m_http->Get(url);
+            return VersionFetch{r.Text(), r.headers};
+        };
+        return env;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_demo = std::make_unique<DemoProcess>(QStringLiteral(CUISUN_BIN_DIR));
+        QVERIFY(m_demo->IsReady());
+        m_http = std::make_unique<HttpClient>();
+    }
+
+    void startUpToTheMainWindow()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        FrmMain *w = app.MainWindow();
+        QVERIFY(w && w->isVisible());
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("（演示数据）")));
+        QCOMPARE(w->JiangHaoGrid()->rows(), 100);
+        QVERIFY(w->LatestCaption().startsWith(QStringLiteral("重庆时时彩第 ")));
+        // the service's clock agrees with its draws: the countdown runs, nothing is overdue
+        app.OnTick();
+        QVERIFY2(w->CountdownText().startsWith(u'第') || w->CountdownText().startsWith(QStringLiteral("开奖倒计时")),
+                 qPrintable(w->CountdownText()));
+    }
+
+    void lotterySwitch()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        FrmMain *w = app.MainWindow();
+        const QString cq = w->NewestQiHao();
+        w->LotteryList()->setCurrentIndex(1);
+        QTRY_VERIFY(w->JiangHaoGrid()->rows() > 0);
+        QCOMPARE(w->NewestQiHao().size(), 4);  // minute lottery ids have no date
+        w->LotteryList()->setCurrentIndex(2);
+        QTRY_COMPARE(w->NewestQiHao().size(), 10);
+        w->LotteryList()->setCurrentIndex(0);
+        app.OnTick();  // the next tick reloads the Chongqing list
+        QTRY_COMPARE(w->NewestQiHao(), cq);
+    }
+
+    void historyDownloadWindow()
+    {
+        MsgBox::Capture capture;
+        DataStore store;
+        QVERIFY(store.Open(m_dir.path()));
+        Clock clock;
+        FrmDownload dialog(store, *m_http, clock, m_demo->Addresses());
+        QCOMPARE(dialog.CountList()->currentText(), QStringLiteral("1000期"));
+        dialog.show();
+        dialog.StartButton()->click();
+        QCOMPARE(capture.last().text, QStringLiteral("历史奖号已下载完毕。"));
+        QCOMPARE(capture.last().title, QStringLiteral("下载"));
+        QVERIFY(store.DrawCount() >= 17 * 59);
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(TestShellE2e)
+#include "test_shell_e2e.moc"
