@@ -144,7 +144,9 @@ QString CliUsage()
         "  attrs NUMBER...                 attributes of each number, one JSON object a line\n"
         "  dadi count --width W            entry count of the base set on standard input\n"
         "  dadi tidy                       the tidied base set on standard input\n"
-        "  dadi complement --width W       every number of the width not in the base set\n");
+        "  dadi complement --width W       every number of the width not in the base set\n"
+        "  generate [--json] SCHEME.json   a generation window's output for a condition scheme\n"
+        "                                  (- reads the scheme from standard input)\n");
 }
 
 int RunCli(const QStringList &args, CliIo &io)
@@ -155,6 +157,8 @@ int RunCli(const QStringList &args, CliIo &io)
         return runAttrs(rest, io);
     if (command == u"dadi")
         return runDaDi(rest, io);
+    if (command == u"generate")
+        return RunGenerate(rest, io);
     if (command.isEmpty())
         return badInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
     return badInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(command));

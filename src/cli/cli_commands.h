@@ -22,5 +22,7 @@ inline constexpr int kCliBadInput = 2;  // bad command line or input
 
 QString CliUsage();
 int RunCli(const QStringList &args, CliIo &io);
+// generate [--json] SCHEME.json: a generation window's output for a condition scheme.
+int RunGenerate(const QStringList &args, CliIo &io);
 // Attributes of one number as one JSON line (the number must be 1..5 digits).
 QString AttrsJson(const QString &haoMa);
