@@ -426,11 +426,12 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
 
     // Conditions on digits and attributes become small tables over their values.
     const DigitRules rules(c);
-    std::uint8_t position[5][10] = {};
-    if (in[ShaDingWei])
-        for (int i = 0; i < 5; ++i)
-            for (int d = 0; d < 10; ++d)
-                position[i][d] = !c.killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
+    // 1 where the digit is not killed at its place; the slot passes when all five are.
+    std::uint8_t position[5][10];
+    for (int i = 0; i < 5; ++i)
+        for (int d = 0; d < 10; ++d)
+            position[i][d] = !c.killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
+    const unsigned positionInForce = in[ShaDingWei] ? 1u : 0u;
     std::uint8_t byMask[kMasks] = {};
     for (std::uint16_t m = 1; m < kMasks; ++m)
         byMask[m] = static_cast<std::uint8_t>((in[DanMa] && !c.bankerWeighted && rules.bankerByMask(m))
@@ -476,18 +477,19 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
     // the digits so far contribute.
     struct Acc
     {
-        int passed, sum, lu, big, odd, edge, places, agree;
+        unsigned positionFree;
+        int sum, lu, big, odd, edge, places, agree;
         unsigned mask;
     };
     auto extend = [&](const Acc &a, int i, int d) {
-        return Acc{a.passed + position[i][d], a.sum + d, a.lu * 3 + kLu[d], a.big * 2 + kBig[d],
+        return Acc{a.positionFree & position[i][d], a.sum + d, a.lu * 3 + kLu[d], a.big * 2 + kBig[d],
                    a.odd * 2 + kOdd[d], a.edge * 2 + kEdge[d], a.places + banker[d],
                    a.agree + (d == fallDigit[i]), a.mask | (1u << d)};
     };
     std::vector<std::uint8_t> keep(kCandidates, 0);
     int kept = 0;
     int n = 0;
-    const Acc start{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Acc start{1u, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int d0 = 0; d0 < 10; ++d0) {
         const Acc a0 = extend(start, 0, d0);
         for (int d1 = 0; d1 < 10; ++d1) {
@@ -498,7 +500,8 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
                     const Acc a3 = extend(a2, 3, d3);
                     for (int d4 = 0; d4 < 10; ++d4, ++n) {
                         const Acc a = extend(a3, 4, d4);
-                        const int passed = a.passed + pass[static_cast<std::size_t>(n)] + byMask[a.mask]
+                        const int passed = static_cast<int>(a.positionFree & positionInForce)
+                                           + pass[static_cast<std::size_t>(n)] + byMask[a.mask]
                                            + bySum[a.sum] + byLu[a.lu] + byBig[a.big] + byOdd[a.odd]
                                            + byEdge[a.edge] + byPlaces[a.places] + byFall[a.agree];
                         const std::uint8_t k = (used >> (inForceCount - passed)) & 1u;
