@@ -24,9 +24,20 @@ constexpr bool kBig[10] = {false, false, false, false, false, true, true, true, 
 constexpr bool kOdd[10] = {false, true, false, true, false, true, false, true, false, true};
 constexpr bool kEdge[10] = {true, true, false, false, false, false, false, true, true, true};
 
-inline bool isCountSeparator(char16_t c)
+// Character classes for the list parser: 0 other, 1 separator (as the count
+// label splits), 2 digit.
+constexpr std::array<std::uint8_t, 128> kCharClass = [] {
+    std::array<std::uint8_t, 128> t{};
+    for (char16_t c : {u' ', u'\n', u'\r', u',', u'|', u'$'})
+        t[c] = 1;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        t[c] = 2;
+    return t;
+}();
+
+inline int charClass(char16_t c)
 {
-    return c == u' ' || c == u'\n' || c == u'\r' || c == u',' || c == u'|' || c == u'$';
+    return c < 128 ? kCharClass[c] : 0;
 }
 
 // Calls f(value) for every piece of the text that is a number of one to five
@@ -39,22 +50,17 @@ void forEachListedNumber(QStringView text, F f)
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        while (i < n && isCountSeparator(p[i]))
+        while (i < n && charClass(p[i]) == 1)
             ++i;
         const qsizetype start = i;
         int v = 0;
         bool digits = true;
-        while (i < n && !isCountSeparator(p[i])) {
-            const char16_t c = p[i];
-            if (c < u'0' || c > u'9')
-                digits = false;
-            else
-                v = v * 10 + (c - u'0');
-            ++i;
-            if (i - start > 5)
-                digits = false;
+        for (int k; i < n && (k = charClass(p[i])) != 1; ++i) {
+            digits = digits && k == 2;
+            if (i - start < 5)
+                v = v * 10 + (p[i] - u'0');
         }
-        if (i > start && digits)
+        if (i > start && digits && i - start <= 5)
             f(v);
     }
 }
@@ -301,14 +307,36 @@ std::vector<std::int32_t> parseIds(const QString &list)
         if (ok)
             ids.push_back(id);
     }
-    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
-bool holdsId(const std::vector<std::int32_t> &sortedIds, std::int32_t id)
+// The ids as flags indexed by id, for a test per candidate without a search.
+// Table ids are small; an id beyond the flags is looked up in a short list.
+class IdFlags
 {
-    return std::binary_search(sortedIds.begin(), sortedIds.end(), id);
-}
+public:
+    explicit IdFlags(const std::vector<std::int32_t> &ids)
+        : m_flags(kFlagged, 0)
+    {
+        for (std::int32_t id : ids) {
+            if (static_cast<std::uint32_t>(id) < kFlagged)
+                m_flags[static_cast<std::size_t>(id)] = 1;
+            else
+                m_outside.push_back(id);
+        }
+    }
+    bool holds(std::int32_t id) const
+    {
+        if (static_cast<std::uint32_t>(id) < kFlagged) [[likely]]
+            return m_flags[static_cast<std::size_t>(id)];
+        return std::find(m_outside.begin(), m_outside.end(), id) != m_outside.end();
+    }
+
+private:
+    static constexpr std::uint32_t kFlagged = 1u << 16;
+    std::vector<std::uint8_t> m_flags;
+    std::vector<std::int32_t> m_outside;
+};
 
 QString trimSpaces(const QString &s)
 {
@@ -405,24 +433,20 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
         for (std::size_t v = 0; v < kCandidates; ++v)
             pass[v] += !listed[v];
     }
-    if (in[ShaXingTai]) {
+    // Slots 11 and 12 with no ids kill nothing: every candidate passes.
+    const std::uint8_t idSlotsWithoutIds = static_cast<std::uint8_t>((in[ShaRiMaHe] && sumIds.empty())
+                                                                     + (in[ShaRiMaCha] && diffIds.empty()));
+    if (table) {
         const ShapeQuery query(c.shapes);
-        for (std::size_t v = 0; v < kCandidates; ++v)
-            pass[v] += query.returns(*table, v);
-    }
-    auto addIdSlot = [&](bool inForce, const std::vector<std::int32_t> &ids, const std::vector<std::int32_t> &column) {
-        if (!inForce)
-            return;
-        if (ids.empty()) {
-            for (auto &p : pass)
-                ++p;
-            return;
+        const IdFlags sumFlags(sumIds), diffFlags(diffIds);
+        const bool shape = in[ShaXingTai], sum = needTable[ShaRiMaHe], diff = needTable[ShaRiMaCha];
+        for (std::size_t v = 0; v < kCandidates; ++v) {
+            const bool present = table->present[v];
+            pass[v] += static_cast<std::uint8_t>((shape && query.returns(*table, v))
+                                                 + (sum && !(present && sumFlags.holds(table->sumId[v])))
+                                                 + (diff && !(present && diffFlags.holds(table->diffId[v]))));
         }
-        for (std::size_t v = 0; v < kCandidates; ++v)
-            pass[v] += !(table->present[v] && holdsId(ids, column[v]));
-    };
-    addIdSlot(in[ShaRiMaHe], sumIds, table ? table->sumId : std::vector<std::int32_t>());
-    addIdSlot(in[ShaRiMaCha], diffIds, table ? table->diffId : std::vector<std::int32_t>());
+    }
 
     // Conditions on digits and attributes become small tables over their values.
     const DigitRules rules(c);
@@ -486,7 +510,9 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
                    a.odd * 2 + kOdd[d], a.edge * 2 + kEdge[d], a.places + banker[d],
                    a.agree + (d == fallDigit[i]), a.mask | (1u << d)};
     };
-    std::vector<std::uint8_t> keep(kCandidates, 0);
+    // Kept numbers go straight into the output; room for all of them is made once.
+    StringBulider out;
+    out.Capacity(kCandidates * 6);
     int kept = 0;
     int n = 0;
     const Acc start{1u, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -498,16 +524,28 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
                 const Acc a2 = extend(a1, 2, d2);
                 for (int d3 = 0; d3 < 10; ++d3) {
                     const Acc a3 = extend(a2, 3, d3);
+                    // The ten numbers sharing these four digits are written into a small
+                    // buffer without branching (a number not kept is overwritten by the
+                    // next) and handed to the builder in one piece.
+                    char16_t block[60];
+                    int length = 0;
+                    const char16_t prefix[5] = {u' ', static_cast<char16_t>(u'0' + d0), static_cast<char16_t>(u'0' + d1),
+                                                static_cast<char16_t>(u'0' + d2), static_cast<char16_t>(u'0' + d3)};
                     for (int d4 = 0; d4 < 10; ++d4, ++n) {
                         const Acc a = extend(a3, 4, d4);
-                        const int passed = static_cast<int>(a.positionFree & positionInForce)
+                        const int passed = static_cast<int>(a.positionFree & positionInForce) + idSlotsWithoutIds
                                            + pass[static_cast<std::size_t>(n)] + byMask[a.mask]
                                            + bySum[a.sum] + byLu[a.lu] + byBig[a.big] + byOdd[a.odd]
                                            + byEdge[a.edge] + byPlaces[a.places] + byFall[a.agree];
-                        const std::uint8_t k = (used >> (inForceCount - passed)) & 1u;
-                        keep[static_cast<std::size_t>(n)] = k;
+                        const int k = static_cast<int>((used >> (inForceCount - passed)) & 1u);
+                        char16_t *w = block + length;
+                        std::copy(prefix, prefix + 5, w);
+                        w[5] = static_cast<char16_t>(u'0' + d4);
+                        length += 6 * k;
                         kept += k;
                     }
+                    if (length)
+                        out.Append(QStringView(block, length));
                 }
             }
             if (progress)
@@ -516,7 +554,11 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
     }
 
     r.count = kept;
-    r.numbers = ModFunction::JoinFlagged(keep, 5);
+    r.numbers = out.ToString();
+    out = StringBulider();
+    r.numbers.remove(0, 1);  // the leading space
+    if (kept < kCandidates / 2)
+        r.numbers.squeeze();  // the window keeps this text; give back the unused room
     return r;
 }
 
