@@ -76,6 +76,29 @@ void Baseline_Write100000(benchmark::State &state)
 }
 BENCHMARK(Baseline_Write100000)->Unit(benchmark::kMillisecond);
 
+// The stricter baseline: the same text handed to the builder ten numbers at a time,
+// as generation does.
+void Baseline_Write100000_Blocks(benchmark::State &state)
+{
+    for (auto _ : state) {
+        StringBulider sb;
+        sb.Capacity(600000);
+        char16_t block[60];
+        for (int head = 0; head < 100000; head += 10) {
+            for (int k = 0; k < 10; ++k) {
+                int v = head + k;
+                block[k * 6] = u' ';
+                for (int i = 5; i >= 1; --i, v /= 10)
+                    block[k * 6 + i] = static_cast<char16_t>(u'0' + v % 10);
+            }
+            sb.Append(QStringView(block, 60));
+        }
+        QString s = sb.ToString();
+        benchmark::DoNotOptimize(s.constData());
+    }
+}
+BENCHMARK(Baseline_Write100000_Blocks)->Unit(benchmark::kMillisecond);
+
 void Generate_NoCondition(benchmark::State &state)
 {
     const FiveStar::Conditions c;
