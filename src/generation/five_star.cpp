@@ -358,6 +358,24 @@ void Conditions::TakeLists(const TiaoJian5Xing &record)
     diffIds = record.RiMaChaID;
 }
 
+void ClearAll(Conditions &c, TiaoJian5Xing &record)
+{
+    Conditions cleared;
+    cleared.pairs = c.pairs;
+    cleared.newJiangHao = c.newJiangHao;
+    cleared.toleranceTicked = c.toleranceTicked;
+    cleared.toleranceShown = c.toleranceShown;
+    c = cleared;
+    record.HeZhi.clear();
+    record.Lu012.clear();
+    record.DaXiao.clear();
+    record.JiOu.clear();
+    record.BianZhong.clear();
+    record.XingTai.clear();
+    record.ClearRiMaHe();
+    record.ClearRiMaCha();
+}
+
 SlotSet InForce(const Conditions &c)
 {
     SlotSet s;

@@ -76,6 +76,11 @@ struct Conditions
     void TakeLists(const TiaoJian5Xing &record);
 };
 
+// "清除所有条件": every condition of slots 0 to 14 back to empty or unticked,
+// with the record's picked texts and both recent lists. The pair field, the
+// tolerance toggles and NewJiangHao stay as they are.
+void ClearAll(Conditions &c, TiaoJian5Xing &record);
+
 // ---- tolerance row (RefreshRongCuo) ------------------------------------------
 
 // Slots in force by the in-force rules alone (no lookup is read).

@@ -546,6 +546,45 @@ private slots:
         QVERIFY(TiaoJian5XingRecord().HeZhi.isEmpty());
     }
 
+    void clearAll()
+    {
+        Conditions c;
+        c.baseSet = "12345";
+        c.killPosition[2] = digits("3");
+        c.bankerDigits = digits("1");
+        c.bankerHits.set(1);
+        c.bankerWeighted = true;
+        c.bankerGroups = "56789";
+        c.bankerGroupHits.set(1);
+        c.spans = digits("0");
+        c.sums = c.road012 = c.bigSmall = c.oddEven = c.edgeMiddle = c.shapes = "x";
+        c.sumPeriods = c.diffPeriods = "3";
+        c.sumSignatures = c.diffSignatures = "(1)";
+        c.sumIds = c.diffIds = "1";
+        c.recentNumbers = "54321";
+        c.directFall.set(2);
+        c.pairs = "12";
+        c.newJiangHao = "12345";
+        c.toleranceTicked = digits("13");
+        c.toleranceShown = FiveStar::ShownTolerance(16);
+        TiaoJian5Xing rec;
+        rec.HeZhi = rec.Lu012 = rec.DaXiao = rec.JiOu = rec.BianZhong = rec.XingTai = "x";
+        rec.RiMaHe = rec.RiMaCha = "(1)";
+        rec.RiMaHeID = rec.RiMaChaID = "1";
+        rec.RiMaHeQiShu = rec.RiMaChaQiShu = 3;
+        rec.LookKind = 2;
+        FiveStar::ClearAll(c, rec);
+        QCOMPARE(FiveStar::InForce(c), slotsOf({15}));  // only 杀二码组合 stays
+        QCOMPARE(c.pairs, QStringLiteral("12"));
+        QCOMPARE(c.newJiangHao, QStringLiteral("12345"));
+        QCOMPARE(c.toleranceTicked, digits("13"));
+        QCOMPARE(c.sumPeriods, QStringLiteral("0"));
+        QVERIFY(c.sumIds.isEmpty() && c.diffSignatures.isEmpty() && !c.bankerWeighted);
+        QVERIFY(rec.HeZhi.isEmpty() && rec.XingTai.isEmpty() && rec.RiMaHe.isEmpty() && rec.RiMaChaID.isEmpty());
+        QCOMPARE(rec.RiMaHeQiShu, qint16(0));
+        QCOMPARE(rec.LookKind, qint16(2));
+    }
+
     // The store-backed lookup reads the data file once and agrees with the shipped rows.
     void storeLookup()
     {
