@@ -148,7 +148,9 @@ QString CliUsage()
         "  splice --mode MODE --box LABEL=TEXT ...\n"
         "                                  splice of a mode (\"二星转三星\" ... \"四星转五星\"), boxes by label\n"
         "  intersect [--tolerance DIGITS] --set TEXT [--set TEXT ...]\n"
-        "                                  intersection of up to eight sets, tolerance digits 0..8 (default 0)\n");
+        "                                  intersection of up to eight sets, tolerance digits 0..8 (default 0)\n"
+        "  generate [--json] SCHEME.json   a generation window's output for a condition scheme\n"
+        "                                  (- reads the scheme from standard input)\n");
 }
 
 int RunCli(const QStringList &args, CliIo &io)
@@ -163,6 +165,8 @@ int RunCli(const QStringList &args, CliIo &io)
         return RunSplice(rest, io);
     if (command == u"intersect")
         return RunIntersect(rest, io);
+    if (command == u"generate")
+        return RunGenerate(rest, io);
     if (command.isEmpty())
         return badInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
     return badInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(command));

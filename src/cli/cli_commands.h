@@ -25,5 +25,7 @@ int RunCli(const QStringList &args, CliIo &io);
 // Set tools (cli_tools.cpp).
 int RunSplice(const QStringList &args, CliIo &io);
 int RunIntersect(const QStringList &args, CliIo &io);
+// generate [--json] SCHEME.json: a generation window's output for a condition scheme.
+int RunGenerate(const QStringList &args, CliIo &io);
 // Attributes of one number as one JSON line (the number must be 1..5 digits).
 QString AttrsJson(const QString &haoMa);

@@ -706,3 +706,34 @@ int DataStore::IdOfCombination(Signature kind, const QString &combination)
         return -1;
     return q.value(0).toInt();
 }
+
+bool DataStore::ForEachFiveDigitRow(const std::function<void(const FiveDigitRow &)> &row)
+{
+    if (!IsOpen())
+        return false;
+    QString columns;
+    for (const char *c : modXingTai::kShape5Columns)
+        columns += QStringLiteral(", ") + QString::fromUtf8(c);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 号码") + columns
+              + QStringLiteral(", 组选, 二码和组合, 二码和ID, 二码差组合, 二码差ID FROM 五星号 ORDER BY 号码"));
+    if (!exec(q))
+        return false;
+    const int shapeCount = static_cast<int>(modXingTai::Shape5::Count);
+    FiveDigitRow r;
+    while (q.next()) {
+        r.haoMa = q.value(0).toString();
+        r.shapes = 0;
+        for (int b = 0; b < shapeCount; ++b)
+            if (q.value(1 + b).toInt() != 0)
+                r.shapes |= static_cast<std::uint8_t>(1u << b);
+        r.zuXuan = q.value(1 + shapeCount).toString();
+        r.sumCombination = q.value(2 + shapeCount).toString();
+        r.sumId = q.value(3 + shapeCount).toInt();
+        r.diffCombination = q.value(4 + shapeCount).toString();
+        r.diffId = q.value(5 + shapeCount).toInt();
+        row(r);
+    }
+    return q.lastError().type() == QSqlError::NoError;
+}

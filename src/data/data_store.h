@@ -130,6 +130,19 @@ public:
     QStringList FiveDigitNumbersOfIds(Signature kind, const QList<int> &ids);
     // The id of a combination in bracket form; -1 when none.
     int IdOfCombination(Signature kind, const QString &combination);
+    struct FiveDigitRow
+    {
+        QString haoMa;
+        std::uint8_t shapes = 0;  // bit i: modXingTai::Shape5(i)
+        QString zuXuan;
+        QString sumCombination;
+        int sumId = 0;
+        QString diffCombination;
+        int diffId = 0;
+    };
+    // Every row of 五星号 in number order, handed to `row` one at a time (the
+    // table is large); false when the table cannot be read.
+    bool ForEachFiveDigitRow(const std::function<void(const FiveDigitRow &)> &row);
 
 private:
     bool exec(QSqlQuery &q);

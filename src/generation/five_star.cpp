@@ -1,0 +1,714 @@
+#include "generation/five_star.h"
+
+#include "generation/winning_check.h"
+#include "model/base_set_text.h"
+#include "model/digit_attributes.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <optional>
+
+namespace FiveStar {
+
+namespace {
+
+constexpr int kCandidates = 100000;
+constexpr int kSums = 46;        // 和值 0..45
+constexpr int kLuPatterns = 243; // 3^5
+constexpr int kTwoLetter = 32;   // 2^5
+constexpr int kMasks = 1024;     // sets of digit values
+
+constexpr int kLu[10] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0};
+constexpr bool kBig[10] = {false, false, false, false, false, true, true, true, true, true};
+constexpr bool kOdd[10] = {false, true, false, true, false, true, false, true, false, true};
+constexpr bool kEdge[10] = {true, true, false, false, false, false, false, true, true, true};
+
+// Character classes for the list parser: 0 other, 1 separator (as the count
+// label splits), 2 digit.
+constexpr std::array<std::uint8_t, 128> kCharClass = [] {
+    std::array<std::uint8_t, 128> t{};
+    for (char16_t c : {u' ', u'\n', u'\r', u',', u'|', u'$'})
+        t[c] = 1;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        t[c] = 2;
+    return t;
+}();
+
+inline int charClass(char16_t c)
+{
+    return c < 128 ? kCharClass[c] : 0;
+}
+
+// Calls f(value) for every piece of the text that is a number of one to five
+// digits; a shorter piece names the number with leading zeros (123 is 00123).
+// Pieces of any other kind name no number.
+template <typename F>
+void forEachListedNumber(QStringView text, F f)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && charClass(p[i]) == 1)
+            ++i;
+        const qsizetype start = i;
+        int v = 0;
+        bool digits = true;
+        for (int k; i < n && (k = charClass(p[i])) != 1; ++i) {
+            digits = digits && k == 2;
+            if (i - start < 5)
+                v = v * 10 + (p[i] - u'0');
+        }
+        if (i > start && digits && i - start <= 5)
+            f(v);
+    }
+}
+
+std::vector<std::uint8_t> listedFlags(const QString &text)
+{
+    std::vector<std::uint8_t> flags(kCandidates, 0);
+    forEachListedNumber(text, [&](int v) { flags[static_cast<std::size_t>(v)] = 1; });
+    return flags;
+}
+
+// Whole-value form of a comma list: "[a][b][c]".
+QString bracketed(const QString &list)
+{
+    QString s = list;
+    s.replace(u',', QStringLiteral("]["));
+    return u'[' + s + u']';
+}
+
+bool holdsWhole(const QString &bracketedList, const QString &value)
+{
+    return bracketedList.contains(u'[' + value + u']');
+}
+
+struct Digits
+{
+    int d[5];
+    int value = 0;
+    std::uint16_t mask = 0;
+};
+
+std::optional<Digits> digitsOf(const QString &haoMa)
+{
+    if (haoMa.size() != 5)
+        return std::nullopt;
+    Digits x{};
+    for (int i = 0; i < 5; ++i) {
+        const char16_t c = haoMa.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        x.d[i] = c - u'0';
+        x.value = x.value * 10 + x.d[i];
+        x.mask |= static_cast<std::uint16_t>(1u << x.d[i]);
+    }
+    return x;
+}
+
+// Pattern texts by index: position 1 (万) is the highest bit / base-3 digit.
+QString twoLetterPattern(int index, QChar one, QChar zero)
+{
+    QString s(5, zero);
+    for (int i = 0; i < 5; ++i)
+        if ((index >> (4 - i)) & 1)
+            s[i] = one;
+    return s;
+}
+
+QString luPattern(int index)
+{
+    QString s(5, u'0');
+    for (int i = 4; i >= 0; --i) {
+        s[i] = QChar(u'0' + index % 3);
+        index /= 3;
+    }
+    return s;
+}
+
+const QChar kDa(u'大'), kXiao(u'小'), kJi(u'奇'), kOu(u'偶'), kBian(u'边'), kZhong(u'中');
+
+int bigIndex(const Digits &x)
+{
+    int k = 0;
+    for (int d : x.d)
+        k = k * 2 + kBig[d];
+    return k;
+}
+int oddIndex(const Digits &x)
+{
+    int k = 0;
+    for (int d : x.d)
+        k = k * 2 + kOdd[d];
+    return k;
+}
+int edgeIndex(const Digits &x)
+{
+    int k = 0;
+    for (int d : x.d)
+        k = k * 2 + kEdge[d];
+    return k;
+}
+int luIndex(const Digits &x)
+{
+    int k = 0;
+    for (int d : x.d)
+        k = k * 3 + kLu[d];
+    return k;
+}
+
+// The rules of the slots that depend only on a number's digits (1, 2, 3, 4, 14,
+// 15), read once from the conditions. Generation turns them into tables; the
+// marks call them directly.
+struct DigitRules
+{
+    std::array<DigitToggles, 5> killPosition;
+    std::uint16_t bankerDigits = 0;
+    std::bitset<6> bankerHits;
+    bool bankerWeighted = false;
+    std::vector<std::uint16_t> groups;  // digit masks; an empty group never matches
+    std::bitset<9> groupHits;
+    DigitToggles spans;
+    std::vector<std::uint16_t> pairs;   // the two characters' digit masks
+    std::bitset<5> directFall;
+
+    explicit DigitRules(const Conditions &c)
+        : killPosition(c.killPosition)
+        , bankerDigits(static_cast<std::uint16_t>(c.bankerDigits.to_ulong()))
+        , bankerHits(c.bankerHits)
+        , bankerWeighted(c.bankerWeighted)
+        , groupHits(c.bankerGroupHits)
+        , spans(c.spans)
+        , directFall(c.directFall)
+    {
+        // Groups are split at single spaces as typed: an empty piece is a group too.
+        for (QStringView g : QStringView(c.bankerGroups).split(u' ')) {
+            std::uint16_t m = 0;
+            for (QChar ch : g)
+                if (ch >= u'0' && ch <= u'9')
+                    m |= static_cast<std::uint16_t>(1u << (ch.unicode() - u'0'));
+            groups.push_back(m);
+        }
+        // A piece names the pair of its first two characters; a character that is
+        // not a digit never occurs in a number, and a piece shorter than two
+        // characters names no pair.
+        for (QStringView piece : QStringView(c.pairs).split(u',')) {
+            if (piece.size() < 2)
+                continue;
+            std::uint16_t m = 0;
+            bool digits = true;
+            for (int i = 0; i < 2; ++i) {
+                const char16_t ch = piece[i].unicode();
+                if (ch < u'0' || ch > u'9')
+                    digits = false;
+                else
+                    m |= static_cast<std::uint16_t>(1u << (ch - u'0'));
+            }
+            if (digits)
+                pairs.push_back(m);
+        }
+    }
+
+    bool position(const Digits &x) const
+    {
+        for (int i = 0; i < 5; ++i)
+            if (killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(x.d[i])])
+                return false;
+        return true;
+    }
+    bool bankerByMask(std::uint16_t mask) const
+    {
+        return bankerHits[static_cast<std::size_t>(std::popcount(static_cast<unsigned>(mask & bankerDigits)))];
+    }
+    bool bankerByPlaces(int places) const { return bankerHits[static_cast<std::size_t>(places)]; }
+    int bankerPlaces(const Digits &x) const
+    {
+        int k = 0;
+        for (int d : x.d)
+            k += (bankerDigits >> d) & 1;
+        return k;
+    }
+    bool banker(const Digits &x) const
+    {
+        return bankerWeighted ? bankerByPlaces(bankerPlaces(x)) : bankerByMask(x.mask);
+    }
+    bool groupsHit(std::uint16_t mask) const
+    {
+        std::size_t hit = 0;
+        for (std::uint16_t g : groups)
+            hit += (g & mask) != 0;
+        return hit < groupHits.size() && groupHits[hit];
+    }
+    bool span(std::uint16_t mask) const
+    {
+        const int lo = std::countr_zero(static_cast<unsigned>(mask));
+        const int hi = 15 - std::countl_zero(static_cast<std::uint16_t>(mask));
+        return !spans[static_cast<std::size_t>(hi - lo)];
+    }
+    bool pairFree(std::uint16_t mask) const
+    {
+        for (std::uint16_t p : pairs)
+            if ((mask & p) == p)
+                return false;
+        return true;
+    }
+    bool fall(int agreeing) const
+    {
+        return agreeing < 1 || agreeing > 4 || !directFall[static_cast<std::size_t>(agreeing)];
+    }
+};
+
+// Places at which the two texts hold the same character.
+int agreeingPlaces(const Digits &x, const QString &other)
+{
+    int k = 0;
+    for (int i = 0; i < 5 && i < other.size(); ++i)
+        k += other.at(i) == QChar(u'0' + x.d[i]);
+    return k;
+}
+
+// The shape query of slot 10, read from the field's comma pieces: the flag
+// columns that must be 0 and the group forms excluded. Only the table's own
+// names are taken; any other piece adds nothing.
+struct ShapeQuery
+{
+    std::uint8_t absentShapes = 0;
+    std::array<bool, kZuXuan5Stored.size()> excluded{};
+
+    explicit ShapeQuery(const QString &field)
+    {
+        for (QStringView piece : QStringView(field).split(u',')) {
+            for (std::size_t s = 0; s < modXingTai::kShape5Captions.size(); ++s)
+                if (piece == QString::fromUtf8(modXingTai::kShape5Captions[s]))
+                    absentShapes |= static_cast<std::uint8_t>(1u << s);
+            for (std::size_t z = 0; z < kZuXuan5Stored.size(); ++z)
+                if (piece == QStringView(kZuXuan5Stored[z]))
+                    excluded[z] = true;
+        }
+    }
+    // True when the query returns the row of this value.
+    bool returns(const FiveDigitTable &t, std::size_t v) const
+    {
+        if (!t.present[v] || (t.shapes[v] & absentShapes) != 0)
+            return false;
+        const int z = t.zuXuan[v];
+        return z < 0 || !excluded[static_cast<std::size_t>(z)];
+    }
+};
+
+std::vector<std::int32_t> parseIds(const QString &list)
+{
+    std::vector<std::int32_t> ids;
+    for (QStringView piece : QStringView(list).split(u',')) {
+        bool ok = false;
+        const int id = piece.trimmed().toInt(&ok);
+        if (ok)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+// The ids as flags indexed by id, for a test per candidate without a search.
+// Table ids are small; an id beyond the flags is looked up in a short list.
+class IdFlags
+{
+public:
+    explicit IdFlags(const std::vector<std::int32_t> &ids)
+        : m_flags(kFlagged, 0)
+    {
+        for (std::int32_t id : ids) {
+            if (static_cast<std::uint32_t>(id) < kFlagged)
+                m_flags[static_cast<std::size_t>(id)] = 1;
+            else
+                m_outside.push_back(id);
+        }
+    }
+    bool holds(std::int32_t id) const
+    {
+        if (static_cast<std::uint32_t>(id) < kFlagged) [[likely]]
+            return m_flags[static_cast<std::size_t>(id)];
+        return std::find(m_outside.begin(), m_outside.end(), id) != m_outside.end();
+    }
+
+private:
+    static constexpr std::uint32_t kFlagged = 1u << 16;
+    std::vector<std::uint8_t> m_flags;
+    std::vector<std::int32_t> m_outside;
+};
+
+QString trimSpaces(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+}  // namespace
+
+void Conditions::TakeLists(const TiaoJian5Xing &record)
+{
+    sumSignatures = record.RiMaHe;
+    sumIds = record.RiMaHeID;
+    diffSignatures = record.RiMaCha;
+    diffIds = record.RiMaChaID;
+}
+
+void ClearAll(Conditions &c, TiaoJian5Xing &record)
+{
+    Conditions cleared;
+    cleared.pairs = c.pairs;
+    cleared.newJiangHao = c.newJiangHao;
+    cleared.toleranceTicked = c.toleranceTicked;
+    cleared.toleranceShown = c.toleranceShown;
+    c = cleared;
+    record.HeZhi.clear();
+    record.Lu012.clear();
+    record.DaXiao.clear();
+    record.JiOu.clear();
+    record.BianZhong.clear();
+    record.XingTai.clear();
+    record.ClearRiMaHe();
+    record.ClearRiMaCha();
+}
+
+SlotSet InForce(const Conditions &c)
+{
+    SlotSet s;
+    s[JiBenDaDi] = !c.baseSet.isEmpty();
+    s[ShaDingWei] = std::any_of(c.killPosition.begin(), c.killPosition.end(), [](const DigitToggles &row) {
+        return row.any();
+    });
+    s[DanMa] = c.bankerDigits.any() && c.bankerHits.any();
+    s[DanZu] = !c.bankerGroups.isEmpty() && c.bankerGroupHits.any();
+    s[ShaKuaDu] = c.spans.any();
+    s[ShaHeZhi] = !c.sums.isEmpty();
+    s[Sha012Lu] = !c.road012.isEmpty();
+    s[ShaDaXiao] = !c.bigSmall.isEmpty();
+    s[ShaJiOu] = !c.oddEven.isEmpty();
+    s[ShaBianZhong] = !c.edgeMiddle.isEmpty();
+    s[ShaXingTai] = !c.shapes.isEmpty();
+    s[ShaRiMaHe] = PeriodValue(c.sumPeriods) > 0;
+    s[ShaRiMaCha] = PeriodValue(c.diffPeriods) > 0;
+    s[ShaKaiChuHao] = !c.recentNumbers.isEmpty();
+    s[ShaZhiLuoMa] = (c.directFall.to_ulong() & 0b11110) != 0;
+    s[ShaErMaZuHe] = !c.pairs.isEmpty();
+    return s;
+}
+
+DigitToggles ShownTolerance(int inForceCount)
+{
+    if (inForceCount <= 0)
+        return DigitToggles().set();
+    DigitToggles shown;
+    for (int i = 0; i <= std::min(inForceCount, 9); ++i)
+        shown.set(static_cast<std::size_t>(i));
+    return shown;
+}
+
+Tolerance ChooseTolerance(const DigitToggles &ticked, const DigitToggles &shown)
+{
+    Tolerance t;
+    t.ticked = ticked;
+    t.used = ticked & shown;
+    if (t.used.none()) {
+        t.ticked.set(0);
+        t.used.set(0);
+        t.tickedZero = true;
+    }
+    return t;
+}
+
+Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress)
+{
+    Result r;
+    SlotSet in = InForce(c);
+
+    // Slots 10 to 12 read 五星号; an id slot with no ids kills nothing and needs no table.
+    const std::vector<std::int32_t> sumIds = parseIds(c.sumIds), diffIds = parseIds(c.diffIds);
+    SlotSet needTable;
+    needTable[ShaXingTai] = in[ShaXingTai];
+    needTable[ShaRiMaHe] = in[ShaRiMaHe] && !sumIds.empty();
+    needTable[ShaRiMaCha] = in[ShaRiMaCha] && !diffIds.empty();
+    const FiveDigitTable *table = needTable.any() && lookup ? lookup->Table() : nullptr;
+    if (needTable.any() && !table) {
+        r.unavailable = needTable;
+        in &= ~needTable;
+    }
+    r.inForce = in;
+    const int inForceCount = static_cast<int>(in.count());
+
+    // Conditions that name sets of numbers become per-candidate counts.
+    std::vector<std::uint8_t> pass(kCandidates, 0);
+    if (in[JiBenDaDi])
+        forEachListedNumber(c.baseSet, [&](int v) { pass[static_cast<std::size_t>(v)] = 1; });
+    if (in[ShaKaiChuHao]) {
+        const auto listed = listedFlags(c.recentNumbers);
+        for (std::size_t v = 0; v < kCandidates; ++v)
+            pass[v] += !listed[v];
+    }
+    // Slots 11 and 12 with no ids kill nothing: every candidate passes.
+    const std::uint8_t idSlotsWithoutIds = static_cast<std::uint8_t>((in[ShaRiMaHe] && sumIds.empty())
+                                                                     + (in[ShaRiMaCha] && diffIds.empty()));
+    if (table) {
+        const ShapeQuery query(c.shapes);
+        const IdFlags sumFlags(sumIds), diffFlags(diffIds);
+        const bool shape = in[ShaXingTai], sum = needTable[ShaRiMaHe], diff = needTable[ShaRiMaCha];
+        for (std::size_t v = 0; v < kCandidates; ++v) {
+            const bool present = table->present[v];
+            pass[v] += static_cast<std::uint8_t>((shape && query.returns(*table, v))
+                                                 + (sum && !(present && sumFlags.holds(table->sumId[v])))
+                                                 + (diff && !(present && diffFlags.holds(table->diffId[v]))));
+        }
+    }
+
+    // Conditions on digits and attributes become small tables over their values.
+    const DigitRules rules(c);
+    // 1 where the digit is not killed at its place; the slot passes when all five are.
+    std::uint8_t position[5][10];
+    for (int i = 0; i < 5; ++i)
+        for (int d = 0; d < 10; ++d)
+            position[i][d] = !c.killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
+    const unsigned positionInForce = in[ShaDingWei] ? 1u : 0u;
+    std::uint8_t byMask[kMasks] = {};
+    for (std::uint16_t m = 1; m < kMasks; ++m)
+        byMask[m] = static_cast<std::uint8_t>((in[DanMa] && !c.bankerWeighted && rules.bankerByMask(m))
+                                              + (in[DanZu] && rules.groupsHit(m))
+                                              + (in[ShaKuaDu] && rules.span(m))
+                                              + (in[ShaErMaZuHe] && rules.pairFree(m)));
+    std::uint8_t byPlaces[6] = {}, byFall[6] = {};
+    for (int k = 0; k <= 5; ++k) {
+        byPlaces[k] = in[DanMa] && c.bankerWeighted && rules.bankerByPlaces(k);
+        byFall[k] = in[ShaZhiLuoMa] && rules.fall(k);
+    }
+    std::uint8_t bySum[kSums] = {};
+    if (in[ShaHeZhi]) {
+        const QString list = bracketed(c.sums);
+        for (int s = 0; s < kSums; ++s)
+            bySum[s] = !holdsWhole(list, QString::number(s));
+    }
+    std::uint8_t byLu[kLuPatterns] = {};
+    if (in[Sha012Lu]) {
+        const QString list = bracketed(c.road012);
+        for (int k = 0; k < kLuPatterns; ++k)
+            byLu[k] = !holdsWhole(list, luPattern(k));
+    }
+    std::uint8_t byBig[kTwoLetter] = {}, byOdd[kTwoLetter] = {}, byEdge[kTwoLetter] = {};
+    for (int k = 0; k < kTwoLetter; ++k) {
+        byBig[k] = in[ShaDaXiao] && !c.bigSmall.contains(twoLetterPattern(k, kDa, kXiao));
+        byOdd[k] = in[ShaJiOu] && !c.oddEven.contains(twoLetterPattern(k, kJi, kOu));
+        byEdge[k] = in[ShaBianZhong] && !c.edgeMiddle.contains(twoLetterPattern(k, kBian, kZhong));
+    }
+    int fallDigit[5];
+    for (int i = 0; i < 5; ++i) {
+        const QChar ch = i < c.newJiangHao.size() ? c.newJiangHao.at(i) : QChar();
+        fallDigit[i] = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0' : -1;
+    }
+    std::uint8_t banker[10];
+    for (int d = 0; d < 10; ++d)
+        banker[d] = c.bankerDigits[static_cast<std::size_t>(d)];
+
+    r.tolerance = ChooseTolerance(c.toleranceTicked, c.toleranceShown);
+    const std::uint32_t used = static_cast<std::uint32_t>(r.tolerance.used.to_ulong());
+
+    // The candidate loop: integers and table lookups only. Each level carries what
+    // the digits so far contribute.
+    struct Acc
+    {
+        unsigned positionFree;
+        int sum, lu, big, odd, edge, places, agree;
+        unsigned mask;
+    };
+    auto extend = [&](const Acc &a, int i, int d) {
+        return Acc{a.positionFree & position[i][d], a.sum + d, a.lu * 3 + kLu[d], a.big * 2 + kBig[d],
+                   a.odd * 2 + kOdd[d], a.edge * 2 + kEdge[d], a.places + banker[d],
+                   a.agree + (d == fallDigit[i]), a.mask | (1u << d)};
+    };
+    // Kept numbers go straight into the output; room for all of them is made once.
+    StringBulider out;
+    out.Capacity(kCandidates * 6);
+    int kept = 0;
+    int n = 0;
+    const Acc start{1u, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int d0 = 0; d0 < 10; ++d0) {
+        const Acc a0 = extend(start, 0, d0);
+        for (int d1 = 0; d1 < 10; ++d1) {
+            const Acc a1 = extend(a0, 1, d1);
+            for (int d2 = 0; d2 < 10; ++d2) {
+                const Acc a2 = extend(a1, 2, d2);
+                for (int d3 = 0; d3 < 10; ++d3) {
+                    const Acc a3 = extend(a2, 3, d3);
+                    // The ten numbers sharing these four digits are written into a small
+                    // buffer without branching (a number not kept is overwritten by the
+                    // next) and handed to the builder in one piece.
+                    char16_t block[60];
+                    int length = 0;
+                    const char16_t prefix[5] = {u' ', static_cast<char16_t>(u'0' + d0), static_cast<char16_t>(u'0' + d1),
+                                                static_cast<char16_t>(u'0' + d2), static_cast<char16_t>(u'0' + d3)};
+                    for (int d4 = 0; d4 < 10; ++d4, ++n) {
+                        const Acc a = extend(a3, 4, d4);
+                        const int passed = static_cast<int>(a.positionFree & positionInForce) + idSlotsWithoutIds
+                                           + pass[static_cast<std::size_t>(n)] + byMask[a.mask]
+                                           + bySum[a.sum] + byLu[a.lu] + byBig[a.big] + byOdd[a.odd]
+                                           + byEdge[a.edge] + byPlaces[a.places] + byFall[a.agree];
+                        const int k = static_cast<int>((used >> (inForceCount - passed)) & 1u);
+                        char16_t *w = block + length;
+                        std::copy(prefix, prefix + 5, w);
+                        w[5] = static_cast<char16_t>(u'0' + d4);
+                        length += 6 * k;
+                        kept += k;
+                    }
+                    if (length)
+                        out.Append(QStringView(block, length));
+                }
+            }
+            if (progress)
+                progress(n / 1000);
+        }
+    }
+
+    r.count = kept;
+    r.numbers = out.ToString();
+    out = StringBulider();
+    r.numbers.remove(0, 1);  // the leading space
+    if (kept < kCandidates / 2)
+        r.numbers.squeeze();  // the window keeps this text; give back the unused room
+    return r;
+}
+
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
+                                          const QString &firstJiangHao, FiveDigitLookup *lookup)
+{
+    std::array<Mark, kSlotCount> marks;
+    marks.fill(Mark::None);
+    const auto draw = digitsOf(newJiangHao);
+    if (!draw)
+        return marks;
+    const Digits &x = *draw;
+    const SlotSet in = InForce(c);
+    const DigitRules rules(c);
+    auto set = [&](int slot, bool passes) {
+        if (in[static_cast<std::size_t>(slot)])
+            marks[static_cast<std::size_t>(slot)] = passes ? Mark::Hit : Mark::Miss;
+    };
+    set(JiBenDaDi, c.baseSet.contains(newJiangHao));
+    set(ShaDingWei, rules.position(x));
+    set(DanMa, rules.banker(x));
+    set(DanZu, rules.groupsHit(x.mask));
+    set(ShaKuaDu, rules.span(x.mask));
+    set(ShaHeZhi, !holdsWhole(bracketed(c.sums), QString::number(modXingTai::GetHeZhi(newJiangHao))));
+    set(Sha012Lu, !holdsWhole(bracketed(c.road012), luPattern(luIndex(x))));
+    set(ShaDaXiao, !holdsWhole(bracketed(c.bigSmall), twoLetterPattern(bigIndex(x), kDa, kXiao)));
+    set(ShaJiOu, !holdsWhole(bracketed(c.oddEven), twoLetterPattern(oddIndex(x), kJi, kOu)));
+    set(ShaBianZhong, !holdsWhole(bracketed(c.edgeMiddle), twoLetterPattern(edgeIndex(x), kBian, kZhong)));
+    if (in[ShaXingTai]) {
+        if (const FiveDigitTable *table = lookup ? lookup->Table() : nullptr)
+            set(ShaXingTai, ShapeQuery(c.shapes).returns(*table, static_cast<std::size_t>(x.value)));
+    }
+    set(ShaRiMaHe, !c.sumSignatures.contains(modXingTai::GetRiMaHe(newJiangHao)));
+    set(ShaRiMaCha, !c.diffSignatures.contains(modXingTai::GetRiMaCha(newJiangHao)));
+    set(ShaKaiChuHao, !c.recentNumbers.contains(newJiangHao));
+    set(ShaZhiLuoMa, rules.fall(agreeingPlaces(x, firstJiangHao)));
+    set(ShaErMaZuHe, rules.pairFree(x.mask));
+    return marks;
+}
+
+Renewal RenewRecentLists(TiaoJian5Xing &record, const QString &newJiangHao, const QString &sumPeriods,
+                         const QString &diffPeriods, FiveDigitLookup *lookup)
+{
+    Renewal r;
+    r.sumUpdating = PeriodValue(sumPeriods) > 0;
+    r.diffUpdating = PeriodValue(diffPeriods) > 0;
+    if (!digitsOf(newJiangHao) || !(r.sumUpdating || r.diffUpdating))
+        return r;
+    const FiveDigitTable *table = lookup ? lookup->Table() : nullptr;
+    auto renew = [&](QString &signatures, QString &ids, const QString &signature,
+                     const QHash<QString, std::int32_t> FiveDigitTable::*idOf) {
+        const std::int32_t id = table ? (table->*idOf).value(modXingTai::ToBracketForm(signature), -1) : -1;
+        if (id < 0)
+            return false;
+        signatures = WinningCheck::RenewSignatureList(signatures, signature);
+        ids = WinningCheck::RenewIdList(ids, id);
+        return true;
+    };
+    if (r.sumUpdating)
+        r.sumRenewed = renew(record.RiMaHe, record.RiMaHeID, modXingTai::GetRiMaHe(newJiangHao), &FiveDigitTable::sumIdOf);
+    if (r.diffUpdating)
+        r.diffRenewed = renew(record.RiMaCha, record.RiMaChaID, modXingTai::GetRiMaCha(newJiangHao),
+                              &FiveDigitTable::diffIdOf);
+    return r;
+}
+
+int PeriodValue(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
+        negative = text.at(i++) == u'-';
+    qint64 v = 0;
+    while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
+        v = std::min<qint64>(v * 10 + (text.at(i).unicode() - u'0'), std::numeric_limits<int>::max());
+        ++i;
+    }
+    return static_cast<int>(negative ? -v : v);
+}
+
+QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup *lookup)
+{
+    const FiveDigitTable *table = lookup ? lookup->Table() : nullptr;
+    if (!table)
+        return {};
+    const auto &idOf = difference ? table->diffIdOf : table->sumIdOf;
+    QStringList ids;
+    for (QStringView s : QStringView(signatures).split(u'|', Qt::SkipEmptyParts)) {
+        const std::int32_t id = idOf.value(modXingTai::ToBracketForm(s.toString()), -1);
+        if (id >= 0)
+            ids << QString::number(id);
+    }
+    return ids.join(u',');
+}
+
+bool IsPairFieldValid(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    QString s = text;
+    s.remove(u' ');
+    s.replace(u'，', u',');
+    for (QStringView piece : QStringView(s).split(u',')) {
+        if (piece.size() != 2)
+            return false;
+        for (QChar ch : piece)
+            if (ch < u'0' || ch > u'9')
+                return false;
+    }
+    return true;
+}
+
+QString PairFieldMessage()
+{
+    return QStringLiteral("输入二码组合，格式为：12,56,89\n\n每二码之间请用逗号分隔。");
+}
+
+QString AddBankerGroup(const QString &text, const QString &group)
+{
+    return trimSpaces(text.contains(group) ? text : text + u' ' + group);
+}
+
+QString RecentNumbersText(const QStringList &drawNumbers)
+{
+    std::vector<std::uint8_t> flags(kCandidates, 0);
+    for (const QString &h : drawNumbers)
+        if (const auto x = digitsOf(h))
+            flags[static_cast<std::size_t>(x->value)] = 1;
+    return ModFunction::JoinFlagged(flags, 5);
+}
+
+}  // namespace FiveStar

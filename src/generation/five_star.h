@@ -1,0 +1,168 @@
+#pragma once
+// Five-star generation (五星做号): every number 00000..99999 runs through up to
+// sixteen condition slots; a number is kept when its count of failed slots in
+// force is one of the tolerance values used. Also the window's other rules that
+// are not window code: the tolerance row, the condition marks of the winning
+// check, the renewal of the recent two-digit lists and the field helpers.
+// Pure: QtCore only; the lookup table 五星号 comes through FiveDigitLookup.
+
+#include "generation/condition_records.h"
+#include "generation/five_digit_lookup.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <bitset>
+#include <functional>
+
+namespace FiveStar {
+
+inline constexpr int kSlotCount = 16;
+using SlotSet = std::bitset<kSlotCount>;
+using DigitToggles = std::bitset<10>;
+
+// Slot numbers, in evaluation order; each also names the slot's mark picture.
+enum Slot {
+    JiBenDaDi,       // 0 基本大底
+    ShaDingWei,      // 1 杀定位
+    DanMa,           // 2 胆码
+    DanZu,           // 3 胆组
+    ShaKuaDu,        // 4 杀跨度
+    ShaHeZhi,        // 5 杀和值
+    Sha012Lu,        // 6 杀012路
+    ShaDaXiao,       // 7 杀大小
+    ShaJiOu,         // 8 杀奇偶
+    ShaBianZhong,    // 9 杀边中
+    ShaXingTai,      // 10 杀形态
+    ShaRiMaHe,       // 11 杀最近二码和
+    ShaRiMaCha,      // 12 杀最近二码差
+    ShaKaiChuHao,    // 13 杀最近开出号
+    ShaZhiLuoMa,     // 14 杀同位直落码
+    ShaErMaZuHe,     // 15 杀二码组合
+};
+
+// Every input of the window as its controls hold it.
+struct Conditions
+{
+    QString baseSet;                          // slot 0, RichTextBox3 (already tidied by the field)
+    std::array<DigitToggles, 5> killPosition; // slot 1, rows 万 千 百 十 个
+    DigitToggles bankerDigits;                // slot 2 "胆码："
+    std::bitset<6> bankerHits;                // slot 2 "中出：" 0..5
+    bool bankerWeighted = false;              // slot 2 "胆码计重"
+    QString bankerGroups;                     // slot 3, FlatEdit13
+    std::bitset<9> bankerGroupHits;           // slot 3 "0组" .. "8组"
+    DigitToggles spans;                       // slot 4
+    QString sums;                             // slot 5, FlatEdit1
+    QString road012;                          // slot 6, FlatEdit2
+    QString bigSmall;                         // slot 7, FlatEdit4
+    QString oddEven;                          // slot 8, FlatEdit5
+    QString edgeMiddle;                       // slot 9, FlatEdit6
+    QString shapes;                           // slot 10, FlatEdit7
+    QString sumPeriods = QStringLiteral("0"); // slot 11, FlatEdit10
+    QString sumSignatures;                    // TiaoJian5Xing.RiMaHe
+    QString sumIds;                           // TiaoJian5Xing.RiMaHeID
+    QString diffPeriods = QStringLiteral("0");// slot 12, FlatEdit11
+    QString diffSignatures;                   // TiaoJian5Xing.RiMaCha
+    QString diffIds;                          // TiaoJian5Xing.RiMaChaID
+    QString recentNumbers;                    // slot 13, RichTextBox2
+    std::bitset<5> directFall;                // slot 14, bit k: "k码" (k = 1..4)
+    QString pairs;                            // slot 15, FlatEdit15
+    QString newJiangHao;                      // NewJiangHao when generation starts
+
+    DigitToggles toleranceTicked = DigitToggles(1);     // "容错：" 0..9; 0 ticked at first
+    DigitToggles toleranceShown = DigitToggles().set(); // as the last tolerance-row refresh left them
+
+    // Takes the picked lists of the record (slots 11 and 12).
+    void TakeLists(const TiaoJian5Xing &record);
+};
+
+// "清除所有条件": every condition of slots 0 to 14 back to empty or unticked,
+// with the record's picked texts and both recent lists. The pair field, the
+// tolerance toggles and NewJiangHao stay as they are.
+void ClearAll(Conditions &c, TiaoJian5Xing &record);
+
+// ---- tolerance row (RefreshRongCuo) ------------------------------------------
+
+// Slots in force by the in-force rules alone (no lookup is read).
+SlotSet InForce(const Conditions &c);
+// The toggles the row shows for an in-force count: 0..count (at most 9), all ten for 0.
+DigitToggles ShownTolerance(int inForceCount);
+
+struct Tolerance
+{
+    DigitToggles used;          // the values that count
+    DigitToggles ticked;        // the toggles' ticks afterwards
+    bool tickedZero = false;    // toggle 0 had to be ticked
+};
+// Shown and ticked; when that is empty, toggle 0 is ticked and {0} used.
+Tolerance ChooseTolerance(const DigitToggles &ticked, const DigitToggles &shown);
+
+// ---- generation ("开始做号") -------------------------------------------------
+
+struct Result
+{
+    QString numbers;        // the output field's text, ascending
+    int count = 0;
+    SlotSet inForce;        // the slots that took part
+    SlotSet unavailable;    // in force by their rules but left out: 五星号 could not be read
+    Tolerance tolerance;
+};
+
+// progress, when given, is called with 1..100 as the share of candidates done.
+Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress = {});
+
+// ---- winning check -----------------------------------------------------------
+
+enum class Mark { None, Hit, Miss };  // Hit: "\images\dui.gif", Miss: "\images\err.gif"
+
+// MarkTiaoJian: for every slot in force, whether the newest draw passes it. A slot
+// not in force, every slot when the draw is not a five-digit number, and slot 10
+// when 五星号 cannot be read get None (their marks stay as they are).
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
+                                          const QString &firstJiangHao, FiveDigitLookup *lookup);
+
+struct Renewal
+{
+    bool sumUpdating = false;   // "杀最近二码和" shows "正在更新..." (its period field is above 0)
+    bool sumRenewed = false;    // RiMaHe and RiMaHeID took the new draw
+    bool diffUpdating = false;
+    bool diffRenewed = false;
+};
+// Renews the record's recent lists with the new draw: each list whose period
+// field is above 0, together with its id list. A list whose new id cannot be
+// found (五星号 unreadable) is left as it was, so the two lists stay in step.
+Renewal RenewRecentLists(TiaoJian5Xing &record, const QString &newJiangHao, const QString &sumPeriods,
+                         const QString &diffPeriods, FiveDigitLookup *lookup);
+
+// ---- field rules -------------------------------------------------------------
+
+// Numeric value of a period field as the window reads it: its leading whole
+// number, 0 when it has none.
+int PeriodValue(const QString &text);
+
+// The ids of the listed signatures ("(..)|(..)", parenthesis form) in list
+// order, joined by ","; a signature that 五星号 does not know is skipped.
+// Empty when the table cannot be read.
+QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup *lookup);
+
+// The two-digit-pair field check: false when a piece (spaces removed, "，" read
+// as ",") is not exactly two digits. An empty field passes.
+bool IsPairFieldValid(const QString &text);
+QString PairFieldMessage();
+
+// Banker-group quick buttons ("大" .. "12路"), in button order.
+struct BankerGroupButton
+{
+    const char16_t *caption;
+    const char16_t *group;
+};
+inline constexpr std::array<BankerGroupButton, 8> kBankerGroupButtons{{
+    {u"大", u"56789"}, {u"小", u"01234"}, {u"奇", u"13579"}, {u"偶", u"02468"},
+    {u"边", u"01789"}, {u"中", u"23456"}, {u"0路", u"0369"}, {u"12路", u"124578"}}};
+// Appends the group after a space unless the text holds it already; trimmed.
+QString AddBankerGroup(const QString &text, const QString &group);
+
+// "加载": every distinct five-digit draw number, ascending, as a base set.
+QString RecentNumbersText(const QStringList &drawNumbers);
+
+}  // namespace FiveStar

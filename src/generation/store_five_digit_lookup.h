@@ -1,0 +1,24 @@
+#pragma once
+// 五星号 read from the data file once and kept for the rest of the run.
+
+#include "generation/five_digit_lookup.h"
+
+#include <QString>
+#include <memory>
+
+class StoreFiveDigitLookup final : public FiveDigitLookup
+{
+public:
+    // dataDir holds Data/Data.mdb.
+    explicit StoreFiveDigitLookup(QString dataDir);
+    ~StoreFiveDigitLookup() override;
+
+    const FiveDigitTable *Table() override;
+    // Why the last read failed; empty after a good read.
+    QString LastError() const { return m_lastError; }
+
+private:
+    QString m_dataDir;
+    QString m_lastError;
+    std::unique_ptr<FiveDigitTable> m_table;
+};

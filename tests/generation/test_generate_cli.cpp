@@ -1,0 +1,196 @@
+// cuisun-cli generate against the engine the window calls, on the same data file.
+
+#include "generation/five_star.h"
+#include "generation/store_five_digit_lookup.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out, err;
+};
+
+Run cli(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+class TestGenerateCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;  // one data file for the run: making it takes a second or two
+
+private slots:
+    void agreesWithEngine()
+    {
+        const QByteArray scheme = R"j({
+            "window": "5", "tolerance": "01", "new_draw": "12345",
+            "base_set": "12345$23456|00001 \r\n99999",
+            "kill_position": ["", "9", "", "", ""],
+            "banker": {"digits": "13", "hits": "12", "weighted": true},
+            "banker_groups": {"text": "56789 01234", "hits": "2"},
+            "spans": "0", "sums": "0,45", "road012": "00000", "big_small": "大大大大大",
+            "odd_even": "奇奇奇奇奇", "edge_middle": "中中中中中", "shapes": "上山,组120",
+            "recent_sums": {"periods": 2, "list": "(3,4,5,6,7,8,9)|(0)"},
+            "recent_diffs": {"periods": 1, "list": "(1,2,3,4)"},
+            "recent_numbers": "23456", "direct_fall": "4", "pairs": "78"})j";
+        const Run r = cli({"--data-dir", m_dir.path(), "generate", "--json", "-"}, scheme);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+
+        FiveStar::Conditions c;
+        c.toleranceTicked = FiveStar::DigitToggles("0000000011");
+        c.newJiangHao = "12345";
+        c.baseSet = "12345 23456 00001 99999";
+        c.killPosition[1].set(9);
+        c.bankerDigits.set(1).set(3);
+        c.bankerHits.set(1).set(2);
+        c.bankerWeighted = true;
+        c.bankerGroups = "56789 01234";
+        c.bankerGroupHits.set(2);
+        c.spans.set(0);
+        c.sums = "0,45";
+        c.road012 = "00000";
+        c.bigSmall = "大大大大大";
+        c.oddEven = "奇奇奇奇奇";
+        c.edgeMiddle = "中中中中中";
+        c.shapes = "上山,组120";
+        c.sumPeriods = "2";
+        c.diffPeriods = "1";
+        c.recentNumbers = "23456";
+        c.directFall.set(4);
+        c.pairs = "78";
+        StoreFiveDigitLookup lookup(m_dir.path());
+        c.sumIds = FiveStar::SignatureIds("(3,4,5,6,7,8,9)|(0)", false, &lookup);
+        c.diffIds = FiveStar::SignatureIds("(1,2,3,4)", true, &lookup);
+        QCOMPARE(c.sumIds.count(u','), 1);
+        c.toleranceShown = FiveStar::ShownTolerance(16);
+        const auto expected = FiveStar::Generate(c, &lookup);
+
+        QCOMPARE(o.value("count").toInt(), expected.count);
+        QCOMPARE(o.value("numbers").toString(), expected.numbers);
+        QCOMPARE(o.value("in_force").toVariant().toList().size(), 16);
+        QCOMPARE(o.value("tolerance").toVariant().toList(), QVariantList({0, 1}));
+        QVERIFY(expected.count > 0);
+
+        // Without --json: the output field's text alone.
+        const Run plain = cli({"--data-dir", m_dir.path(), "generate", "-"}, scheme);
+        QCOMPARE(plain.out, expected.numbers + "\n");
+    }
+
+    void defaults()
+    {
+        // No condition: every number; an empty tolerance ticks toggle 0.
+        const Run r = cli({"generate", "--json", "-"}, R"j({"window": "5", "tolerance": "", "sums": "0, 45"})j");
+        QCOMPARE(r.status, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o.value("in_force").toVariant().toList(), QVariantList({5}));
+        QCOMPARE(o.value("tolerance").toVariant().toList(), QVariantList({0}));
+        QCOMPARE(o.value("count").toInt(), 99999);
+        QVERIFY(o.value("numbers").toString().startsWith("00001 00002"));
+    }
+
+    void schemeFile()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("s.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"j({"window": "5", "base_set": "123 99999"})j");
+        f.close();
+        const Run r = cli({"generate", f.fileName()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("00123 99999\n"));
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QStringList std{"generate", "-"};
+        QTest::newRow("not JSON") << std << QByteArray("{window") << 2 << "not valid JSON";
+        QTest::newRow("not an object") << std << QByteArray("[]") << 2 << "JSON object";
+        QTest::newRow("no window") << std << QByteArray("{}") << 2 << "\"window\"";
+        QTest::newRow("unknown window") << std << QByteArray(R"j({"window": "6"})j") << 2 << "unknown window";
+        QTest::newRow("window 4 later") << std << QByteArray(R"j({"window": "4"})j") << 2 << "not available yet";
+        QTest::newRow("window group later") << std << QByteArray(R"j({"window": "group"})j") << 2 << "not available yet";
+        QTest::newRow("wrong type") << std << QByteArray(R"j({"window": "5", "sums": 5})j") << 2 << "\"sums\" must be a string";
+        QTest::newRow("unknown key") << std << QByteArray(R"j({"window": "5", "sum": "5"})j") << 2 << "unknown key \"sum\"";
+        QTest::newRow("other window's key") << std << QByteArray(R"j({"window": "5", "kill_digits": "09"})j") << 2
+                                            << "not used by window \"5\"";
+        QTest::newRow("four rows") << std << QByteArray(R"j({"window": "5", "kill_position": ["", "", "", ""]})j") << 2
+                                   << "array of 5 strings";
+        QTest::newRow("tolerance letter") << std << QByteArray(R"j({"window": "5", "tolerance": "0a"})j") << 2
+                                          << "\"tolerance\" takes digits";
+        QTest::newRow("hit value 6") << std << QByteArray(R"j({"window": "5", "banker": {"digits": "1", "hits": "6"}})j")
+                                     << 2 << "\"banker.hits\"";
+        QTest::newRow("direct fall 0") << std << QByteArray(R"j({"window": "5", "direct_fall": "0"})j") << 2
+                                       << "\"direct_fall\" takes digits from 1 to 4";
+        QTest::newRow("unknown nested key")
+            << std << QByteArray(R"j({"window": "5", "recent_sums": {"period": 2}})j") << 2 << "unknown key \"period\"";
+        QTest::newRow("periods fraction") << std << QByteArray(R"j({"window": "5", "recent_sums": {"periods": 1.5}})j")
+                                          << 2 << "whole number";
+        QTest::newRow("weighted not bool") << std << QByteArray(R"j({"window": "5", "banker": {"weighted": "yes"}})j")
+                                           << 2 << "true or false";
+        QTest::newRow("draw of four digits") << std << QByteArray(R"j({"window": "5", "new_draw": "1234"})j") << 2
+                                             << "\"new_draw\"";
+        QTest::newRow("unknown option") << QStringList{"generate", "--csv", "-"} << QByteArray("{}") << 2
+                                        << "unknown option";
+        QTest::newRow("no scheme") << QStringList{"generate"} << QByteArray() << 2 << "usage";
+        QTest::newRow("missing file") << QStringList{"generate", "/nonexistent/s.json"} << QByteArray() << 2
+                                      << "cannot read";
+        QTest::newRow("pair field check") << std << QByteArray(R"j({"window": "5", "pairs": "12,5"})j") << 1
+                                          << "输入二码组合，格式为：12,56,89\n\n每二码之间请用逗号分隔。\n";
+    }
+
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, scheme);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run r = cli(args, scheme);
+        QCOMPARE(r.status, status);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (status == 2)
+            QCOMPARE(r.err.count(u'\n'), 1);
+    }
+
+    void unreadableDataFile()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("Data"));  // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        // Slots that need no lookup run without the data file ...
+        Run r = cli({"--data-dir", dir.path(), "generate", "-"}, R"j({"window": "5", "base_set": "12345"})j");
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("12345\n"));
+        // ... a shape condition needs 五星号.
+        r = cli({"--data-dir", dir.path(), "generate", "-"}, R"j({"window": "5", "shapes": "组120"})j");
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains("五星号"), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGenerateCli)
+#include "test_generate_cli.moc"
