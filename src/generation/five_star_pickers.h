@@ -1,0 +1,34 @@
+#pragma once
+// The condition pickers of the five-star window. Each opens as a modal dialog,
+// reads its field of TiaoJian5XingRecord() when it opens and writes it only when
+// confirmed; the window copies the field back into its condition afterwards.
+
+#include <QDate>
+
+class DataStore;
+class QWidget;
+
+namespace FiveStarPickers {
+
+enum class Kind {
+    DaXiao,     // Frm5Xing_DaXiao     "杀大小"
+    JiOu,       // Frm5Xing_JiOu       "杀奇偶"
+    BianZhong,  // Frm5Xing_BianZhong  "杀边中"
+    Lu012,      // Frm5Xing_012lu      "杀012路"
+    HeZhi,      // Frm5Xing_HeZhi      "杀和值"
+    XingTai,    // Frm5Xing_XingTai    "杀形态号"
+    RiMaHe,     // Frm5Xing_RiMaHe     "杀近期二码和"
+    RiMaCha,    // Frm5Xing_RiMaCha    "杀二码差"
+    LookRiMa,   // Frm5Xing_LookRiMa   the list viewer (TiaoJian5Xing::LookKind says which list)
+};
+
+struct Context
+{
+    DataStore *store = nullptr;
+    QDate today;  // "today" of the program's clock (recent draws are read from ten days back)
+};
+
+// Shows the picker modally; true when the user confirmed it.
+bool Open(Kind kind, const Context &context, QWidget *parent);
+
+}  // namespace FiveStarPickers
