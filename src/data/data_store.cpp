@@ -171,7 +171,10 @@ bool fillLookupTables(RawDb &db)
     }
     if (!db.prepare(QStringLiteral("INSERT INTO 五星号 VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)")))
         return false;
-    for (const auto &r : LookupTables::BuildFiveDigitRows()) {
+    bool ok = true;
+    LookupTables::ForEachFiveDigitRow([&](const LookupTables::FiveDigitRow &r) {
+        if (!ok)
+            return;
         int i = 1;
         db.bind(i++, r.haoMa);
         for (int b = 0; b < static_cast<int>(modXingTai::Shape5::Count); ++b)
@@ -181,10 +184,9 @@ bool fillLookupTables(RawDb &db)
         db.bind(i++, r.sumId);
         db.bind(i++, r.diffCombination);
         db.bind(i++, r.diffId);
-        if (!db.step())
-            return false;
-    }
-    return true;
+        ok = db.step();
+    });
+    return ok;
 }
 
 }  // namespace

@@ -26,10 +26,8 @@ std::vector<FourDigitRow> BuildFourDigitRows()
     return rows;
 }
 
-std::vector<FiveDigitRow> BuildFiveDigitRows()
+void ForEachFiveDigitRow(const std::function<void(const FiveDigitRow &)> &f)
 {
-    std::vector<FiveDigitRow> rows;
-    rows.reserve(100000);
     QHash<QString, int> sumIds, diffIds;
     auto idOf = [](QHash<QString, int> &ids, const QString &combination) {
         auto it = ids.constFind(combination);
@@ -39,9 +37,9 @@ std::vector<FiveDigitRow> BuildFiveDigitRows()
         ids.insert(combination, id);
         return id;
     };
+    FiveDigitRow r;
     for (int v = 0; v < 100000; ++v) {
         const QString h = numberText(v, 5);
-        FiveDigitRow r;
         r.haoMa = h;
         r.shapes = modXingTai::Shapes5(h);
         r.zuXuan = modXingTai::StoredZuXuan(modXingTai::GetZuXuan5(h));
@@ -49,8 +47,15 @@ std::vector<FiveDigitRow> BuildFiveDigitRows()
         r.sumId = idOf(sumIds, r.sumCombination);
         r.diffCombination = modXingTai::ToBracketForm(modXingTai::GetRiMaCha(h));
         r.diffId = idOf(diffIds, r.diffCombination);
-        rows.push_back(std::move(r));
+        f(r);
     }
+}
+
+std::vector<FiveDigitRow> BuildFiveDigitRows()
+{
+    std::vector<FiveDigitRow> rows;
+    rows.reserve(100000);
+    ForEachFiveDigitRow([&rows](const FiveDigitRow &r) { rows.push_back(r); });
     return rows;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace LookupTables {
@@ -28,5 +29,7 @@ struct FiveDigitRow
 // Ids are numbered from 1 in the order their combination first occurs, 00000 upward.
 std::vector<FourDigitRow> BuildFourDigitRows();
 std::vector<FiveDigitRow> BuildFiveDigitRows();
+// The same rows one at a time, without holding them all.
+void ForEachFiveDigitRow(const std::function<void(const FiveDigitRow &)> &f);
 
 }  // namespace LookupTables

@@ -1,0 +1,114 @@
+// The main window's statistics and the start-up chain, each beside a baseline
+// measured in the same run.
+
+#include "../tests/e2e/demo_process.h"
+#include "shell/draw_statistics.h"
+#include "shell/main_window.h"
+#include "shell/shell_app.h"
+#include "ui/data_grid.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QList<DrawStatistics::Row> thousandRows()
+{
+    QList<DrawStatistics::Row> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.append({QString::number(i * 7919 % 100000).rightJustified(5, u'0'), {}, {}, DrawStatistics::kNoColour, false, 0});
+    return rows;
+}
+
+// Baseline: cutting three digits out of each of 1000 numbers.
+void Baseline_Cut1000(benchmark::State &state)
+{
+    const auto rows = thousandRows();
+    for (auto _ : state) {
+        QStringList out;
+        out.reserve(1000);
+        for (const auto &r : rows)
+            out << r.kaiJiangHao.mid(2);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(Baseline_Cut1000)->Unit(benchmark::kMillisecond);
+
+void TongJiJiangHao_1000(benchmark::State &state)
+{
+    auto rows = thousandRows();
+    for (auto _ : state)
+        DrawStatistics::TongJiJiangHao(rows, {false, false, true, true, true});
+}
+BENCHMARK(TongJiJiangHao_1000)->Unit(benchmark::kMillisecond);
+
+// The grid of the main window filled with 1000 draws and its statistics.
+void MainGrid_1000(benchmark::State &state)
+{
+    FrmMain w(QStringLiteral("1.0.0"));
+    QList<KaiJiangRecord> draws;
+    for (const auto &r : thousandRows())
+        draws.append({QDate(), QStringLiteral("261214001"), 1, r.kaiJiangHao});
+    for (auto _ : state)
+        w.SetDraws(draws);
+}
+BENCHMARK(MainGrid_1000)->Unit(benchmark::kMillisecond);
+
+// From nothing to the main window with 100 draws, against the demo service.
+void StartToMainWindow(benchmark::State &state)
+{
+    DemoProcess demo(QStringLiteral(CUISUN_BIN_DIR));
+    if (!demo.IsReady()) {
+        state.SkipWithError("demo service did not start");
+        return;
+    }
+    HttpClient http;
+    MsgBox::Capture capture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        DataStore::CreateDataFile(dir.filePath(QStringLiteral("Data/Data.mdb")));  // the file ships with the program
+        state.ResumeTiming();
+        ShellEnvironment env;
+        env.version = QStringLiteral(CUISUN_VERSION);
+        env.dataDir = dir.path();
+        env.addresses = demo.Addresses();
+        env.fetcher = &http;
+        env.fetchVersion = [&http](const QString &url) {
+            const HttpReply r = http.Get(url);
+            return VersionFetch{r.Text(), r.headers};
+        };
+        ShellApp app(env);
+        if (!app.Start() || app.MainWindow()->JiangHaoGrid()->rows() != 100) {
+            state.SkipWithError(qPrintable(QStringLiteral("start-up failed: %1").arg(capture.last().text)));
+            break;
+        }
+    }
+}
+BENCHMARK(StartToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Baseline for the start-up: one request to the demo service.
+void Baseline_OneRequest(benchmark::State &state)
+{
+    DemoProcess demo(QStringLiteral(CUISUN_BIN_DIR));
+    HttpClient http;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(http.Get(demo.Addresses().main + QStringLiteral("/pc/checkver.asp?r=1")));
+}
+BENCHMARK(Baseline_OneRequest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("CUISUN_NO_WEBENGINE", "1");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
