@@ -12,6 +12,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QProcess>
 #include <unistd.h>
 
@@ -34,6 +36,11 @@ int main(int argc, char *argv[])
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("Noto Sans CJK SC"));
     QApplication::setFont(font);
+    // Standard buttons and dialogs speak the program's language ("确定", "是", "否").
+    QTranslator qtText;
+    if (qtText.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtText);
 
     QCommandLineParser parser;
     parser.addHelpOption();
