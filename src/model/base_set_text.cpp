@@ -2,30 +2,6 @@
 
 namespace {
 
-inline bool isCountSeparator(char16_t c)
-{
-    return c == u' ' || c == u'\n' || c == u'\r' || c == u',' || c == u'|' || c == u'$';
-}
-
-// Calls f(piece) for every non-empty piece between counting separators;
-// stops early when f returns false.
-template <typename F>
-void forEachPiece(QStringView text, F f)
-{
-    const char16_t *p = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && isCountSeparator(p[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < n && !isCountSeparator(p[i]))
-            ++i;
-        if (i > start && !f(text.sliced(start, i - start)))
-            return;
-    }
-}
-
 // Length in characters: a surrogate pair is one character.
 qsizetype charLength(QStringView piece)
 {
@@ -59,7 +35,7 @@ std::int32_t GetZhuShu(const QString &text, std::int16_t width)
 {
     std::int32_t count = 0;
     bool bad = false;
-    forEachPiece(text, [&](QStringView piece) {
+    ForEachEntry(text, [&](QStringView piece) {
         if (charLength(piece) != width) {
             bad = true;
             return false;
@@ -107,7 +83,7 @@ std::vector<std::uint8_t> EntryFlags(QStringView text, int width)
     if (width < 1 || width > 5)
         return {};
     std::vector<std::uint8_t> flags(static_cast<std::size_t>(PowerOfTen(width)), 0);
-    forEachPiece(text, [&](QStringView piece) {
+    ForEachEntry(text, [&](QStringView piece) {
         const int v = digitValue(piece, width);
         if (v >= 0)
             flags[static_cast<std::size_t>(v)] = 1;

@@ -10,6 +10,31 @@
 
 namespace ModFunction {
 
+// Entries of a base-set text are separated by what counting treats as a
+// separator: blank, line breaks, ",", "|" and "$"; runs count as one.
+inline bool IsEntrySeparator(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u',' || c == u'|' || c == u'$';
+}
+
+// Calls f(entry) for every entry; stops early when f returns false.
+template <typename F>
+void ForEachEntry(QStringView text, F f)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && IsEntrySeparator(p[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !IsEntrySeparator(p[i]))
+            ++i;
+        if (i > start && !f(text.sliced(start, i - start)))
+            return;
+    }
+}
+
 // Number of entries; 0 for an empty text, -1 when an entry's length (in
 // characters) differs from the width.
 std::int32_t GetZhuShu(const QString &text, std::int16_t width);

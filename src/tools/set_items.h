@@ -4,13 +4,15 @@
 // so a pasted list with line breaks reads as the user sees it; runs of
 // separators count as one.
 
+#include "model/base_set_text.h"
+
 #include <QStringView>
 
 namespace ModSetItems {
 
 inline bool IsItemSeparator(char16_t c)
 {
-    return c == u' ' || c == u'\n' || c == u'\r' || c == u',' || c == u'|' || c == u'$';
+    return ModFunction::IsEntrySeparator(c);
 }
 
 inline bool IsBlankText(QStringView text)
@@ -25,18 +27,7 @@ inline bool IsBlankText(QStringView text)
 template <typename F>
 void ForEachItem(QStringView text, F f)
 {
-    const char16_t *p = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && IsItemSeparator(p[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < n && !IsItemSeparator(p[i]))
-            ++i;
-        if (i > start && !f(text.sliced(start, i - start)))
-            return;
-    }
+    ModFunction::ForEachEntry(text, f);
 }
 
 // Number of items (0 for an empty or blank text).
