@@ -2,6 +2,7 @@
 
 #include "data/data_store.h"
 #include "generation/condition_records.h"
+#include "generation/picker_widgets.h"
 #include "ui/data_grid.h"
 #include "ui/toggle_button.h"
 
@@ -19,27 +20,7 @@
 
 using PickerRules::Attribute;
 
-namespace {
-
-QHBoxLayout *OkCancelRow(QDialog *dialog, const std::function<void()> &onOk)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("确定"), dialog);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), dialog);
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, onOk] {
-        onOk();
-        dialog->accept();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return row;
-}
-
-}  // namespace
+using PickerWidgets::OkCancelRow;
 
 QList<KaiJiangRecord> PickerDrawList(DataStore *store)
 {
@@ -76,6 +57,8 @@ PatternGridPicker::PatternGridPicker(const PatternGridSpec &spec, QString *field
     modes->addWidget(m_byPatternButton);
     modes->addStretch(1);
     m_kill = new QLabel(this);
+    m_kill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_kill->setMinimumWidth(m_kill->fontMetrics().horizontalAdvance(PickerRules::KillCountText(100000)) + 8);
     modes->addWidget(m_kill);
     layout->addLayout(modes);
 
@@ -90,9 +73,13 @@ PatternGridPicker::PatternGridPicker(const PatternGridSpec &spec, QString *field
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setSortable(true);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->header()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);
     layout->addWidget(new QLabel(QStringLiteral("注：单击列表头可排序查看"), this));
-    layout->addLayout(OkCancelRow(this, [this] { *m_field = m_chosen->toPlainText(); }));
+    layout->addLayout(OkCancelRow(this, [this] {
+        *m_field = m_chosen->toPlainText();
+        accept();
+    }));
 
     m_menu = new QMenu(this);
     m_menu->addAction(spec.selectAllCaption, this, &PatternGridPicker::SelectAll);
@@ -120,7 +107,7 @@ PatternGridPicker::PatternGridPicker(const PatternGridSpec &spec, QString *field
     buildByDraw();
     m_chosen->setPlainText(*m_field);  // also counts and highlights
     m_kill->setText(PickerRules::KillCountText(m_spec.killCount ? m_spec.killCount(*m_field) : 0));
-    resize(560, 600);
+    resize(520, 600);
 }
 
 void PatternGridPicker::buildByDraw()
@@ -142,7 +129,6 @@ void PatternGridPicker::buildByDraw()
         g->cellRef(r, 4).text = QString::number(gaps[r]);
     }
     g->cellsChanged();
-    m_grid->setColumnWidths({50, 110, 80, 90, 60});
     m_grid->setSortable(true);
 }
 
@@ -164,7 +150,6 @@ void PatternGridPicker::buildByPattern()
         g->cellRef(r, 3).text = QString::number(stats[r].currentGap);
     }
     g->cellsChanged();
-    m_grid->setColumnWidths({50, 100, 90, 90});
     m_grid->setSortable(true);
 }
 
@@ -264,6 +249,8 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
     controls->addWidget(m_load);
     controls->addStretch(1);
     m_kill = new QLabel(this);
+    m_kill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_kill->setMinimumWidth(m_kill->fontMetrics().horizontalAdvance(PickerRules::KillCountText(100000)) + 8);
     controls->addWidget(m_kill);
     layout->addLayout(controls);
 
@@ -271,9 +258,12 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
     m_grid->setHeaderRows({{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"),
                             PickerRules::AttributeName(spec.attribute), QStringLiteral("遗漏"),
                             QStringLiteral("选择")}});
-    m_grid->setColumnWidths({50, 110, 80, 90, 60, 50});
+    m_grid->header()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(OkCancelRow(this, [this] { *m_field = PickerRules::JoinPick(pressedValues()); }));
+    layout->addLayout(OkCancelRow(this, [this] {
+        *m_field = PickerRules::JoinPick(pressedValues());
+        accept();
+    }));
 
     connect(m_load, &QSpinBox::valueChanged, this, [this](int n) { pressNewest(n); });
     renewMarks();

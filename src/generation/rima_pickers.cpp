@@ -1,6 +1,7 @@
 #include "generation/rima_pickers.h"
 
 #include "generation/condition_records.h"
+#include "generation/picker_widgets.h"
 #include "generation/pickers_rules.h"
 #include "ui/data_grid.h"
 
@@ -11,23 +12,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-QHBoxLayout *ButtonsRow(QDialog *dialog, QPushButton **ok)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    *ok = new QPushButton(QStringLiteral("确定"), dialog);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), dialog);
-    (*ok)->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    row->addWidget(*ok);
-    row->addWidget(cancel);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return row;
-}
-
-}  // namespace
 
 RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
                        QWidget *parent)
@@ -48,9 +32,7 @@ RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context
     m_count->setValue(sum ? record.RiMaHeQiShu : record.RiMaChaQiShu);
     top->addWidget(m_count);
     top->addStretch(1);
-    QPushButton *ok = nullptr;
-    top->addLayout(ButtonsRow(this, &ok));
-    connect(ok, &QPushButton::clicked, this, &RiMaPicker::confirm);
+    top->addLayout(PickerWidgets::OkCancelRow(this, [this] { confirm(); }));
     layout->addLayout(top);
 
     // Two header rows: the fixed columns merge downwards, the chart header across.
@@ -66,10 +48,10 @@ RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context
     }
     m_grid = new DataGrid(this);
     m_grid->setHeaderRows({first, second}, {true, false});
-    QList<int> widths{44, 100, 64, 50, 150, 44};
+    QList<int> widths{44, 100, 64, 50, sum ? 200 : 110, 44};
     for (int v = 0; v < values; ++v)
         widths << 26;
-    m_grid->setColumnWidths(widths);
+    PickerWidgets::SetWidths(m_grid, widths);
     m_grid->setColumnHidden(3, true);
     layout->addWidget(m_grid, 1);
 
@@ -101,7 +83,7 @@ RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context
         }
     }
     g->cellsChanged();
-    resize(sum ? 960 : 820, 560);
+    resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
 }
 
 void RiMaPicker::confirm()
@@ -130,11 +112,9 @@ LookRiMa::LookRiMa(TiaoJian5Xing &record, QWidget *parent)
     m_edit->setPlainText(record.LookKind == 1 ? record.RiMaHe : record.RiMaCha);
     layout->addWidget(m_edit, 1);
     layout->addWidget(new QLabel(QStringLiteral("注：您可以手工编辑以上组合。"), this));
-    QPushButton *ok = nullptr;
-    layout->addLayout(ButtonsRow(this, &ok));
-    connect(ok, &QPushButton::clicked, this, [this] {
+    layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
         (m_record.LookKind == 1 ? m_record.RiMaHe : m_record.RiMaCha) = m_edit->toPlainText();
         accept();
-    });
+    }));
     resize(420, 300);
 }

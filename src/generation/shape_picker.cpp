@@ -2,6 +2,7 @@
 
 #include "data/data_store.h"
 #include "generation/condition_records.h"
+#include "generation/picker_widgets.h"
 #include "generation/pickers_rules.h"
 #include "ui/data_grid.h"
 #include "ui/toggle_button.h"
@@ -44,8 +45,8 @@ ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xin
     m_grid->setHeaderRows({groups, names}, {true, false});
     QList<int> widths{44, 100, 64};
     for (int i = 0; i < shapes; ++i)
-        widths << 44;
-    m_grid->setColumnWidths(widths);
+        widths << 50;
+    PickerWidgets::SetWidths(m_grid, widths);
     layout->addWidget(m_grid, 1);
 
     QList<DataStore::ShapeRow> rows;
@@ -67,22 +68,12 @@ ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xin
     }
     g->cellsChanged();
 
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
         QList<bool> on;
         for (const ToggleButton *b : m_buttons)
             on << b->isChecked();
         m_record.XingTai = PickerRules::ShapesText5(on);
         accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(900, 560);
+    }));
+    resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
 }
