@@ -1,10 +1,42 @@
 #include "generation/five_star_pickers.h"
 
+#include "generation/condition_records.h"
+#include "generation/pattern_pickers.h"
+#include "generation/rima_pickers.h"
+#include "generation/shape_picker.h"
+
+#include <memory>
+
 namespace FiveStarPickers {
 
-bool Open(Kind, const Context &, QWidget *)
+std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent)
 {
-    return false;  // the dialogs are not built yet
+    TiaoJian5Xing &record = TiaoJian5XingRecord();
+    switch (kind) {
+    case Kind::DaXiao:
+    case Kind::JiOu:
+    case Kind::BianZhong:
+    case Kind::Lu012:
+        return std::make_unique<PatternGridPicker>(Frm5XingPatternSpec(kind), Frm5XingField(kind, record),
+                                                   PickerDrawList(context.store), parent);
+    case Kind::HeZhi:
+        return std::make_unique<ValueButtonPicker>(Frm5XingHeZhiSpec(), &record.HeZhi, context.store, parent);
+    case Kind::XingTai: return std::make_unique<ShapePicker5>(context, record, parent);
+    case Kind::RiMaHe: return std::make_unique<RiMaPicker>(DataStore::Signature::Sum, context, record, parent);
+    case Kind::RiMaCha:
+        return std::make_unique<RiMaPicker>(DataStore::Signature::Difference, context, record, parent);
+    case Kind::LookRiMa: return std::make_unique<LookRiMa>(record, parent);
+    }
+    return nullptr;
+}
+
+bool Open(Kind kind, const Context &context, QWidget *parent)
+{
+    const std::unique_ptr<QDialog> dialog = Make(kind, context, parent);
+    if (!dialog)
+        return false;
+    dialog->setModal(true);
+    return dialog->exec() == QDialog::Accepted;
 }
 
 }  // namespace FiveStarPickers

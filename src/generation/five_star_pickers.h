@@ -4,8 +4,10 @@
 // confirmed; the window copies the field back into its condition afterwards.
 
 #include <QDate>
+#include <memory>
 
 class DataStore;
+class QDialog;
 class QWidget;
 
 namespace FiveStarPickers {
@@ -27,6 +29,9 @@ struct Context
     DataStore *store = nullptr;
     QDate today;  // "today" of the program's clock (recent draws are read from ten days back)
 };
+
+// The picker, not yet shown (tests drive it without a modal loop).
+std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent);
 
 // Shows the picker modally; true when the user confirmed it.
 bool Open(Kind kind, const Context &context, QWidget *parent);

@@ -1,0 +1,399 @@
+#include "generation/pattern_pickers.h"
+
+#include "data/data_store.h"
+#include "generation/condition_records.h"
+#include "generation/picker_widgets.h"
+#include "ui/data_grid.h"
+#include "ui/toggle_button.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using PickerRules::Attribute;
+
+using PickerWidgets::OkCancelRow;
+
+QList<KaiJiangRecord> PickerDrawList(DataStore *store)
+{
+    if (!store || !store->IsOpen())
+        return {};
+    return store->RecentDraws(1000, DataStore::DrawOrder::ByQiHao);
+}
+
+// ---- layout A ----------------------------------------------------------------
+
+PatternGridPicker::PatternGridPicker(const PatternGridSpec &spec, QString *field, const QList<KaiJiangRecord> &draws,
+                                     QWidget *parent)
+    : QDialog(parent)
+    , m_spec(spec)
+    , m_field(field)
+    , m_draws(draws)
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    for (const KaiJiangRecord &d : m_draws)
+        m_values << PickerRules::ValueOf(spec.attribute, d.kaiJiangHao);
+
+    auto *layout = new QVBoxLayout(this);
+
+    auto *modes = new QHBoxLayout;
+    m_byDrawButton = new ToggleButton(QStringLiteral("按期号显示"), this);
+    m_byPatternButton = new ToggleButton(spec.byPatternCaption, this);
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    group->addButton(m_byDrawButton);
+    group->addButton(m_byPatternButton);
+    m_byDrawButton->setChecked(true);
+    modes->addWidget(m_byDrawButton);
+    modes->addWidget(m_byPatternButton);
+    modes->addStretch(1);
+    m_kill = new QLabel(this);
+    m_kill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_kill->setMinimumWidth(m_kill->fontMetrics().horizontalAdvance(PickerRules::KillCountText(100000)) + 8);
+    modes->addWidget(m_kill);
+    layout->addLayout(modes);
+
+    auto *chosenFrame = new QGroupBox(QStringLiteral("已选"), this);
+    auto *chosenLayout = new QVBoxLayout(chosenFrame);
+    m_chosen = new QPlainTextEdit(chosenFrame);
+    m_chosen->setFixedHeight(m_chosen->fontMetrics().height() * 3 + 12);
+    chosenLayout->addWidget(m_chosen);
+    layout->addWidget(chosenFrame);
+
+    m_grid = new DataGrid(this);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setSortable(true);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->header()->setSectionResizeMode(QHeaderView::Stretch);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(new QLabel(QStringLiteral("注：单击列表头可排序查看"), this));
+    layout->addLayout(OkCancelRow(this, [this] {
+        *m_field = m_chosen->toPlainText();
+        accept();
+    }));
+
+    m_menu = new QMenu(this);
+    m_menu->addAction(spec.selectAllCaption, this, &PatternGridPicker::SelectAll);
+    m_menu->addAction(spec.clearAllCaption, this, &PatternGridPicker::ClearAll);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_menu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) { ClickRow(i.row()); });
+    // Sorting moves rows; the highlight follows the row contents, so redraw it.
+    connect(m_grid->grid(), &QAbstractItemModel::layoutChanged, this, &PatternGridPicker::highlight);
+    connect(m_byDrawButton, &QPushButton::clicked, this, [this] {
+        m_byDraw = true;
+        buildByDraw();
+        highlight();
+    });
+    connect(m_byPatternButton, &QPushButton::clicked, this, [this] {
+        m_byDraw = false;
+        buildByPattern();
+        highlight();
+    });
+    connect(m_chosen, &QPlainTextEdit::textChanged, this, [this] {
+        m_kill->setText(PickerRules::KillCountText(m_spec.killCount ? m_spec.killCount(m_chosen->toPlainText()) : 0));
+        highlight();
+    });
+
+    buildByDraw();
+    m_chosen->setPlainText(*m_field);  // also counts and highlights
+    m_kill->setText(PickerRules::KillCountText(m_spec.killCount ? m_spec.killCount(*m_field) : 0));
+    resize(520, 600);
+}
+
+void PatternGridPicker::buildByDraw()
+{
+    const QString name = PickerRules::AttributeName(m_spec.attribute);
+    m_grid->setSortable(false);
+    m_grid->setRows(0);
+    m_grid->setHeaderRows({{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"), name,
+                            QStringLiteral("遗漏")}});
+    const QList<int> gaps = PickerRules::Gaps(m_values);
+    const int n = static_cast<int>(m_draws.size());
+    m_grid->setRows(n);
+    GridModel *g = m_grid->grid();
+    for (int r = 0; r < n; ++r) {
+        g->cellRef(r, 0).text = QString::number(r + 1);
+        g->cellRef(r, 1).text = m_draws[r].qiHao;
+        g->cellRef(r, 2).text = m_draws[r].kaiJiangHao;
+        g->cellRef(r, 3).text = m_values[r];
+        g->cellRef(r, 4).text = QString::number(gaps[r]);
+    }
+    g->cellsChanged();
+    m_grid->setSortable(true);
+}
+
+void PatternGridPicker::buildByPattern()
+{
+    const QString name = PickerRules::AttributeName(m_spec.attribute);
+    m_grid->setSortable(false);
+    m_grid->setRows(0);
+    m_grid->setHeaderRows(
+        {{QStringLiteral("序号"), name, QStringLiteral("出现次数"), QStringLiteral("当前遗漏")}});
+    const auto stats = PickerRules::ValueStats(PickerRules::AllValues(m_spec.attribute, m_spec.width), m_values);
+    const int n = static_cast<int>(stats.size());
+    m_grid->setRows(n);
+    GridModel *g = m_grid->grid();
+    for (int r = 0; r < n; ++r) {
+        g->cellRef(r, 0).text = QString::number(r + 1);
+        g->cellRef(r, 1).text = stats[r].value;
+        g->cellRef(r, 2).text = QString::number(stats[r].count);
+        g->cellRef(r, 3).text = QString::number(stats[r].currentGap);
+    }
+    g->cellsChanged();
+    m_grid->setSortable(true);
+}
+
+QStringList PatternGridPicker::rowPatterns() const
+{
+    QStringList out;
+    for (int r = 0; r < m_grid->rows(); ++r)
+        out << m_grid->text(r, patternColumn());
+    return out;
+}
+
+bool PatternGridPicker::isRowChosen(int row) const
+{
+    const QString p = m_grid->text(row, patternColumn());
+    return !p.isEmpty() && m_chosen->toPlainText().contains(p);
+}
+
+void PatternGridPicker::highlight()
+{
+    GridModel *g = m_grid->grid();
+    const QPalette pal = palette();
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const bool chosen = isRowChosen(r);
+        for (int c = 1; c < g->columns(); ++c) {
+            auto &cell = g->cellRef(r, c);
+            cell.background = chosen ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+            cell.foreground = chosen ? pal.color(QPalette::HighlightedText) : QColor(Qt::black);
+        }
+    }
+    g->cellsChanged();
+}
+
+void PatternGridPicker::setChosenText(const QString &text)
+{
+    if (text != m_chosen->toPlainText())
+        m_chosen->setPlainText(text);
+}
+
+void PatternGridPicker::ClickRow(int row)
+{
+    if (row < 0 || row >= m_grid->rows())
+        return;
+    const QStringList patterns = rowPatterns();
+    const QString p = patterns[row];
+    const bool on = !isRowChosen(row);
+    QList<bool> chosen;
+    for (int r = 0; r < patterns.size(); ++r)
+        chosen << (patterns[r] == p ? on : isRowChosen(r));
+    setChosenText(PickerRules::ChosenText(patterns, chosen));
+}
+
+void PatternGridPicker::SelectAll()
+{
+    const QStringList patterns = rowPatterns();
+    setChosenText(PickerRules::ChosenText(patterns, QList<bool>(patterns.size(), true)));
+}
+
+void PatternGridPicker::ClearAll()
+{
+    setChosenText(QString());
+}
+
+// ---- layout B ----------------------------------------------------------------
+
+ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DataStore *store, QWidget *parent)
+    : QDialog(parent)
+    , m_spec(spec)
+    , m_field(field)
+    , m_store(store)
+    , m_valueList(PickerRules::AllValues(spec.attribute, spec.width))
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *buttons = new QGridLayout;
+    buttons->setSpacing(3);
+    const bool wholeValues = spec.attribute == Attribute::HeZhi;
+    for (int i = 0; i < m_valueList.size(); ++i) {
+        auto *b = new ToggleButton(m_valueList[i], this);
+        QFont bold = b->font();
+        bold.setBold(true);
+        b->setFixedWidth(QFontMetrics(bold).horizontalAdvance(m_valueList[i]) + 2 * QFontMetrics(bold).height());
+        b->setChecked(wholeValues ? PickerRules::InCommaList(*field, m_valueList[i])
+                                  : field->contains(m_valueList[i]));
+        connect(b, &QPushButton::clicked, this, [this] { renewMarks(); });
+        buttons->addWidget(b, i / spec.buttonsPerRow, i % spec.buttonsPerRow);
+        m_buttons << b;
+    }
+    layout->addLayout(buttons);
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(QStringLiteral("加载最近期数："), this));
+    m_load = new QSpinBox(this);
+    m_load->setRange(0, 100);
+    m_load->setValue(0);
+    controls->addWidget(m_load);
+    controls->addStretch(1);
+    m_kill = new QLabel(this);
+    m_kill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_kill->setMinimumWidth(m_kill->fontMetrics().horizontalAdvance(PickerRules::KillCountText(100000)) + 8);
+    controls->addWidget(m_kill);
+    layout->addLayout(controls);
+
+    m_grid = new DataGrid(this);
+    m_grid->setHeaderRows({{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"),
+                            PickerRules::AttributeName(spec.attribute), QStringLiteral("遗漏"),
+                            QStringLiteral("选择")}});
+    m_grid->header()->setSectionResizeMode(QHeaderView::Stretch);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(OkCancelRow(this, [this] {
+        *m_field = PickerRules::JoinPick(pressedValues());
+        accept();
+    }));
+
+    connect(m_load, &QSpinBox::valueChanged, this, [this](int n) { pressNewest(n); });
+    renewMarks();
+    resize(620, 560);
+    QTimer::singleShot(500, this, &ValueButtonPicker::load);
+}
+
+QStringList ValueButtonPicker::pressedValues() const
+{
+    QStringList out;
+    for (const ToggleButton *b : m_buttons)
+        if (b->isChecked())
+            out << b->text();
+    return out;
+}
+
+void ValueButtonPicker::load()
+{
+    const QList<KaiJiangRecord> draws = PickerDrawList(m_store);
+    m_values.clear();
+    for (const KaiJiangRecord &d : draws)
+        m_values << PickerRules::ValueOf(m_spec.attribute, d.kaiJiangHao);
+    const QList<int> gaps = PickerRules::Gaps(m_values);
+    const int n = static_cast<int>(draws.size());
+    m_grid->setRows(n);
+    GridModel *g = m_grid->grid();
+    for (int r = 0; r < n; ++r) {
+        g->cellRef(r, 0).text = QString::number(r + 1);
+        g->cellRef(r, 1).text = draws[r].qiHao;
+        g->cellRef(r, 2).text = draws[r].kaiJiangHao;
+        g->cellRef(r, 3).text = m_values[r];
+        g->cellRef(r, 4).text = QString::number(gaps[r]);
+    }
+    m_loaded = true;
+    renewMarks();
+    emit loaded();
+}
+
+void ValueButtonPicker::renewMarks()
+{
+    const QStringList pressed = pressedValues();
+    GridModel *g = m_grid->grid();
+    for (int r = 0; r < m_values.size() && r < g->rowCount(); ++r) {
+        const bool chosen = pressed.contains(m_values[r]);
+        g->cellRef(r, 5).text = chosen ? QStringLiteral("*") : QString();
+        for (int c = 1; c < g->columns(); ++c)
+            g->cellRef(r, c).foreground = chosen ? QColor(255, 0, 0) : QColor(Qt::black);
+    }
+    g->cellsChanged();
+    m_kill->setText(PickerRules::KillCountText(m_spec.killCount ? m_spec.killCount(pressed) : 0));
+}
+
+void ValueButtonPicker::pressNewest(int n)
+{
+    QStringList newest = m_values.mid(0, n);
+    for (ToggleButton *b : m_buttons)
+        b->setChecked(newest.contains(b->text()));
+    renewMarks();
+}
+
+// ---- the five-star instances -------------------------------------------------
+
+PatternGridSpec Frm5XingPatternSpec(FiveStarPickers::Kind kind)
+{
+    using K = FiveStarPickers::Kind;
+    PatternGridSpec s;
+    s.width = 5;
+    s.selectAllCaption = QStringLiteral("选中所有");
+    s.clearAllCaption = QStringLiteral("清除所有");
+    switch (kind) {
+    case K::JiOu:
+        s.objectName = QStringLiteral("Frm5Xing_JiOu");
+        s.caption = QStringLiteral("杀奇偶");
+        s.attribute = Attribute::JiOu;
+        s.byPatternCaption = QStringLiteral("按奇偶显示");
+        break;
+    case K::BianZhong:
+        s.objectName = QStringLiteral("Frm5Xing_BianZhong");
+        s.caption = QStringLiteral("杀边中");
+        s.attribute = Attribute::BianZhong;
+        s.byPatternCaption = QStringLiteral("按边中显示");
+        s.selectAllCaption = QStringLiteral("选择所有");
+        break;
+    case K::Lu012:
+        s.objectName = QStringLiteral("Frm5Xing_012lu");
+        s.caption = QStringLiteral("杀012路");
+        s.attribute = Attribute::Lu012;
+        s.byPatternCaption = QStringLiteral("按012路显示");
+        s.selectAllCaption = QStringLiteral("选择全部");
+        s.clearAllCaption = QStringLiteral("取消所有");
+        break;
+    default:
+        s.objectName = QStringLiteral("Frm5Xing_DaXiao");
+        s.caption = QStringLiteral("杀大小");
+        s.attribute = Attribute::DaXiao;
+        s.byPatternCaption = QStringLiteral("按大小显示");
+        break;
+    }
+    const Attribute a = s.attribute;
+    s.killCount = [a](const QString &text) { return PickerRules::FiveStarPatternKillCount(a, text); };
+    return s;
+}
+
+ValueButtonSpec Frm5XingHeZhiSpec()
+{
+    ValueButtonSpec s;
+    s.objectName = QStringLiteral("Frm5Xing_HeZhi");
+    s.caption = QStringLiteral("杀和值");
+    s.attribute = Attribute::HeZhi;
+    s.width = 5;
+    s.buttonsPerRow = 12;
+    s.killCount = [](const QStringList &pressed) {
+        QList<int> sums;
+        for (const QString &v : pressed)
+            sums << v.toInt();
+        return PickerRules::SumKillCount(sums, 5);
+    };
+    return s;
+}
+
+QString *Frm5XingField(FiveStarPickers::Kind kind, TiaoJian5Xing &record)
+{
+    using K = FiveStarPickers::Kind;
+    switch (kind) {
+    case K::DaXiao: return &record.DaXiao;
+    case K::JiOu: return &record.JiOu;
+    case K::BianZhong: return &record.BianZhong;
+    case K::Lu012: return &record.Lu012;
+    case K::HeZhi: return &record.HeZhi;
+    case K::XingTai: return &record.XingTai;
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The attribute pickers. Two shared layouts, each taking its value list and the
+// record field it reads on opening and writes on "确定":
+//  - PatternGridPicker (layout A): values chosen by clicking grid rows, the grid
+//    showing the draws or the patterns;
+//  - ValueButtonPicker (layout B): one toggle per value, a spinner that presses
+//    the values of the newest N draws, and a kill count.
+// The five-star dialogs are thin instances of these.
+
+#include "data/kaijiang_record.h"
+#include "generation/five_star_pickers.h"
+#include "generation/pickers_rules.h"
+
+#include <QDialog>
+#include <functional>
+
+class DataGrid;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class ToggleButton;
+struct TiaoJian5Xing;
+
+// The newest 1000 stored draws, row 0 newest; empty when the store cannot be read.
+QList<KaiJiangRecord> PickerDrawList(DataStore *store);
+
+struct PatternGridSpec
+{
+    QString objectName;     // Frm5Xing_DaXiao ...
+    QString caption;        // "杀大小" ...
+    PickerRules::Attribute attribute;
+    int width = 5;
+    QString byPatternCaption;  // "按大小显示" ...
+    QString selectAllCaption, clearAllCaption;
+    // Kill count of the "已选" text.
+    std::function<qint64(const QString &)> killCount;
+};
+
+class PatternGridPicker : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PatternGridPicker(const PatternGridSpec &spec, QString *field, const QList<KaiJiangRecord> &draws,
+                      QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    QPlainTextEdit *chosenBox() const { return m_chosen; }
+    QLabel *killLabel() const { return m_kill; }
+    QMenu *menu() const { return m_menu; }
+    bool byDraw() const { return m_byDraw; }
+    // The grid column that holds the pattern.
+    int patternColumn() const { return m_byDraw ? 3 : 1; }
+    // Whether a data row is drawn as chosen.
+    bool isRowChosen(int row) const;
+
+    // What a left click on a data row does.
+    void ClickRow(int row);
+    void SelectAll();
+    void ClearAll();
+
+private:
+    void buildByDraw();
+    void buildByPattern();
+    void highlight();
+    QStringList rowPatterns() const;
+    void setChosenText(const QString &text);
+
+    PatternGridSpec m_spec;
+    QString *m_field;
+    QList<KaiJiangRecord> m_draws;
+    QStringList m_values;  // per draw
+    bool m_byDraw = true;
+    DataGrid *m_grid = nullptr;
+    QPlainTextEdit *m_chosen = nullptr;
+    QLabel *m_kill = nullptr;
+    QMenu *m_menu = nullptr;
+    ToggleButton *m_byDrawButton = nullptr;
+    ToggleButton *m_byPatternButton = nullptr;
+};
+
+struct ValueButtonSpec
+{
+    QString objectName;  // Frm5Xing_HeZhi ...
+    QString caption;     // "杀和值"
+    PickerRules::Attribute attribute;
+    int width = 5;
+    int buttonsPerRow = 12;
+    // Kill count of the pressed values (in button order).
+    std::function<qint64(const QStringList &)> killCount;
+};
+
+class ValueButtonPicker : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The draws are read half a second after the dialog is made, so that it shows first.
+    ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DataStore *store, QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    QSpinBox *loadBox() const { return m_load; }
+    QLabel *killLabel() const { return m_kill; }
+    const QList<ToggleButton *> &valueButtons() const { return m_buttons; }
+    QStringList pressedValues() const;
+    bool isLoaded() const { return m_loaded; }
+
+signals:
+    void loaded();
+
+private:
+    void load();
+    void renewMarks();
+    void pressNewest(int n);
+
+    ValueButtonSpec m_spec;
+    QString *m_field;
+    DataStore *m_store;
+    QStringList m_valueList;
+    QStringList m_values;  // per draw
+    QList<ToggleButton *> m_buttons;
+    DataGrid *m_grid = nullptr;
+    QSpinBox *m_load = nullptr;
+    QLabel *m_kill = nullptr;
+    bool m_loaded = false;
+    bool m_pressing = false;
+};
+
+// The five-star instances.
+PatternGridSpec Frm5XingPatternSpec(FiveStarPickers::Kind kind);  // DaXiao, JiOu, BianZhong, Lu012
+ValueButtonSpec Frm5XingHeZhiSpec();
+// The record field a five-star attribute picker reads and writes.
+QString *Frm5XingField(FiveStarPickers::Kind kind, TiaoJian5Xing &record);

@@ -1,0 +1,48 @@
+#pragma once
+// Small pieces every picker dialog is built from.
+
+#include "ui/data_grid.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+
+namespace PickerWidgets {
+
+// "确定" and "取消" on the right; "确定" runs onOk (which accepts or not).
+inline QHBoxLayout *OkCancelRow(QDialog *dialog, const std::function<void()> &onOk)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *ok = new QPushButton(QStringLiteral("确定"), dialog);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), dialog);
+    // no default button: Enter in a text box must not confirm by accident
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return row;
+}
+
+// Column widths in pixels, narrow ones allowed (the distribution charts).
+inline void SetWidths(DataGrid *grid, const QList<int> &widths)
+{
+    grid->header()->setMinimumSectionSize(16);
+    grid->setColumnWidths(widths);
+}
+
+// The width that shows every visible column without a horizontal scroll bar.
+inline int FullWidth(DataGrid *grid)
+{
+    int w = 0;
+    for (int c = 0; c < grid->grid()->columns(); ++c)
+        if (!grid->isColumnHidden(c))
+            w += grid->columnWidth(c);
+    return w + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth() + 2;
+}
+
+}  // namespace PickerWidgets
