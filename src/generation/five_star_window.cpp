@@ -198,7 +198,7 @@ QPushButton *Frm5Xing::button(const QString &caption, const QString &name)
         b->setObjectName(name);
     // Short captions ("清", "选") need no more room than their text.
     const QFontMetrics fm(b->font());
-    const int wanted = fm.horizontalAdvance(caption) + 2 * fm.height();
+    const int wanted = std::max(fm.horizontalAdvance(caption) + fm.height(), 2 * fm.height());
     if (wanted < b->sizeHint().width())
         b->setFixedWidth(wanted);
     return b;
@@ -217,8 +217,9 @@ QWidget *Frm5Xing::withMark(QGroupBox *box, int slot)
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
-    l->addWidget(box, 1);
+    // Before the caption, so that a mark reads with its own group.
     l->addWidget(mark, 0, Qt::AlignTop);
+    l->addWidget(box, 1);
     return w;
 }
 
@@ -567,6 +568,7 @@ void Frm5Xing::build()
         m_result->hide();
     });
     m_start->setMinimumHeight(clearOutput->sizeHint().height());
+    m_start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *actions = new QHBoxLayout;
     actions->addWidget(m_start, 1);
     actions->addWidget(clearOutput, 1);
