@@ -483,8 +483,12 @@ private slots:
         Frm5Xing *a = Frm5Xing::Open(env(), &owner);
         QVERIFY(a->isVisible());
         a->baseSetField()->setText("12345");
+        // Closing restores a minimised main window.
+        owner.showMinimized();
+        QVERIFY(owner.isMinimized());
         buttonIn(a, "关闭")->click();
         QVERIFY(a->isHidden());
+        QVERIFY(!owner.isMinimized());
         QCOMPARE(Frm5Xing::Open(env(), &owner), a);
         QVERIFY(a->isVisible());
         QCOMPARE(a->baseSetField()->text(), QStringLiteral("12345"));
