@@ -1,5 +1,6 @@
 #include "shell/shell_app.h"
 
+#include "generation/five_star_window.h"
 #include "shell/download_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_window.h"
@@ -107,6 +108,7 @@ void ShellApp::loadMainWindow()
         if (ClearAllDraws())
             emit quitRequested();
     });
+    m_main->SetNavAction(5, [this] { Frm5Xing::Open({&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }}, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
     connect(m_main, &FrmMain::downloadRequested, this, [this] {
