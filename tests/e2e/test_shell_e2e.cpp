@@ -41,6 +41,12 @@ private slots:
         m_demo = std::make_unique<DemoProcess>(QStringLiteral(CUISUN_BIN_DIR));
         QVERIFY(m_demo->IsReady());
         m_http = std::make_unique<HttpClient>();
+        // The service's day at 10:05 China time: a draw is due at 10:10, so the countdown
+        // runs whatever the time of the test run.
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY(m_http->Get(m_demo->Addresses().main + QStringLiteral("/__control/clock?now=") + today
+                            + QStringLiteral("T10:05:00"))
+                    .ok);
     }
 
     void startUpToTheMainWindow()
@@ -53,9 +59,9 @@ private slots:
         QVERIFY(w->windowTitle().endsWith(QStringLiteral("（演示数据）")));
         QCOMPARE(w->JiangHaoGrid()->rows(), 100);
         QVERIFY(w->LatestCaption().startsWith(QStringLiteral("重庆时时彩第 ")));
-        // the service's clock agrees with its draws: the countdown runs, nothing is overdue
+        // the program takes the service's clock: the countdown runs to the 10:10 draw
         app.OnTick();
-        QVERIFY2(w->CountdownText().startsWith(u'第') || w->CountdownText().startsWith(QStringLiteral("开奖倒计时")),
+        QVERIFY2(w->CountdownText().startsWith(u'第') && w->CountdownText().contains(QStringLiteral("018期:00:0")),
                  qPrintable(w->CountdownText()));
     }
 
