@@ -8,6 +8,7 @@
 #include "generation/winning_check.h"
 #include "model/base_set_text.h"
 #include "ui/base_set_field.h"
+#include "ui/bring_to_front.h"
 #include "ui/count_label.h"
 #include "ui/message_box.h"
 #include "ui/toggle_button.h"
@@ -123,10 +124,7 @@ Frm5Xing *Frm5Xing::Open(const Frm5XingEnv &env, QWidget *owner)
 {
     if (!g_instance)
         g_instance = new Frm5Xing(env, owner);
-    g_instance->show();
-    g_instance->setWindowState(g_instance->windowState() & ~Qt::WindowMinimized);
-    g_instance->raise();
-    g_instance->activateWindow();
+    BringToFront(g_instance);
     return g_instance;
 }
 
