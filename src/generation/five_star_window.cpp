@@ -40,6 +40,21 @@ QPointer<Frm5Xing> g_instance;
 
 constexpr int kMarkSize = 16;
 
+// A filled disc of the mark's size; sign then draws the white sign on it.
+template <typename Sign>
+QPixmap roundMark(const QColor &fill, Sign sign)
+{
+    QPixmap pm(kMarkSize, kMarkSize);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
+    sign(p);
+    return pm;
+}
+
 QStringList digitCaptions(int from, int to, const QString &suffix = {})
 {
     QStringList out;
@@ -149,36 +164,24 @@ Frm5Xing::~Frm5Xing() = default;
 
 QPixmap Frm5Xing::DuiPicture()
 {
-    QPixmap pm(kMarkSize, kMarkSize);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 150, 60));
-    p.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath tick;
-    tick.moveTo(4, 8.5);
-    tick.lineTo(7, 11.5);
-    tick.lineTo(12, 5);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tick);
-    return pm;
+    return roundMark(QColor(0, 150, 60), [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath tick;
+        tick.moveTo(4, 8.5);
+        tick.lineTo(7, 11.5);
+        tick.lineTo(12, 5);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tick);
+    });
 }
 
 QPixmap Frm5Xing::ErrPicture()
 {
-    QPixmap pm(kMarkSize, kMarkSize);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(220, 30, 30));
-    p.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(5, 5), QPointF(11, 11));
-    p.drawLine(QPointF(11, 5), QPointF(5, 11));
-    return pm;
+    return roundMark(QColor(220, 30, 30), [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    });
 }
 
 QLineEdit *Frm5Xing::lineEdit(const QString &name)
