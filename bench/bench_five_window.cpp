@@ -2,9 +2,9 @@
 // shown, beside setting the same text into a bare base-set field and beside
 // the engine alone, measured in the same run.
 
-#include "data/lookup_tables.h"
 #include "generation/five_star.h"
 #include "generation/five_star_window.h"
+#include "generation/store_five_digit_lookup.h"
 #include "model/base_set_text.h"
 #include "ui/base_set_field.h"
 
@@ -16,12 +16,7 @@ namespace {
 
 const FiveDigitTable &table()
 {
-    static const FiveDigitTable t = [] {
-        FiveDigitTable x;
-        for (const auto &r : LookupTables::BuildFiveDigitRows())
-            x.AddRow(r.haoMa, r.shapes, r.zuXuan, r.sumCombination, r.sumId, r.diffCombination, r.diffId);
-        return x;
-    }();
+    static const FiveDigitTable t = BuildShippedFiveDigitTable();
     return t;
 }
 

@@ -2,7 +2,6 @@
 // measured in the same run. The lookup table is in memory, as after its first use.
 
 #include "data/data_store.h"
-#include "data/lookup_tables.h"
 #include "generation/five_star.h"
 #include "generation/store_five_digit_lookup.h"
 #include "model/base_set_text.h"
@@ -14,12 +13,7 @@ namespace {
 
 const FiveDigitTable &table()
 {
-    static const FiveDigitTable t = [] {
-        FiveDigitTable x;
-        for (const auto &r : LookupTables::BuildFiveDigitRows())
-            x.AddRow(r.haoMa, r.shapes, r.zuXuan, r.sumCombination, r.sumId, r.diffCombination, r.diffId);
-        return x;
-    }();
+    static const FiveDigitTable t = BuildShippedFiveDigitTable();
     return t;
 }
 

@@ -60,6 +60,31 @@ QString fourDigitIndex(const QString &index)
     return DrawReplies::IsNumeric(index) ? QStringLiteral("%1").arg(index.toInt(), 4, 10, QLatin1Char('0')) : index;
 }
 
+// A list reply as the grid shows it and as the store keeps it.
+struct ListedDraws
+{
+    QList<DrawRow> rows;
+    QList<KaiJiangRecord> records;
+};
+
+ListedDraws listedDraws(const QList<FeedItem> &items, int indexDigits)
+{
+    ListedDraws d;
+    for (const FeedItem &item : items) {
+        d.rows.append({item.id, item.number});
+        d.records.append(ToRecord(item, indexDigits));
+    }
+    return d;
+}
+
+// A draw newer than the grid's first row: shown, followed up, counted.
+void markNewDraw(FeedResult &r, LotteryKind kind, const QString &qiHao, const QString &kaiJiangHao)
+{
+    r.view = ShowNewestDraw(kind, qiHao, kaiJiangHao);
+    r.newDraw = true;
+    r.refreshStatistics = true;
+}
+
 }  // namespace
 
 DrawFeeds::DrawFeeds(DataStore &store, PageFetcher &fetcher, DrawListModel &grid, const Clock &clock,
@@ -142,16 +167,11 @@ FeedResult DrawFeeds::LoadCQ_List(const QString &count)
     const QList<FeedItem> items = DrawReplies::ParseListReply(fetch(DrawRequests::CQ_List(m_addresses, count, TickCount())).Text());
     if (items.isEmpty())
         return r;
-    QList<DrawRow> rows;
-    QList<KaiJiangRecord> records;
-    for (const FeedItem &item : items) {
-        rows.append({item.id, item.number});
-        records.append(ToRecord(item, 3));
-    }
-    m_store.ReplaceAllDraws(records);
-    m_grid.SetDraws(rows);
-    m_nextQiHao = NextQiHaoCQ(rows.first().qiHao, m_clock.Now());
-    r.view = ShowNewestDraw(LotteryKind::ChongQing, rows.first().qiHao, rows.first().kaiJiangHao);
+    const ListedDraws d = listedDraws(items, 3);
+    m_store.ReplaceAllDraws(d.records);
+    m_grid.SetDraws(d.rows);
+    m_nextQiHao = NextQiHaoCQ(d.rows.first().qiHao, m_clock.Now());
+    r.view = ShowNewestDraw(LotteryKind::ChongQing, d.rows.first().qiHao, d.rows.first().kaiJiangHao);
     return r;
 }
 
@@ -176,9 +196,7 @@ FeedResult DrawFeeds::GetCQ_HaoMa()
     m_nextQiHao = NextQiHaoCQ(d.id, m_clock.Now());
     r.intervalMs = 1000;
     m_store.StoreFedDraw(ToRecord(d, 3));
-    r.view = ShowNewestDraw(LotteryKind::ChongQing, d.id, d.number);
-    r.newDraw = true;
-    r.refreshStatistics = true;
+    markNewDraw(r, LotteryKind::ChongQing, d.id, d.number);
     return r;
 }
 
@@ -194,16 +212,11 @@ FeedResult DrawFeeds::LoadHN_List()
     InitKaiJiangTime(m_table, LotteryKind::HaNei);
     if (items.isEmpty())
         return r;
-    QList<DrawRow> rows;
-    QList<KaiJiangRecord> records;
-    for (const FeedItem &item : items) {
-        rows.append({item.id, item.number});
-        records.append(ToRecord(item, 4));
-    }
-    m_store.StoreFedDraws(records);
-    m_grid.SetDraws(rows);
-    m_nextQiHao = NextQiHaoHN(rows.first().qiHao, m_clock.Now());
-    r.view = ShowNewestDraw(LotteryKind::HaNei, rows.first().qiHao, rows.first().kaiJiangHao);
+    const ListedDraws d = listedDraws(items, 4);
+    m_store.StoreFedDraws(d.records);
+    m_grid.SetDraws(d.rows);
+    m_nextQiHao = NextQiHaoHN(d.rows.first().qiHao, m_clock.Now());
+    r.view = ShowNewestDraw(LotteryKind::HaNei, d.rows.first().qiHao, d.rows.first().kaiJiangHao);
     return r;
 }
 
@@ -248,9 +261,7 @@ FeedResult DrawFeeds::UpdateHN_HaoMa()
     if (id == m_grid.NewestId())
         return r;
     m_grid.InsertNewest({id, number});
-    r.view = ShowNewestDraw(LotteryKind::HaNei, id, number);
-    r.newDraw = true;
-    r.refreshStatistics = true;
+    markNewDraw(r, LotteryKind::HaNei, id, number);
     return r;
 }
 
@@ -309,9 +320,7 @@ FeedResult DrawFeeds::UpdateTX_HaoMa()
     }
     const QString index = QStringLiteral("%1").arg(m, 4, 10, QLatin1Char('0'));
     m_grid.InsertNewest({index, number});
-    r.view = ShowNewestDraw(LotteryKind::TengXun, index, number);
-    r.newDraw = true;
-    r.refreshStatistics = true;
+    markNewDraw(r, LotteryKind::TengXun, index, number);
     r.intervalMs = 1000;
     return r;
 }

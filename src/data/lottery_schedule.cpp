@@ -1,16 +1,10 @@
 #include "data/lottery_schedule.h"
 
+#include "data/draw_replies.h"
+
 namespace {
 
-bool allDigits(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
+using DrawReplies::IsNumeric;
 
 QString yyMMdd(const QDate &d)
 {
@@ -93,7 +87,7 @@ int DrawsPerDay(LotteryKind kind)
 
 QString NextQiHaoCQ(const QString &newestId, const QDateTime &now)
 {
-    if (newestId.size() != 9 || !allDigits(newestId))
+    if (newestId.size() != 9 || !IsNumeric(newestId))
         return {};
     const QString next = QStringLiteral("%1").arg(newestId.toLongLong() + 1, 9, 10, QLatin1Char('0'));
     if (next.endsWith(u"060")) {
@@ -105,7 +99,7 @@ QString NextQiHaoCQ(const QString &newestId, const QDateTime &now)
 
 QString NextQiHaoHN(const QString &newestId, const QDateTime &now)
 {
-    if (newestId.size() != 10 || !allDigits(newestId))
+    if (newestId.size() != 10 || !IsNumeric(newestId))
         return {};
     if (newestId.endsWith(u"0288")) {
         const QDate day = now.time().hour() > 0 ? now.date().addDays(1) : now.date();
@@ -128,7 +122,7 @@ QString SecondsAsTime(qint64 seconds)
 
 QDate DateOfQiHao(const QString &qiHao)
 {
-    if (qiHao.size() < 6 || !allDigits(QStringView(qiHao).left(6)))
+    if (qiHao.size() < 6 || !IsNumeric(QStringView(qiHao).left(6)))
         return {};
     return QDate::fromString(u"20" + qiHao.left(6), QStringLiteral("yyyyMMdd"));
 }
@@ -143,7 +137,7 @@ TickResult tickChongQing(QString next, const KaiJiangTime &table, const QDateTim
         r.action = TickAction::LoadList;
         return r;
     }
-    if (next.size() < 3 || !allDigits(QStringView(next).right(3)))
+    if (next.size() < 3 || !IsNumeric(QStringView(next).right(3)))
         return r;
     int n = next.right(3).toInt();
     if (n == 60) {
@@ -194,7 +188,7 @@ TickResult tickHaNei(const QString &next, const KaiJiangTime &table, const QDate
     TickResult r;
     r.nextQiHao = next;
     // A malformed id or an unwritten entry skips the tick and keeps the label.
-    if (next.size() != 10 || !allDigits(next))
+    if (next.size() != 10 || !IsNumeric(next))
         return r;
     const int n = next.right(4).toInt();
     const QDate day = DateOfQiHao(next);

@@ -1,17 +1,14 @@
 #include "generation/five_digit_lookup.h"
 
+#include "model/base_set_text.h"
+
 void FiveDigitTable::AddRow(const QString &haoMa, std::uint8_t shapeFlags, const QString &storedZuXuan,
                             const QString &sumCombination, std::int32_t sumIdValue,
                             const QString &diffCombination, std::int32_t diffIdValue)
 {
-    if (haoMa.size() != 5)
+    const int v = haoMa.size() == 5 ? ModFunction::DigitsValue(haoMa) : -1;
+    if (v < 0)
         return;
-    int v = 0;
-    for (QChar c : haoMa) {
-        if (c < u'0' || c > u'9')
-            return;
-        v = v * 10 + (c.unicode() - u'0');
-    }
     const auto i = static_cast<std::size_t>(v);
     if (!present[i])
         ++rows;

@@ -24,45 +24,18 @@ constexpr bool kBig[10] = {false, false, false, false, false, true, true, true, 
 constexpr bool kOdd[10] = {false, true, false, true, false, true, false, true, false, true};
 constexpr bool kEdge[10] = {true, true, false, false, false, false, false, true, true, true};
 
-// Character classes for the list parser: 0 other, 1 separator (as the count
-// label splits), 2 digit.
-constexpr std::array<std::uint8_t, 128> kCharClass = [] {
-    std::array<std::uint8_t, 128> t{};
-    for (char16_t c : {u' ', u'\n', u'\r', u',', u'|', u'$'})
-        t[c] = 1;
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        t[c] = 2;
-    return t;
-}();
-
-inline int charClass(char16_t c)
-{
-    return c < 128 ? kCharClass[c] : 0;
-}
-
-// Calls f(value) for every piece of the text that is a number of one to five
-// digits; a shorter piece names the number with leading zeros (123 is 00123).
-// Pieces of any other kind name no number.
+// Calls f(value) for every entry of the text (split as the count label splits)
+// that is a number of one to five digits; a shorter entry names the number with
+// leading zeros (123 is 00123). Entries of any other kind name no number.
 template <typename F>
 void forEachListedNumber(QStringView text, F f)
 {
-    const char16_t *p = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && charClass(p[i]) == 1)
-            ++i;
-        const qsizetype start = i;
-        int v = 0;
-        bool digits = true;
-        for (int k; i < n && (k = charClass(p[i])) != 1; ++i) {
-            digits = digits && k == 2;
-            if (i - start < 5)
-                v = v * 10 + (p[i] - u'0');
-        }
-        if (i > start && digits && i - start <= 5)
+    ModFunction::ForEachEntry(text, [&](QStringView entry) {
+        const int v = entry.size() <= 5 ? ModFunction::DigitsValue(entry) : -1;
+        if (v >= 0)
             f(v);
-    }
+        return true;
+    });
 }
 
 std::vector<std::uint8_t> listedFlags(const QString &text)

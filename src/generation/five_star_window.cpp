@@ -8,6 +8,7 @@
 #include "generation/winning_check.h"
 #include "model/base_set_text.h"
 #include "ui/base_set_field.h"
+#include "ui/bring_to_front.h"
 #include "ui/count_label.h"
 #include "ui/message_box.h"
 #include "ui/toggle_button.h"
@@ -38,6 +39,21 @@ namespace {
 QPointer<Frm5Xing> g_instance;
 
 constexpr int kMarkSize = 16;
+
+// A filled disc of the mark's size; sign then draws the white sign on it.
+template <typename Sign>
+QPixmap roundMark(const QColor &fill, Sign sign)
+{
+    QPixmap pm(kMarkSize, kMarkSize);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
+    sign(p);
+    return pm;
+}
 
 QStringList digitCaptions(int from, int to, const QString &suffix = {})
 {
@@ -123,10 +139,7 @@ Frm5Xing *Frm5Xing::Open(const Frm5XingEnv &env, QWidget *owner)
 {
     if (!g_instance)
         g_instance = new Frm5Xing(env, owner);
-    g_instance->show();
-    g_instance->setWindowState(g_instance->windowState() & ~Qt::WindowMinimized);
-    g_instance->raise();
-    g_instance->activateWindow();
+    BringToFront(g_instance);
     return g_instance;
 }
 
@@ -151,36 +164,24 @@ Frm5Xing::~Frm5Xing() = default;
 
 QPixmap Frm5Xing::DuiPicture()
 {
-    QPixmap pm(kMarkSize, kMarkSize);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 150, 60));
-    p.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath tick;
-    tick.moveTo(4, 8.5);
-    tick.lineTo(7, 11.5);
-    tick.lineTo(12, 5);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tick);
-    return pm;
+    return roundMark(QColor(0, 150, 60), [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath tick;
+        tick.moveTo(4, 8.5);
+        tick.lineTo(7, 11.5);
+        tick.lineTo(12, 5);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tick);
+    });
 }
 
 QPixmap Frm5Xing::ErrPicture()
 {
-    QPixmap pm(kMarkSize, kMarkSize);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(220, 30, 30));
-    p.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(5, 5), QPointF(11, 11));
-    p.drawLine(QPointF(11, 5), QPointF(5, 11));
-    return pm;
+    return roundMark(QColor(220, 30, 30), [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    });
 }
 
 QLineEdit *Frm5Xing::lineEdit(const QString &name)

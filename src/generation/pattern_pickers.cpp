@@ -22,6 +22,21 @@ using PickerRules::Attribute;
 
 using PickerWidgets::OkCancelRow;
 
+namespace {
+
+// The by-draw grid of both layouts: the draws, then each draw's value and its gap.
+void fillValueRows(DataGrid *grid, const QList<KaiJiangRecord> &draws, const QStringList &values)
+{
+    const QList<int> gaps = PickerRules::Gaps(values);
+    GridModel *g = PickerWidgets::SetDrawRows(grid, draws);
+    for (int r = 0; r < static_cast<int>(draws.size()); ++r) {
+        g->cellRef(r, 3).text = values[r];
+        g->cellRef(r, 4).text = QString::number(gaps[r]);
+    }
+}
+
+}  // namespace
+
 QList<KaiJiangRecord> PickerDrawList(DataStore *store)
 {
     if (!store || !store->IsOpen())
@@ -117,18 +132,8 @@ void PatternGridPicker::buildByDraw()
     m_grid->setRows(0);
     m_grid->setHeaderRows({{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"), name,
                             QStringLiteral("遗漏")}});
-    const QList<int> gaps = PickerRules::Gaps(m_values);
-    const int n = static_cast<int>(m_draws.size());
-    m_grid->setRows(n);
-    GridModel *g = m_grid->grid();
-    for (int r = 0; r < n; ++r) {
-        g->cellRef(r, 0).text = QString::number(r + 1);
-        g->cellRef(r, 1).text = m_draws[r].qiHao;
-        g->cellRef(r, 2).text = m_draws[r].kaiJiangHao;
-        g->cellRef(r, 3).text = m_values[r];
-        g->cellRef(r, 4).text = QString::number(gaps[r]);
-    }
-    g->cellsChanged();
+    fillValueRows(m_grid, m_draws, m_values);
+    m_grid->grid()->cellsChanged();
     m_grid->setSortable(true);
 }
 
@@ -286,17 +291,7 @@ void ValueButtonPicker::load()
     m_values.clear();
     for (const KaiJiangRecord &d : draws)
         m_values << PickerRules::ValueOf(m_spec.attribute, d.kaiJiangHao);
-    const QList<int> gaps = PickerRules::Gaps(m_values);
-    const int n = static_cast<int>(draws.size());
-    m_grid->setRows(n);
-    GridModel *g = m_grid->grid();
-    for (int r = 0; r < n; ++r) {
-        g->cellRef(r, 0).text = QString::number(r + 1);
-        g->cellRef(r, 1).text = draws[r].qiHao;
-        g->cellRef(r, 2).text = draws[r].kaiJiangHao;
-        g->cellRef(r, 3).text = m_values[r];
-        g->cellRef(r, 4).text = QString::number(gaps[r]);
-    }
+    fillValueRows(m_grid, draws, m_values);
     m_loaded = true;
     renewMarks();
     emit loaded();

@@ -64,12 +64,8 @@ RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context
     }
     const QList<int> gaps = PickerRules::Gaps(m_signatures);
     const int n = static_cast<int>(rows.size());
-    m_grid->setRows(n);
-    GridModel *g = m_grid->grid();
+    GridModel *g = PickerWidgets::SetDrawRows(m_grid, rows);
     for (int i = 0; i < n; ++i) {
-        g->cellRef(i, 0).text = QString::number(i + 1);
-        g->cellRef(i, 1).text = rows[i].qiHao;
-        g->cellRef(i, 2).text = rows[i].kaiJiangHao;
         g->cellRef(i, 3).text = QString::number(rows[i].id);
         g->cellRef(i, 4).text = m_signatures[i];
         g->cellRef(i, 5).text = QString::number(gaps[i]);

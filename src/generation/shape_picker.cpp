@@ -53,12 +53,8 @@ ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xin
     if (context.store && context.store->IsOpen())
         rows = context.store->RecentShapes(context.today.addDays(-10));
     const int n = static_cast<int>(rows.size());
-    m_grid->setRows(n);
-    GridModel *g = m_grid->grid();
+    GridModel *g = PickerWidgets::SetDrawRows(m_grid, rows);
     for (int r = 0; r < n; ++r) {
-        g->cellRef(r, 0).text = QString::number(r + 1);
-        g->cellRef(r, 1).text = rows[r].qiHao;
-        g->cellRef(r, 2).text = rows[r].kaiJiangHao;
         for (int i = 0; i < shapes; ++i)
             if (PickerRules::HasShape5(i, rows[r].shapes, rows[r].zuXuan)) {
                 auto &c = g->cellRef(r, kShapeColumn + i);

@@ -1,6 +1,15 @@
 #include "generation/store_five_digit_lookup.h"
 
 #include "data/data_store.h"
+#include "data/lookup_tables.h"
+
+FiveDigitTable BuildShippedFiveDigitTable()
+{
+    FiveDigitTable t;
+    for (const auto &r : LookupTables::BuildFiveDigitRows())
+        t.AddRow(r.haoMa, r.shapes, r.zuXuan, r.sumCombination, r.sumId, r.diffCombination, r.diffId);
+    return t;
+}
 
 StoreFiveDigitLookup::StoreFiveDigitLookup(QString dataDir)
     : m_dataDir(std::move(dataDir))

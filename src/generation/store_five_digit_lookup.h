@@ -6,6 +6,10 @@
 #include <QString>
 #include <memory>
 
+// 五星号 as the data file ships it, made from the same rows without a file
+// (tests and benchmarks).
+FiveDigitTable BuildShippedFiveDigitTable();
+
 class StoreFiveDigitLookup final : public FiveDigitLookup
 {
 public:

@@ -1,17 +1,14 @@
 #include "generation/winning_check.h"
 
+#include "model/base_set_text.h"
+
 namespace WinningCheck {
 
 namespace {
 
 bool isNumberOfWidth(const QString &s, int width)
 {
-    if (s.size() != width)
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return s.size() == width && ModFunction::DigitsValue(s) >= 0;
 }
 
 QString renew(const QString &list, const QString &item, QChar separator)

@@ -15,16 +15,7 @@ qsizetype charLength(QStringView piece)
 // Value of a piece of exactly `width` ASCII digits, else -1.
 int digitValue(QStringView piece, int width)
 {
-    if (piece.size() != width)
-        return -1;
-    int v = 0;
-    for (QChar c : piece) {
-        const char16_t u = c.unicode();
-        if (u < u'0' || u > u'9')
-            return -1;
-        v = v * 10 + (u - u'0');
-    }
-    return v;
+    return piece.size() == width ? ModFunction::DigitsValue(piece) : -1;
 }
 
 }  // namespace

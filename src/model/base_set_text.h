@@ -17,6 +17,20 @@ inline bool IsEntrySeparator(char16_t c)
     return c == u' ' || c == u'\n' || c == u'\r' || c == u',' || c == u'|' || c == u'$';
 }
 
+// Value of a text of ASCII digits only (0 for an empty one), else -1. Callers
+// bound the length first: up to nine digits fit.
+inline int DigitsValue(QStringView digits)
+{
+    int v = 0;
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return -1;
+        v = v * 10 + (u - u'0');
+    }
+    return v;
+}
+
 // Calls f(entry) for every entry; stops early when f returns false.
 template <typename F>
 void ForEachEntry(QStringView text, F f)

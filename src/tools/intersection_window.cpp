@@ -2,6 +2,7 @@
 
 #include "tools/intersection.h"
 #include "ui/base_set_field.h"
+#include "ui/bring_to_front.h"
 #include "ui/count_label.h"
 #include "ui/message_box.h"
 #include "ui/toggle_button.h"
@@ -31,10 +32,7 @@ FrmJiaoJi *FrmJiaoJi::Open(QWidget *owner)
         g_instance = new FrmJiaoJi(owner);
         g_instance->setAttribute(Qt::WA_DeleteOnClose);
     }
-    g_instance->show();
-    g_instance->setWindowState(g_instance->windowState() & ~Qt::WindowMinimized);
-    g_instance->raise();
-    g_instance->activateWindow();
+    BringToFront(g_instance);
     return g_instance;
 }
 

@@ -46,14 +46,7 @@ inline int ItemValue(QStringView item, int maxDigits)
 {
     if (item.isEmpty() || item.size() > maxDigits)
         return -1;
-    int v = 0;
-    for (QChar c : item) {
-        const char16_t u = c.unicode();
-        if (u < u'0' || u > u'9')
-            return -1;
-        v = v * 10 + (u - u'0');
-    }
-    return v;
+    return ModFunction::DigitsValue(item);
 }
 
 }  // namespace ModSetItems

@@ -3,6 +3,7 @@
 #include "model/base_set_text.h"
 #include "tools/splice.h"
 #include "ui/base_set_field.h"
+#include "ui/bring_to_front.h"
 #include "ui/count_label.h"
 #include "ui/message_box.h"
 #include "ui/toggle_button.h"
@@ -27,10 +28,7 @@ FrmPingJie *FrmPingJie::Open(QWidget *owner)
         g_instance = new FrmPingJie(owner);
         g_instance->setAttribute(Qt::WA_DeleteOnClose);
     }
-    g_instance->show();
-    g_instance->setWindowState(g_instance->windowState() & ~Qt::WindowMinimized);
-    g_instance->raise();
-    g_instance->activateWindow();
+    BringToFront(g_instance);
     return g_instance;
 }
 

@@ -1,4 +1,3 @@
-#include "data/lookup_tables.h"
 #include "generation/condition_records.h"
 #include "generation/five_star.h"
 #include "generation/store_five_digit_lookup.h"
@@ -45,12 +44,7 @@ SlotSet slotsOf(std::initializer_list<int> list)
 // 五星号 as the data file ships it, made from the same rows without a store.
 const FiveDigitTable &shippedTable()
 {
-    static const FiveDigitTable table = [] {
-        FiveDigitTable t;
-        for (const auto &r : LookupTables::BuildFiveDigitRows())
-            t.AddRow(r.haoMa, r.shapes, r.zuXuan, r.sumCombination, r.sumId, r.diffCombination, r.diffId);
-        return t;
-    }();
+    static const FiveDigitTable table = BuildShippedFiveDigitTable();
     return table;
 }
 

@@ -2,7 +2,6 @@
 
 #include "data/data_store.h"
 #include "data/draw_list_model.h"
-#include "data/lookup_tables.h"
 #include "generation/condition_records.h"
 #include "generation/five_star_window.h"
 #include "generation/store_five_digit_lookup.h"
@@ -90,8 +89,7 @@ private slots:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(m_store.Open(m_dir.path()));
-        for (const auto &r : LookupTables::BuildFiveDigitRows())
-            m_table.AddRow(r.haoMa, r.shapes, r.zuXuan, r.sumCombination, r.sumId, r.diffCombination, r.diffId);
+        m_table = BuildShippedFiveDigitTable();
         m_lookup = std::make_unique<FixedFiveDigitLookup>(&m_table);
     }
 

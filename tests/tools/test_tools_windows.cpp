@@ -6,32 +6,17 @@
 #include "ui/message_box.h"
 #include "ui/toggle_button.h"
 
+#include "../cli_process.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QString out, err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QPushButton *buttonByText(QWidget *w, const QString &text)
 {
