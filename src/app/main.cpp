@@ -16,9 +16,9 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QProcess>
-#include <QTimer>
-
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -79,7 +79,11 @@ int main(int argc, char *argv[])
         quitting = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
-        QTimer::singleShot(1000, [] { std::_Exit(0); });
+        // A watchdog of its own: a wait that spins after quit() would starve a timer.
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::_Exit(0);
+        }).detach();
     });
 
     DemoLauncher demo;

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(o.value("count").toInt(), expected.count);
         QCOMPARE(o.value("numbers").toString(), expected.numbers);
         QCOMPARE(o.value("in_force").toVariant().toList().size(), 16);
-        QCOMPARE(o.value("tolerance").toVariant().toList(), QVariantList({0, 1}));
+        QCOMPARE(o.value("tolerance").toVariant().toList(), (QVariantList{0, 1}));
         QVERIFY(expected.count > 0);
 
         // Without --json: the output field's text alone.
@@ -80,8 +80,8 @@ private slots:
         const Run r = cli({"generate", "--json", "-"}, R"j({"window": "5", "tolerance": "", "sums": "0, 45"})j");
         QCOMPARE(r.status, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-        QCOMPARE(o.value("in_force").toVariant().toList(), QVariantList({5}));
-        QCOMPARE(o.value("tolerance").toVariant().toList(), QVariantList({0}));
+        QCOMPARE(o.value("in_force").toVariant().toList(), QVariantList{5});
+        QCOMPARE(o.value("tolerance").toVariant().toList(), QVariantList{0});
         QCOMPARE(o.value("count").toInt(), 99999);
         QVERIFY(o.value("numbers").toString().startsWith("00001 00002"));
     }
