@@ -107,6 +107,9 @@ public:
     bool DeleteRandomSets(const QString &type);
     bool AddRandomSets(const QString &type, const QStringList &sets);
     QList<RandomSetRow> RandomSets(const QString &type);
+    // Deletes the sets of the type and stores these, in one transaction: on a
+    // failure the earlier sets stay as they were.
+    bool ReplaceRandomSets(const QString &type, const QStringList &sets);
 
     // ---- 四星号 -------------------------------------------------------------
     struct FourDigitRow

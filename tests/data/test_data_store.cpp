@@ -247,6 +247,39 @@ private slots:
         QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
     }
 
+    void replaceRandomSetsIsAllOrNothing()
+    {
+        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("01 02"), QStringLiteral("03")}));
+        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
+        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("04")}));
+        QCOMPARE(m_store.RandomSets(QStringLiteral("二星")).size(), 1);
+        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
+        {
+            // A write that fails half-way: the earlier sets must survive.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+            db.setDatabaseName(m_store.FilePath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 WHEN NEW.号码 = 'x' "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+        QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("05"), QStringLiteral("x")}));
+        const auto kept = m_store.RandomSets(QStringLiteral("二星"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].haoMa, QStringLiteral("04"));
+        QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星' OR '1'='1"), {}));
+        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("二星")));
+        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("三星")));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+            db.setDatabaseName(m_store.FilePath());
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+    }
+
     void brokenFilesReportFailure()
     {
         QTemporaryDir dir;
