@@ -150,6 +150,7 @@ void CheckWindow_Verify100000Over20000(benchmark::State &state)
     MsgBox::Capture capture;
     FrmCheckHaoMa w(fixture().store);
     w.show();
+    QCoreApplication::processEvents();  // the first load
     for (int p = 0; p < 2; ++p)
         w.Positions()->button(p)->click();
     w.PeriodList()->setCurrentText(QStringLiteral("20000期"));

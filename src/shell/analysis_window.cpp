@@ -72,6 +72,9 @@ FrmJiangHao::FrmJiangHao(DataStore &store, QWidget *parent)
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("AnalysisGrid"));
+    // Ten or fifty digit columns side by side: narrower than the style's minimum.
+    m_grid->header()->setMinimumSectionSize(12);
+    m_grid->setTextElideMode(Qt::ElideNone);
     m_hint = new QLabel(this);
     m_hint->hide();
 
@@ -79,7 +82,7 @@ FrmJiangHao::FrmJiangHao(DataStore &store, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_hint);
-    setFixedSize(1120, 720);
+    setFixedSize(1220, 720);
 
     for (int v = 0; v < DrawAnalysis::kViews; ++v)
         connect(m_views->button(v), &QPushButton::clicked, this,

@@ -195,7 +195,7 @@ Table fenBu(const QList<Draw> &draws)
     t.columns = static_cast<int>(top.size());
     t.columnWidths = {40, 80, 55};
     for (int c = 0; c < 50; ++c)
-        t.columnWidths << 18;
+        t.columnWidths << 20;
     const int n = static_cast<int>(draws.size());
     t.rows = emptyRows(n, t.columns);
     fillDraws(t, draws);
@@ -227,7 +227,7 @@ Table erMa(const QList<Draw> &draws, const QString &selection)
     t.columns = static_cast<int>(top.size());
     t.columnWidths = {40, 80, 55, 55};
     for (int c = 0; c < 45; ++c)
-        t.columnWidths << 19;
+        t.columnWidths << 21;
     const int n = static_cast<int>(draws.size());
     t.rows = emptyRows(n, t.columns);
     fillDraws(t, draws);

@@ -122,6 +122,7 @@ void FrmRnd::RebuildGrid()
     m_grid->setColumnWidths(widths);
     m_grid->setColumnHidden(ColId, true);
     m_grid->setSortable(true);
+    m_side->clear();
 }
 
 void FrmRnd::ButGenerate()

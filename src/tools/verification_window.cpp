@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +56,7 @@ FrmCheckHaoMa::FrmCheckHaoMa(DataStore &store, QWidget *parent)
                             QStringLiteral("统计号"), QStringLiteral("中/挂")}});
     m_grid->setColumnWidths({60, 110, 70, 70, 60});
     m_grid->setMinimumWidth(60 + 110 + 70 + 70 + 60 + 24);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     m_daDi = new BaseSetField({QStringLiteral("粘贴大底")}, this);
     m_daDi->setObjectName(QStringLiteral("DaDi"));
@@ -87,11 +89,20 @@ FrmCheckHaoMa::FrmCheckHaoMa(DataStore &store, QWidget *parent)
     for (const char *item : ModCheckHaoMa::kPeriodItems)
         m_periods->addItem(QString::fromUtf8(item));
     m_periods->setCurrentIndex(0);
-    Load();
 
     connect(m_periods, &QComboBox::currentIndexChanged, this, &FrmCheckHaoMa::Load);
     connect(m_positions, &ToggleRow::toggled, this, &FrmCheckHaoMa::recomputeTongJiHao);
     connect(m_start, &QPushButton::clicked, this, &FrmCheckHaoMa::ButStartCheck);
+}
+
+void FrmCheckHaoMa::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // The first load may end in a notice: let the window appear first.
+    if (!m_opened) {
+        m_opened = true;
+        QTimer::singleShot(0, this, &FrmCheckHaoMa::Load);
+    }
 }
 
 QString FrmCheckHaoMa::Selection() const

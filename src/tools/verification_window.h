@@ -17,7 +17,8 @@ class FrmCheckHaoMa : public QWidget
     Q_OBJECT
 
 public:
-    // The store is read when the window opens and on every load.
+    // The store is counted here; the draws load once the window shows, and on
+    // every change of the period choice.
     explicit FrmCheckHaoMa(DataStore &store, QWidget *parent = nullptr);
 
     enum Column { ColXuHao, ColQiHao, ColKaiJiangHao, ColTongJiHao, ColZhongGua, ColumnCount };
@@ -35,11 +36,15 @@ public:
     // "开始验证".
     void ButStartCheck();
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void recomputeTongJiHao();
 
     DataStore &m_store;
     int m_storedCount = 0;
+    bool m_opened = false;
     QComboBox *m_periods;
     QLabel *m_stored;
     ToggleRow *m_positions;

@@ -107,7 +107,9 @@ private slots:
     {
         MsgBox::Capture capture;
         FrmCheckHaoMa w(m_store);
+        QCOMPARE(w.Grid()->rows(), 0);
         w.show();
+        QTRY_COMPARE(w.Grid()->rows(), 1000);  // after the window has appeared
         QCOMPARE(w.windowTitle(), QStringLiteral("大底验证"));
         QVERIFY(capture.shown().isEmpty());
         QCOMPARE(w.StoredLabel()->text(), QStringLiteral("当前数据库包含8000条开奖记录"));
@@ -138,6 +140,7 @@ private slots:
         MsgBox::Capture capture;
         FrmCheckHaoMa w(m_store);
         w.show();
+        QTRY_COMPARE(w.Grid()->rows(), 1000);
         QApplication::clipboard()->setText(QStringLiteral("345\r\n123 "));
         QTest::mouseClick(w.DaDiBox()->button(QStringLiteral("粘贴大底")), Qt::LeftButton);
         QCOMPARE(w.DaDiBox()->text(), QStringLiteral("345 123"));
@@ -171,6 +174,7 @@ private slots:
         MsgBox::Capture capture;
         FrmCheckHaoMa w(m_store);
         w.show();
+        QTRY_COMPARE(w.Grid()->rows(), 1000);
         QTest::mouseClick(w.StartButton(), Qt::LeftButton);
         QCOMPARE(capture.last().icon, MsgBox::Icon::Information);
         QCOMPARE(capture.last().title, QStringLiteral("提示"));
@@ -217,9 +221,11 @@ private slots:
         broken.Open(dir.path());
         MsgBox::Capture capture;
         FrmCheckHaoMa w(broken);
+        w.show();
         QCOMPARE(w.StoredLabel()->text(), QStringLiteral("当前数据库包含0条开奖记录"));
-        QCOMPARE(w.Grid()->rows(), 0);
+        QTRY_COMPARE(capture.shown().size(), 1);
         QCOMPARE(capture.last().text, ModCheckHaoMa::ShortageMessage(0));
+        QCOMPARE(w.Grid()->rows(), 0);
     }
 
     // ---- FrmRnd ----
