@@ -14,7 +14,7 @@
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
 #include "ui/spin_field.h"
-#include "ui/toggle_button.h"
+#include "ui/position_row.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "../tests/stored_draws.h"
 #include <memory>
 
 namespace {
@@ -36,20 +38,8 @@ struct Fixture
     Fixture()
     {
         store.Open(dir.path());
-        QList<KaiJiangRecord> draws;
-        QDate day(2026, 12, 13);
-        int index = 59;
-        for (int i = 0; i < 20000; ++i) {
-            const QString number = QStringLiteral("%1").arg((i * 7919 + 13) % 100000, 5, 10, QLatin1Char('0'));
-            draws.append({day, day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0')),
-                          index, number});
-            numbers << number;
-            if (--index == 0) {
-                index = 59;
-                day = day.addDays(-1);
-            }
-        }
-        store.ReplaceAllDraws(draws);
+        numbers = SpreadNumbers(20000);
+        store.ReplaceAllDraws(StoredDraws(numbers));
     }
 };
 

@@ -567,37 +567,33 @@ bool DataStore::ReplaceRandomSets(const QString &type, const QStringList &sets)
         return false;
     return inTransaction([&] {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        QSqlQuery del(db), insert(db);
+        QSqlQuery del(db);
         del.prepare(QStringLiteral("DELETE FROM 随机大底 WHERE 类型 = ?"));
         del.addBindValue(type);
         if (!exec(del))
             return false;
-        insert.prepare(QStringLiteral("INSERT INTO 随机大底 (类型, 号码) VALUES (?, ?)"));
-        for (const QString &s : sets) {
-            insert.bindValue(0, type);
-            insert.bindValue(1, s);
-            if (!exec(insert))
-                return false;
-        }
-        return true;
+        return insertRandomSets(type, sets);
     });
+}
+
+bool DataStore::insertRandomSets(const QString &type, const QStringList &sets)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO 随机大底 (类型, 号码) VALUES (?, ?)"));
+    for (const QString &s : sets) {
+        q.bindValue(0, type);
+        q.bindValue(1, s);
+        if (!exec(q))
+            return false;
+    }
+    return true;
 }
 
 bool DataStore::AddRandomSets(const QString &type, const QStringList &sets)
 {
     if (!randomSetTypes().contains(type))
         return false;
-    return inTransaction([&] {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        q.prepare(QStringLiteral("INSERT INTO 随机大底 (类型, 号码) VALUES (?, ?)"));
-        for (const QString &s : sets) {
-            q.bindValue(0, type);
-            q.bindValue(1, s);
-            if (!exec(q))
-                return false;
-        }
-        return true;
-    });
+    return inTransaction([&] { return insertRandomSets(type, sets); });
 }
 
 QList<DataStore::RandomSetRow> DataStore::RandomSets(const QString &type)

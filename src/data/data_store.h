@@ -152,6 +152,7 @@ private:
     bool insertDraw(QSqlQuery &insert, const KaiJiangRecord &r);
     bool inTransaction(const std::function<bool()> &work);
     QList<KaiJiangRecord> readDraws(const QString &sql);
+    bool insertRandomSets(const QString &type, const QStringList &sets);
 
     QString m_connection;
     QString m_filePath;

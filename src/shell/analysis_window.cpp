@@ -1,9 +1,8 @@
 #include "shell/analysis_window.h"
 
 #include "data/data_store.h"
-#include "model/positions.h"
 #include "ui/data_grid.h"
-#include "ui/toggle_button.h"
+#include "ui/position_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,10 +16,10 @@ QColor colour(std::uint32_t rgb)
     return rgb == DrawAnalysis::kNoColour ? QColor() : QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-QStringList captions(const auto &names)
+QStringList viewCaptions()
 {
     QStringList out;
-    for (const char *n : names)
+    for (const char *n : DrawAnalysis::kViewCaptions)
         out << QString::fromUtf8(n);
     return out;
 }
@@ -56,10 +55,8 @@ FrmJiangHao::FrmJiangHao(DataStore &store, QWidget *parent)
     setObjectName(QStringLiteral("FrmJiangHao"));
     setWindowTitle(QStringLiteral("开奖号分析"));
 
-    m_views = new ToggleRow(captions(DrawAnalysis::kViewCaptions), true, QString(), this);
-    m_positions = new ToggleRow(captions(ModWeiShu::kPositionNames), false, QStringLiteral("位数："), this);
-    for (int p : {2, 3, 4})
-        m_positions->setChecked(p, true);
+    m_views = new ToggleRow(viewCaptions(), true, QString(), this);
+    m_positions = new PositionRow(QStringLiteral("345"), this);
     m_refresh = new QPushButton(QStringLiteral("刷新"), this);
 
     auto *top = new QHBoxLayout;
@@ -94,10 +91,7 @@ FrmJiangHao::FrmJiangHao(DataStore &store, QWidget *parent)
 
 QString FrmJiangHao::Selection() const
 {
-    std::array<bool, 5> on{};
-    for (int i = 0; i < 5; ++i)
-        on[static_cast<std::size_t>(i)] = m_positions->isChecked(i);
-    return ModWeiShu::Selection(on);
+    return m_positions->Selection();
 }
 
 void FrmJiangHao::Refresh()

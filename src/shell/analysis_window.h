@@ -11,6 +11,7 @@ class DataGrid;
 class DataStore;
 class QLabel;
 class QPushButton;
+class PositionRow;
 class ToggleRow;
 
 class FrmJiangHao : public QWidget
@@ -21,7 +22,7 @@ public:
     explicit FrmJiangHao(DataStore &store, QWidget *parent = nullptr);
 
     ToggleRow *ViewButtons() const { return m_views; }
-    ToggleRow *Positions() const { return m_positions; }
+    PositionRow *Positions() const { return m_positions; }
     QPushButton *RefreshButton() const { return m_refresh; }
     DataGrid *Grid() const { return m_grid; }
     QLabel *Hint() const { return m_hint; }
@@ -40,7 +41,7 @@ private:
     DrawAnalysis::View m_view = DrawAnalysis::View::JiBen;
     QList<DrawAnalysis::Draw> m_draws;
     ToggleRow *m_views;
-    ToggleRow *m_positions;
+    PositionRow *m_positions;
     QPushButton *m_refresh;
     DataGrid *m_grid;
     QLabel *m_hint;

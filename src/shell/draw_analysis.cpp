@@ -128,9 +128,24 @@ QStringList drawHeader()
     return {QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号")};
 }
 
-Table jiBen(const QList<Draw> &draws, const QString &selection)
+// A view listing the draws: its two header rows, widths (the last one repeated
+// for the remaining columns), and 序号, 期号 and 开奖号 filled in.
+Table drawTable(const QStringList &top, const QStringList &bottom, QList<int> widths, const QList<Draw> &draws)
 {
     Table t;
+    t.header = {top, bottom};
+    t.mergeAcross = {true, false};
+    t.columns = static_cast<int>(top.size());
+    while (widths.size() < t.columns)
+        widths << widths.last();
+    t.columnWidths = widths;
+    t.rows = emptyRows(static_cast<int>(draws.size()), t.columns);
+    fillDraws(t, draws);
+    return t;
+}
+
+Table jiBen(const QList<Draw> &draws, const QString &selection)
+{
     const QStringList attributes{QStringLiteral("组选"), QStringLiteral("和值"), QStringLiteral("跨度"),
                                  QStringLiteral("012路"), QStringLiteral("大小"), QStringLiteral("奇偶"),
                                  QStringLiteral("边中")};
@@ -142,15 +157,8 @@ Table jiBen(const QList<Draw> &draws, const QString &selection)
     }
     top << repeated(QStringLiteral("0-9遗漏"), 10);
     bottom << digitCaptions();
-    t.header = {top, bottom};
-    t.mergeAcross = {true, false};
-    t.columns = static_cast<int>(top.size());
-    t.columnWidths = {40, 80, 55, 55, 45, 30, 35, 30, 35, 30, 45, 30, 66, 30, 66, 30, 66, 30};
-    for (int d = 0; d < 10; ++d)
-        t.columnWidths << 24;
+    Table t = drawTable(top, bottom, {40, 80, 55, 55, 45, 30, 35, 30, 35, 30, 45, 30, 66, 30, 66, 30, 66, 30, 24}, draws);
     const int n = static_cast<int>(draws.size());
-    t.rows = emptyRows(n, t.columns);
-    fillDraws(t, draws);
     if (selection.isEmpty())
         return t;
 
@@ -184,21 +192,13 @@ Table jiBen(const QList<Draw> &draws, const QString &selection)
 
 Table fenBu(const QList<Draw> &draws)
 {
-    Table t;
     QStringList top = drawHeader(), bottom = drawHeader();
     for (int p = 0; p < 5; ++p) {
         top << repeated(QString::fromUtf8(ModWeiShu::kPositionNames[static_cast<std::size_t>(p)]) + u'位', 10);
         bottom << digitCaptions();
     }
-    t.header = {top, bottom};
-    t.mergeAcross = {true, false};
-    t.columns = static_cast<int>(top.size());
-    t.columnWidths = {40, 80, 55};
-    for (int c = 0; c < 50; ++c)
-        t.columnWidths << 20;
+    Table t = drawTable(top, bottom, {40, 80, 55, 20}, draws);
     const int n = static_cast<int>(draws.size());
-    t.rows = emptyRows(n, t.columns);
-    fillDraws(t, draws);
     for (int p = 0; p < 5; ++p) {
         const bool alt = p % 2 == 1;  // 千 and 十
         for (int d = 0; d < 10; ++d) {
@@ -217,20 +217,12 @@ Table fenBu(const QList<Draw> &draws)
 
 Table erMa(const QList<Draw> &draws, const QString &selection)
 {
-    Table t;
     QStringList top = drawHeader() + QStringList{QStringLiteral("统计号")};
     QStringList bottom = top;
     top << repeated(QStringLiteral("二码组合遗漏"), 45);
     bottom << pairCaptions();
-    t.header = {top, bottom};
-    t.mergeAcross = {true, false};
-    t.columns = static_cast<int>(top.size());
-    t.columnWidths = {40, 80, 55, 55};
-    for (int c = 0; c < 45; ++c)
-        t.columnWidths << 21;
+    Table t = drawTable(top, bottom, {40, 80, 55, 55, 21}, draws);
     const int n = static_cast<int>(draws.size());
-    t.rows = emptyRows(n, t.columns);
-    fillDraws(t, draws);
     if (selection.isEmpty())
         return t;
     std::vector<std::uint16_t> masks;

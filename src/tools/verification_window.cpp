@@ -7,7 +7,7 @@
 #include "ui/count_label.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "ui/position_row.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,18 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QStringList positionCaptions()
-{
-    QStringList out;
-    for (const char *n : ModWeiShu::kPositionNames)
-        out << QString::fromUtf8(n);
-    return out;
-}
-
-}  // namespace
 
 FrmCheckHaoMa::FrmCheckHaoMa(DataStore &store, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -37,9 +25,7 @@ FrmCheckHaoMa::FrmCheckHaoMa(DataStore &store, QWidget *parent)
 
     m_periods = new QComboBox(this);
     m_stored = new QLabel(this);
-    m_positions = new ToggleRow(positionCaptions(), false, QStringLiteral("位数："), this);
-    for (int p : {2, 3, 4})
-        m_positions->setChecked(p, true);
+    m_positions = new PositionRow(QStringLiteral("345"), this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("期数："), this));
@@ -107,10 +93,7 @@ void FrmCheckHaoMa::showEvent(QShowEvent *e)
 
 QString FrmCheckHaoMa::Selection() const
 {
-    std::array<bool, 5> on{};
-    for (int i = 0; i < 5; ++i)
-        on[static_cast<std::size_t>(i)] = m_positions->isChecked(i);
-    return ModWeiShu::Selection(on);
+    return m_positions->Selection();
 }
 
 void FrmCheckHaoMa::Load()

@@ -10,7 +10,7 @@ class DataStore;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class ToggleRow;
+class PositionRow;
 
 class FrmCheckHaoMa : public QWidget
 {
@@ -25,7 +25,7 @@ public:
 
     QComboBox *PeriodList() const { return m_periods; }
     QLabel *StoredLabel() const { return m_stored; }
-    ToggleRow *Positions() const { return m_positions; }
+    PositionRow *Positions() const { return m_positions; }
     BaseSetField *DaDiBox() const { return m_daDi; }
     QPushButton *StartButton() const { return m_start; }
     DataGrid *Grid() const { return m_grid; }
@@ -47,7 +47,7 @@ private:
     bool m_opened = false;
     QComboBox *m_periods;
     QLabel *m_stored;
-    ToggleRow *m_positions;
+    PositionRow *m_positions;
     BaseSetField *m_daDi;
     QPushButton *m_start;
     DataGrid *m_grid;

@@ -1,6 +1,7 @@
 // cuisun-cli verify and analyse over a data file in a temporary folder.
 
 #include "../cli_process.h"
+#include "../stored_draws.h"
 #include "data/data_store.h"
 #include "shell/draw_analysis.h"
 #include "tools/verification.h"
@@ -15,24 +16,10 @@
 
 namespace {
 
-// Newest first: 12345, 00345, 99999, 11111, 22222, 55345, then 00999 and 00345 in turn.
-QList<KaiJiangRecord> history(int count)
+// Newest first: 12345, 00345, 99999, 11111, 22222, 55345, 00999, 00345.
+QList<KaiJiangRecord> history()
 {
-    const QStringList head{"12345", "00345", "99999", "11111", "22222", "55345"};
-    QList<KaiJiangRecord> out;
-    QDate day(2026, 12, 13);
-    int index = 59;
-    for (int i = 0; i < count; ++i) {
-        const QString number = i < head.size() ? head[i] : ((i - head.size()) % 2 == 0 ? QStringLiteral("00999")
-                                                                                         : QStringLiteral("00345"));
-        out.append({day, day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0')),
-                    index, number});
-        if (--index == 0) {
-            index = 59;
-            day = day.addDays(-1);
-        }
-    }
-    return out;
+    return StoredDraws({"12345", "00345", "99999", "11111", "22222", "55345", "00999", "00345"});
 }
 
 }  // namespace
@@ -53,7 +40,7 @@ private slots:
     {
         DataStore store;
         QVERIFY(store.Open(m_dir.path()));
-        QVERIFY(store.ReplaceAllDraws(history(8)));
+        QVERIFY(store.ReplaceAllDraws(history()));
     }
 
     void verify()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../stored_draws.h"
+
 namespace {
 
 KaiJiangRecord draw(const char *qiHao, const char *number)
@@ -254,16 +256,9 @@ private slots:
         QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("04")}));
         QCOMPARE(m_store.RandomSets(QStringLiteral("二星")).size(), 1);
         QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
-        {
-            // A write that fails half-way: the earlier sets must survive.
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
-            db.setDatabaseName(m_store.FilePath());
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 WHEN NEW.号码 = 'x' "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+        // A write that fails half-way: the earlier sets must survive.
+        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 WHEN "
+                                                          "NEW.号码 = 'x' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("05"), QStringLiteral("x")}));
         const auto kept = m_store.RandomSets(QStringLiteral("二星"));
         QCOMPARE(kept.size(), 1);
@@ -271,13 +266,7 @@ private slots:
         QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星' OR '1'='1"), {}));
         QVERIFY(m_store.DeleteRandomSets(QStringLiteral("二星")));
         QVERIFY(m_store.DeleteRandomSets(QStringLiteral("三星")));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
-            db.setDatabaseName(m_store.FilePath());
-            QVERIFY(db.open());
-            QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse"));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("DROP TRIGGER refuse")));
     }
 
     void brokenFilesReportFailure()

@@ -4,7 +4,9 @@
 #include "shell/analysis_window.h"
 #include "shell/draw_analysis.h"
 #include "ui/data_grid.h"
-#include "ui/toggle_button.h"
+#include "ui/position_row.h"
+
+#include "../stored_draws.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,25 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-// Newest first; the newest is 12345.
-QList<KaiJiangRecord> history(int count)
-{
-    QList<KaiJiangRecord> out;
-    QDate day(2026, 12, 13);
-    int index = 59;
-    for (int i = 0; i < count; ++i) {
-        const QString number =
-            i == 0 ? QStringLiteral("12345") : QStringLiteral("%1").arg((i * 7919 + 13) % 100000, 5, 10, QLatin1Char('0'));
-        const QString id = day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
-        out.append({day, id, index, number});
-        if (--index == 0) {
-            index = 59;
-            day = day.addDays(-1);
-        }
-    }
-    return out;
-}
 
 bool isRed(const QPushButton *b)
 {
@@ -66,7 +49,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_store.Open(m_dir.path()));
-        QVERIFY(m_store.ReplaceAllDraws(history(1200)));
+        QVERIFY(m_store.ReplaceAllDraws(StoredDraws(SpreadNumbers(1200, {"12345"}))));
     }
 
     void opensOnTheBasicView()

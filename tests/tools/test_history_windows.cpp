@@ -9,7 +9,9 @@
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
 #include "ui/spin_field.h"
-#include "ui/toggle_button.h"
+#include "ui/position_row.h"
+
+#include "../stored_draws.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,39 +35,15 @@ constexpr int kStored = 8000;
 // miss and hit in turn.
 QList<KaiJiangRecord> history(int count)
 {
-    const QStringList head{"12345", "00345", "99999", "11111", "22222", "55345"};
-    QList<KaiJiangRecord> out;
-    QDate day(2026, 12, 13);
-    int index = 59;
-    for (int i = 0; i < count; ++i) {
-        const QString number = i < head.size() ? head[i] : ((i - head.size()) % 2 == 0 ? QStringLiteral("00999")
-                                                                                         : QStringLiteral("00345"));
-        const QString id = day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
-        out.append({day, id, index, number});
-        if (--index == 0) {
-            index = 59;
-            day = day.addDays(-1);
-        }
-    }
-    return out;
+    QStringList numbers{"12345", "00345", "99999", "11111", "22222", "55345"};
+    while (numbers.size() < count)
+        numbers << (numbers.size() % 2 == 0 ? QStringLiteral("00999") : QStringLiteral("00345"));
+    return StoredDraws(numbers);
 }
 
 bool isRed(const QPushButton *b)
 {
     return b->palette().color(QPalette::ButtonText) == QColor(255, 0, 0) && b->font().bold();
-}
-
-// Runs SQL on the data file beside the store's own connection.
-bool rawSql(const QString &file, const QString &sql)
-{
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        db.setDatabaseName(file);
-        ok = db.open() && QSqlQuery(db).exec(sql);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-    return ok;
 }
 
 }  // namespace
@@ -385,13 +363,13 @@ private slots:
         QCOMPARE(w->Grid()->text(998, FrmRnd::ColHaoMa).size(), 999 * 4 - 1);
 
         // A store that refuses the write: the message, and the sets stay as they were.
-        QVERIFY(rawSql(m_store.FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 "
+        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 "
                                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         w->CountBox()->setText(QStringLiteral("10"));
         w->SetsBox()->setText(QStringLiteral("2"));
         QTest::mouseClick(w->GenerateButton(), Qt::LeftButton);
         QVERIFY(done.wait(5000));
-        QVERIFY(rawSql(m_store.FilePath(), QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("DROP TRIGGER refuse")));
         QCOMPARE(capture.last().icon, MsgBox::Icon::Error);
         QCOMPARE(capture.last().text, QStringLiteral("随机大底未能保存，原有的大底保持不变。"));
         QCOMPARE(w->Grid()->rows(), 999);
