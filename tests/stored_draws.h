@@ -4,6 +4,8 @@
 
 #include "data/kaijiang_record.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QStringList>
 #include <QSqlDatabase>
@@ -45,4 +47,12 @@ inline bool RawSql(const QString &file, const QString &sql)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw-sql"));
     return ok;
+}
+
+// A data file that is no database: <dataDir>/Data/Data.mdb of 4 KiB of "x".
+inline bool WriteJunkDataFile(const QString &dataDir)
+{
+    QDir().mkpath(QDir(dataDir).filePath(QStringLiteral("Data")));
+    QFile junk(QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb")));
+    return junk.open(QIODevice::WriteOnly) && junk.write(QByteArray(4096, 'x')) == 4096;
 }

@@ -140,11 +140,7 @@ private slots:
         QVERIFY(missing.err.contains(u"no data file"));
         QVERIFY(!QFile::exists(nothing.filePath("Data/Data.mdb")));  // a reading command makes none
 
-        QDir().mkpath(nothing.filePath("Data"));
-        QFile junk(nothing.filePath("Data/Data.mdb"));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'x'));
-        junk.close();
+        QVERIFY(WriteJunkDataFile(nothing.path()));
         const Run broken = cli({"--data-dir", nothing.path(), "verify", "--positions", "3", "--periods", "5"}, "3");
         QCOMPARE(broken.status, 2);
         QVERIFY(broken.err.contains(u"cannot read the data file"));

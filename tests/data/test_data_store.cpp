@@ -272,11 +272,7 @@ private slots:
     void brokenFilesReportFailure()
     {
         QTemporaryDir dir;
-        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
-        QFile junk(dir.filePath(QStringLiteral("Data/Data.mdb")));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'x'));
-        junk.close();
+        QVERIFY(WriteJunkDataFile(dir.path()));
 
         DataStore s;
         s.Open(dir.path());  // may open; every statement must then fail cleanly

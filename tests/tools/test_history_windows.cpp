@@ -190,11 +190,7 @@ private slots:
     void checkOverAnUnreadableFile()
     {
         QTemporaryDir dir;
-        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
-        QFile junk(dir.filePath(QStringLiteral("Data/Data.mdb")));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'x'));
-        junk.close();
+        QVERIFY(WriteJunkDataFile(dir.path()));
         DataStore broken;
         broken.Open(dir.path());
         MsgBox::Capture capture;
