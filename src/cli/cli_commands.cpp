@@ -9,25 +9,6 @@
 
 namespace {
 
-int badInput(CliIo &io, const QString &message)
-{
-    io.err << "cuisun-cli: " << message << Qt::endl;
-    return kCliBadInput;
-}
-
-const QString &standardInput(CliIo &io)
-{
-    if (!io.stdinRead) {
-        QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly))
-            io.stdinText = QString::fromUtf8(in.readAll());
-        if (io.stdinText.endsWith(u'\n'))
-            io.stdinText.chop(1);
-        io.stdinRead = true;
-    }
-    return io.stdinText;
-}
-
 // Reads "--width W" (W in 1..5) from args; nullopt with a message on error.
 std::optional<int> widthOption(const QStringList &args, CliIo &io)
 {
@@ -37,16 +18,16 @@ std::optional<int> widthOption(const QStringList &args, CliIo &io)
             bool ok = false;
             width = args[++i].toInt(&ok);
             if (!ok || width < 1 || width > 5) {
-                badInput(io, QStringLiteral("--width takes a number from 1 to 5, not \"%1\"").arg(args[i]));
+                CliBadInput(io, QStringLiteral("--width takes a number from 1 to 5, not \"%1\"").arg(args[i]));
                 return std::nullopt;
             }
         } else {
-            badInput(io, QStringLiteral("unknown option \"%1\"").arg(args[i]));
+            CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(args[i]));
             return std::nullopt;
         }
     }
     if (width == 0) {
-        badInput(io, QStringLiteral("--width W is required"));
+        CliBadInput(io, QStringLiteral("--width W is required"));
         return std::nullopt;
     }
     return width;
@@ -72,10 +53,10 @@ QStringList shapeNames(const QString &h)
 int runAttrs(const QStringList &args, CliIo &io)
 {
     if (args.isEmpty())
-        return badInput(io, QStringLiteral("attrs needs at least one number"));
+        return CliBadInput(io, QStringLiteral("attrs needs at least one number"));
     for (const QString &a : args)
         if (!modXingTai::IsHaoMa(a))
-            return badInput(io, QStringLiteral("\"%1\" is not a number of 1 to 5 digits").arg(a));
+            return CliBadInput(io, QStringLiteral("\"%1\" is not a number of 1 to 5 digits").arg(a));
     for (const QString &a : args)
         io.out << AttrsJson(a) << '\n';
     return kCliOk;
@@ -87,25 +68,38 @@ int runDaDi(const QStringList &args, CliIo &io)
     const QStringList rest = args.mid(1);
     if (sub == u"tidy") {
         if (!rest.isEmpty())
-            return badInput(io, QStringLiteral("dadi tidy takes no options"));
-        io.out << ModFunction::FormatDaDi(standardInput(io)) << '\n';
+            return CliBadInput(io, QStringLiteral("dadi tidy takes no options"));
+        io.out << ModFunction::FormatDaDi(StandardInput(io)) << '\n';
         return kCliOk;
     }
     if (sub == u"count" || sub == u"complement") {
         const auto width = widthOption(rest, io);
         if (!width)
             return kCliBadInput;
-        const QString &text = standardInput(io);
+        const QString &text = StandardInput(io);
         if (sub == u"count")
             io.out << ModFunction::GetZhuShu(text, static_cast<std::int16_t>(*width)) << '\n';
         else
             io.out << ModFunction::FanJi(text, *width) << '\n';
         return kCliOk;
     }
-    return badInput(io, QStringLiteral("unknown dadi command \"%1\" (count, tidy or complement)").arg(sub));
+    return CliBadInput(io, QStringLiteral("unknown dadi command \"%1\" (count, tidy or complement)").arg(sub));
 }
 
 }  // namespace
+
+const QString &StandardInput(CliIo &io)
+{
+    if (!io.stdinRead) {
+        QFile in;
+        if (in.open(stdin, QIODevice::ReadOnly))
+            io.stdinText = QString::fromUtf8(in.readAll());
+        if (io.stdinText.endsWith(u'\n'))
+            io.stdinText.chop(1);
+        io.stdinRead = true;
+    }
+    return io.stdinText;
+}
 
 QString AttrsJson(const QString &h)
 {
@@ -150,7 +144,19 @@ QString CliUsage()
         "  intersect [--tolerance DIGITS] --set TEXT [--set TEXT ...]\n"
         "                                  intersection of up to eight sets, tolerance digits 0..8 (default 0)\n"
         "  generate [--json] SCHEME.json   a generation window's output for a condition scheme\n"
-        "                                  (- reads the scheme from standard input)\n");
+        "                                  (- reads the scheme from standard input)\n"
+        "  verify --positions P --periods N\n"
+        "                                  checks the base set on standard input against the newest N\n"
+        "                                  stored draws at positions P (1 = 万 ... 5 = 个, ascending, e.g.\n"
+        "                                  345); one JSON object: rows, hits (newest first), longest_hit,\n"
+        "                                  longest_miss, miss_start_row (from 1; 0 when nothing missed)\n"
+        "  analyse --view NAME --positions P\n"
+        "                                  one view of the draw analysis over the newest 1000 stored draws\n"
+        "                                  (基本号统计 号码分布图 二码组合遗漏 012路遗漏 大小遗漏 奇偶遗漏\n"
+        "                                  边中遗漏; P empty for no position): each grid row as a JSON array\n"
+        "\n"
+        "verify and analyse read Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
+        "a check the window reports as a message prints it on standard error and exits with status 1.\n");
 }
 
 int RunCli(const QStringList &args, CliIo &io)
@@ -167,7 +173,11 @@ int RunCli(const QStringList &args, CliIo &io)
         return RunIntersect(rest, io);
     if (command == u"generate")
         return RunGenerate(rest, io);
+    if (command == u"verify")
+        return RunVerify(rest, io);
+    if (command == u"analyse")
+        return RunAnalyse(rest, io);
     if (command.isEmpty())
-        return badInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
-    return badInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(command));
+        return CliBadInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
+    return CliBadInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(command));
 }

@@ -20,11 +20,29 @@ inline constexpr int kCliOk = 0;
 inline constexpr int kCliRefused = 1;   // a check the window would report as a message
 inline constexpr int kCliBadInput = 2;  // bad command line or input
 
+// One clear line on standard error; the bad-input status.
+inline int CliBadInput(CliIo &io, const QString &message)
+{
+    io.err << "cuisun-cli: " << message << Qt::endl;
+    return kCliBadInput;
+}
+// A window's own message on standard error; the refused status.
+inline int CliRefused(CliIo &io, const QString &message)
+{
+    io.err << message << Qt::endl;
+    return kCliRefused;
+}
+// Standard input as UTF-8 text, read once; a trailing line feed is not part of it.
+const QString &StandardInput(CliIo &io);
+
 QString CliUsage();
 int RunCli(const QStringList &args, CliIo &io);
 // Set tools (cli_tools.cpp).
 int RunSplice(const QStringList &args, CliIo &io);
 int RunIntersect(const QStringList &args, CliIo &io);
+// Verification against history and the draw analysis views (cli_history.cpp).
+int RunVerify(const QStringList &args, CliIo &io);
+int RunAnalyse(const QStringList &args, CliIo &io);
 // generate [--json] SCHEME.json: a generation window's output for a condition scheme.
 int RunGenerate(const QStringList &args, CliIo &io);
 // Attributes of one number as one JSON line (the number must be 1..5 digits).

@@ -4,22 +4,6 @@
 #include "tools/intersection.h"
 #include "tools/splice.h"
 
-namespace {
-
-int badInput(CliIo &io, const QString &message)
-{
-    io.err << "cuisun-cli: " << message << Qt::endl;
-    return kCliBadInput;
-}
-
-int refused(CliIo &io, const QString &message)
-{
-    io.err << message << Qt::endl;
-    return kCliRefused;
-}
-
-}  // namespace
-
 int RunSplice(const QStringList &args, CliIo &io)
 {
     int mode = -1;
@@ -27,25 +11,25 @@ int RunSplice(const QStringList &args, CliIo &io)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if ((a == u"--mode" || a == u"--box") && i + 1 >= args.size())
-            return badInput(io, QStringLiteral("%1 needs a value").arg(a));
+            return CliBadInput(io, QStringLiteral("%1 needs a value").arg(a));
         if (a == u"--mode") {
             if (mode >= 0)
-                return badInput(io, QStringLiteral("--mode given twice"));
+                return CliBadInput(io, QStringLiteral("--mode given twice"));
             mode = ModPingJie::ModeIndex(args[++i]);
             if (mode < 0)
-                return badInput(io, QStringLiteral("unknown mode \"%1\"").arg(args[i]));
+                return CliBadInput(io, QStringLiteral("unknown mode \"%1\"").arg(args[i]));
         } else if (a == u"--box") {
             const QString &v = args[++i];
             const qsizetype eq = v.indexOf(u'=');
             if (eq < 0)
-                return badInput(io, QStringLiteral("--box takes LABEL=TEXT, not \"%1\"").arg(v));
+                return CliBadInput(io, QStringLiteral("--box takes LABEL=TEXT, not \"%1\"").arg(v));
             boxes.append({v.left(eq), v.mid(eq + 1)});
         } else {
-            return badInput(io, QStringLiteral("unknown option \"%1\"").arg(a));
+            return CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(a));
         }
     }
     if (mode < 0)
-        return badInput(io, QStringLiteral("--mode MODE is required"));
+        return CliBadInput(io, QStringLiteral("--mode MODE is required"));
 
     const QStringList labels = ModPingJie::BoxLabels(mode);
     QStringList texts(labels.size());
@@ -53,16 +37,16 @@ int RunSplice(const QStringList &args, CliIo &io)
     for (const auto &[label, text] : boxes) {
         const qsizetype b = labels.indexOf(label);
         if (b < 0)
-            return badInput(io, QStringLiteral("no box \"%1\" in mode %2 (boxes: %3)")
+            return CliBadInput(io, QStringLiteral("no box \"%1\" in mode %2 (boxes: %3)")
                                     .arg(label, ModPingJie::ModeCaption(mode), labels.join(u' ')));
         if (given[b])
-            return badInput(io, QStringLiteral("box \"%1\" given twice").arg(label));
+            return CliBadInput(io, QStringLiteral("box \"%1\" given twice").arg(label));
         given[b] = true;
         texts[b] = text;
     }
     const ModPingJie::PingJieResult res = ModPingJie::PingJie(mode, texts);
     if (!res.ok)
-        return refused(io, res.message);
+        return CliRefused(io, res.message);
     io.out << res.text << '\n';
     return kCliOk;
 }
@@ -75,26 +59,26 @@ int RunIntersect(const QStringList &args, CliIo &io)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if ((a == u"--tolerance" || a == u"--set") && i + 1 >= args.size())
-            return badInput(io, QStringLiteral("%1 needs a value").arg(a));
+            return CliBadInput(io, QStringLiteral("%1 needs a value").arg(a));
         if (a == u"--tolerance") {
             if (toleranceGiven)
-                return badInput(io, QStringLiteral("--tolerance given twice"));
+                return CliBadInput(io, QStringLiteral("--tolerance given twice"));
             toleranceGiven = true;
             tolerance = args[++i];
         } else if (a == u"--set") {
             sets << args[++i];
         } else {
-            return badInput(io, QStringLiteral("unknown option \"%1\"").arg(a));
+            return CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(a));
         }
     }
     ModJiaoJi::ToleranceMask mask = 0;
     if (!ModJiaoJi::ParseTolerance(tolerance, mask))
-        return badInput(io, QStringLiteral("--tolerance takes digits from 0 to 8, not \"%1\"").arg(tolerance));
+        return CliBadInput(io, QStringLiteral("--tolerance takes digits from 0 to 8, not \"%1\"").arg(tolerance));
     if (sets.size() > ModJiaoJi::kMaxSets)
-        return badInput(io, QStringLiteral("at most %1 sets").arg(ModJiaoJi::kMaxSets));
+        return CliBadInput(io, QStringLiteral("at most %1 sets").arg(ModJiaoJi::kMaxSets));
     const ModJiaoJi::JiaoJiResult res = ModJiaoJi::JiaoJi(sets, mask);
     if (res.status != ModJiaoJi::JiaoJiStatus::Ok)
-        return refused(io, res.message);
+        return CliRefused(io, res.message);
     io.out << res.text << '\n';
     return kCliOk;
 }

@@ -561,21 +561,39 @@ bool DataStore::DeleteRandomSets(const QString &type)
     return exec(q);
 }
 
-bool DataStore::AddRandomSets(const QString &type, const QStringList &sets)
+bool DataStore::ReplaceRandomSets(const QString &type, const QStringList &sets)
 {
     if (!randomSetTypes().contains(type))
         return false;
     return inTransaction([&] {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        q.prepare(QStringLiteral("INSERT INTO 随机大底 (类型, 号码) VALUES (?, ?)"));
-        for (const QString &s : sets) {
-            q.bindValue(0, type);
-            q.bindValue(1, s);
-            if (!exec(q))
-                return false;
-        }
-        return true;
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlQuery del(db);
+        del.prepare(QStringLiteral("DELETE FROM 随机大底 WHERE 类型 = ?"));
+        del.addBindValue(type);
+        if (!exec(del))
+            return false;
+        return insertRandomSets(type, sets);
     });
+}
+
+bool DataStore::insertRandomSets(const QString &type, const QStringList &sets)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO 随机大底 (类型, 号码) VALUES (?, ?)"));
+    for (const QString &s : sets) {
+        q.bindValue(0, type);
+        q.bindValue(1, s);
+        if (!exec(q))
+            return false;
+    }
+    return true;
+}
+
+bool DataStore::AddRandomSets(const QString &type, const QStringList &sets)
+{
+    if (!randomSetTypes().contains(type))
+        return false;
+    return inTransaction([&] { return insertRandomSets(type, sets); });
 }
 
 QList<DataStore::RandomSetRow> DataStore::RandomSets(const QString &type)

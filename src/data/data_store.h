@@ -107,6 +107,9 @@ public:
     bool DeleteRandomSets(const QString &type);
     bool AddRandomSets(const QString &type, const QStringList &sets);
     QList<RandomSetRow> RandomSets(const QString &type);
+    // Deletes the sets of the type and stores these, in one transaction: on a
+    // failure the earlier sets stay as they were.
+    bool ReplaceRandomSets(const QString &type, const QStringList &sets);
 
     // ---- 四星号 -------------------------------------------------------------
     struct FourDigitRow
@@ -149,6 +152,7 @@ private:
     bool insertDraw(QSqlQuery &insert, const KaiJiangRecord &r);
     bool inTransaction(const std::function<bool()> &work);
     QList<KaiJiangRecord> readDraws(const QString &sql);
+    bool insertRandomSets(const QString &type, const QStringList &sets);
 
     QString m_connection;
     QString m_filePath;

@@ -1,6 +1,7 @@
 #include "shell/draw_statistics.h"
 
 #include "model/digit_attributes.h"
+#include "model/positions.h"
 
 #include <QHash>
 
@@ -8,11 +9,7 @@ namespace DrawStatistics {
 
 QString TongJiHao(const QString &kaiJiangHao, const std::array<bool, 5> &positions)
 {
-    QString out;
-    for (int i = 0; i < 5 && i < kaiJiangHao.size(); ++i)
-        if (positions[static_cast<std::size_t>(i)])
-            out.append(kaiJiangHao.at(i));
-    return out;
+    return ModWeiShu::TongJiHao(kaiJiangHao, ModWeiShu::Selection(positions));
 }
 
 FormStyle StyleOfForm(const QString &form)

@@ -1,12 +1,16 @@
 #include "shell/shell_app.h"
 
 #include "generation/five_star_window.h"
+#include "shell/analysis_window.h"
 #include "shell/download_window.h"
 #include "shell/main_window.h"
 #include "shell/startup_window.h"
 #include "shell/update_check.h"
 #include "tools/intersection_window.h"
+#include "tools/random_sets_window.h"
 #include "tools/splice_window.h"
+#include "tools/verification_window.h"
+#include "ui/bring_to_front.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
 #include "ui/winning_check_registry.h"
@@ -111,6 +115,20 @@ void ShellApp::loadMainWindow()
     m_main->SetNavAction(5, [this] { Frm5Xing::Open({&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }}, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
+    m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store, m_main); }); });
+    m_main->SetNavAction(10, [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store, m_main); }); });
+    m_main->SetNavAction(11, [this] {
+        OpenOnce(m_rnd, [this] {
+            return new FrmRnd({&m_store,
+                               [this] {
+                                   QStringList numbers;
+                                   for (const DrawRow &d : m_draws.Draws())
+                                       numbers << d.kaiJiangHao;
+                                   return numbers;
+                               }},
+                              m_main);
+        });
+    });
     connect(m_main, &FrmMain::downloadRequested, this, [this] {
         FrmDownload dialog(m_store, *m_env.fetcher, m_clock, m_env.addresses, m_main);
         dialog.exec();
@@ -166,8 +184,11 @@ void ShellApp::apply(const FeedResult &r)
         m_main->setWindowTitle(r.title);
     if (r.intervalMs > 0)
         m_timer.setInterval(r.intervalMs);
-    if (r.newDraw && m_feeds->CaiZhong() != LotteryKind::TengXun)
+    if (r.newDraw && m_feeds->CaiZhong() != LotteryKind::TengXun) {
+        if (AnalysisOpen())
+            m_analysis->Refresh();
         DuiJiang();
+    }
 }
 
 void ShellApp::OnTick()
@@ -189,6 +210,26 @@ void ShellApp::DuiJiang()
         if (m_main)
             m_main->SetCountdownText(QStringLiteral("正在兑奖..."));
     });
+}
+
+FrmCheckHaoMa *ShellApp::CheckWindow() const
+{
+    return m_check;
+}
+
+FrmRnd *ShellApp::RandomSetsWindow() const
+{
+    return m_rnd;
+}
+
+FrmJiangHao *ShellApp::AnalysisWindow() const
+{
+    return m_analysis;
+}
+
+bool ShellApp::AnalysisOpen() const
+{
+    return m_analysis && m_analysis->isVisible();
 }
 
 bool ShellApp::ClearAllDraws()

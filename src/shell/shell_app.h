@@ -19,6 +19,10 @@
 #include "shell/main_window.h"
 #include "shell/startup_window.h"
 
+class FrmCheckHaoMa;
+class FrmJiangHao;
+class FrmRnd;
+
 struct VersionFetch
 {
     QString body;
@@ -64,6 +68,13 @@ public:
     // Deletes every stored draw after the question; true when the program must end.
     bool ClearAllDraws();
 
+    // The one-instance windows opened from the navigation bar; null while closed.
+    FrmCheckHaoMa *CheckWindow() const;
+    FrmRnd *RandomSetsWindow() const;
+    FrmJiangHao *AnalysisWindow() const;
+    // The analysis window is open: a new stored draw presses its "刷新".
+    bool AnalysisOpen() const;
+
 signals:
     void quitRequested();
 
@@ -84,5 +95,8 @@ private:
     QPointer<FrmMain> m_main;
     QTimer m_timer;
     std::optional<QDateTime> m_serviceTime;
+    QPointer<FrmCheckHaoMa> m_check;
+    QPointer<FrmRnd> m_rnd;
+    QPointer<FrmJiangHao> m_analysis;
     bool m_inTick = false;
 };

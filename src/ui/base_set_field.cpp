@@ -113,7 +113,7 @@ void BaseSetField::recount()
 void BaseSetField::onTextChanged()
 {
     if (m_tidy && !m_tidying) {
-        const QString tidied = ModFunction::FormatDaDi(m_edit->ruleText());
+        const QString tidied = m_tidier ? m_tidier(m_edit->ruleText()) : ModFunction::FormatDaDi(m_edit->ruleText());
         if (tidied != m_edit->toPlainText()) {
             m_tidying = true;
             m_edit->setPlainText(tidied);

@@ -59,6 +59,12 @@ public:
 
     // Writes the tidied text back on every change (generation windows' fields).
     void setTidyOnChange(bool on) { m_tidy = on; }
+    // The same with a window's own tidy-up in place of the base-set one.
+    void setTidier(std::function<QString(const QString &)> tidy)
+    {
+        m_tidier = std::move(tidy);
+        m_tidy = static_cast<bool>(m_tidier);
+    }
 
     void paste();
     void copy();
@@ -76,6 +82,7 @@ private:
     QList<QPushButton *> m_buttons;
     CountLabel *m_label;
     std::function<int(const QString &)> m_counter;
+    std::function<QString(const QString &)> m_tidier;
     int m_count = 0;
     bool m_tidy = false;
     bool m_tidying = false;

@@ -1,6 +1,7 @@
 #pragma once
 // One-instance windows open again where they stand.
 
+#include <QPointer>
 #include <QWidget>
 
 // Shows the window restored from a minimised state, on top and active.
@@ -10,4 +11,17 @@ inline void BringToFront(QWidget *w)
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->raise();
     w->activateWindow();
+}
+
+// Opens the one window `slot` holds, made by `make` when there is none, without
+// blocking; the window is discarded on close and the next open starts afresh.
+template <typename W, typename Make>
+W *OpenOnce(QPointer<W> &slot, Make make)
+{
+    if (!slot) {
+        slot = make();
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    BringToFront(slot);
+    return slot;
 }

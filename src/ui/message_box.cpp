@@ -29,6 +29,7 @@ QMessageBox::StandardButton MsgBox::Show(QWidget *parent, Icon icon, const QStri
     case Icon::Error: qicon = QMessageBox::Critical; break;
     case Icon::Question: qicon = QMessageBox::Question; break;
     case Icon::Warning: qicon = QMessageBox::Warning; break;
+    case Icon::None: qicon = QMessageBox::NoIcon; break;
     }
     QMessageBox box(qicon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
@@ -55,4 +56,9 @@ bool MsgBox::Question(QWidget *parent, const QString &text, const QString &title
 {
     return Show(parent, Icon::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
+}
+
+void MsgBox::Plain(QWidget *parent, const QString &text)
+{
+    Show(parent, Icon::None, QString(), text);
 }

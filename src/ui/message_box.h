@@ -12,7 +12,7 @@ class QWidget;
 class MsgBox
 {
 public:
-    enum class Icon { Information, Error, Question, Warning };
+    enum class Icon { Information, Error, Question, Warning, None };
 
     struct Shown
     {
@@ -33,6 +33,8 @@ public:
     // Setting errors.
     static void Error(QWidget *parent, const QString &text, const QString &title = CuoWu());
     static void Warning(QWidget *parent, const QString &text, const QString &title = TiShi());
+    // A result without icon or title.
+    static void Plain(QWidget *parent, const QString &text);
     // Yes/No question; true for Yes.
     static bool Question(QWidget *parent, const QString &text, const QString &title = TiShi());
 

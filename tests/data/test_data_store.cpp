@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../stored_draws.h"
+
 namespace {
 
 KaiJiangRecord draw(const char *qiHao, const char *number)
@@ -247,14 +249,30 @@ private slots:
         QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
     }
 
+    void replaceRandomSetsIsAllOrNothing()
+    {
+        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("01 02"), QStringLiteral("03")}));
+        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
+        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("04")}));
+        QCOMPARE(m_store.RandomSets(QStringLiteral("二星")).size(), 1);
+        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
+        // A write that fails half-way: the earlier sets must survive.
+        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 WHEN "
+                                                          "NEW.号码 = 'x' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("05"), QStringLiteral("x")}));
+        const auto kept = m_store.RandomSets(QStringLiteral("二星"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].haoMa, QStringLiteral("04"));
+        QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星' OR '1'='1"), {}));
+        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("二星")));
+        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("三星")));
+        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("DROP TRIGGER refuse")));
+    }
+
     void brokenFilesReportFailure()
     {
         QTemporaryDir dir;
-        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
-        QFile junk(dir.filePath(QStringLiteral("Data/Data.mdb")));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'x'));
-        junk.close();
+        QVERIFY(WriteJunkDataFile(dir.path()));
 
         DataStore s;
         s.Open(dir.path());  // may open; every statement must then fail cleanly

@@ -1,12 +1,18 @@
 #include "data/data_store.h"
 #include "data/secret_box.h"
+#include "shell/analysis_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
+#include "tools/random_sets_window.h"
+#include "tools/verification_window.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
+#include "ui/toggle_button.h"
 #include "ui/winning_check_registry.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -195,6 +201,48 @@ private slots:
         QCOMPARE(capture.last().text, QStringLiteral("操作完成，您必须重新启动软件才能正常运行。"));
         QCOMPARE(storedDraws(), 0);
         QVERIFY(!app.MainWindow()->isVisible());
+    }
+
+    void navigationOpensTheHistoryWindowsOnce()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        FrmMain *m = app.MainWindow();
+        QVERIFY(!app.AnalysisWindow() && !app.AnalysisOpen());
+        m->NavButton(10)->click();
+        m->NavButton(11)->click();
+        m->NavButton(7)->click();
+        QVERIFY(app.CheckWindow() && app.CheckWindow()->isVisible());
+        QVERIFY(app.RandomSetsWindow() && app.RandomSetsWindow()->isVisible());
+        QVERIFY(app.AnalysisOpen());
+        FrmJiangHao *analysis = app.AnalysisWindow();
+        m->NavButton(7)->click();
+        QCOMPARE(app.AnalysisWindow(), analysis);
+        QCOMPARE(analysis->Grid()->text(0, 1), QStringLiteral("261213059"));
+
+        // A new stored Chongqing draw presses the open analysis window's "刷新".
+        analysis->ViewButtons()->button(1)->click();
+        m_fetcher.replies.insert(QStringLiteral("GetJHutf.asp?r="), QStringLiteral("261214001|12345"));
+        app.NowClock().SetFixed(QDateTime(QDate(2026, 12, 14), QTime(0, 32, 0)));
+        app.Feeds().SetNextQiHao(QStringLiteral("261214001"));
+        app.OnTick();
+        QCOMPARE(m->NewestQiHao(), QStringLiteral("261214001"));
+        QCOMPARE(analysis->CurrentView(), DrawAnalysis::View::FenBu);
+        QCOMPARE(analysis->Grid()->text(0, 1), QStringLiteral("261214001"));
+        QCOMPARE(analysis->Grid()->text(0, 2), QStringLiteral("12345"));
+
+        // Closed, the flag is down and the window gone.
+        QPointer<FrmJiangHao> gone(analysis);
+        analysis->close();
+        QVERIFY(!app.AnalysisOpen());
+        QTRY_VERIFY(!gone);
+        // The menu entry opens it afresh on its first view.
+        for (QAction *a : m->findChildren<QAction *>())
+            if (a->text() == u"开奖列表")
+                a->trigger();
+        QVERIFY(app.AnalysisOpen());
+        QCOMPARE(app.AnalysisWindow()->CurrentView(), DrawAnalysis::View::JiBen);
     }
 
     void countListReloads()

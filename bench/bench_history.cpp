@@ -1,0 +1,203 @@
+// Verification against history, random base sets and the draw analysis views,
+// each beside a baseline measured in the same run.
+
+#include "data/data_store.h"
+#include "model/base_set_text.h"
+#include "model/positions.h"
+#include "shell/analysis_window.h"
+#include "shell/draw_analysis.h"
+#include "tools/random_sets.h"
+#include "tools/random_sets_window.h"
+#include "tools/verification.h"
+#include "tools/verification_window.h"
+#include "ui/base_set_field.h"
+#include "ui/data_grid.h"
+#include "ui/message_box.h"
+#include "ui/spin_field.h"
+#include "ui/position_row.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "../tests/stored_draws.h"
+#include <memory>
+
+namespace {
+
+// One data file with 20 000 draws for every benchmark of the run.
+struct Fixture
+{
+    QTemporaryDir dir;
+    DataStore store;
+    QStringList numbers;  // newest first
+
+    Fixture()
+    {
+        store.Open(dir.path());
+        numbers = SpreadNumbers(20000);
+        store.ReplaceAllDraws(StoredDraws(numbers));
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;  // built once, after QApplication exists
+    return f;
+}
+
+// Every five-digit number: a base set of 100 000 entries.
+QString bigBaseSet()
+{
+    QStringList parts;
+    parts.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        parts << QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+    return parts.join(u' ');
+}
+
+// Baseline: reading the 1000 newest draws from the data file.
+void Baseline_Read1000Draws(benchmark::State &state)
+{
+    DataStore &store = fixture().store;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.RecentDraws(1000, DataStore::DrawOrder::ByQiShu));
+}
+BENCHMARK(Baseline_Read1000Draws)->Unit(benchmark::kMillisecond);
+
+// Baseline: a grid filled with 1000 rows of 53 plain numbers and painted.
+void Baseline_Grid1000x53(benchmark::State &state)
+{
+    DataGrid grid;
+    grid.resize(1100, 650);
+    grid.show();
+    for (auto _ : state) {
+        grid.grid()->reset(1000, 53);
+        for (int r = 0; r < 1000; ++r)
+            for (int c = 0; c < 53; ++c)
+                grid.grid()->cellRef(r, c).text = QString::number(c);
+        grid.grid()->cellsChanged();
+        grid.repaint();
+    }
+}
+BENCHMARK(Baseline_Grid1000x53)->Unit(benchmark::kMillisecond);
+
+// One view of "开奖号分析" built from the 1000 newest draws and shown, from the
+// click of its button to the repainted window (target: under 100 ms each).
+void AnalysisView(benchmark::State &state)
+{
+    const int view = static_cast<int>(state.range(0));
+    FrmJiangHao w(fixture().store);
+    w.show();
+    state.SetLabel(QString::fromUtf8(DrawAnalysis::kViewCaptions[static_cast<std::size_t>(view)]).toStdString());
+    for (auto _ : state) {
+        w.ViewButtons()->button(view)->click();
+        w.repaint();
+    }
+}
+BENCHMARK(AnalysisView)->DenseRange(0, DrawAnalysis::kViews - 1)->Unit(benchmark::kMillisecond);
+
+// The engine alone for the widest view.
+void AnalysisTable_Basic1000(benchmark::State &state)
+{
+    QList<DrawAnalysis::Draw> draws;
+    for (const QString &n : fixture().numbers.mid(0, 1000))
+        draws.append({QStringLiteral("261213059"), n});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawAnalysis::Build(DrawAnalysis::View::JiBen, draws, QStringLiteral("12345")));
+}
+BENCHMARK(AnalysisTable_Basic1000)->Unit(benchmark::kMillisecond);
+
+// Baseline: one pass over the 100 000-number base set (its flags).
+void Baseline_Flags100000(benchmark::State &state)
+{
+    const QString text = bigBaseSet();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ModFunction::EntryFlags(text, 5));
+}
+BENCHMARK(Baseline_Flags100000)->Unit(benchmark::kMillisecond);
+
+// "开始验证": a 100 000-number base set against 20 000 loaded draws (target: under 100 ms).
+void Verify100000Over20000(benchmark::State &state)
+{
+    const QString text = ModCheckHaoMa::NormaliseDaDi(bigBaseSet());
+    const QStringList tongJi = ModWeiShu::TongJiHaos(fixture().numbers, u"12345");
+    for (auto _ : state) {
+        const auto r = ModCheckHaoMa::Check(text, tongJi, 5);
+        benchmark::DoNotOptimize(r.runs.longestMiss);
+    }
+}
+BENCHMARK(Verify100000Over20000)->Unit(benchmark::kMillisecond);
+
+// The same from the click on "开始验证" in the window, with 20 000 draws loaded and
+// the base set pasted: verdicts written to the grid, the grid moved, the result
+// shown (target: under 100 ms).
+void CheckWindow_Verify100000Over20000(benchmark::State &state)
+{
+    MsgBox::Capture capture;
+    FrmCheckHaoMa w(fixture().store);
+    w.show();
+    QCoreApplication::processEvents();  // the first load
+    for (int p = 0; p < 2; ++p)
+        w.Positions()->button(p)->click();
+    w.PeriodList()->setCurrentText(QStringLiteral("20000期"));
+    w.DaDiBox()->setText(bigBaseSet());
+    if (w.Grid()->rows() != 20000 || w.DaDiBox()->count() != 100000) {
+        state.SkipWithError("window not loaded");
+        return;
+    }
+    for (auto _ : state) {
+        w.StartButton()->click();
+        w.repaint();
+    }
+}
+BENCHMARK(CheckWindow_Verify100000Over20000)->Unit(benchmark::kMillisecond);
+
+// Baseline: making 999 three-star sets of 999 numbers, nothing else.
+void Baseline_Make999Sets(benchmark::State &state)
+{
+    QRandomGenerator rng(1);
+    for (auto _ : state)
+        for (int k = 0; k < 999; ++k)
+            benchmark::DoNotOptimize(ModRnd::Get3XingDaDi(999, rng));
+}
+BENCHMARK(Baseline_Make999Sets)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "生成大底" of 999 three-star sets of 999 numbers: made with the progress bar
+// running, stored, and shown with their omissions over 1000 listed draws
+// (target: under 2 s).
+void GenerateShown999Sets(benchmark::State &state)
+{
+    MsgBox::Capture capture;
+    const QStringList listed = fixture().numbers.mid(0, 1000);
+    FrmRnd w({&fixture().store, [&listed] { return listed; }});
+    w.show();
+    w.KindList()->setCurrentIndex(1);
+    w.CountBox()->setText(QStringLiteral("999"));
+    w.SetsBox()->setText(QStringLiteral("999"));
+    QSignalSpy done(&w, &FrmRnd::generated);
+    for (auto _ : state) {
+        w.GenerateButton()->click();
+        if (!done.wait(20000) || w.Grid()->rows() != 999) {
+            state.SkipWithError("generation did not finish");
+            break;
+        }
+    }
+}
+BENCHMARK(GenerateShown999Sets)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

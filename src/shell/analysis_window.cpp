@@ -1,0 +1,124 @@
+#include "shell/analysis_window.h"
+
+#include "data/data_store.h"
+#include "ui/data_grid.h"
+#include "ui/position_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor colour(std::uint32_t rgb)
+{
+    return rgb == DrawAnalysis::kNoColour ? QColor() : QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+QStringList viewCaptions()
+{
+    QStringList out;
+    for (const char *n : DrawAnalysis::kViewCaptions)
+        out << QString::fromUtf8(n);
+    return out;
+}
+
+// Paints a view's table into the grid: headers, widths, texts and colours.
+void showTable(DataGrid *grid, const DrawAnalysis::Table &t)
+{
+    grid->setSortable(false);
+    GridModel *g = grid->grid();
+    const int rows = static_cast<int>(t.rows.size());
+    g->reset(rows, t.columns);
+    grid->setHeaderRows(t.header, t.mergeAcross);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < t.columns; ++c) {
+            const DrawAnalysis::Cell &src = t.at(r, c);
+            GridModel::Cell &dst = g->cellRef(r, c);
+            dst.text = src.text;
+            dst.foreground = colour(src.foreground);
+            dst.background = colour(src.background);
+        }
+    g->cellsChanged();
+    grid->setColumnWidths(t.columnWidths);
+    grid->setSortable(t.sortable);
+}
+
+}  // namespace
+
+FrmJiangHao::FrmJiangHao(DataStore &store, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("FrmJiangHao"));
+    setWindowTitle(QStringLiteral("开奖号分析"));
+
+    m_views = new ToggleRow(viewCaptions(), true, QString(), this);
+    m_positions = new PositionRow(QStringLiteral("345"), this);
+    m_refresh = new QPushButton(QStringLiteral("刷新"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_views);
+    top->addSpacing(16);
+    top->addWidget(m_positions);
+    top->addSpacing(16);
+    top->addWidget(m_refresh);
+    top->addStretch(1);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("AnalysisGrid"));
+    // Ten or fifty digit columns side by side: narrower than the style's minimum.
+    m_grid->header()->setMinimumSectionSize(12);
+    m_grid->setTextElideMode(Qt::ElideNone);
+    m_hint = new QLabel(this);
+    m_hint->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_hint);
+    setFixedSize(1220, 720);
+
+    for (int v = 0; v < DrawAnalysis::kViews; ++v)
+        connect(m_views->button(v), &QPushButton::clicked, this,
+                [this, v] { showView(static_cast<DrawAnalysis::View>(v), true); });
+    connect(m_positions, &ToggleRow::toggled, this, &FrmJiangHao::onPositionToggled);
+    connect(m_refresh, &QPushButton::clicked, this, [this] { m_views->button(static_cast<int>(m_view))->click(); });
+    m_views->button(0)->click();
+}
+
+QString FrmJiangHao::Selection() const
+{
+    return m_positions->Selection();
+}
+
+void FrmJiangHao::Refresh()
+{
+    m_refresh->click();
+}
+
+void FrmJiangHao::showView(DrawAnalysis::View view, bool reload)
+{
+    m_view = view;
+    if (reload) {
+        m_draws.clear();
+        for (const KaiJiangRecord &r : m_store.RecentDraws(DrawAnalysis::kLoadedDraws, DataStore::DrawOrder::ByQiShu))
+            m_draws.append({r.qiHao, r.kaiJiangHao});
+    }
+    showTable(m_grid, DrawAnalysis::Build(view, m_draws, Selection()));
+    const QString hint = DrawAnalysis::HintText(view);
+    m_hint->setText(hint);
+    m_hint->setVisible(!hint.isEmpty());
+}
+
+void FrmJiangHao::onPositionToggled()
+{
+    switch (m_view) {
+    case DrawAnalysis::View::FenBu: return;  // the chart shows every position
+    case DrawAnalysis::View::JiBen:
+    case DrawAnalysis::View::ErMa: showView(m_view, false); return;
+    default: showView(m_view, true); return;
+    }
+}

@@ -1,0 +1,205 @@
+// The draw analysis window, offscreen, over a real data file.
+
+#include "data/data_store.h"
+#include "shell/analysis_window.h"
+#include "shell/draw_analysis.h"
+#include "ui/data_grid.h"
+#include "ui/position_row.h"
+
+#include "../stored_draws.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool isRed(const QPushButton *b)
+{
+    return b->palette().color(QPalette::ButtonText) == QColor(255, 0, 0) && b->font().bold();
+}
+
+QStringList column(const DataGrid *g, int c)
+{
+    QStringList out;
+    for (int r = 0; r < g->rows(); ++r)
+        out << g->text(r, c);
+    return out;
+}
+
+QStringList row(const DataGrid *g, int r)
+{
+    QStringList out;
+    for (int c = 0; c < g->grid()->columns(); ++c)
+        out << g->text(r, c);
+    return out;
+}
+
+}  // namespace
+
+class TestAnalysisWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DataStore m_store;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_store.Open(m_dir.path()));
+        QVERIFY(m_store.ReplaceAllDraws(StoredDraws(SpreadNumbers(1200, {"12345"}))));
+    }
+
+    void opensOnTheBasicView()
+    {
+        FrmJiangHao w(m_store);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("开奖号分析"));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        for (int v = 0; v < DrawAnalysis::kViews; ++v) {
+            QCOMPARE(w.ViewButtons()->button(v)->text(), QString::fromUtf8(DrawAnalysis::kViewCaptions[v]));
+            QCOMPARE(isRed(w.ViewButtons()->button(v)), v == 0);
+        }
+        for (int p = 0; p < 5; ++p)
+            QCOMPARE(isRed(w.Positions()->button(p)), p >= 2);
+        QCOMPARE(w.Selection(), QStringLiteral("345"));
+        DataGrid *g = w.Grid();
+        QCOMPARE(g->rows(), 1000);
+        QCOMPARE(g->header()->headerRows(), 2);
+        QCOMPARE(g->header()->text(0, 6), QStringLiteral("和值"));
+        QCOMPARE(g->header()->text(1, 7), QStringLiteral("遗"));
+        QCOMPARE(g->header()->text(0, 20), QStringLiteral("0-9遗漏"));
+        QCOMPARE(row(g, 0).mid(0, 4), QStringList({"1", "261213059", "12345", "345"}));
+        QCOMPARE(g->text(0, 4), QStringLiteral("组六"));
+        QCOMPARE(g->text(0, 6), QStringLiteral("12"));
+        QCOMPARE(g->text(0, 12), QStringLiteral("小小大"));
+        QCOMPARE(g->text(0, 18 + 4), QStringLiteral("0"));
+        QCOMPARE(g->grid()->cell(0, 18 + 4).foreground, QColor(255, 255, 0));
+        QCOMPARE(g->grid()->cell(0, 18 + 4).background, QColor(255, 0, 0));
+        QCOMPARE(g->grid()->cell(0, 1).foreground, QColor(0, 128, 0));
+        QCOMPARE(g->grid()->cell(0, 4).background, QColor(250, 250, 255));
+        QVERIFY(!g->grid()->sortable());
+        QVERIFY(!w.Hint()->isVisible());
+
+        // Positions off: the statistics empty at once, no reload.
+        for (int p : {2, 3, 4})
+            w.Positions()->button(p)->click();
+        QCOMPARE(g->rows(), 1000);
+        QCOMPARE(g->text(0, 2), QStringLiteral("12345"));
+        for (int c = 3; c < g->grid()->columns(); ++c)
+            QVERIFY(g->text(0, c).isEmpty());
+        // One position: 组选 shows the digit's big/small letter.
+        w.Positions()->button(4)->click();
+        QCOMPARE(g->text(0, 3), QStringLiteral("5"));
+        QCOMPARE(g->text(0, 4), QStringLiteral("大"));
+    }
+
+    void chartAndPairViews()
+    {
+        FrmJiangHao w(m_store);
+        w.show();
+        DataGrid *g = w.Grid();
+        w.ViewButtons()->button(1)->click();
+        QVERIFY(isRed(w.ViewButtons()->button(1)) && !isRed(w.ViewButtons()->button(0)));
+        QCOMPARE(g->grid()->columns(), 53);
+        QCOMPARE(g->header()->text(0, 3), QStringLiteral("万位"));
+        QCOMPARE(g->text(0, 3 + 1), QStringLiteral("0"));  // 万 digit 1 of 12345
+        const QStringList before = row(g, 0);
+        w.Positions()->button(0)->click();  // no effect on the chart
+        QCOMPARE(row(g, 0), before);
+
+        w.ViewButtons()->button(2)->click();
+        QCOMPARE(g->grid()->columns(), 49);
+        QCOMPARE(g->text(0, 3), QStringLiteral("1345"));
+        const int pair13 = static_cast<int>(4 + QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09", "12",
+                                                             "13"}).indexOf(QStringLiteral("13")));
+        QCOMPARE(g->header()->text(1, pair13), QStringLiteral("13"));
+        QCOMPARE(g->text(0, pair13), QStringLiteral("0"));
+        w.Positions()->button(0)->click();
+        w.Positions()->button(2)->click();
+        w.Positions()->button(3)->click();
+        QCOMPARE(g->text(0, 3), QStringLiteral("5"));  // one position: the draws only
+        QVERIFY(g->text(0, pair13).isEmpty());
+        QVERIFY(!g->grid()->sortable());
+    }
+
+    void patternViews()
+    {
+        FrmJiangHao w(m_store);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DataGrid *g = w.Grid();
+        w.ViewButtons()->button(4)->click();  // 大小遗漏
+        QCOMPARE(g->grid()->columns(), 4);
+        QCOMPARE(g->header()->text(0, 2), QStringLiteral("出现次数"));
+        QCOMPARE(g->header()->text(1, 3), QStringLiteral("当前遗漏"));
+        QCOMPARE(column(g, 1), QStringList({"大大大", "大大小", "大小大", "大小小", "小大大", "小大小", "小小大", "小小小"}));
+        int total = 0;
+        for (const QString &n : column(g, 2))
+            total += n.toInt();
+        QCOMPARE(total, 1000);
+        QCOMPARE(g->text(6, 3), QStringLiteral("0"));  // 345 is 小小大
+        QVERIFY(w.Hint()->isVisible());
+        QCOMPARE(w.Hint()->text(), QStringLiteral("提示：单击表格列头，可对大小次数或遗漏进行排序显示。"));
+        QVERIFY(g->grid()->sortable());
+
+        // A header click sorts, numbers as numbers.
+        QTest::mouseClick(g->header()->viewport(), Qt::LeftButton, {},
+                          QPoint(g->header()->sectionViewportPosition(3) + 5, 5));
+        QList<int> omissions;
+        for (const QString &n : column(g, 3))
+            omissions << n.toInt();
+        QVERIFY(std::is_sorted(omissions.begin(), omissions.end())
+                || std::is_sorted(omissions.rbegin(), omissions.rend()));
+
+        // A position toggle rebuilds the view; every position off leaves the headers.
+        w.Positions()->button(0)->click();
+        QCOMPARE(g->rows(), 16);
+        QCOMPARE(g->text(0, 1), QStringLiteral("大大大大"));
+        for (int p : {0, 2, 3, 4})
+            w.Positions()->button(p)->click();
+        QCOMPARE(g->rows(), 0);
+        QCOMPARE(g->header()->text(0, 1), QStringLiteral("大小"));
+
+        w.Positions()->button(4)->click();
+        w.ViewButtons()->button(3)->click();
+        QCOMPARE(column(g, 1), QStringList({"0", "1", "2"}));
+        QCOMPARE(w.Hint()->text(), QStringLiteral("提示：单击表格列头，可对012路次数或遗漏进行排序显示。"));
+    }
+
+    void refreshReadsTheNewestDraws()
+    {
+        FrmJiangHao w(m_store);
+        w.show();
+        w.ViewButtons()->button(5)->click();  // 奇偶遗漏
+        QVERIFY(m_store.StoreFedDraw({QDate(2026, 12, 14), QStringLiteral("261214001"), 1, QStringLiteral("99998")}));
+        const QString before = w.Grid()->text(1, 3);  // 奇奇偶 before the new draw
+        QTest::mouseClick(w.RefreshButton(), Qt::LeftButton);
+        QCOMPARE(w.CurrentView(), DrawAnalysis::View::JiOu);
+        QCOMPARE(w.Grid()->text(1, 3), QStringLiteral("0"));  // 998 is 奇奇偶
+        QVERIFY(before != u"0");
+        w.ViewButtons()->button(0)->click();
+        QCOMPARE(w.Grid()->text(0, 1), QStringLiteral("261214001"));
+        QVERIFY(m_store.ClearDay(QDate(2026, 12, 14)));
+    }
+
+    void emptyDrawTable()
+    {
+        QTemporaryDir dir;
+        DataStore empty;
+        QVERIFY(empty.Open(dir.path()));
+        FrmJiangHao w(empty);
+        QCOMPARE(w.Grid()->rows(), 0);
+        QCOMPARE(w.Grid()->header()->text(0, 3), QStringLiteral("统计号"));
+        w.ViewButtons()->button(6)->click();
+        QCOMPARE(column(w.Grid(), 2), QStringList(8, QStringLiteral("0")));
+        QCOMPARE(column(w.Grid(), 3), QStringList(8, QStringLiteral("0")));
+    }
+};
+
+QTEST_MAIN(TestAnalysisWindow)
+#include "test_analysis_window.moc"
