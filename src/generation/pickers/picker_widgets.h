@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <functional>
+#include <memory>
 
 namespace PickerWidgets {
 
@@ -59,6 +60,15 @@ inline int FullWidth(DataGrid *grid)
         if (!grid->isColumnHidden(c))
             w += grid->columnWidth(c);
     return w + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth() + 2;
+}
+
+// Shows a picker modally; true when the user confirmed it.
+inline bool ExecModal(std::unique_ptr<QDialog> dialog)
+{
+    if (!dialog)
+        return false;
+    dialog->setModal(true);
+    return dialog->exec() == QDialog::Accepted;
 }
 
 }  // namespace PickerWidgets
