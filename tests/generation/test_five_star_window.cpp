@@ -476,6 +476,36 @@ private slots:
         QVERIFY(Frm5Xing::Instance() == nullptr);
     }
 
+    void schemeSaveAndLoad()
+    {
+        // The window reads 五星号 from the data file, as the CLI does.
+        m_w = std::make_unique<Frm5Xing>(env(false));
+        m_w->baseSetField()->setText("12345 23456 00001 99999 11223 45678 13579");
+        m_w->group(FiveStar::ShaKuaDu)->findChild<ToggleRow *>()->button(0)->click();
+        field("FlatEdit7")->setText("组120");
+        m_records.five.RiMaCha = "(1,2,3,4)";
+        field("FlatEdit11")->setText("1");
+        m_w->toleranceRow()->button(1)->click();
+        m_w->startButton()->click();
+        const QString expected = output();
+        QVERIFY(!expected.isEmpty());
+        const QString path = m_dir.filePath("five.json");
+        QVERIFY(m_w->SaveScheme(path));
+        QProcess p;
+        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), {"--data-dir", m_dir.path(), "generate", path});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), expected);
+
+        m_w->clearAllAction()->trigger();
+        m_w->startButton()->click();
+        QVERIFY(output() != expected);
+        QVERIFY(m_w->LoadScheme(path));
+        QCOMPARE(m_records.five.RiMaChaID, FiveStar::SignatureIds("(1,2,3,4)", true, m_lookup.get()));
+        QCOMPARE(field("FlatEdit7")->text(), QStringLiteral("组120"));
+        m_w->startButton()->click();
+        QCOMPARE(output(), expected);
+    }
+
     void agreesWithCli()
     {
         // The window reads 五星号 from the data file, as the CLI does.

@@ -278,12 +278,7 @@ void Conditions::TakeLists(const TiaoJian5Xing &record)
 
 void ClearAll(Conditions &c, TiaoJian5Xing &record)
 {
-    Conditions cleared;
-    cleared.pairs = c.pairs;
-    cleared.newJiangHao = c.newJiangHao;
-    cleared.toleranceTicked = c.toleranceTicked;
-    cleared.toleranceShown = c.toleranceShown;
-    c = cleared;
+    SlotRules::ClearStarConditions(c);
     record.ClearPicked();
     record.ClearRiMaHe();
     record.ClearRiMaCha();

@@ -120,12 +120,7 @@ void Conditions::TakeLists(const TiaoJian3Xing &record)
 
 void ClearAll(Conditions &c, TiaoJian3Xing &record)
 {
-    Conditions cleared;
-    cleared.pairs = c.pairs;
-    cleared.newJiangHao = c.newJiangHao;
-    cleared.toleranceTicked = c.toleranceTicked;
-    cleared.toleranceShown = c.toleranceShown;
-    c = cleared;
+    SlotRules::ClearStarConditions(c);
     record.ClearPicked();
     record.ClearRiMaHe();
     record.ClearRiMaCha();

@@ -42,6 +42,19 @@ enum StarSlot {
     kStarSlotCount
 };
 
+// "清除所有条件" of a star window's conditions: all back to their start values
+// except the pair field, NewJiangHao and the tolerance toggles.
+template <typename C>
+void ClearStarConditions(C &c)
+{
+    C cleared;
+    cleared.pairs = c.pairs;
+    cleared.newJiangHao = c.newJiangHao;
+    cleared.toleranceTicked = c.toleranceTicked;
+    cleared.toleranceShown = c.toleranceShown;
+    c = cleared;
+}
+
 // ---- tolerance ("容错：") -------------------------------------------------------
 
 // The toggles the row shows for an in-force count: 0..count (at most 9), all ten for 0.

@@ -248,11 +248,7 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
 
     auto *controls = new QHBoxLayout;
     if (!spec.positionsLabel.isEmpty()) {
-        m_positions = new ToggleRow({QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"),
-                                     QStringLiteral("十"), QStringLiteral("个")},
-                                    false, spec.positionsLabel, this);
-        for (int i = 0; i < 5; ++i)
-            m_positions->setChecked(i, spec.positionsOn.test(static_cast<std::size_t>(i)));
+        m_positions = PickerWidgets::PositionRow(spec.positionsLabel, spec.positionsOn, this);
         connect(m_positions, &ToggleRow::toggled, this, [this] {
             fillRows();
             renewMarks();
@@ -315,10 +311,7 @@ void ValueButtonPicker::fillRows()
 {
     m_values.clear();
     QStringList numbers;
-    SlotRules::Positions on;
-    if (m_positions)
-        for (int i = 0; i < 5; ++i)
-            on.set(static_cast<std::size_t>(i), m_positions->isChecked(i));
+    const SlotRules::Positions on = m_positions ? PickerWidgets::PositionsOf(m_positions) : SlotRules::Positions();
     const bool counted = !m_positions || (m_spec.positionsNeeded ? static_cast<int>(on.count()) == m_spec.positionsNeeded
                                                                  : on.any());
     for (const KaiJiangRecord &d : m_draws) {

@@ -148,11 +148,7 @@ PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DataS
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    m_positions = new ToggleRow({QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"), QStringLiteral("十"),
-                                 QStringLiteral("个")},
-                                false, QStringLiteral("位数："), this);
-    for (int i = 0; i < 5; ++i)
-        m_positions->setChecked(i, spec.positionsOn.test(static_cast<std::size_t>(i)));
+    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), spec.positionsOn, this);
     top->addWidget(m_positions);
     top->addWidget(new QLabel(QStringLiteral("统计期数："), this));
     m_periods = new QComboBox(this);
@@ -205,9 +201,7 @@ void PositionedRiMaPicker::load()
 
 void PositionedRiMaPicker::fill()
 {
-    SlotRules::Positions on;
-    for (int i = 0; i < 5; ++i)
-        on.set(static_cast<std::size_t>(i), m_positions->isChecked(i));
+    const SlotRules::Positions on = PickerWidgets::PositionsOf(m_positions);
     const bool counted = static_cast<int>(on.count()) == m_spec.positionsNeeded;
     const bool sum = m_spec.kind == DataStore::Signature::Sum;
     m_signatures.clear();

@@ -111,11 +111,7 @@ ShapePicker3::ShapePicker3(DataStore *store, QString *field, QWidget *parent)
         m_buttons << b;
     }
     layout->addLayout(buttons);
-    m_positions = new ToggleRow({QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"), QStringLiteral("十"),
-                                 QStringLiteral("个")},
-                                false, QStringLiteral("选择位数："), this);
-    for (int i = 2; i < 5; ++i)
-        m_positions->setChecked(i, true);
+    m_positions = PickerWidgets::PositionRow(QStringLiteral("选择位数："), SlotRules::Positions(0b11100), this);
     connect(m_positions, &ToggleRow::toggled, this, &ShapePicker3::mark);
     layout->addWidget(m_positions);
 
@@ -158,9 +154,7 @@ ShapePicker3::ShapePicker3(DataStore *store, QString *field, QWidget *parent)
 
 void ShapePicker3::mark()
 {
-    SlotRules::Positions on;
-    for (int i = 0; i < 5; ++i)
-        on.set(static_cast<std::size_t>(i), m_positions->isChecked(i));
+    const SlotRules::Positions on = PickerWidgets::PositionsOf(m_positions);
     const bool counted = on.count() == 3;
     GridModel *g = m_grid->grid();
     for (int r = 0; r < static_cast<int>(m_draws.size()); ++r) {

@@ -62,16 +62,7 @@ Frm5Xing::~Frm5Xing() = default;
 void Frm5Xing::build()
 {
     using namespace FiveStar;
-    auto *root = new QVBoxLayout(this);
-    root->setSizeConstraint(QLayout::SetFixedSize);  // fixed border
-    auto *columns = new QHBoxLayout;
-    root->addLayout(columns);
-    auto *left = new QVBoxLayout;
-    auto *middle = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right, 1);
+    const auto [root, left, middle, right] = starColumns();
     TiaoJian5Xing &r = record();
 
     // -- left column --------------------------------------------------------
@@ -88,33 +79,14 @@ void Frm5Xing::build()
     left->addStretch(1);
 
     // -- middle column ------------------------------------------------------
-    const QString choose = QStringLiteral("选择");
-    const QString pick = QStringLiteral("选");
-    const auto picked = [&](int slot, const char16_t *caption, const char16_t *label, const char16_t *name,
-                            const QString &button, QString *field, QLineEdit **out) {
-        PickedField p = pickedField(slot, QString::fromUtf16(caption), QString::fromUtf16(label),
-                                    QString::fromUtf16(name), button, field, [this, slot] { openPicker(slot); });
-        *out = p.field;
-        return p.widget;
-    };
-    middle->addWidget(picked(ShaHeZhi, u"杀和值", u"和值：", u"FlatEdit1", choose, &r.HeZhi, &m_c.sums));
-    middle->addWidget(picked(Sha012Lu, u"杀012路", u"012路：", u"FlatEdit2", choose, &r.Lu012, &m_c.road012));
-    middle->addWidget(hbox(this, {picked(ShaDaXiao, u"杀大小", u"", u"FlatEdit4", pick, &r.DaXiao, &m_c.bigSmall),
-                                  picked(ShaJiOu, u"杀奇偶", u"", u"FlatEdit5", pick, &r.JiOu, &m_c.oddEven)}));
-    middle->addWidget(hbox(this, {picked(ShaBianZhong, u"杀边中", u"", u"FlatEdit6", pick, &r.BianZhong, &m_c.edgeMiddle),
-                                  picked(ShaXingTai, u"杀形态", u"", u"FlatEdit7", pick, &r.XingTai, &m_c.shapes)}));
-    const auto signature = [&](bool difference) {
-        PickedField p = signatureGroup(
-            difference ? ShaRiMaCha : ShaRiMaHe,
-            difference ? QStringLiteral("杀最近二码差") : QStringLiteral("杀最近二码和"),
-            difference ? QStringLiteral("FlatEdit11") : QStringLiteral("FlatEdit10"),
-            [this, difference] { openSignaturePicker(difference); }, [this, difference] { openSignatureViewer(difference); },
-            [this, difference] { clearSignatures(difference); });
-        watch(p.field);
-        (difference ? m_c.diffPeriods : m_c.sumPeriods) = p.field;
-        return p.widget;
-    };
-    middle->addWidget(hbox(this, {signature(false), signature(true)}));
+    addPickedSlots(middle, m_c, r,
+                   {QStringLiteral("FlatEdit1"), QStringLiteral("FlatEdit2"), QStringLiteral("FlatEdit4"),
+                    QStringLiteral("FlatEdit5"), QStringLiteral("FlatEdit6"), QStringLiteral("FlatEdit7")},
+                   [this](int slot) { openPicker(slot); });
+    addSignatureSlots(
+        middle, m_c, QStringLiteral("FlatEdit10"), QStringLiteral("FlatEdit11"), false,
+        [this](bool difference) { openSignaturePicker(difference); },
+        [this](bool difference) { openSignatureViewer(difference); }, [this](bool difference) { clearSignatures(difference); });
     const RecentNumbers recent = recentNumbersGroup(ShaKaiChuHao, QStringLiteral("RichTextBox2"),
                                                     {QStringLiteral("加载"), QStringLiteral("清空")},
                                                     QStringLiteral("FlatEdit8"), 1000);
@@ -201,15 +173,7 @@ void Frm5Xing::UpdateJiangHao()
 
 void Frm5Xing::MarkTiaoJian()
 {
-    const auto marks = FiveStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao, lookup());
-    std::vector<int> hits, misses;
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (marks[i] == FiveStar::Mark::Hit)
-            hits.push_back(static_cast<int>(i));
-        else if (marks[i] == FiveStar::Mark::Miss)
-            misses.push_back(static_cast<int>(i));
-    }
-    showMarks(hits, misses);
+    showMarks(FiveStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao, lookup()));
 }
 
 void Frm5Xing::renewLists()
@@ -318,12 +282,7 @@ QString Frm5Xing::applyScheme(const QJsonObject &scheme)
         return reader.Error();
     // The window keeps its own newest draw; the lists and their ids go to the record.
     TiaoJian5Xing &r = record();
-    r.HeZhi = c.sums;
-    r.Lu012 = c.road012;
-    r.DaXiao = c.bigSmall;
-    r.JiOu = c.oddEven;
-    r.BianZhong = c.edgeMiddle;
-    r.XingTai = c.shapes;
+    takePicked(r, c);
     r.RiMaHe = c.sumSignatures;
     r.RiMaHeQiShu = static_cast<std::int16_t>(FiveStar::PeriodValue(c.sumPeriods));
     r.RiMaHeID = FiveStar::SignatureIds(c.sumSignatures, false, lookup());

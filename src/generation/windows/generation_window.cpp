@@ -467,6 +467,68 @@ GenerationWindow::RecentNumbers GenerationWindow::recentNumbersGroup(int slot, c
     return r;
 }
 
+GenerationWindow::Columns GenerationWindow::starColumns()
+{
+    Columns c{};
+    c.root = new QVBoxLayout(this);
+    c.root->setSizeConstraint(QLayout::SetFixedSize);  // fixed border
+    auto *columns = new QHBoxLayout;
+    c.root->addLayout(columns);
+    c.left = new QVBoxLayout;
+    c.middle = new QVBoxLayout;
+    c.right = new QVBoxLayout;
+    columns->addLayout(c.left);
+    columns->addLayout(c.middle);
+    columns->addLayout(c.right, 1);
+    return c;
+}
+
+void GenerationWindow::addPickedSlots(QVBoxLayout *column, StarControls &k, PickedTexts &r,
+                                      const std::array<QString, 6> &names, const std::function<void(int)> &open)
+{
+    using namespace SlotRules;
+    const QString choose = QStringLiteral("选择");
+    const QString pick = QStringLiteral("选");
+    const auto picked = [&](int slot, const char16_t *caption, const char16_t *label, const QString &button,
+                            QString *field, QLineEdit **out) {
+        PickedField p = pickedField(slot, QString::fromUtf16(caption), QString::fromUtf16(label),
+                                    names[static_cast<std::size_t>(slot - ShaHeZhi)], button, field,
+                                    [open, slot] { open(slot); });
+        *out = p.field;
+        return p.widget;
+    };
+    column->addWidget(picked(ShaHeZhi, u"杀和值", u"和值：", choose, &r.HeZhi, &k.sums));
+    column->addWidget(picked(Sha012Lu, u"杀012路", u"012路：", choose, &r.Lu012, &k.road012));
+    column->addWidget(hbox(this, {picked(ShaDaXiao, u"杀大小", u"", pick, &r.DaXiao, &k.bigSmall),
+                                  picked(ShaJiOu, u"杀奇偶", u"", pick, &r.JiOu, &k.oddEven)}));
+    column->addWidget(hbox(this, {picked(ShaBianZhong, u"杀边中", u"", pick, &r.BianZhong, &k.edgeMiddle),
+                                  picked(ShaXingTai, u"杀形态", u"", pick, &r.XingTai, &k.shapes)}));
+}
+
+void GenerationWindow::addSignatureSlots(QVBoxLayout *column, StarControls &k, const QString &sumName,
+                                         const QString &diffName, bool numericOnly,
+                                         const std::function<void(bool)> &select, const std::function<void(bool)> &look,
+                                         const std::function<void(bool)> &clear)
+{
+    const auto group = [&](bool difference) {
+        PickedField p = signatureGroup(
+            difference ? SlotRules::ShaRiMaCha : SlotRules::ShaRiMaHe,
+            difference ? QStringLiteral("杀最近二码差") : QStringLiteral("杀最近二码和"), difference ? diffName : sumName,
+            [select, difference] { select(difference); }, [look, difference] { look(difference); },
+            [clear, difference] { clear(difference); });
+        if (numericOnly)
+            connect(p.field, &QLineEdit::textChanged, this, [this](const QString &text) {
+                if (SlotRules::IsWhollyNumeric(text))
+                    refresh();
+            });
+        else
+            watch(p.field);
+        (difference ? k.diffPeriods : k.sumPeriods) = p.field;
+        return p.widget;
+    };
+    column->addWidget(hbox(this, {group(false), group(true)}));
+}
+
 ToggleRow *GenerationWindow::toleranceRowWidget()
 {
     m_tolerance = new ToggleRow(digitCaptions(0, 9), false, QStringLiteral("容错："), this);
@@ -582,15 +644,17 @@ void GenerationWindow::hideCheckResult()
     hideMarks();
 }
 
-void GenerationWindow::showMarks(const std::vector<int> &hits, const std::vector<int> &misses)
+void GenerationWindow::showMarks(const std::vector<SlotRules::Mark> &marks)
 {
-    for (bool hit : {true, false})
-        for (int slot : hit ? hits : misses) {
-            QLabel *m = m_marks[static_cast<std::size_t>(slot)];
-            m->setPixmap(hit ? DuiPicture() : ErrPicture());
-            m->setProperty("mark", hit ? QStringLiteral("dui") : QStringLiteral("err"));
-            m->show();
-        }
+    for (std::size_t slot = 0; slot < marks.size() && slot < m_marks.size(); ++slot) {
+        if (marks[slot] == SlotRules::Mark::None)
+            continue;  // a slot not in force keeps its mark as it is
+        const bool hit = marks[slot] == SlotRules::Mark::Hit;
+        QLabel *m = m_marks[slot];
+        m->setPixmap(hit ? DuiPicture() : ErrPicture());
+        m->setProperty("mark", hit ? QStringLiteral("dui") : QStringLiteral("err"));
+        m->show();
+    }
 }
 
 void GenerationWindow::showToleranceFor(int inForceCount)

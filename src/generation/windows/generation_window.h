@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -219,6 +220,32 @@ protected:
                                const std::function<void()> &look, const std::function<void()> &clear);
     RecentNumbers recentNumbersGroup(int slot, const QString &name, const QStringList &actions, const QString &periodsName,
                                      int periods);
+    // The three columns of a star window under a fixed border; the root takes the bottom row.
+    struct Columns
+    {
+        QVBoxLayout *root, *left, *middle, *right;
+    };
+    Columns starColumns();
+    // The picked slots 杀和值 .. 杀形态 in their shared layout. `names` are the six
+    // fields' object names in slot order; open(slot) runs the slot's picker.
+    void addPickedSlots(QVBoxLayout *column, StarControls &k, PickedTexts &record, const std::array<QString, 6> &names,
+                        const std::function<void(int slot)> &open);
+    // 杀最近二码和 and 杀最近二码差 side by side; each action gets `difference`.
+    // With numericOnly a period field recounts only when its text is wholly numeric.
+    void addSignatureSlots(QVBoxLayout *column, StarControls &k, const QString &sumName, const QString &diffName,
+                           bool numericOnly, const std::function<void(bool)> &select,
+                           const std::function<void(bool)> &look, const std::function<void(bool)> &clear);
+    // The picked texts of a loaded scheme into the record, so the pickers open on them.
+    template <typename C>
+    static void takePicked(PickedTexts &record, const C &c)
+    {
+        record.HeZhi = c.sums;
+        record.Lu012 = c.road012;
+        record.DaXiao = c.bigSmall;
+        record.JiOu = c.oddEven;
+        record.BianZhong = c.edgeMiddle;
+        record.XingTai = c.shapes;
+    }
     // "容错：" with toggle 0 ticked.
     ToggleRow *toleranceRowWidget();
     // The output column: output, result label, (progress,) "开始做号" with its menu, "清空号码".
@@ -229,7 +256,12 @@ protected:
     // ---- shared behaviour ----
     void hideMarks();
     void hideCheckResult();  // result label, time label and marks
-    void showMarks(const std::vector<int> &hits, const std::vector<int> &misses);
+    void showMarks(const std::vector<SlotRules::Mark> &marks);
+    template <std::size_t N>
+    void showMarks(const std::array<SlotRules::Mark, N> &marks)
+    {
+        showMarks(std::vector<SlotRules::Mark>(marks.begin(), marks.end()));
+    }
     void showToleranceFor(int inForceCount);
     SlotRules::DigitToggles tickedTolerance() const;
     SlotRules::DigitToggles shownTolerance() const;

@@ -3,6 +3,7 @@
 #include "data/data_store.h"
 #include "data/draw_list_model.h"
 #include "generation/kit/scheme.h"
+#include "generation/pickers/picker_widgets.h"
 #include "generation/pickers/three_star_pickers.h"
 #include "ui/base_set_field.h"
 
@@ -55,17 +56,7 @@ Frm3Xing::~Frm3Xing() = default;
 void Frm3Xing::build()
 {
     using namespace ThreeStar;
-    using Kind = ThreeStarPickers::Kind;
-    auto *root = new QVBoxLayout(this);
-    root->setSizeConstraint(QLayout::SetFixedSize);  // fixed border
-    auto *columns = new QHBoxLayout;
-    root->addLayout(columns);
-    auto *left = new QVBoxLayout;
-    auto *middle = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right, 1);
+    const auto [root, left, middle, right] = starColumns();
     TiaoJian3Xing &r = record();
 
     // -- left column --------------------------------------------------------
@@ -81,40 +72,15 @@ void Frm3Xing::build()
     left->addStretch(1);
 
     // -- middle column ------------------------------------------------------
-    const QString choose = QStringLiteral("选择");
-    const QString pick = QStringLiteral("选");
-    const auto picked = [&](int slot, const char16_t *caption, const char16_t *label, const char16_t *name,
-                            const QString &button, QString *field, Kind kind, QLineEdit **out) {
-        PickedField p = pickedField(slot, QString::fromUtf16(caption), QString::fromUtf16(label),
-                                    QString::fromUtf16(name), button, field,
-                                    [this, kind] { openPicker(static_cast<int>(kind)); });
-        *out = p.field;
-        return p.widget;
-    };
-    middle->addWidget(picked(ShaHeZhi, u"杀和值", u"和值：", u"FlatEdit4", choose, &r.HeZhi, Kind::HeZhi, &m_c.sums));
-    middle->addWidget(picked(Sha012Lu, u"杀012路", u"012路：", u"FlatEdit5", choose, &r.Lu012, Kind::Lu012, &m_c.road012));
-    middle->addWidget(
-        hbox(this, {picked(ShaDaXiao, u"杀大小", u"", u"FlatEdit6", pick, &r.DaXiao, Kind::DaXiao, &m_c.bigSmall),
-                    picked(ShaJiOu, u"杀奇偶", u"", u"FlatEdit7", pick, &r.JiOu, Kind::JiOu, &m_c.oddEven)}));
-    middle->addWidget(hbox(
-        this, {picked(ShaBianZhong, u"杀边中", u"", u"FlatEdit8", pick, &r.BianZhong, Kind::BianZhong, &m_c.edgeMiddle),
-               picked(ShaXingTai, u"杀形态", u"", u"FlatEdit9", pick, &r.XingTai, Kind::XingTai, &m_c.shapes)}));
-    const auto signature = [&](bool difference) {
-        PickedField p = signatureGroup(
-            difference ? ShaRiMaCha : ShaRiMaHe,
-            difference ? QStringLiteral("杀最近二码差") : QStringLiteral("杀最近二码和"),
-            difference ? QStringLiteral("FlatEdit11") : QStringLiteral("FlatEdit10"),
-            [this, difference] { openSignaturePicker(difference); }, [this, difference] { openSignatureViewer(difference); },
-            [this, difference] { clearSignatures(difference); });
-        // Only a numeric period recounts; the value is its leading number.
-        connect(p.field, &QLineEdit::textChanged, this, [this](const QString &text) {
-            if (SlotRules::IsWhollyNumeric(text))
-                refresh();
-        });
-        (difference ? m_c.diffPeriods : m_c.sumPeriods) = p.field;
-        return p.widget;
-    };
-    middle->addWidget(hbox(this, {signature(false), signature(true)}));
+    addPickedSlots(middle, m_c, r,
+                   {QStringLiteral("FlatEdit4"), QStringLiteral("FlatEdit5"), QStringLiteral("FlatEdit6"),
+                    QStringLiteral("FlatEdit7"), QStringLiteral("FlatEdit8"), QStringLiteral("FlatEdit9")},
+                   [this](int slot) { openPicker(slot); });
+    // Only a numeric period recounts; the value is its leading number.
+    addSignatureSlots(
+        middle, m_c, QStringLiteral("FlatEdit10"), QStringLiteral("FlatEdit11"), true,
+        [this](bool difference) { openSignaturePicker(difference); },
+        [this](bool difference) { openSignatureViewer(difference); }, [this](bool difference) { clearSignatures(difference); });
     const RecentNumbers recent = recentNumbersGroup(
         ShaKaiChuHao, QStringLiteral("FlatEdit13"), {QStringLiteral("加载"), QStringLiteral("排序"), QStringLiteral("清空")},
         QStringLiteral("FlatEdit12"), 200);
@@ -123,12 +89,8 @@ void Frm3Xing::build()
     connect(m_c.recent->button(QStringLiteral("加载")), &QPushButton::clicked, this, &Frm3Xing::loadRecentNumbers);
     connect(m_c.recent->button(QStringLiteral("排序")), &QPushButton::clicked, this,
             [this] { m_c.recent->setText(SortedNumbers(m_c.recent->edit()->ruleText())); });
-    m_positions = new ToggleRow({QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"), QStringLiteral("十"),
-                                 QStringLiteral("个")},
-                                false, QStringLiteral("位数："), m_c.recent);
+    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11100), m_c.recent);
     m_positions->setObjectName(QStringLiteral("WeiShu"));
-    for (int i = 2; i < 5; ++i)
-        m_positions->setChecked(i, true);
     // Positions do not recount; exactly three of them name the draw's digits.
     connect(m_positions, &ToggleRow::toggled, this, [this] {
         if (positions().count() == 3)
@@ -149,9 +111,7 @@ void Frm3Xing::build()
 
 SlotRules::Positions Frm3Xing::positions() const
 {
-    SlotRules::Positions p;
-    readRow(m_positions, p);
-    return p;
+    return PickerWidgets::PositionsOf(m_positions);
 }
 
 ThreeStar::Conditions Frm3Xing::CurrentConditions() const
@@ -195,15 +155,7 @@ void Frm3Xing::UpdateJiangHao()
 
 void Frm3Xing::MarkTiaoJian()
 {
-    const auto marks = ThreeStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao);
-    std::vector<int> hits, misses;
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        if (marks[i] == ThreeStar::Mark::Hit)
-            hits.push_back(static_cast<int>(i));
-        else if (marks[i] == ThreeStar::Mark::Miss)
-            misses.push_back(static_cast<int>(i));
-    }
-    showMarks(hits, misses);
+    showMarks(ThreeStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao));
 }
 
 void Frm3Xing::renewLists()
@@ -219,9 +171,20 @@ void Frm3Xing::renewLists()
     setGroupCaption(diffBox, QStringLiteral("杀最近二码差"), QColor(0, 0, 0));
 }
 
-void Frm3Xing::openPicker(int kind)
+void Frm3Xing::openPicker(int slot)
 {
-    ThreeStarPickers::Open(static_cast<ThreeStarPickers::Kind>(kind), {m_env.store, &record()}, this);
+    using Kind = ThreeStarPickers::Kind;
+    Kind kind;
+    switch (slot) {
+    case ThreeStar::ShaHeZhi: kind = Kind::HeZhi; break;
+    case ThreeStar::Sha012Lu: kind = Kind::Lu012; break;
+    case ThreeStar::ShaDaXiao: kind = Kind::DaXiao; break;
+    case ThreeStar::ShaJiOu: kind = Kind::JiOu; break;
+    case ThreeStar::ShaBianZhong: kind = Kind::BianZhong; break;
+    case ThreeStar::ShaXingTai: kind = Kind::XingTai; break;
+    default: return;
+    }
+    ThreeStarPickers::Open(kind, {m_env.store, &record()}, this);
 }
 
 void Frm3Xing::openSignaturePicker(bool difference)
@@ -287,12 +250,7 @@ QString Frm3Xing::applyScheme(const QJsonObject &scheme)
         return reader.Error();
     // The window keeps its own newest draw; picked texts and lists go to the record.
     TiaoJian3Xing &r = record();
-    r.HeZhi = c.sums;
-    r.Lu012 = c.road012;
-    r.DaXiao = c.bigSmall;
-    r.JiOu = c.oddEven;
-    r.BianZhong = c.edgeMiddle;
-    r.XingTai = c.shapes;
+    takePicked(r, c);
     r.RiMaHe = c.sumSignatures;
     r.RiMaHeQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.sumPeriods));
     r.RiMaCha = c.diffSignatures;

@@ -43,7 +43,7 @@ protected:
 private:
     void build();
     SlotRules::Positions positions() const;
-    void openPicker(int kind);
+    void openPicker(int slot);
     void openSignaturePicker(bool difference);
     void openSignatureViewer(bool difference);
     void clearSignatures(bool difference);
