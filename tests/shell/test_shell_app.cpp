@@ -1,5 +1,6 @@
 #include "data/data_store.h"
 #include "data/secret_box.h"
+#include "generation/windows/three_star_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
 #include "ui/data_grid.h"
@@ -7,6 +8,8 @@
 #include "ui/winning_check_registry.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,6 +136,24 @@ private slots:
         WinningCheckRegistry::Register(&b, [&] { order << QStringLiteral("b"); });
         app.DuiJiang();
         QCOMPARE(order, QStringList({"正在兑奖...a", "b"}));
+    }
+
+    void threeStarWindowOpensAndTakesPartInTheCheck()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        app.MainWindow()->NavButton(3)->click();
+        Frm3Xing *w = Frm3Xing::Instance();
+        QVERIFY(w && w->isVisible());
+        const QString newest = app.Draws().Draws().first().kaiJiangHao;
+        QCOMPARE(w->NewJiangHao(), newest.right(3));
+        w->outputField()->setText(newest.right(3));
+        w->close();
+        app.DuiJiang();
+        QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
+        app.MainWindow()->NavButton(3)->click();
+        QCOMPARE(Frm3Xing::Instance(), w);
     }
 
     void updateAccepted()
