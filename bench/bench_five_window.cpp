@@ -2,9 +2,9 @@
 // shown, beside setting the same text into a bare base-set field and beside
 // the engine alone, measured in the same run.
 
-#include "generation/five_star.h"
-#include "generation/five_star_window.h"
-#include "generation/store_five_digit_lookup.h"
+#include "generation/engines/five_star.h"
+#include "generation/windows/five_star_window.h"
+#include "generation/engines/store_five_digit_lookup.h"
 #include "model/base_set_text.h"
 #include "ui/base_set_field.h"
 

@@ -2,8 +2,8 @@
 // measured in the same run. The lookup table is in memory, as after its first use.
 
 #include "data/data_store.h"
-#include "generation/five_star.h"
-#include "generation/store_five_digit_lookup.h"
+#include "generation/engines/five_star.h"
+#include "generation/engines/store_five_digit_lookup.h"
 #include "model/base_set_text.h"
 
 #include <QTemporaryDir>

@@ -1,24 +1,3 @@
 #pragma once
-// Runs the built cuisun-cli as a user would: arguments, standard input, exit code.
-
-#include <QByteArray>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-
-struct Run
-{
-    int status = -1;  // -1 when the process crashed or did not finish
-    QString out, err;
-};
-
-inline Run cli(const QStringList &args, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+// Moved to the shared test-support folder.
+#include "support/cli_process.h"

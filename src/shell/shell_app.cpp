@@ -1,6 +1,7 @@
 #include "shell/shell_app.h"
 
-#include "generation/five_star_window.h"
+#include "generation/windows/five_star_window.h"
+#include "generation/windows/three_star_window.h"
 #include "shell/analysis_window.h"
 #include "shell/download_window.h"
 #include "shell/main_window.h"
@@ -112,7 +113,9 @@ void ShellApp::loadMainWindow()
         if (ClearAllDraws())
             emit quitRequested();
     });
-    m_main->SetNavAction(5, [this] { Frm5Xing::Open({&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }}, m_main); });
+    const GenerationEnv generation{&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
+    m_main->SetNavAction(3, [this, generation] { Frm3Xing::Open(generation, m_main); });
+    m_main->SetNavAction(5, [this, generation] { Frm5Xing::Open(generation, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
     m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store, m_main); }); });

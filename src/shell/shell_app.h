@@ -6,6 +6,7 @@
 #include "data/draw_feeds.h"
 #include "data/draw_list_model.h"
 #include "data/lottery_schedule.h"
+#include "generation/kit/condition_records.h"
 
 #include <QByteArray>
 #include <QList>
@@ -89,6 +90,7 @@ private:
     ShellEnvironment m_env;
     DataStore m_store;
     DrawListModel m_draws;
+    ConditionRecords m_records;  // the generation windows' records, for the whole run
     Clock m_clock;
     std::unique_ptr<DrawFeeds> m_feeds;
     QPointer<FrmMainDownload> m_startup;

@@ -1,7 +1,7 @@
-#include "generation/condition_records.h"
-#include "generation/five_star.h"
-#include "generation/store_five_digit_lookup.h"
-#include "generation/winning_check.h"
+#include "generation/kit/condition_records.h"
+#include "generation/engines/five_star.h"
+#include "generation/engines/store_five_digit_lookup.h"
+#include "generation/kit/winning_check.h"
 #include "model/digit_attributes.h"
 
 #include <QDir>
@@ -522,11 +522,12 @@ private slots:
 
     void record()
     {
-        TiaoJian5Xing &a = TiaoJian5XingRecord();
+        ConditionRecords records;
+        TiaoJian5Xing &a = records.five;
         a.HeZhi = "22,23";
         a.RiMaChaQiShu = 3;
         a.RiMaCha = "(0)";
-        QCOMPARE(TiaoJian5XingRecord().HeZhi, QStringLiteral("22,23"));
+        QCOMPARE(records.five.HeZhi, QStringLiteral("22,23"));
         a.ClearRiMaCha();
         QCOMPARE(a.RiMaChaQiShu, qint16(0));
         QVERIFY(a.RiMaCha.isEmpty());
@@ -537,7 +538,7 @@ private slots:
         QCOMPARE(c.sumSignatures, QStringLiteral("(1)"));
         QCOMPARE(c.sumIds, QStringLiteral("4"));
         a.Clear();
-        QVERIFY(TiaoJian5XingRecord().HeZhi.isEmpty());
+        QVERIFY(records.five.HeZhi.isEmpty());
     }
 
     void clearAll()

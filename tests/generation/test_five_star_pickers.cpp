@@ -2,11 +2,11 @@
 // temporary folder with draws stored through the store.
 
 #include "data/data_store.h"
-#include "generation/condition_records.h"
-#include "generation/five_star_pickers.h"
-#include "generation/pattern_pickers.h"
-#include "generation/rima_pickers.h"
-#include "generation/shape_picker.h"
+#include "generation/kit/condition_records.h"
+#include "generation/pickers/five_star_pickers.h"
+#include "generation/pickers/pattern_pickers.h"
+#include "generation/pickers/rima_pickers.h"
+#include "generation/pickers/shape_picker.h"
 #include "model/digit_attributes.h"
 #include "ui/data_grid.h"
 #include "ui/toggle_button.h"
@@ -111,6 +111,7 @@ class TestFiveStarPickers : public QObject
 
     QTemporaryDir m_dir;
     DataStore m_store;
+    ConditionRecords m_records;
     FiveStarPickers::Context m_context;
 
 private slots:
@@ -120,10 +121,10 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY2(m_store.Open(m_dir.path()), qPrintable(m_store.LastError()));
         QVERIFY(m_store.ReplaceAllDraws(fixtureDraws()));
-        m_context = {&m_store, kToday};
+        m_context = {&m_store, kToday, &m_records.five};
     }
 
-    void init() { TiaoJian5XingRecord().Clear(); }
+    void init() { m_records.five.Clear(); }
 
     // ---- layout A ----
 
@@ -149,10 +150,10 @@ private slots:
         QVERIFY(d->isRowChosen(0) && d->isRowChosen(31) && !d->isRowChosen(1));
         QCOMPARE(d->grid()->grid()->cell(0, 1).background, d->palette().color(QPalette::Highlight));
         QVERIFY(!d->grid()->grid()->cell(0, 0).background.isValid());  // 序号 stays plain
-        QCOMPARE(TiaoJian5XingRecord().DaXiao, QString());  // nothing stored before 确定
+        QCOMPARE(m_records.five.DaXiao, QString());  // nothing stored before 确定
         click(d.get(), "确定");
         QCOMPARE(d->result(), int(QDialog::Accepted));
-        QCOMPARE(TiaoJian5XingRecord().DaXiao, QString("大大大大大,小小小小小"));
+        QCOMPARE(m_records.five.DaXiao, QString("大大大大大,小小小小小"));
 
         // reopening shows the same pick
         auto again = make<PatternGridPicker>(Kind::DaXiao, m_context);
@@ -206,10 +207,10 @@ private slots:
                      g->text(r, 3) == QString("偶偶偶偶偶"));
 
         // cancel leaves the record as it was
-        TiaoJian5XingRecord().JiOu = "奇奇奇奇奇";
+        m_records.five.JiOu = "奇奇奇奇奇";
         click(d.get(), "取消");
         QCOMPARE(d->result(), int(QDialog::Rejected));
-        QCOMPARE(TiaoJian5XingRecord().JiOu, QString("奇奇奇奇奇"));
+        QCOMPARE(m_records.five.JiOu, QString("奇奇奇奇奇"));
     }
 
     void lu012AndBianZhong()
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(d->grid()->rows(), 6);
         QVERIFY(d->isRowChosen(2) && !d->isRowChosen(0));  // 00000
         click(d.get(), "确定");
-        QCOMPARE(TiaoJian5XingRecord().Lu012, QString("00000,22222"));
+        QCOMPARE(m_records.five.Lu012, QString("00000,22222"));
 
         auto b = make<PatternGridPicker>(Kind::BianZhong, m_context);
         QCOMPARE(b->windowTitle(), QString("杀边中"));
@@ -245,7 +246,7 @@ private slots:
 
     void heZhiConfirmAndSpinner()
     {
-        TiaoJian5XingRecord().HeZhi = "2,15";
+        m_records.five.HeZhi = "2,15";
         auto d = make<ValueButtonPicker>(Kind::HeZhi, m_context);
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QString("杀和值"));
@@ -274,13 +275,13 @@ private slots:
         QCOMPARE(pressed(d->valueButtons()), (QStringList{"22", "23"}));
         QCOMPARE(d->killLabel()->text(), QString("可杀 12,000 注"));
         click(d.get(), "确定");
-        QCOMPARE(TiaoJian5XingRecord().HeZhi, QString("22,23"));
+        QCOMPARE(m_records.five.HeZhi, QString("22,23"));
 
         auto again = make<ValueButtonPicker>(Kind::HeZhi, m_context);
         QCOMPARE(pressed(again->valueButtons()), (QStringList{"22", "23"}));
         click(again.get(), "0");
         click(again.get(), "取消");
-        QCOMPARE(TiaoJian5XingRecord().HeZhi, QString("22,23"));
+        QCOMPARE(m_records.five.HeZhi, QString("22,23"));
     }
 
     // ---- two-digit lists ----
@@ -311,7 +312,7 @@ private slots:
 
         d->countBox()->setValue(3);
         click(d.get(), "确定");
-        const TiaoJian5Xing &r = TiaoJian5XingRecord();
+        const TiaoJian5Xing &r = m_records.five;
         QCOMPARE(int(r.RiMaHeQiShu), 3);
         QStringList sigs, ids;
         for (const QString &h : QStringList{"12345", "54321", "00000"}) {
@@ -336,8 +337,8 @@ private slots:
 
     void riMaChaAndLimits()
     {
-        TiaoJian5XingRecord().RiMaChaQiShu = 2;
-        TiaoJian5XingRecord().RiMaCha = "(1)|(2)";
+        m_records.five.RiMaChaQiShu = 2;
+        m_records.five.RiMaCha = "(1)|(2)";
         auto d = make<RiMaPicker>(Kind::RiMaCha, m_context);
         QCOMPARE(d->windowTitle(), QString("杀二码差"));
         QCOMPARE(d->countBox()->value(), 2);
@@ -352,25 +353,25 @@ private slots:
         QCOMPARE(stars, (QStringList{"", "*", "*", "*", "*", "", "", "", "", ""}));
         // cancel keeps the list
         click(d.get(), "取消");
-        QCOMPARE(TiaoJian5XingRecord().RiMaCha, QString("(1)|(2)"));
+        QCOMPARE(m_records.five.RiMaCha, QString("(1)|(2)"));
 
         // more draws asked for than listed: every listed draw, and the count says so
         auto more = make<RiMaPicker>(Kind::RiMaCha, m_context);
         more->countBox()->setValue(50);
         click(more.get(), "确定");
-        QCOMPARE(int(TiaoJian5XingRecord().RiMaChaQiShu), 5);
-        QCOMPARE(TiaoJian5XingRecord().RiMaCha.split('|').size(), 5);
-        QCOMPARE(TiaoJian5XingRecord().RiMaChaID.split(',').size(), 5);
+        QCOMPARE(int(m_records.five.RiMaChaQiShu), 5);
+        QCOMPARE(m_records.five.RiMaCha.split('|').size(), 5);
+        QCOMPARE(m_records.five.RiMaChaID.split(',').size(), 5);
     }
 
     void noStore()
     {
-        const FiveStarPickers::Context none{nullptr, kToday};
+        const FiveStarPickers::Context none{nullptr, kToday, &m_records.five};
         auto r = make<RiMaPicker>(Kind::RiMaHe, none);
         QCOMPARE(r->grid()->rows(), 0);
         r->countBox()->setValue(3);
         click(r.get(), "确定");
-        QCOMPARE(int(TiaoJian5XingRecord().RiMaHeQiShu), 0);
+        QCOMPARE(int(m_records.five.RiMaHeQiShu), 0);
         auto s = make<ShapePicker5>(Kind::XingTai, none);
         QCOMPARE(s->grid()->rows(), 0);
         auto a = make<PatternGridPicker>(Kind::DaXiao, none);
@@ -382,7 +383,7 @@ private slots:
 
     void viewerEditsOnlyTheList()
     {
-        TiaoJian5Xing &r = TiaoJian5XingRecord();
+        TiaoJian5Xing &r = m_records.five;
         r.RiMaHe = "(3,4)|(5,6)";
         r.RiMaHeID = "7,8";
         r.RiMaHeQiShu = 2;
@@ -417,7 +418,7 @@ private slots:
 
     void shapeConfirmAndMarks()
     {
-        TiaoJian5XingRecord().XingTai = "组1,下山";
+        m_records.five.XingTai = "组1,下山";
         auto d = make<ShapePicker5>(Kind::XingTai, m_context);
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QString("杀形态号"));
@@ -448,20 +449,20 @@ private slots:
         click(d.get(), "组120");
         click(d.get(), "上山");
         click(d.get(), "确定");
-        QCOMPARE(TiaoJian5XingRecord().XingTai, QString("上山,组120"));
+        QCOMPARE(m_records.five.XingTai, QString("上山,组120"));
 
         auto again = make<ShapePicker5>(Kind::XingTai, m_context);
         QCOMPARE(pressed(again->shapeButtons()), (QStringList{"上山", "组120"}));
         click(again.get(), "上山");
         click(again.get(), "取消");
-        QCOMPARE(TiaoJian5XingRecord().XingTai, QString("上山,组120"));
+        QCOMPARE(m_records.five.XingTai, QString("上山,组120"));
     }
 
     // ---- Open: the modal path the window uses ----
 
     void openConfirmsAndCancels()
     {
-        TiaoJian5XingRecord().XingTai = "豹子";
+        m_records.five.XingTai = "豹子";
         QTimer::singleShot(0, this, [] {
             QWidget *w = QApplication::activeModalWidget();
             QVERIFY(w);
@@ -470,7 +471,7 @@ private slots:
             click(w, "确定");
         });
         QVERIFY(FiveStarPickers::Open(Kind::XingTai, m_context, nullptr));
-        QCOMPARE(TiaoJian5XingRecord().XingTai, QString("豹子,组5"));
+        QCOMPARE(m_records.five.XingTai, QString("豹子,组5"));
 
         QTimer::singleShot(0, this, [] {
             QWidget *w = QApplication::activeModalWidget();
@@ -480,7 +481,7 @@ private slots:
             click(w, "取消");
         });
         QVERIFY(!FiveStarPickers::Open(Kind::HeZhi, m_context, nullptr));
-        QCOMPARE(TiaoJian5XingRecord().HeZhi, QString());
+        QCOMPARE(m_records.five.HeZhi, QString());
     }
 };
 

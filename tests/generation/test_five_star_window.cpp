@@ -2,15 +2,16 @@
 
 #include "data/data_store.h"
 #include "data/draw_list_model.h"
-#include "generation/condition_records.h"
-#include "generation/five_star_window.h"
-#include "generation/store_five_digit_lookup.h"
+#include "generation/kit/condition_records.h"
+#include "generation/windows/five_star_window.h"
+#include "generation/engines/store_five_digit_lookup.h"
 #include "model/digit_attributes.h"
 #include "ui/base_set_field.h"
 #include "ui/count_label.h"
 #include "ui/message_box.h"
 #include "ui/toggle_button.h"
 #include "ui/winning_check_registry.h"
+#include "support/widget_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,28 +33,8 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30, 5));
 
-QPushButton *buttonIn(QWidget *parent, const QString &caption)
-{
-    for (QPushButton *b : parent->findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
-// Closes whatever modal dialog a picker shows, as the user's cancel would.
-void cancelModalSoon()
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            w->close();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-    QTimer::singleShot(5000, timer, &QObject::deleteLater);
-}
+using TestSupport::ButtonIn;
+using TestSupport::CancelModalSoon;
 
 }  // namespace
 
@@ -66,10 +47,11 @@ class TestFiveStarWindow : public QObject
     FiveDigitTable m_table;
     std::unique_ptr<FixedFiveDigitLookup> m_lookup;
     DrawListModel m_draws;
+    ConditionRecords m_records;
     std::unique_ptr<Frm5Xing> m_w;
 
     QLineEdit *field(const char *name) const { return m_w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
-    QPushButton *in(int slot, const QString &caption) const { return buttonIn(m_w->group(slot), caption); }
+    QPushButton *in(int slot, const QString &caption) const { return ButtonIn(m_w->group(slot), caption); }
     QString output() const { return m_w->outputField()->text(); }
     QList<int> shownTolerance() const
     {
@@ -81,7 +63,7 @@ class TestFiveStarWindow : public QObject
     }
     Frm5XingEnv env(bool withTable = true)
     {
-        return {&m_store, &m_draws, m_dir.path(), withTable ? m_lookup.get() : nullptr, [] { return kNow; }};
+        return {&m_store, &m_draws, m_dir.path(), withTable ? m_lookup.get() : nullptr, [] { return kNow; }, &m_records};
     }
 
 private slots:
@@ -95,7 +77,7 @@ private slots:
 
     void init()
     {
-        TiaoJian5XingRecord().Clear();
+        m_records.five.Clear();
         m_draws.SetDraws({{"20261214-050", "12345"}, {"20261214-049", "19999"}});
         m_w = std::make_unique<Frm5Xing>(env());
         m_w->show();
@@ -125,7 +107,7 @@ private slots:
                                    "杀同位直落码", "杀二码组合"};
         for (int s = 0; s < FiveStar::kSlotCount; ++s)
             QCOMPARE(m_w->group(s)->title(), captions[s]);
-        const QStringList menu{"开奖后自动更新二码和（差）", "", "清除所有条件"};
+        const QStringList menu{"开奖后自动更新二码和（差）", "", "清除所有条件", "", "保存条件方案…", "载入条件方案…"};
         QStringList shown;
         for (QAction *a : m_w->startMenu()->actions())
             shown << a->text();
@@ -174,9 +156,9 @@ private slots:
         QCOMPARE(m_w->toleranceRow()->checkedIndexes(), QList<int>{0});
         QCOMPARE(m_w->outputField()->countLabel()->text(), QStringLiteral("共 100000 注"));
         // "反选" of everything is empty; "清空号码" empties the output.
-        buttonIn(m_w->outputField(), "反选")->click();
+        ButtonIn(m_w->outputField(), "反选")->click();
         QCOMPARE(output(), QString());
-        buttonIn(m_w->outputField(), "反选")->click();
+        ButtonIn(m_w->outputField(), "反选")->click();
         QCOMPARE(m_w->outputField()->countLabel()->count(), 100000);
         m_w->findChild<QPushButton *>("ButClearHaoMa")->click();
         QCOMPARE(output(), QString());
@@ -194,7 +176,7 @@ private slots:
         QCOMPARE(shownTolerance(), QList<int>({0, 1, 2, 3}));
         in(FiveStar::DanMa, "清")->click();
         QCOMPARE(shownTolerance(), QList<int>({0, 1, 2}));
-        buttonIn(m_w->group(FiveStar::ShaDingWei), "清")->click();
+        ButtonIn(m_w->group(FiveStar::ShaDingWei), "清")->click();
         QCOMPARE(shownTolerance(), QList<int>({0, 1}));
 
         // A period field above 0 puts its slot in force; twelve and more show all ten.
@@ -241,9 +223,9 @@ private slots:
         QCOMPARE(output(), QStringLiteral("00123 12345"));
         // "反集" and "清空".
         b->setText(QString());
-        buttonIn(b, "反集")->click();
+        ButtonIn(b, "反集")->click();
         QCOMPARE(b->countLabel()->count(), 100000);
-        buttonIn(b, "清空")->click();
+        ButtonIn(b, "清空")->click();
         QVERIFY(b->text().isEmpty());
         QCOMPARE(shownTolerance().size(), 10);
     }
@@ -318,27 +300,27 @@ private slots:
 
     void pickersCopyTheRecordBack()
     {
-        TiaoJian5Xing &r = TiaoJian5XingRecord();
+        TiaoJian5Xing &r = m_records.five;
         r.HeZhi = "0,45";
         r.XingTai = "上山,组120";
         r.RiMaHeQiShu = 3;
         for (auto [slot, caption] : {std::pair{int(FiveStar::ShaHeZhi), "选择"}, std::pair{int(FiveStar::ShaXingTai), "选"}}) {
-            cancelModalSoon();
+            CancelModalSoon();
             in(slot, caption)->click();
         }
         QCOMPARE(field("FlatEdit1")->text(), QStringLiteral("0,45"));
         QCOMPARE(field("FlatEdit7")->text(), QStringLiteral("上山,组120"));
-        cancelModalSoon();
+        CancelModalSoon();
         in(FiveStar::ShaRiMaHe, "选")->click();
         QCOMPARE(field("FlatEdit10")->text(), QStringLiteral("3"));
         QCOMPARE(shownTolerance(), QList<int>({0, 1, 2, 3}));
         // A cancelled pick shows the last confirmed value again.
         field("FlatEdit1")->setText("7");
-        cancelModalSoon();
+        CancelModalSoon();
         in(FiveStar::ShaHeZhi, "选择")->click();
         QCOMPARE(field("FlatEdit1")->text(), QStringLiteral("0,45"));
         // "查" says which list the viewer shows.
-        cancelModalSoon();
+        CancelModalSoon();
         in(FiveStar::ShaRiMaCha, "查")->click();
         QCOMPARE(r.LookKind, std::int16_t(2));
         // "清" empties field and record.
@@ -358,9 +340,9 @@ private slots:
         m_w->positionRow(2)->button(3)->click();
         field("FlatEdit13")->setText("123");
         field("FlatEdit4")->setText("大大大大大");
-        TiaoJian5XingRecord().DaXiao = "大大大大大";
+        m_records.five.DaXiao = "大大大大大";
         field("FlatEdit11")->setText("2");
-        TiaoJian5XingRecord().RiMaCha = "(1)|(2)";
+        m_records.five.RiMaCha = "(1)|(2)";
         m_w->group(FiveStar::ShaZhiLuoMa)->findChild<ToggleRow *>()->button(3)->click();
         field("FlatEdit15")->setText("12");
         m_w->findChild<QSpinBox *>("FlatEdit8")->setValue(20);
@@ -372,9 +354,9 @@ private slots:
         QVERIFY(m_w->positionRow(2)->checkedIndexes().isEmpty());
         QVERIFY(field("FlatEdit13")->text().isEmpty());
         QVERIFY(field("FlatEdit4")->text().isEmpty());
-        QVERIFY(TiaoJian5XingRecord().DaXiao.isEmpty());
+        QVERIFY(m_records.five.DaXiao.isEmpty());
         QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("0"));
-        QVERIFY(TiaoJian5XingRecord().RiMaCha.isEmpty());
+        QVERIFY(m_records.five.RiMaCha.isEmpty());
         QVERIFY(m_w->group(FiveStar::ShaZhiLuoMa)->findChild<ToggleRow *>()->checkedIndexes().isEmpty());
         // These stay.
         QCOMPARE(field("FlatEdit15")->text(), QStringLiteral("12"));
@@ -440,7 +422,7 @@ private slots:
 
     void renewalWithSumPeriodZero()
     {
-        TiaoJian5Xing &r = TiaoJian5XingRecord();
+        TiaoJian5Xing &r = m_records.five;
         r.RiMaHe = "(1,2,3)|(4,5,6)";
         r.RiMaHeID = "7,8";
         const QString diffs = modXingTai::GetRiMaCha("11111") + "|" + modXingTai::GetRiMaCha("12121") + "|" +
@@ -484,7 +466,7 @@ private slots:
         // Closing restores a minimised main window.
         owner.showMinimized();
         QVERIFY(owner.isMinimized());
-        buttonIn(a, "关闭")->click();
+        ButtonIn(a, "关闭")->click();
         QVERIFY(a->isHidden());
         QVERIFY(!owner.isMinimized());
         QCOMPARE(Frm5Xing::Open(env(), &owner), a);
@@ -492,6 +474,36 @@ private slots:
         QCOMPARE(a->baseSetField()->text(), QStringLiteral("12345"));
         delete a;
         QVERIFY(Frm5Xing::Instance() == nullptr);
+    }
+
+    void schemeSaveAndLoad()
+    {
+        // The window reads 五星号 from the data file, as the CLI does.
+        m_w = std::make_unique<Frm5Xing>(env(false));
+        m_w->baseSetField()->setText("12345 23456 00001 99999 11223 45678 13579");
+        m_w->group(FiveStar::ShaKuaDu)->findChild<ToggleRow *>()->button(0)->click();
+        field("FlatEdit7")->setText("组120");
+        m_records.five.RiMaCha = "(1,2,3,4)";
+        field("FlatEdit11")->setText("1");
+        m_w->toleranceRow()->button(1)->click();
+        m_w->startButton()->click();
+        const QString expected = output();
+        QVERIFY(!expected.isEmpty());
+        const QString path = m_dir.filePath("five.json");
+        QVERIFY(m_w->SaveScheme(path));
+        QProcess p;
+        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), {"--data-dir", m_dir.path(), "generate", path});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), expected);
+
+        m_w->clearAllAction()->trigger();
+        m_w->startButton()->click();
+        QVERIFY(output() != expected);
+        QVERIFY(m_w->LoadScheme(path));
+        QCOMPARE(m_records.five.RiMaChaID, FiveStar::SignatureIds("(1,2,3,4)", true, m_lookup.get()));
+        QCOMPARE(field("FlatEdit7")->text(), QStringLiteral("组120"));
+        m_w->startButton()->click();
+        QCOMPARE(output(), expected);
     }
 
     void agreesWithCli()
@@ -506,7 +518,7 @@ private slots:
         banker[0]->button(3)->click();
         banker[1]->button(1)->click();
         banker[1]->button(2)->click();
-        buttonIn(m_w->group(FiveStar::DanMa), "胆码计重")->click();
+        ButtonIn(m_w->group(FiveStar::DanMa), "胆码计重")->click();
         in(FiveStar::DanZu, "大")->click();
         in(FiveStar::DanZu, "小")->click();
         m_w->group(FiveStar::DanZu)->findChild<ToggleRow *>()->button(2)->click();
@@ -517,7 +529,7 @@ private slots:
         field("FlatEdit5")->setText("奇奇奇奇奇");
         field("FlatEdit6")->setText("中中中中中");
         field("FlatEdit7")->setText("上山,组120");
-        TiaoJian5Xing &r = TiaoJian5XingRecord();
+        TiaoJian5Xing &r = m_records.five;
         StoreFiveDigitLookup lookup(m_dir.path());
         r.RiMaHe = "(3,4,5,6,7,8,9)|(0)";
         r.RiMaHeID = FiveStar::SignatureIds(r.RiMaHe, false, &lookup);

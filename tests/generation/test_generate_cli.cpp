@@ -1,9 +1,10 @@
 // cuisun-cli generate against the engine the window calls, on the same data file.
 
-#include "generation/five_star.h"
-#include "generation/store_five_digit_lookup.h"
+#include "generation/engines/five_star.h"
+#include "generation/engines/three_star.h"
+#include "generation/engines/store_five_digit_lookup.h"
 
-#include "../cli_process.h"
+#include "support/cli_process.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +99,46 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("00123 99999\n"));
     }
 
+    void threeStarAgreesWithEngine()
+    {
+        // The base set is tidied as the window's field tidies it; 12 stands for 012.
+        const QByteArray scheme = R"j({
+            "window": "3", "tolerance": "1", "new_draw": "345",
+            "base_set": "012$345|678 \r\n999 12",
+            "kill_position": ["", "9", ""], "banker": {"digits": "3", "hits": "1"},
+            "banker_groups": {"text": "56789,01234", "hits": "12"}, "spans": "0",
+            "sums": "3,27", "shapes": "杀豹子", "recent_sums": {"periods": 1, "list": "(7,8,9)"},
+            "recent_numbers": "678", "direct_fall": "3", "pairs": "11"})j";
+        const Run r = cli({"generate", "--json", "-"}, scheme);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+
+        ThreeStar::Conditions c;
+        c.toleranceTicked = ThreeStar::DigitToggles("0000000010");
+        c.newJiangHao = "345";
+        c.baseSet = "012 345 678 999 12";
+        c.killPosition[1].set(9);
+        c.bankerDigits.set(3);
+        c.bankerHits.set(1);
+        c.bankerGroups = "56789,01234";
+        c.bankerGroupHits.set(1).set(2);
+        c.spans.set(0);
+        c.sums = "3,27";
+        c.shapes = "杀豹子";
+        c.sumPeriods = "1";
+        c.sumSignatures = "(7,8,9)";
+        c.recentNumbers = "678";
+        c.directFall.set(3);
+        c.pairs = "11";
+        c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(ThreeStar::InForce(c).count()));
+        const ThreeStar::Result e = ThreeStar::Generate(c);
+        QCOMPARE(o.value("numbers").toString(), e.numbers);
+        QCOMPARE(o.value("count").toInt(), e.count);
+        QVERIFY(e.count > 0);
+        QCOMPARE(o.value("tolerance").toVariant().toList(), QVariantList{1});
+        QCOMPARE(o.value("in_force").toVariant().toList().size(), static_cast<int>(e.inForce.count()));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -110,6 +151,7 @@ private slots:
         QTest::newRow("no window") << std << QByteArray("{}") << 2 << "\"window\"";
         QTest::newRow("unknown window") << std << QByteArray(R"j({"window": "6"})j") << 2 << "unknown window";
         QTest::newRow("window 4 later") << std << QByteArray(R"j({"window": "4"})j") << 2 << "not available yet";
+        QTest::newRow("window 2 later") << std << QByteArray(R"j({"window": "2"})j") << 2 << "not available yet";
         QTest::newRow("window group later") << std << QByteArray(R"j({"window": "group"})j") << 2 << "not available yet";
         QTest::newRow("wrong type") << std << QByteArray(R"j({"window": "5", "sums": 5})j") << 2 << "\"sums\" must be a string";
         QTest::newRow("unknown key") << std << QByteArray(R"j({"window": "5", "sum": "5"})j") << 2 << "unknown key \"sum\"";
@@ -138,6 +180,19 @@ private slots:
                                       << "cannot read";
         QTest::newRow("pair field check") << std << QByteArray(R"j({"window": "5", "pairs": "12,5"})j") << 1
                                           << "输入二码组合，格式为：12,56,89\n\n每二码之间请用逗号分隔。\n";
+        // Window 3: its own row count, hit values, 直落 values and draw width.
+        QTest::newRow("3: five rows") << std << QByteArray(R"j({"window": "3", "kill_position": ["", "", "", "", ""]})j")
+                                      << 2 << "array of 3 strings";
+        QTest::newRow("3: hit value 4") << std << QByteArray(R"j({"window": "3", "banker": {"digits": "1", "hits": "4"}})j")
+                                        << 2 << "\"banker.hits\" takes digits from 0 to 3";
+        QTest::newRow("3: direct fall 4") << std << QByteArray(R"j({"window": "3", "direct_fall": "4"})j") << 2
+                                          << "\"direct_fall\" takes digits from 1 to 3";
+        QTest::newRow("3: draw of five digits") << std << QByteArray(R"j({"window": "3", "new_draw": "12345"})j") << 2
+                                                << "\"new_draw\"";
+        QTest::newRow("3: other window's key") << std << QByteArray(R"j({"window": "3", "kill_digits": "0"})j") << 2
+                                               << "not used by window \"3\"";
+        QTest::newRow("3: pair field check") << std << QByteArray(R"j({"window": "3", "pairs": "1,23"})j") << 1
+                                             << "输入二码组合，格式为：12,56,89";
     }
 
     void badInput()

@@ -1,4 +1,4 @@
-#include "generation/pickers_rules.h"
+#include "generation/kit/pickers_rules.h"
 
 #include <QtTest>
 

@@ -1,6 +1,7 @@
 #include "data/data_store.h"
 #include "data/secret_box.h"
 #include "shell/analysis_window.h"
+#include "generation/windows/three_star_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
 #include "tools/random_sets_window.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -139,6 +141,24 @@ private slots:
         WinningCheckRegistry::Register(&b, [&] { order << QStringLiteral("b"); });
         app.DuiJiang();
         QCOMPARE(order, QStringList({"正在兑奖...a", "b"}));
+    }
+
+    void threeStarWindowOpensAndTakesPartInTheCheck()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        app.MainWindow()->NavButton(3)->click();
+        Frm3Xing *w = Frm3Xing::Instance();
+        QVERIFY(w && w->isVisible());
+        const QString newest = app.Draws().Draws().first().kaiJiangHao;
+        QCOMPARE(w->NewJiangHao(), newest.right(3));
+        w->outputField()->setText(newest.right(3));
+        w->close();
+        app.DuiJiang();
+        QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
+        app.MainWindow()->NavButton(3)->click();
+        QCOMPARE(Frm3Xing::Instance(), w);
     }
 
     void updateAccepted()

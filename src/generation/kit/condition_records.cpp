@@ -1,4 +1,4 @@
-#include "generation/condition_records.h"
+#include "generation/kit/condition_records.h"
 
 void TiaoJian5Xing::ClearRiMaHe()
 {
@@ -19,8 +19,19 @@ void TiaoJian5Xing::Clear()
     *this = TiaoJian5Xing();
 }
 
-TiaoJian5Xing &TiaoJian5XingRecord()
+void TiaoJian3Xing::ClearRiMaHe()
 {
-    static TiaoJian5Xing record;
-    return record;
+    RiMaHeQiShu = 0;
+    RiMaHe.clear();
+}
+
+void TiaoJian3Xing::ClearRiMaCha()
+{
+    RiMaChaQiShu = 0;
+    RiMaCha.clear();
+}
+
+void TiaoJian3Xing::Clear()
+{
+    *this = TiaoJian3Xing();
 }

@@ -3,13 +3,15 @@
 // record field it reads on opening and writes on "确定":
 //  - PatternGridPicker (layout A): values chosen by clicking grid rows, the grid
 //    showing the draws or the patterns;
-//  - ValueButtonPicker (layout B): one toggle per value, a spinner that presses
+//  - ValueButtonPicker (layouts B and C): one toggle per value and the draws with
+//    their values; optionally position toggles (统计号), a spinner that presses
 //    the values of the newest N draws, and a kill count.
-// The five-star dialogs are thin instances of these.
+// The five- and three-star dialogs are thin instances of these.
 
 #include "data/kaijiang_record.h"
-#include "generation/five_star_pickers.h"
-#include "generation/pickers_rules.h"
+#include "generation/pickers/five_star_pickers.h"
+#include "generation/kit/pickers_rules.h"
+#include "generation/kit/slot_rules.h"
 
 #include <QDialog>
 #include <functional>
@@ -21,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class ToggleButton;
+class ToggleRow;
 struct TiaoJian5Xing;
 
 // The newest 1000 stored draws, row 0 newest; empty when the store cannot be read.
@@ -88,8 +91,19 @@ struct ValueButtonSpec
     PickerRules::Attribute attribute;
     int width = 5;
     int buttonsPerRow = 12;
-    // Kill count of the pressed values (in button order).
+    QStringList values;  // button order; empty: PickerRules::AllValues(attribute, width)
+    // Kill count of the pressed values (in button order); none: no kill count shown.
     std::function<qint64(const QStringList &)> killCount;
+    bool loadSpinner = true;  // "加载最近期数："
+    // Position toggles after this label ("选位：", "位数："); empty: none, the
+    // value is taken of the whole draw.
+    QString positionsLabel;
+    SlotRules::Positions positionsOn;
+    // Positions needed for 统计号; 0: any number, the value of the digits on.
+    int positionsNeeded = 0;
+    // Layout C: a button is pressed on opening and a row marked when "[" + value
+    // + "]" occurs in the bracketed text of the chosen values.
+    bool wholeValueMarks = false;
 };
 
 class ValueButtonPicker : public QDialog
@@ -104,28 +118,34 @@ public:
     QSpinBox *loadBox() const { return m_load; }
     QLabel *killLabel() const { return m_kill; }
     const QList<ToggleButton *> &valueButtons() const { return m_buttons; }
+    ToggleRow *positionToggles() const { return m_positions; }
     QStringList pressedValues() const;
     bool isLoaded() const { return m_loaded; }
+    // The grid column of the value (after 统计号 when there are positions).
+    int valueColumn() const { return m_positions ? 4 : 3; }
 
 signals:
     void loaded();
 
 private:
     void load();
+    void fillRows();
     void renewMarks();
     void pressNewest(int n);
+    bool isChosen(const QString &value, const QStringList &pressed) const;
 
     ValueButtonSpec m_spec;
     QString *m_field;
     DataStore *m_store;
     QStringList m_valueList;
-    QStringList m_values;  // per draw
+    QList<KaiJiangRecord> m_draws;
+    QStringList m_values;  // per draw; empty while the positions do not make a 统计号
     QList<ToggleButton *> m_buttons;
+    ToggleRow *m_positions = nullptr;
     DataGrid *m_grid = nullptr;
     QSpinBox *m_load = nullptr;
     QLabel *m_kill = nullptr;
     bool m_loaded = false;
-    bool m_pressing = false;
 };
 
 // The five-star instances.

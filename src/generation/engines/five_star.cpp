@@ -1,6 +1,7 @@
-#include "generation/five_star.h"
+#include "generation/engines/five_star.h"
 
-#include "generation/winning_check.h"
+#include "generation/kit/scheme.h"
+#include "generation/kit/winning_check.h"
 #include "model/base_set_text.h"
 #include "model/digit_attributes.h"
 
@@ -45,18 +46,8 @@ std::vector<std::uint8_t> listedFlags(const QString &text)
     return flags;
 }
 
-// Whole-value form of a comma list: "[a][b][c]".
-QString bracketed(const QString &list)
-{
-    QString s = list;
-    s.replace(u',', QStringLiteral("]["));
-    return u'[' + s + u']';
-}
-
-bool holdsWhole(const QString &bracketedList, const QString &value)
-{
-    return bracketedList.contains(u'[' + value + u']');
-}
+using SlotRules::Bracketed;
+using SlotRules::HoldsWhole;
 
 struct Digits
 {
@@ -157,31 +148,8 @@ struct DigitRules
         , directFall(c.directFall)
     {
         // Groups are split at single spaces as typed: an empty piece is a group too.
-        for (QStringView g : QStringView(c.bankerGroups).split(u' ')) {
-            std::uint16_t m = 0;
-            for (QChar ch : g)
-                if (ch >= u'0' && ch <= u'9')
-                    m |= static_cast<std::uint16_t>(1u << (ch.unicode() - u'0'));
-            groups.push_back(m);
-        }
-        // A piece names the pair of its first two characters; a character that is
-        // not a digit never occurs in a number, and a piece shorter than two
-        // characters names no pair.
-        for (QStringView piece : QStringView(c.pairs).split(u',')) {
-            if (piece.size() < 2)
-                continue;
-            std::uint16_t m = 0;
-            bool digits = true;
-            for (int i = 0; i < 2; ++i) {
-                const char16_t ch = piece[i].unicode();
-                if (ch < u'0' || ch > u'9')
-                    digits = false;
-                else
-                    m |= static_cast<std::uint16_t>(1u << (ch - u'0'));
-            }
-            if (digits)
-                pairs.push_back(m);
-        }
+        groups = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::SingleSpaces);
+        pairs = SlotRules::PairMasks(c.pairs);
     }
 
     bool position(const Digits &x) const
@@ -209,24 +177,11 @@ struct DigitRules
     }
     bool groupsHit(std::uint16_t mask) const
     {
-        std::size_t hit = 0;
-        for (std::uint16_t g : groups)
-            hit += (g & mask) != 0;
+        const auto hit = static_cast<std::size_t>(SlotRules::GroupsHit(mask, groups));
         return hit < groupHits.size() && groupHits[hit];
     }
-    bool span(std::uint16_t mask) const
-    {
-        const int lo = std::countr_zero(static_cast<unsigned>(mask));
-        const int hi = 15 - std::countl_zero(static_cast<std::uint16_t>(mask));
-        return !spans[static_cast<std::size_t>(hi - lo)];
-    }
-    bool pairFree(std::uint16_t mask) const
-    {
-        for (std::uint16_t p : pairs)
-            if ((mask & p) == p)
-                return false;
-        return true;
-    }
+    bool span(std::uint16_t mask) const { return !spans[static_cast<std::size_t>(SlotRules::SpanOfMask(mask))]; }
+    bool pairFree(std::uint16_t mask) const { return SlotRules::PairFree(mask, pairs); }
     bool fall(int agreeing) const
     {
         return agreeing < 1 || agreeing > 4 || !directFall[static_cast<std::size_t>(agreeing)];
@@ -311,16 +266,6 @@ private:
     std::vector<std::int32_t> m_outside;
 };
 
-QString trimSpaces(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 }  // namespace
 
 void Conditions::TakeLists(const TiaoJian5Xing &record)
@@ -333,18 +278,8 @@ void Conditions::TakeLists(const TiaoJian5Xing &record)
 
 void ClearAll(Conditions &c, TiaoJian5Xing &record)
 {
-    Conditions cleared;
-    cleared.pairs = c.pairs;
-    cleared.newJiangHao = c.newJiangHao;
-    cleared.toleranceTicked = c.toleranceTicked;
-    cleared.toleranceShown = c.toleranceShown;
-    c = cleared;
-    record.HeZhi.clear();
-    record.Lu012.clear();
-    record.DaXiao.clear();
-    record.JiOu.clear();
-    record.BianZhong.clear();
-    record.XingTai.clear();
+    SlotRules::ClearStarConditions(c);
+    record.ClearPicked();
     record.ClearRiMaHe();
     record.ClearRiMaCha();
 }
@@ -371,29 +306,6 @@ SlotSet InForce(const Conditions &c)
     s[ShaZhiLuoMa] = (c.directFall.to_ulong() & 0b11110) != 0;
     s[ShaErMaZuHe] = !c.pairs.isEmpty();
     return s;
-}
-
-DigitToggles ShownTolerance(int inForceCount)
-{
-    if (inForceCount <= 0)
-        return DigitToggles().set();
-    DigitToggles shown;
-    for (int i = 0; i <= std::min(inForceCount, 9); ++i)
-        shown.set(static_cast<std::size_t>(i));
-    return shown;
-}
-
-Tolerance ChooseTolerance(const DigitToggles &ticked, const DigitToggles &shown)
-{
-    Tolerance t;
-    t.ticked = ticked;
-    t.used = ticked & shown;
-    if (t.used.none()) {
-        t.ticked.set(0);
-        t.used.set(0);
-        t.tickedZero = true;
-    }
-    return t;
 }
 
 Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress)
@@ -460,15 +372,15 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
     }
     std::uint8_t bySum[kSums] = {};
     if (in[ShaHeZhi]) {
-        const QString list = bracketed(c.sums);
+        const QString list = Bracketed(c.sums);
         for (int s = 0; s < kSums; ++s)
-            bySum[s] = !holdsWhole(list, QString::number(s));
+            bySum[s] = !HoldsWhole(list, QString::number(s));
     }
     std::uint8_t byLu[kLuPatterns] = {};
     if (in[Sha012Lu]) {
-        const QString list = bracketed(c.road012);
+        const QString list = Bracketed(c.road012);
         for (int k = 0; k < kLuPatterns; ++k)
-            byLu[k] = !holdsWhole(list, luPattern(k));
+            byLu[k] = !HoldsWhole(list, luPattern(k));
     }
     std::uint8_t byBig[kTwoLetter] = {}, byOdd[kTwoLetter] = {}, byEdge[kTwoLetter] = {};
     for (int k = 0; k < kTwoLetter; ++k) {
@@ -573,11 +485,11 @@ std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &ne
     set(DanMa, rules.banker(x));
     set(DanZu, rules.groupsHit(x.mask));
     set(ShaKuaDu, rules.span(x.mask));
-    set(ShaHeZhi, !holdsWhole(bracketed(c.sums), QString::number(modXingTai::GetHeZhi(newJiangHao))));
-    set(Sha012Lu, !holdsWhole(bracketed(c.road012), luPattern(luIndex(x))));
-    set(ShaDaXiao, !holdsWhole(bracketed(c.bigSmall), twoLetterPattern(bigIndex(x), kDa, kXiao)));
-    set(ShaJiOu, !holdsWhole(bracketed(c.oddEven), twoLetterPattern(oddIndex(x), kJi, kOu)));
-    set(ShaBianZhong, !holdsWhole(bracketed(c.edgeMiddle), twoLetterPattern(edgeIndex(x), kBian, kZhong)));
+    set(ShaHeZhi, !HoldsWhole(Bracketed(c.sums), QString::number(modXingTai::GetHeZhi(newJiangHao))));
+    set(Sha012Lu, !HoldsWhole(Bracketed(c.road012), luPattern(luIndex(x))));
+    set(ShaDaXiao, !HoldsWhole(Bracketed(c.bigSmall), twoLetterPattern(bigIndex(x), kDa, kXiao)));
+    set(ShaJiOu, !HoldsWhole(Bracketed(c.oddEven), twoLetterPattern(oddIndex(x), kJi, kOu)));
+    set(ShaBianZhong, !HoldsWhole(Bracketed(c.edgeMiddle), twoLetterPattern(edgeIndex(x), kBian, kZhong)));
     if (in[ShaXingTai]) {
         if (const FiveDigitTable *table = lookup ? lookup->Table() : nullptr)
             set(ShaXingTai, ShapeQuery(c.shapes).returns(*table, static_cast<std::size_t>(x.value)));
@@ -616,23 +528,6 @@ Renewal RenewRecentLists(TiaoJian5Xing &record, const QString &newJiangHao, cons
     return r;
 }
 
-int PeriodValue(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i) == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        negative = text.at(i++) == u'-';
-    qint64 v = 0;
-    while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9') {
-        v = std::min<qint64>(v * 10 + (text.at(i).unicode() - u'0'), std::numeric_limits<int>::max());
-        ++i;
-    }
-    return static_cast<int>(negative ? -v : v);
-}
-
 QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup *lookup)
 {
     const FiveDigitTable *table = lookup ? lookup->Table() : nullptr;
@@ -648,33 +543,6 @@ QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup
     return ids.join(u',');
 }
 
-bool IsPairFieldValid(const QString &text)
-{
-    if (text.isEmpty())
-        return true;
-    QString s = text;
-    s.remove(u' ');
-    s.replace(u'，', u',');
-    for (QStringView piece : QStringView(s).split(u',')) {
-        if (piece.size() != 2)
-            return false;
-        for (QChar ch : piece)
-            if (ch < u'0' || ch > u'9')
-                return false;
-    }
-    return true;
-}
-
-QString PairFieldMessage()
-{
-    return QStringLiteral("输入二码组合，格式为：12,56,89\n\n每二码之间请用逗号分隔。");
-}
-
-QString AddBankerGroup(const QString &text, const QString &group)
-{
-    return trimSpaces(text.contains(group) ? text : text + u' ' + group);
-}
-
 QString RecentNumbersText(const QStringList &drawNumbers)
 {
     std::vector<std::uint8_t> flags(kCandidates, 0);
@@ -682,6 +550,18 @@ QString RecentNumbersText(const QStringList &drawNumbers)
         if (const auto x = digitsOf(h))
             flags[static_cast<std::size_t>(x->value)] = 1;
     return ModFunction::JoinFlagged(flags, 5);
+}
+
+Conditions FromScheme(SchemeReader &s)
+{
+    Conditions c;
+    ReadStarScheme(s, c, QStringLiteral("5"), 5);
+    return c;
+}
+
+QJsonObject ToScheme(const Conditions &c)
+{
+    return WriteStarScheme(c);
 }
 
 }  // namespace FiveStar

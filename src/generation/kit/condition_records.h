@@ -1,13 +1,15 @@
 #pragma once
 // Condition records: through these a generation window and its pickers hand
 // picked condition texts and recent signature lists to each other. One record
-// per window, alive for the whole run, so a hidden or reopened window and every
-// picker see the same values.
+// per window, owned by ConditionRecords, which the program creates once and
+// hands to every window, so a hidden or reopened window and every picker see
+// the same values.
 
 #include <QString>
 #include <cstdint>
 
-struct TiaoJian5Xing
+// The picked texts every generation window's record has (slots 杀和值 .. 杀形态).
+struct PickedTexts
 {
     QString HeZhi;      // 和值 values joined by ","
     QString Lu012;      // 012路 patterns joined by ","
@@ -16,6 +18,11 @@ struct TiaoJian5Xing
     QString BianZhong;  // 边中 patterns joined by ","
     QString XingTai;    // shape names joined by ","
 
+    void ClearPicked() { *this = PickedTexts(); }
+};
+
+struct TiaoJian5Xing : PickedTexts
+{
     QString RiMaHe;  // two-digit-sum signatures, newest first, joined by "|"
     std::int16_t RiMaHeQiShu = 0;
     QString RiMaHeID;  // their 二码和ID values, same order, joined by ","
@@ -33,5 +40,22 @@ struct TiaoJian5Xing
     void Clear();
 };
 
-// The program's one five-star record.
-TiaoJian5Xing &TiaoJian5XingRecord();
+struct TiaoJian3Xing : PickedTexts
+{
+    QString RiMaHe;  // two-digit-sum signatures of recent draws, newest first, joined by "|"
+    std::int16_t RiMaHeQiShu = 0;
+    QString RiMaCha;
+    std::int16_t RiMaChaQiShu = 0;
+    std::int16_t LookKind = 0;  // 1: the viewer shows RiMaHe, 2: RiMaCha
+
+    void ClearRiMaHe();
+    void ClearRiMaCha();
+    void Clear();
+};
+
+// The program's records, one per generation window, alive for the whole run.
+struct ConditionRecords
+{
+    TiaoJian5Xing five;
+    TiaoJian3Xing three;
+};

@@ -6,40 +6,28 @@
 // check, the renewal of the recent two-digit lists and the field helpers.
 // Pure: QtCore only; the lookup table 五星号 comes through FiveDigitLookup.
 
-#include "generation/condition_records.h"
-#include "generation/five_digit_lookup.h"
+#include "generation/engines/five_digit_lookup.h"
+#include "generation/kit/condition_records.h"
+#include "generation/kit/slot_rules.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <bitset>
 #include <functional>
 
+class SchemeReader;
+
 namespace FiveStar {
 
 inline constexpr int kSlotCount = 16;
 using SlotSet = std::bitset<kSlotCount>;
-using DigitToggles = std::bitset<10>;
+using SlotRules::DigitToggles;
 
 // Slot numbers, in evaluation order; each also names the slot's mark picture.
-enum Slot {
-    JiBenDaDi,       // 0 基本大底
-    ShaDingWei,      // 1 杀定位
-    DanMa,           // 2 胆码
-    DanZu,           // 3 胆组
-    ShaKuaDu,        // 4 杀跨度
-    ShaHeZhi,        // 5 杀和值
-    Sha012Lu,        // 6 杀012路
-    ShaDaXiao,       // 7 杀大小
-    ShaJiOu,         // 8 杀奇偶
-    ShaBianZhong,    // 9 杀边中
-    ShaXingTai,      // 10 杀形态
-    ShaRiMaHe,       // 11 杀最近二码和
-    ShaRiMaCha,      // 12 杀最近二码差
-    ShaKaiChuHao,    // 13 杀最近开出号
-    ShaZhiLuoMa,     // 14 杀同位直落码
-    ShaErMaZuHe,     // 15 杀二码组合
-};
+using Slot = SlotRules::StarSlot;
+using enum SlotRules::StarSlot;
 
 // Every input of the window as its controls hold it.
 struct Conditions
@@ -85,17 +73,11 @@ void ClearAll(Conditions &c, TiaoJian5Xing &record);
 
 // Slots in force by the in-force rules alone (no lookup is read).
 SlotSet InForce(const Conditions &c);
-// The toggles the row shows for an in-force count: 0..count (at most 9), all ten for 0.
-DigitToggles ShownTolerance(int inForceCount);
-
-struct Tolerance
-{
-    DigitToggles used;          // the values that count
-    DigitToggles ticked;        // the toggles' ticks afterwards
-    bool tickedZero = false;    // toggle 0 had to be ticked
-};
-// Shown and ticked; when that is empty, toggle 0 is ticked and {0} used.
-Tolerance ChooseTolerance(const DigitToggles &ticked, const DigitToggles &shown);
+// The row's toggles for an in-force count, and the tolerance used: shown and
+// ticked; when that is empty, toggle 0 is ticked and {0} used.
+using SlotRules::ShownTolerance;
+using SlotRules::Tolerance;
+using SlotRules::ChooseTolerance;
 
 // ---- generation ("开始做号") -------------------------------------------------
 
@@ -113,7 +95,7 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
 
 // ---- winning check -----------------------------------------------------------
 
-enum class Mark { None, Hit, Miss };  // Hit: "\images\dui.gif", Miss: "\images\err.gif"
+using SlotRules::Mark;
 
 // MarkTiaoJian: for every slot in force, whether the newest draw passes it. A slot
 // not in force, every slot when the draw is not a five-digit number, and slot 10
@@ -136,33 +118,29 @@ Renewal RenewRecentLists(TiaoJian5Xing &record, const QString &newJiangHao, cons
 
 // ---- field rules -------------------------------------------------------------
 
-// Numeric value of a period field as the window reads it: its leading whole
-// number, 0 when it has none.
-int PeriodValue(const QString &text);
+using SlotRules::PeriodValue;
 
 // The ids of the listed signatures ("(..)|(..)", parenthesis form) in list
 // order, joined by ","; a signature that 五星号 does not know is skipped.
 // Empty when the table cannot be read.
 QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup *lookup);
 
-// The two-digit-pair field check: false when a piece (spaces removed, "，" read
-// as ",") is not exactly two digits. An empty field passes.
-bool IsPairFieldValid(const QString &text);
-QString PairFieldMessage();
-
-// Banker-group quick buttons ("大" .. "12路"), in button order.
-struct BankerGroupButton
-{
-    const char16_t *caption;
-    const char16_t *group;
-};
-inline constexpr std::array<BankerGroupButton, 8> kBankerGroupButtons{{
-    {u"大", u"56789"}, {u"小", u"01234"}, {u"奇", u"13579"}, {u"偶", u"02468"},
-    {u"边", u"01789"}, {u"中", u"23456"}, {u"0路", u"0369"}, {u"12路", u"124578"}}};
-// Appends the group after a space unless the text holds it already; trimmed.
-QString AddBankerGroup(const QString &text, const QString &group);
+using SlotRules::IsPairFieldValid;
+using SlotRules::PairFieldMessage;
+using SlotRules::kBankerGroupButtons;
+using SlotRules::AddBankerGroup;
 
 // "加载": every distinct five-digit draw number, ascending, as a base set.
 QString RecentNumbersText(const QStringList &drawNumbers);
+
+// ---- condition schemes ----------------------------------------------------------
+
+// Reads the keys of window "5" (the base set tidied as its field tidies it);
+// a problem is left in the reader's Error(). The recent lists' ids are not in a
+// scheme: SignatureIds makes them from the lists.
+Conditions FromScheme(SchemeReader &scheme);
+// The conditions as a scheme object (without "window"); the period fields as
+// their numeric values.
+QJsonObject ToScheme(const Conditions &c);
 
 }  // namespace FiveStar

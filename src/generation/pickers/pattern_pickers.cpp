@@ -1,8 +1,8 @@
-#include "generation/pattern_pickers.h"
+#include "generation/pickers/pattern_pickers.h"
 
 #include "data/data_store.h"
-#include "generation/condition_records.h"
-#include "generation/picker_widgets.h"
+#include "generation/kit/condition_records.h"
+#include "generation/pickers/picker_widgets.h"
 #include "ui/data_grid.h"
 #include "ui/toggle_button.h"
 
@@ -217,14 +217,14 @@ void PatternGridPicker::ClearAll()
     setChosenText(QString());
 }
 
-// ---- layout B ----------------------------------------------------------------
+// ---- layouts B and C ---------------------------------------------------------
 
 ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DataStore *store, QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
     , m_field(field)
     , m_store(store)
-    , m_valueList(PickerRules::AllValues(spec.attribute, spec.width))
+    , m_valueList(spec.values.isEmpty() ? PickerRules::AllValues(spec.attribute, spec.width) : spec.values)
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
@@ -232,7 +232,7 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
 
     auto *buttons = new QGridLayout;
     buttons->setSpacing(3);
-    const bool wholeValues = spec.attribute == Attribute::HeZhi;
+    const bool wholeValues = spec.wholeValueMarks || spec.attribute == Attribute::HeZhi;
     for (int i = 0; i < m_valueList.size(); ++i) {
         auto *b = new ToggleButton(m_valueList[i], this);
         QFont bold = b->font();
@@ -247,22 +247,36 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
     layout->addLayout(buttons);
 
     auto *controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(QStringLiteral("加载最近期数："), this));
-    m_load = new QSpinBox(this);
-    m_load->setRange(0, 100);
-    m_load->setValue(0);
-    controls->addWidget(m_load);
+    if (!spec.positionsLabel.isEmpty()) {
+        m_positions = PickerWidgets::PositionRow(spec.positionsLabel, spec.positionsOn, this);
+        connect(m_positions, &ToggleRow::toggled, this, [this] {
+            fillRows();
+            renewMarks();
+        });
+        controls->addWidget(m_positions);
+    }
+    if (spec.loadSpinner) {
+        controls->addWidget(new QLabel(QStringLiteral("加载最近期数："), this));
+        m_load = new QSpinBox(this);
+        m_load->setRange(0, 100);
+        m_load->setValue(0);
+        controls->addWidget(m_load);
+        connect(m_load, &QSpinBox::valueChanged, this, [this](int n) { pressNewest(n); });
+    }
     controls->addStretch(1);
     m_kill = new QLabel(this);
     m_kill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_kill->setMinimumWidth(m_kill->fontMetrics().horizontalAdvance(PickerRules::KillCountText(100000)) + 8);
+    m_kill->setVisible(static_cast<bool>(spec.killCount));
     controls->addWidget(m_kill);
     layout->addLayout(controls);
 
     m_grid = new DataGrid(this);
-    m_grid->setHeaderRows({{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"),
-                            PickerRules::AttributeName(spec.attribute), QStringLiteral("遗漏"),
-                            QStringLiteral("选择")}});
+    QStringList header{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号")};
+    if (m_positions)
+        header << QStringLiteral("统计号");
+    header << PickerRules::AttributeName(spec.attribute) << QStringLiteral("遗漏") << QStringLiteral("选择");
+    m_grid->setHeaderRows({header});
     m_grid->header()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);
     layout->addLayout(OkCancelRow(this, [this] {
@@ -270,7 +284,6 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
         accept();
     }));
 
-    connect(m_load, &QSpinBox::valueChanged, this, [this](int n) { pressNewest(n); });
     renewMarks();
     resize(620, 560);
     QTimer::singleShot(500, this, &ValueButtonPicker::load);
@@ -287,28 +300,72 @@ QStringList ValueButtonPicker::pressedValues() const
 
 void ValueButtonPicker::load()
 {
-    const QList<KaiJiangRecord> draws = PickerDrawList(m_store);
-    m_values.clear();
-    for (const KaiJiangRecord &d : draws)
-        m_values << PickerRules::ValueOf(m_spec.attribute, d.kaiJiangHao);
-    fillValueRows(m_grid, draws, m_values);
+    m_draws = PickerDrawList(m_store);
+    fillRows();
     m_loaded = true;
     renewMarks();
     emit loaded();
+}
+
+void ValueButtonPicker::fillRows()
+{
+    m_values.clear();
+    QStringList numbers;
+    const SlotRules::Positions on = m_positions ? PickerWidgets::PositionsOf(m_positions) : SlotRules::Positions();
+    const bool counted = !m_positions || (m_spec.positionsNeeded ? static_cast<int>(on.count()) == m_spec.positionsNeeded
+                                                                 : on.any());
+    for (const KaiJiangRecord &d : m_draws) {
+        const QString n = m_positions ? SlotRules::TongJiHao(d.kaiJiangHao, on) : d.kaiJiangHao;
+        numbers << n;
+        if (counted)
+            m_values << (n.isEmpty() ? QString() : PickerRules::ValueOf(m_spec.attribute, n));
+    }
+    const QList<int> gaps = PickerRules::Gaps(m_values);
+    GridModel *g = PickerWidgets::SetDrawRows(m_grid, m_draws);
+    const int value = valueColumn();
+    for (int r = 0; r < static_cast<int>(m_draws.size()); ++r) {
+        // Without a 统计号 every column from it onward stays empty.
+        for (int col = 3; col < g->columns(); ++col) {
+            g->cellRef(r, col).text.clear();
+            g->cellRef(r, col).background = QColor();
+        }
+        if (!counted)
+            continue;
+        if (m_positions)
+            g->cellRef(r, 3).text = numbers[r];
+        g->cellRef(r, value).text = m_values[r];
+        g->cellRef(r, value + 1).text = QString::number(gaps[r]);
+    }
+    g->cellsChanged();
+}
+
+bool ValueButtonPicker::isChosen(const QString &value, const QStringList &pressed) const
+{
+    if (value.isEmpty())
+        return false;
+    if (m_spec.wholeValueMarks) {
+        QString wrapped;
+        for (const QString &p : pressed)
+            wrapped += u'[' + p + u']';
+        return m_spec.attribute == Attribute::HeZhi ? wrapped.contains(u'[' + value + u']') : wrapped.contains(value);
+    }
+    return pressed.contains(value);
 }
 
 void ValueButtonPicker::renewMarks()
 {
     const QStringList pressed = pressedValues();
     GridModel *g = m_grid->grid();
+    const int mark = valueColumn() + 2;
     for (int r = 0; r < m_values.size() && r < g->rowCount(); ++r) {
-        const bool chosen = pressed.contains(m_values[r]);
-        g->cellRef(r, 5).text = chosen ? QStringLiteral("*") : QString();
+        const bool chosen = isChosen(m_values[r], pressed);
+        g->cellRef(r, mark).text = chosen ? QStringLiteral("*") : QString();
         for (int c = 1; c < g->columns(); ++c)
             g->cellRef(r, c).foreground = chosen ? QColor(255, 0, 0) : QColor(Qt::black);
     }
     g->cellsChanged();
-    m_kill->setText(PickerRules::KillCountText(m_spec.killCount ? m_spec.killCount(pressed) : 0));
+    if (m_spec.killCount)
+        m_kill->setText(PickerRules::KillCountText(m_spec.killCount(pressed)));
 }
 
 void ValueButtonPicker::pressNewest(int n)

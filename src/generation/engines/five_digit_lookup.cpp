@@ -1,4 +1,4 @@
-#include "generation/five_digit_lookup.h"
+#include "generation/engines/five_digit_lookup.h"
 
 #include "model/base_set_text.h"
 

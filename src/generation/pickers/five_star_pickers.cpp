@@ -1,9 +1,10 @@
-#include "generation/five_star_pickers.h"
+#include "generation/pickers/five_star_pickers.h"
 
-#include "generation/condition_records.h"
-#include "generation/pattern_pickers.h"
-#include "generation/rima_pickers.h"
-#include "generation/shape_picker.h"
+#include "generation/kit/condition_records.h"
+#include "generation/pickers/pattern_pickers.h"
+#include "generation/pickers/picker_widgets.h"
+#include "generation/pickers/rima_pickers.h"
+#include "generation/pickers/shape_picker.h"
 
 #include <memory>
 
@@ -11,7 +12,9 @@ namespace FiveStarPickers {
 
 std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent)
 {
-    TiaoJian5Xing &record = TiaoJian5XingRecord();
+    if (!context.record)
+        return nullptr;
+    TiaoJian5Xing &record = *context.record;
     switch (kind) {
     case Kind::DaXiao:
     case Kind::JiOu:
@@ -32,11 +35,7 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
 
 bool Open(Kind kind, const Context &context, QWidget *parent)
 {
-    const std::unique_ptr<QDialog> dialog = Make(kind, context, parent);
-    if (!dialog)
-        return false;
-    dialog->setModal(true);
-    return dialog->exec() == QDialog::Accepted;
+    return PickerWidgets::ExecModal(Make(kind, context, parent));
 }
 
 }  // namespace FiveStarPickers

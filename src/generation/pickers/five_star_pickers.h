@@ -1,7 +1,7 @@
 #pragma once
 // The condition pickers of the five-star window. Each opens as a modal dialog,
-// reads its field of TiaoJian5XingRecord() when it opens and writes it only when
-// confirmed; the window copies the field back into its condition afterwards.
+// reads its field of the window's TiaoJian5Xing when it opens and writes it only
+// when confirmed; the window copies the field back into its condition afterwards.
 
 #include <QDate>
 #include <memory>
@@ -9,6 +9,7 @@
 class DataStore;
 class QDialog;
 class QWidget;
+struct TiaoJian5Xing;
 
 namespace FiveStarPickers {
 
@@ -28,6 +29,7 @@ struct Context
 {
     DataStore *store = nullptr;
     QDate today;  // "today" of the program's clock (recent draws are read from ten days back)
+    TiaoJian5Xing *record = nullptr;  // the window's record
 };
 
 // The picker, not yet shown (tests drive it without a modal loop).

@@ -1,4 +1,4 @@
-#include "generation/winning_check.h"
+#include "generation/kit/winning_check.h"
 
 #include "model/base_set_text.h"
 

@@ -1,4 +1,4 @@
-#include "generation/store_five_digit_lookup.h"
+#include "generation/engines/store_five_digit_lookup.h"
 
 #include "data/data_store.h"
 #include "data/lookup_tables.h"

@@ -1,0 +1,351 @@
+#include "generation/engines/three_star.h"
+
+#include "generation/kit/pickers_rules.h"
+#include "generation/kit/scheme.h"
+#include "generation/kit/winning_check.h"
+#include "model/base_set_text.h"
+#include "model/digit_attributes.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace ThreeStar {
+
+namespace {
+
+using PickerRules::Attribute;
+using SlotRules::Bit;
+
+// What the slots read of a number, worked out once for all 1000.
+struct Candidate
+{
+    int d[3];
+    std::uint16_t mask;
+    int sum, span;
+    int lu, big, odd, edge;  // index into the value list of the attribute
+    std::uint16_t shapes;
+    int sumSignature, diffSignature;  // index into Table::sumSignatures / diffSignatures
+};
+
+struct Table
+{
+    std::array<Candidate, kCandidates> at{};
+    QStringList luValues, bigValues, oddValues, edgeValues;
+    QStringList sumSignatures, diffSignatures;  // parenthesis form, each once
+    std::array<QString, 12> shapeLists;
+
+    Table()
+    {
+        luValues = PickerRules::AllValues(Attribute::Lu012, 3);
+        bigValues = PickerRules::AllValues(Attribute::DaXiao, 3);
+        oddValues = PickerRules::AllValues(Attribute::JiOu, 3);
+        edgeValues = PickerRules::AllValues(Attribute::BianZhong, 3);
+        QHash<QString, int> sums, diffs;
+        std::array<std::vector<std::uint8_t>, 12> members;
+        for (auto &m : members)
+            m.assign(kCandidates, 0);
+        const auto indexOf = [](QHash<QString, int> &seen, QStringList &list, const QString &s) {
+            auto it = seen.find(s);
+            if (it == seen.end()) {
+                it = seen.insert(s, static_cast<int>(list.size()));
+                list << s;
+            }
+            return it.value();
+        };
+        for (int n = 0; n < kCandidates; ++n) {
+            const QString h = QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
+            Candidate &c = at[static_cast<std::size_t>(n)];
+            c.mask = 0;
+            for (int i = 0; i < 3; ++i) {
+                c.d[i] = h.at(i).unicode() - u'0';
+                c.mask |= Bit(c.d[i]);
+            }
+            c.sum = modXingTai::GetHeZhi(h);
+            c.span = modXingTai::GetKuaDu(h);
+            c.lu = static_cast<int>(luValues.indexOf(modXingTai::Get012Lu(h)));
+            c.big = static_cast<int>(bigValues.indexOf(modXingTai::GetDaXiao(h)));
+            c.odd = static_cast<int>(oddValues.indexOf(modXingTai::GetJiOu(h)));
+            c.edge = static_cast<int>(edgeValues.indexOf(modXingTai::GetBianZhong(h)));
+            c.shapes = modXingTai::Families3(h);
+            c.sumSignature = indexOf(sums, sumSignatures, modXingTai::GetRiMaHe(h));
+            c.diffSignature = indexOf(diffs, diffSignatures, modXingTai::GetRiMaCha(h));
+            for (int s = 0; s < 12; ++s)
+                if ((c.shapes >> s) & 1)
+                    members[static_cast<std::size_t>(s)][static_cast<std::size_t>(n)] = 1;
+        }
+        for (int s = 0; s < 12; ++s)
+            shapeLists[static_cast<std::size_t>(s)] = ModFunction::JoinFlagged(members[static_cast<std::size_t>(s)], 3);
+    }
+};
+
+// The numbers' attributes never change: one table for the whole run.
+const Table &table()
+{
+    static const Table t;
+    return t;
+}
+
+// Per value of a list, whether a number with that value passes: `passes(value)`.
+template <typename F>
+std::vector<std::uint8_t> byValue(const QStringList &values, F passes)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(values.size()));
+    for (const QString &v : values)
+        out.push_back(passes(v) ? 1 : 0);
+    return out;
+}
+
+// Places at which the number's digit equals the reference's character.
+int agreeing(const Candidate &c, const QString &reference)
+{
+    int k = 0;
+    for (int i = 0; i < 3 && i < reference.size(); ++i)
+        k += reference.at(i) == QChar(u'0' + c.d[i]);
+    return k;
+}
+
+int threeDigitValue(const QString &h)
+{
+    return h.size() == 3 ? ModFunction::DigitsValue(h) : -1;
+}
+
+}  // namespace
+
+void Conditions::TakeLists(const TiaoJian3Xing &record)
+{
+    sumSignatures = record.RiMaHe;
+    diffSignatures = record.RiMaCha;
+}
+
+void ClearAll(Conditions &c, TiaoJian3Xing &record)
+{
+    SlotRules::ClearStarConditions(c);
+    record.ClearPicked();
+    record.ClearRiMaHe();
+    record.ClearRiMaCha();
+}
+
+std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &fallReference)
+{
+    const Table &t = table();
+    std::array<Candidates, kSlotCount> sets{};
+
+    // Slots whose inputs put them in force; the others keep an empty list.
+    const bool position = std::any_of(c.killPosition.begin(), c.killPosition.end(),
+                                      [](const DigitToggles &row) { return row.any(); });
+    const bool banker = c.bankerDigits.any() && c.bankerHits.any();
+    const bool groups = !c.bankerGroups.isEmpty() && c.bankerGroupHits.any();
+    const std::uint16_t bankerMask = static_cast<std::uint16_t>(c.bankerDigits.to_ulong());
+    const auto groupMasks = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::Separators);
+    const auto pairMasks = SlotRules::PairMasks(c.pairs);
+
+    std::vector<std::uint8_t> listed;
+    if (!c.baseSet.isEmpty()) {
+        listed.assign(kCandidates, 0);
+        // Entries are read as decimal numbers (12 is 012); other entries name no number.
+        ModFunction::ForEachEntry(c.baseSet, [&](QStringView entry) {
+            const int v = entry.size() <= 3 ? ModFunction::DigitsValue(entry) : -1;
+            if (v >= 0)
+                listed[static_cast<std::size_t>(v)] = 1;
+            return true;
+        });
+    }
+    const QString sums = SlotRules::Bracketed(c.sums), lus = SlotRules::Bracketed(c.road012);
+    std::vector<std::uint8_t> bySum(28, 1), byLu, byBig, byOdd, byEdge;
+    for (int s = 0; s < 28; ++s)
+        bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
+    byLu = byValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
+    byBig = byValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
+    byOdd = byValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
+    byEdge = byValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
+    std::uint16_t killedShapes = 0;
+    const QStringList names = ShapeNames();
+    for (int s = 0; s < names.size(); ++s)
+        if (c.shapes.contains(names[s]))
+            killedShapes |= static_cast<std::uint16_t>(1u << s);
+    const bool sumList = SlotRules::PeriodValue(c.sumPeriods) > 0;
+    const bool diffList = SlotRules::PeriodValue(c.diffPeriods) > 0;
+    const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
+    const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
+    const auto bySumSignature =
+        byValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
+    const auto byDiffSignature =
+        byValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
+    const auto recent = SlotRules::OccurringNumbers(c.recentNumbers, 3);
+    const bool fall = (c.directFall.to_ulong() & 0b1110) != 0;
+
+    for (int n = 0; n < kCandidates; ++n) {
+        const Candidate &x = t.at[static_cast<std::size_t>(n)];
+        const auto un = static_cast<std::size_t>(n);
+        auto set = [&](int slot, bool passes) {
+            if (passes)
+                sets[static_cast<std::size_t>(slot)].set(un);
+        };
+        if (!listed.empty())
+            set(JiBenDaDi, listed[un]);
+        if (position)
+            set(ShaDingWei, !c.killPosition[0][static_cast<std::size_t>(x.d[0])]
+                                && !c.killPosition[1][static_cast<std::size_t>(x.d[1])]
+                                && !c.killPosition[2][static_cast<std::size_t>(x.d[2])]);
+        if (banker)
+            set(DanMa, c.bankerHits[static_cast<std::size_t>(
+                           SlotRules::BankerHits(x.d, 3, bankerMask, c.bankerWeighted))]);
+        if (groups) {
+            const auto hit = static_cast<std::size_t>(SlotRules::GroupsHit(x.mask, groupMasks));
+            set(DanZu, hit < c.bankerGroupHits.size() && c.bankerGroupHits[hit]);
+        }
+        if (c.spans.any())
+            set(ShaKuaDu, !c.spans[static_cast<std::size_t>(x.span)]);
+        if (!c.sums.isEmpty())
+            set(ShaHeZhi, bySum[static_cast<std::size_t>(x.sum)]);
+        if (!c.road012.isEmpty())
+            set(Sha012Lu, byLu[static_cast<std::size_t>(x.lu)]);
+        if (!c.bigSmall.isEmpty())
+            set(ShaDaXiao, byBig[static_cast<std::size_t>(x.big)]);
+        if (!c.oddEven.isEmpty())
+            set(ShaJiOu, byOdd[static_cast<std::size_t>(x.odd)]);
+        if (!c.edgeMiddle.isEmpty())
+            set(ShaBianZhong, byEdge[static_cast<std::size_t>(x.edge)]);
+        if (!c.shapes.isEmpty())
+            set(ShaXingTai, (x.shapes & killedShapes) == 0);
+        if (sumList)
+            set(ShaRiMaHe, bySumSignature[static_cast<std::size_t>(x.sumSignature)]);
+        if (diffList)
+            set(ShaRiMaCha, byDiffSignature[static_cast<std::size_t>(x.diffSignature)]);
+        if (!c.recentNumbers.isEmpty())
+            set(ShaKaiChuHao, !recent[un]);
+        if (fall) {
+            const int k = agreeing(x, fallReference);
+            set(ShaZhiLuoMa, k == 0 || !c.directFall[static_cast<std::size_t>(k)]);
+        }
+        if (!c.pairs.isEmpty())
+            set(ShaErMaZuHe, SlotRules::PairFree(x.mask, pairMasks));
+    }
+    return sets;
+}
+
+QString PassList(const Candidates &set)
+{
+    std::vector<std::uint8_t> flags(kCandidates, 0);
+    for (int n = 0; n < kCandidates; ++n)
+        flags[static_cast<std::size_t>(n)] = set[static_cast<std::size_t>(n)];
+    return ModFunction::JoinFlagged(flags, 3);
+}
+
+SlotSet InForce(const Conditions &c, const std::array<Candidates, kSlotCount> &sets)
+{
+    SlotSet in;
+    for (int s = 0; s < kSlotCount; ++s)
+        in[static_cast<std::size_t>(s)] = sets[static_cast<std::size_t>(s)].any();
+    // The base set's pass list is the field's text itself.
+    in[JiBenDaDi] = !c.baseSet.isEmpty();
+    return in;
+}
+
+SlotSet InForce(const Conditions &c)
+{
+    return InForce(c, PassSets(c, c.newJiangHao));
+}
+
+Result Generate(const Conditions &c)
+{
+    const auto sets = PassSets(c, c.newJiangHao);
+    Result r;
+    r.inForce = InForce(c, sets);
+    const int inForceCount = static_cast<int>(r.inForce.count());
+    r.tolerance = SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown);
+    std::vector<std::uint8_t> kept(kCandidates, 0);
+    for (int n = 0; n < kCandidates; ++n) {
+        int passed = 0;
+        for (int s = 0; s < kSlotCount; ++s)
+            passed += r.inForce[static_cast<std::size_t>(s)] && sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(n)];
+        const int failed = inForceCount - passed;
+        if (failed < 10 && r.tolerance.used[static_cast<std::size_t>(failed)]) {
+            kept[static_cast<std::size_t>(n)] = 1;
+            ++r.count;
+        }
+    }
+    r.numbers = ModFunction::JoinFlagged(kept, 3);
+    return r;
+}
+
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
+                                          const QString &firstJiangHao)
+{
+    std::array<Mark, kSlotCount> marks;
+    marks.fill(Mark::None);
+    const int draw = threeDigitValue(newJiangHao);
+    if (draw < 0)
+        return marks;
+    // The 直落 conditions were set against the draw that was newest when generating.
+    const auto sets = PassSets(c, firstJiangHao);
+    const SlotSet in = InForce(c, sets);
+    for (int s = 0; s < kSlotCount; ++s)
+        if (in[static_cast<std::size_t>(s)])
+            marks[static_cast<std::size_t>(s)] =
+                sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(draw)] ? Mark::Hit : Mark::Miss;
+    return marks;
+}
+
+bool RenewRecentLists(TiaoJian3Xing &record, const QString &newJiangHao)
+{
+    if (threeDigitValue(newJiangHao) < 0)
+        return false;
+    record.RiMaHe = WinningCheck::RenewSignatureList(record.RiMaHe, modXingTai::GetRiMaHe(newJiangHao));
+    record.RiMaCha = WinningCheck::RenewSignatureList(record.RiMaCha, modXingTai::GetRiMaCha(newJiangHao));
+    return true;
+}
+
+QStringList ShapeNames()
+{
+    QStringList out;
+    for (const char *name : modXingTai::kFamily3Names)
+        out << QStringLiteral("杀") + QString::fromUtf8(name);
+    return out;
+}
+
+const std::array<QString, 12> &XingTaiBiao()
+{
+    return table().shapeLists;
+}
+
+std::uint16_t ShapesOf(int number)
+{
+    return number >= 0 && number < kCandidates ? table().at[static_cast<std::size_t>(number)].shapes : 0;
+}
+
+std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const SlotRules::Positions &positions)
+{
+    if (positions.count() != 3)
+        return std::nullopt;
+    QString list;
+    for (const QString &draw : drawNumbers) {
+        const QString n = SlotRules::TongJiHao(draw, positions);
+        if (n.size() != 3 || list.contains(n))
+            continue;
+        if (!list.isEmpty())
+            list += u' ';
+        list += n;
+    }
+    return list;
+}
+
+QString SortedNumbers(const QString &text)
+{
+    return ModFunction::JoinFlagged(SlotRules::OccurringNumbers(text, 3), 3);
+}
+
+Conditions FromScheme(SchemeReader &s)
+{
+    Conditions c;
+    ReadStarScheme(s, c, QStringLiteral("3"), 3);
+    return c;
+}
+
+QJsonObject ToScheme(const Conditions &c)
+{
+    return WriteStarScheme(c);
+}
+
+}  // namespace ThreeStar

@@ -1,0 +1,310 @@
+#pragma once
+// Condition schemes: a generation window's conditions as a JSON object, the
+// format `cuisun-cli generate` reads and the windows save and load. The reader
+// checks every key's type; each window's engine turns a scheme into its
+// conditions and back. Pure: QtCore only.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <bitset>
+#include <tuple>
+
+#include "model/base_set_text.h"
+#include "model/digit_attributes.h"
+
+// Reads the keys of a scheme with their types. The first problem is kept and
+// every later read returns its default, so a window's reader runs straight
+// through and the caller checks Error() once.
+class SchemeReader
+{
+public:
+    explicit SchemeReader(QJsonObject object)
+        : m_object(std::move(object))
+    {
+        m_used.insert(QStringLiteral("window"));
+    }
+
+    QString Error() const { return m_error; }
+
+    QString Text(const char *key) { return textOf(m_object, QString::fromUtf8(key), QString::fromUtf8(key)); }
+
+    // A string of digits from `lowest` to N - 1: the ticked toggles.
+    template <std::size_t N>
+    std::bitset<N> Digits(const char *key, int lowest, const QString &fallback = {})
+    {
+        const QString name = QString::fromUtf8(key);
+        return digitsOf<N>(m_object.contains(name) ? textOf(m_object, name, name) : fallback, name, lowest);
+    }
+
+    // One string per row, exactly `rows` of them.
+    QStringList TextRows(const char *key, int rows)
+    {
+        const QString name = QString::fromUtf8(key);
+        QStringList out(rows);
+        m_used.insert(name);
+        if (!m_object.contains(name) || !m_error.isEmpty())
+            return out;
+        const QJsonValue v = m_object.value(name);
+        if (!v.isArray() || v.toArray().size() != rows) {
+            fail(QStringLiteral("\"%1\" must be an array of %2 strings").arg(name).arg(rows));
+            return out;
+        }
+        const QJsonArray a = v.toArray();
+        for (int i = 0; i < rows; ++i) {
+            if (!a.at(i).isString()) {
+                fail(QStringLiteral("\"%1\" must be an array of %2 strings").arg(name).arg(rows));
+                return QStringList(rows);
+            }
+            out[i] = a.at(i).toString();
+        }
+        return out;
+    }
+
+    // A nested object; only `keys` may appear in it.
+    QJsonObject Object(const char *key, const QStringList &keys)
+    {
+        const QString name = QString::fromUtf8(key);
+        m_used.insert(name);
+        if (!m_object.contains(name) || !m_error.isEmpty())
+            return {};
+        const QJsonValue v = m_object.value(name);
+        if (!v.isObject()) {
+            fail(QStringLiteral("\"%1\" must be an object").arg(name));
+            return {};
+        }
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!keys.contains(it.key())) {
+                fail(QStringLiteral("unknown key \"%1\" in \"%2\" (known: %3)").arg(it.key(), name, keys.join(u", ")));
+                return {};
+            }
+        return o;
+    }
+
+    QString TextIn(const QJsonObject &o, const char *outer, const char *key)
+    {
+        return textOf(o, QString::fromUtf8(key), QString::fromUtf8(outer) + u'.' + QString::fromUtf8(key));
+    }
+
+    template <std::size_t N>
+    std::bitset<N> DigitsIn(const QJsonObject &o, const char *outer, const char *key, int lowest)
+    {
+        const QString path = QString::fromUtf8(outer) + u'.' + QString::fromUtf8(key);
+        return digitsOf<N>(textOf(o, QString::fromUtf8(key), path), path, lowest);
+    }
+
+    template <std::size_t N>
+    std::bitset<N> DigitsOfText(const QString &text, const QString &path, int lowest)
+    {
+        return digitsOf<N>(text, path, lowest);
+    }
+
+    bool FlagIn(const QJsonObject &o, const char *outer, const char *key)
+    {
+        const QString name = QString::fromUtf8(key);
+        if (!o.contains(name) || !m_error.isEmpty())
+            return false;
+        if (!o.value(name).isBool())
+            fail(QStringLiteral("\"%1.%2\" must be true or false").arg(QString::fromUtf8(outer), name));
+        return o.value(name).toBool();
+    }
+
+    // A whole number from 0 to `highest`.
+    int CountIn(const QJsonObject &o, const char *outer, const char *key, int highest)
+    {
+        const QString name = QString::fromUtf8(key);
+        if (!o.contains(name) || !m_error.isEmpty())
+            return 0;
+        const QJsonValue v = o.value(name);
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || d < 0 || d > highest || d != static_cast<int>(d)) {
+            fail(QStringLiteral("\"%1.%2\" must be a whole number from 0 to %3")
+                     .arg(QString::fromUtf8(outer), name)
+                     .arg(highest));
+            return 0;
+        }
+        return static_cast<int>(d);
+    }
+
+    // Keys the window's reader did not read: either another window's or unknown.
+    void CheckAllUsed(const QString &window, const QStringList &otherWindowsKeys)
+    {
+        if (!m_error.isEmpty())
+            return;
+        for (auto it = m_object.begin(); it != m_object.end(); ++it) {
+            if (m_used.contains(it.key()))
+                continue;
+            if (otherWindowsKeys.contains(it.key()))
+                fail(QStringLiteral("key \"%1\" is not used by window \"%2\"").arg(it.key(), window));
+            else
+                fail(QStringLiteral("unknown key \"%1\"").arg(it.key()));
+            return;
+        }
+    }
+
+    void Fail(const QString &message) { fail(message); }
+
+private:
+    void fail(const QString &message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+    }
+
+    QString textOf(const QJsonObject &o, const QString &key, const QString &path)
+    {
+        if (&o == &m_object)
+            m_used.insert(key);
+        if (!o.contains(key) || !m_error.isEmpty())
+            return {};
+        if (!o.value(key).isString()) {
+            fail(QStringLiteral("\"%1\" must be a string").arg(path));
+            return {};
+        }
+        return o.value(key).toString();
+    }
+
+    template <std::size_t N>
+    std::bitset<N> digitsOf(const QString &text, const QString &path, int lowest)
+    {
+        std::bitset<N> bits;
+        const int highest = static_cast<int>(N) - 1;
+        for (QChar c : text) {
+            const int d = c.unicode() - u'0';
+            if (d < lowest || d > highest) {
+                fail(QStringLiteral("\"%1\" takes digits from %2 to %3, not \"%4\"").arg(path).arg(lowest).arg(highest).arg(text));
+                return {};
+            }
+            bits.set(static_cast<std::size_t>(d));
+        }
+        return bits;
+    }
+
+    QJsonObject m_object;
+    QSet<QString> m_used;
+    QString m_error;
+};
+
+
+// Every key some window's scheme knows; a key outside this list is unknown.
+const QStringList &AllSchemeKeys();
+
+// Writes a scheme's keys in the reader's forms; empty texts and unticked
+// toggles are left out, as a missing key means an empty control.
+class SchemeWriter
+{
+public:
+    void Text(const char *key, const QString &value);
+    template <std::size_t N>
+    void Digits(const char *key, const std::bitset<N> &bits, int lowest = 0, bool always = false)
+    {
+        QString s;
+        for (std::size_t i = static_cast<std::size_t>(lowest); i < N; ++i)
+            if (bits[i])
+                s += QChar(u'0' + static_cast<int>(i));
+        if (!s.isEmpty() || always)
+            m_object.insert(QString::fromUtf8(key), s);
+    }
+    template <std::size_t N>
+    static QString DigitText(const std::bitset<N> &bits, int lowest = 0)
+    {
+        QString s;
+        for (std::size_t i = static_cast<std::size_t>(lowest); i < N; ++i)
+            if (bits[i])
+                s += QChar(u'0' + static_cast<int>(i));
+        return s;
+    }
+    void Rows(const char *key, const QStringList &rows);
+    void Object(const char *key, const QJsonObject &object);
+    // {"periods": N, "list": ...} of a period field (its numeric value, 0..1000)
+    // and a signature list; empty when both are.
+    static QJsonObject RecentList(const QString &periods, const QString &signatures);
+    QJsonObject Done() const { return m_object; }
+
+private:
+    QJsonObject m_object;
+};
+
+// The keys the five-, four- and three-star schemes share, read into and written
+// from a conditions struct with those windows' fields (killPosition rows,
+// banker*, spans, the picked texts, the recent lists, recentNumbers,
+// directFall, pairs, newJiangHao, toleranceTicked). `window` and `width` name
+// the window and its draw width for the messages and the check of new_draw.
+template <typename C>
+void ReadStarScheme(SchemeReader &s, C &c, const QString &window, int width)
+{
+    constexpr int rowCount = static_cast<int>(std::tuple_size_v<decltype(c.killPosition)>);
+    c.toleranceTicked = s.Digits<10>("tolerance", 0, QStringLiteral("0"));
+    c.newJiangHao = s.Text("new_draw");
+    c.baseSet = ModFunction::FormatDaDi(s.Text("base_set"));  // the field tidies itself
+    const QStringList rows = s.TextRows("kill_position", rowCount);
+    for (int i = 0; i < rowCount; ++i)
+        c.killPosition[static_cast<std::size_t>(i)] =
+            s.DigitsOfText<10>(rows[i], QStringLiteral("kill_position[%1]").arg(i), 0);
+    const QJsonObject banker =
+        s.Object("banker", {QStringLiteral("digits"), QStringLiteral("hits"), QStringLiteral("weighted")});
+    c.bankerDigits = s.DigitsIn<10>(banker, "banker", "digits", 0);
+    c.bankerHits = s.DigitsIn<decltype(c.bankerHits){}.size()>(banker, "banker", "hits", 0);
+    c.bankerWeighted = s.FlagIn(banker, "banker", "weighted");
+    const QJsonObject groups = s.Object("banker_groups", {QStringLiteral("text"), QStringLiteral("hits")});
+    c.bankerGroups = s.TextIn(groups, "banker_groups", "text");
+    c.bankerGroupHits = s.DigitsIn<9>(groups, "banker_groups", "hits", 0);
+    c.spans = s.Digits<10>("spans", 0);
+    c.sums = s.Text("sums");
+    c.road012 = s.Text("road012");
+    c.bigSmall = s.Text("big_small");
+    c.oddEven = s.Text("odd_even");
+    c.edgeMiddle = s.Text("edge_middle");
+    c.shapes = s.Text("shapes");
+    const QStringList listKeys{QStringLiteral("periods"), QStringLiteral("list")};
+    const QJsonObject sums = s.Object("recent_sums", listKeys);
+    c.sumPeriods = QString::number(s.CountIn(sums, "recent_sums", "periods", 1000));
+    c.sumSignatures = s.TextIn(sums, "recent_sums", "list");
+    const QJsonObject diffs = s.Object("recent_diffs", listKeys);
+    c.diffPeriods = QString::number(s.CountIn(diffs, "recent_diffs", "periods", 1000));
+    c.diffSignatures = s.TextIn(diffs, "recent_diffs", "list");
+    c.recentNumbers = s.Text("recent_numbers");
+    c.directFall = s.Digits<decltype(c.directFall){}.size()>("direct_fall", 1);
+    c.pairs = s.Text("pairs");
+    s.CheckAllUsed(window, AllSchemeKeys());
+    if (!c.newJiangHao.isEmpty() && !(c.newJiangHao.size() == width && modXingTai::IsHaoMa(c.newJiangHao)))
+        s.Fail(QStringLiteral("\"new_draw\" must be empty or a number of %1 digits, not \"%2\"")
+                   .arg(width)
+                   .arg(c.newJiangHao));
+}
+
+template <typename C>
+QJsonObject WriteStarScheme(const C &c)
+{
+    SchemeWriter w;
+    w.Digits("tolerance", c.toleranceTicked, 0, true);
+    w.Text("new_draw", c.newJiangHao);
+    w.Text("base_set", c.baseSet);
+    QStringList rows;
+    for (const auto &row : c.killPosition)
+        rows << SchemeWriter::DigitText(row);
+    w.Rows("kill_position", rows);
+    if (c.bankerDigits.any() || c.bankerHits.any() || c.bankerWeighted)
+        w.Object("banker", {{QStringLiteral("digits"), SchemeWriter::DigitText(c.bankerDigits)},
+                            {QStringLiteral("hits"), SchemeWriter::DigitText(c.bankerHits)},
+                            {QStringLiteral("weighted"), c.bankerWeighted}});
+    if (!c.bankerGroups.isEmpty() || c.bankerGroupHits.any())
+        w.Object("banker_groups", {{QStringLiteral("text"), c.bankerGroups},
+                                   {QStringLiteral("hits"), SchemeWriter::DigitText(c.bankerGroupHits)}});
+    w.Digits("spans", c.spans);
+    w.Text("sums", c.sums);
+    w.Text("road012", c.road012);
+    w.Text("big_small", c.bigSmall);
+    w.Text("odd_even", c.oddEven);
+    w.Text("edge_middle", c.edgeMiddle);
+    w.Text("shapes", c.shapes);
+    w.Object("recent_sums", SchemeWriter::RecentList(c.sumPeriods, c.sumSignatures));
+    w.Object("recent_diffs", SchemeWriter::RecentList(c.diffPeriods, c.diffSignatures));
+    w.Text("recent_numbers", c.recentNumbers);
+    w.Digits("direct_fall", c.directFall, 1);
+    w.Text("pairs", c.pairs);
+    return w.Done();
+}

@@ -1,0 +1,154 @@
+#pragma once
+// Rules the generation windows share, written once and parameterised by what
+// differs between the windows: tolerance choice, whole-value and substring
+// matching, banker digits and groups, pair kills, period fields, draw positions
+// and the field helpers. Pure: QtCore only.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+namespace SlotRules {
+
+using DigitToggles = std::bitset<10>;
+
+// A slot's mark after a draw: Hit "\images\dui.gif", Miss "\images\err.gif",
+// None: not in force, its mark stays as it is.
+enum class Mark { None, Hit, Miss };
+
+// The sixteen slots of the five-, four- and three-star windows, in evaluation
+// order; each number also names the slot's mark picture.
+enum StarSlot {
+    JiBenDaDi,       // 0 基本大底
+    ShaDingWei,      // 1 杀定位
+    DanMa,           // 2 胆码
+    DanZu,           // 3 胆组
+    ShaKuaDu,        // 4 杀跨度
+    ShaHeZhi,        // 5 杀和值
+    Sha012Lu,        // 6 杀012路
+    ShaDaXiao,       // 7 杀大小
+    ShaJiOu,         // 8 杀奇偶
+    ShaBianZhong,    // 9 杀边中
+    ShaXingTai,      // 10 杀形态
+    ShaRiMaHe,       // 11 杀最近二码和
+    ShaRiMaCha,      // 12 杀最近二码差
+    ShaKaiChuHao,    // 13 杀最近开出号
+    ShaZhiLuoMa,     // 14 杀同位直落码 / 杀直落码
+    ShaErMaZuHe,     // 15 杀二码组合
+    kStarSlotCount
+};
+
+// "清除所有条件" of a star window's conditions: all back to their start values
+// except the pair field, NewJiangHao and the tolerance toggles.
+template <typename C>
+void ClearStarConditions(C &c)
+{
+    C cleared;
+    cleared.pairs = c.pairs;
+    cleared.newJiangHao = c.newJiangHao;
+    cleared.toleranceTicked = c.toleranceTicked;
+    cleared.toleranceShown = c.toleranceShown;
+    c = cleared;
+}
+
+// ---- tolerance ("容错：") -------------------------------------------------------
+
+// The toggles the row shows for an in-force count: 0..count (at most 9), all ten for 0.
+DigitToggles ShownTolerance(int inForceCount);
+
+enum class ToleranceRule {
+    ShownAndTicked,          // shown and ticked; none: toggle 0 is ticked and {0} used
+    ShownAndTickedNoTick,    // shown and ticked; none: {0} used, toggle 0 left as it is
+    TickedShownOrNot,        // ticked whether shown or not; none: toggle 0 is ticked and {0} used
+};
+
+struct Tolerance
+{
+    DigitToggles used;          // the values that count
+    DigitToggles ticked;        // the toggles' ticks afterwards
+    bool tickedZero = false;    // toggle 0 had to be ticked
+};
+Tolerance ChooseTolerance(const DigitToggles &ticked, const DigitToggles &shown,
+                          ToleranceRule rule = ToleranceRule::ShownAndTicked);
+
+// ---- matching ------------------------------------------------------------------
+
+// Whole-value form of a comma list: "[a][b][c]".
+QString Bracketed(const QString &commaList);
+// "[" + value + "]" occurs in the bracketed list.
+bool HoldsWhole(const QString &bracketedList, const QString &value);
+
+// Flags, indexed by value, of the numbers of `width` digits whose text occurs
+// anywhere in the text as a plain substring ("1234" holds 123 and 234 for width 3).
+std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width);
+
+// Every "(…)" of a signature list that a signature could match as a substring:
+// from the last "(" before each ")" up to it.
+QSet<QString> SignatureTokens(const QString &list);
+
+// ---- digits ----------------------------------------------------------------------
+
+inline std::uint16_t Bit(int digit) { return static_cast<std::uint16_t>(1u << digit); }
+
+// Banker hit count: without weighting, how many ticked digits occur in the
+// number; with it, how many of the number's places hold a ticked digit.
+int BankerHits(const int *digits, int width, std::uint16_t bankerMask, bool weighted);
+
+enum class GroupSplit {
+    SingleSpaces,  // split at single spaces as typed; an empty piece never matches
+    Separators,    // ",", "　", "|", "，", "$" and "*" read as spaces, runs collapsed first
+};
+// The digit masks of the banker groups; a group with no digit never matches.
+std::vector<std::uint16_t> GroupMasks(const QString &text, GroupSplit split);
+// How many groups hold at least one digit of the mask.
+int GroupsHit(std::uint16_t digitMask, const std::vector<std::uint16_t> &groups);
+
+// 跨度 of a non-empty digit mask.
+int SpanOfMask(std::uint16_t digitMask);
+
+// The pairs of a "12,56,89" field: each piece's first two characters as a digit
+// mask; a piece shorter than two characters or holding a non-digit there names
+// no pair (a character that is not a digit never occurs in a number).
+std::vector<std::uint16_t> PairMasks(const QString &text);
+// No pair has both its digits in the number (a pair "11" needs one 1).
+bool PairFree(std::uint16_t digitMask, const std::vector<std::uint16_t> &pairs);
+
+// ---- fields ----------------------------------------------------------------------
+
+// Numeric value of a period field: its leading whole number, 0 when it has none.
+int PeriodValue(const QString &text);
+// Text of ASCII digits only (and not empty).
+bool IsWhollyNumeric(const QString &text);
+
+// The two-digit-pair field check: false when a piece (spaces removed, "，" read
+// as ",") is not exactly two digits. An empty field passes.
+bool IsPairFieldValid(const QString &text);
+QString PairFieldMessage();
+
+// Banker-group quick buttons ("大" .. "12路"), in button order.
+struct BankerGroupButton
+{
+    const char16_t *caption;
+    const char16_t *group;
+};
+inline constexpr std::array<BankerGroupButton, 8> kBankerGroupButtons{{
+    {u"大", u"56789"}, {u"小", u"01234"}, {u"奇", u"13579"}, {u"偶", u"02468"},
+    {u"边", u"01789"}, {u"中", u"23456"}, {u"0路", u"0369"}, {u"12路", u"124578"}}};
+// Appends the group after a space unless the text holds it already; trimmed.
+QString AddBankerGroup(const QString &text, const QString &group);
+
+// Blanks trimmed from both ends (only " ", as the windows trim).
+QString TrimSpaces(const QString &s);
+
+// ---- draw positions ----------------------------------------------------------------
+
+using Positions = std::bitset<5>;  // 万 千 百 十 个, bit 0 is 万
+// 统计号: the draw's digits at the ticked positions, in position order; empty
+// when the draw is not a five-digit number.
+QString TongJiHao(const QString &draw, const Positions &positions);
+
+}  // namespace SlotRules

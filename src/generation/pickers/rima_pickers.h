@@ -1,0 +1,109 @@
+#pragma once
+// The two-digit sum and difference pickers and the list viewer: the five-star
+// ones (Frm5Xing_RiMaHe, Frm5Xing_RiMaCha, Frm5Xing_LookRiMa) and, with
+// position toggles and a drop-down of periods, the three-star ones
+// (Frm3Xing_RiMaHe, Frm3Xing_RiMaCha, Frm3Xing_LookRiMa).
+
+#include "data/data_store.h"
+#include "generation/kit/slot_rules.h"
+#include "generation/pickers/five_star_pickers.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QComboBox;
+class QPlainTextEdit;
+class QSpinBox;
+class ToggleRow;
+struct TiaoJian5Xing;
+
+class RiMaPicker : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Lists the draws of the ten days up to context.today with their signatures.
+    RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
+               QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    QSpinBox *countBox() const { return m_count; }
+    // First column of the distribution chart.
+    static constexpr int kChartColumn = 6;
+
+private:
+    void confirm();
+
+    DataStore::Signature m_kind;
+    TiaoJian5Xing &m_record;
+    QStringList m_signatures;  // parenthesis form, newest first
+    QList<int> m_ids;
+    DataGrid *m_grid = nullptr;
+    QSpinBox *m_count = nullptr;
+};
+
+// The pickers of the windows that take 统计号 from their own position toggles.
+struct PositionedRiMaSpec
+{
+    QString objectName;   // Frm3Xing_RiMaHe ...
+    QString caption;      // "杀最近二码和组合" ...
+    DataStore::Signature kind = DataStore::Signature::Sum;
+    QString chartCaption; // "二码和走势" ...
+    SlotRules::Positions positionsOn;
+    int positionsNeeded = 3;
+    std::int16_t *count = nullptr;  // RiMaHeQiShu / RiMaChaQiShu of the window's record
+    QString *list = nullptr;        // RiMaHe / RiMaCha
+};
+
+class PositionedRiMaPicker : public QDialog
+{
+    Q_OBJECT
+
+public:
+    PositionedRiMaPicker(const PositionedRiMaSpec &spec, DataStore *store, QWidget *parent = nullptr);
+
+    DataGrid *grid() const { return m_grid; }
+    QSpinBox *countBox() const { return m_count; }
+    QComboBox *periodsBox() const { return m_periods; }
+    ToggleRow *positionToggles() const { return m_positions; }
+    // First column of the chart.
+    static constexpr int kChartColumn = 6;
+
+private:
+    void load();
+    void fill();
+    void confirm();
+
+    PositionedRiMaSpec m_spec;
+    DataStore *m_store;
+    QList<KaiJiangRecord> m_draws;
+    QStringList m_signatures;  // per listed draw; empty while the positions are not right
+    DataGrid *m_grid = nullptr;
+    QSpinBox *m_count = nullptr;
+    QComboBox *m_periods = nullptr;
+    ToggleRow *m_positions = nullptr;
+};
+
+struct LookRiMaSpec
+{
+    QString objectName;  // Frm5Xing_LookRiMa ...
+    QString caption;     // "当前所选二码和" ...
+    QString note;        // "注：您可以手工编辑以上组合。" ...
+    QString *list = nullptr;  // the list shown and stored back
+};
+
+class LookRiMa : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Shows RiMaHe when record.LookKind is 1, else RiMaCha.
+    explicit LookRiMa(TiaoJian5Xing &record, QWidget *parent = nullptr);
+    LookRiMa(const LookRiMaSpec &spec, QWidget *parent = nullptr);
+
+    QPlainTextEdit *editor() const { return m_edit; }
+
+private:
+    LookRiMaSpec m_spec;
+    QPlainTextEdit *m_edit = nullptr;
+};

@@ -1,0 +1,179 @@
+#include "generation/pickers/shape_picker.h"
+
+#include "data/data_store.h"
+#include "generation/kit/condition_records.h"
+#include "generation/pickers/picker_widgets.h"
+#include "generation/engines/three_star.h"
+#include "generation/kit/pickers_rules.h"
+#include "ui/data_grid.h"
+#include "ui/toggle_button.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xing &record, QWidget *parent)
+    : QDialog(parent)
+    , m_record(record)
+{
+    setObjectName(QStringLiteral("Frm5Xing_XingTai"));
+    setWindowTitle(QStringLiteral("杀形态号"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *buttons = new QGridLayout;
+    buttons->setSpacing(3);
+    const QList<bool> pressed = PickerRules::PressedShapes5(record.XingTai);
+    const int shapes = static_cast<int>(PickerRules::kShape5Buttons.size());
+    for (int i = 0; i < shapes; ++i) {
+        auto *b = new ToggleButton(QString::fromUtf8(PickerRules::kShape5Buttons[static_cast<std::size_t>(i)]), this);
+        b->setChecked(pressed.value(i));
+        // flags on the first row, group forms on the second
+        const bool flag = i < PickerRules::kShape5FlagButtons;
+        buttons->addWidget(b, flag ? 0 : 1, flag ? i : i - PickerRules::kShape5FlagButtons);
+        m_buttons << b;
+    }
+    layout->addLayout(buttons);
+
+    m_grid = new DataGrid(this);
+    QStringList groups{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号")};
+    QStringList names = groups;
+    for (int i = 0; i < shapes; ++i) {
+        names << QString::fromUtf8(PickerRules::kShape5Buttons[static_cast<std::size_t>(i)]);
+        groups << (i < 2 ? QStringLiteral("上下山")
+                         : i < PickerRules::kShape5FlagButtons ? QStringLiteral("连号") : QStringLiteral("组选"));
+    }
+    m_grid->setHeaderRows({groups, names}, {true, false});
+    QList<int> widths{44, 100, 64};
+    for (int i = 0; i < shapes; ++i)
+        widths << 50;
+    PickerWidgets::SetWidths(m_grid, widths);
+    layout->addWidget(m_grid, 1);
+
+    QList<DataStore::ShapeRow> rows;
+    if (context.store && context.store->IsOpen())
+        rows = context.store->RecentShapes(context.today.addDays(-10));
+    const int n = static_cast<int>(rows.size());
+    GridModel *g = PickerWidgets::SetDrawRows(m_grid, rows);
+    for (int r = 0; r < n; ++r) {
+        for (int i = 0; i < shapes; ++i)
+            if (PickerRules::HasShape5(i, rows[r].shapes, rows[r].zuXuan)) {
+                auto &c = g->cellRef(r, kShapeColumn + i);
+                c.text = QStringLiteral("*");
+                c.foreground = QColor(255, 0, 0);
+            }
+    }
+    g->cellsChanged();
+
+    layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
+        QList<bool> on;
+        for (const ToggleButton *b : m_buttons)
+            on << b->isChecked();
+        m_record.XingTai = PickerRules::ShapesText5(on);
+        accept();
+    }));
+    resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
+}
+
+// ---- three-star ------------------------------------------------------------------
+
+namespace {
+
+// Button order: 豹子 first, then the shape tables' own order without it.
+constexpr std::array<int, 12> kButtonFamily{2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+}  // namespace
+
+QStringList ShapePicker3::ButtonCaptions()
+{
+    const QStringList names = ThreeStar::ShapeNames();
+    QStringList out;
+    for (int f : kButtonFamily)
+        out << names[f];
+    return out;
+}
+
+ShapePicker3::ShapePicker3(DataStore *store, QString *field, QWidget *parent)
+    : QDialog(parent)
+    , m_field(field)
+{
+    setObjectName(QStringLiteral("Frm3Xing_XingTai"));
+    setWindowTitle(QStringLiteral("杀形态"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *buttons = new QGridLayout;
+    buttons->setSpacing(3);
+    const QStringList captions = ButtonCaptions();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new ToggleButton(captions[i], this);
+        b->setChecked(field->contains(captions[i]));
+        buttons->addWidget(b, i / 6, i % 6);
+        m_buttons << b;
+    }
+    layout->addLayout(buttons);
+    m_positions = PickerWidgets::PositionRow(QStringLiteral("选择位数："), SlotRules::Positions(0b11100), this);
+    connect(m_positions, &ToggleRow::toggled, this, &ShapePicker3::mark);
+    layout->addWidget(m_positions);
+
+    m_grid = new DataGrid(this);
+    QStringList groups{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("统计号")};
+    QStringList names = groups;
+    const char16_t *columnNames[12] = {u"豹子", u"组三", u"组六", u"上阶梯", u"下阶梯", u"凸型",
+                                       u"凹型", u"左对子", u"右对子", u"边对子", u"2连号", u"3连号"};
+    const char16_t *columnGroups[12] = {u"组选", u"组选", u"组选", u"阶梯", u"阶梯", u"凸凹型",
+                                        u"凸凹型", u"对子", u"对子", u"对子", u"连号", u"连号"};
+    for (int i = 0; i < 12; ++i) {
+        names << QString::fromUtf16(columnNames[i]);
+        groups << QString::fromUtf16(columnGroups[i]);
+    }
+    m_grid->setHeaderRows({groups, names}, {true, false});
+    QList<int> widths{44, 100, 64, 56};
+    for (int i = 0; i < 12; ++i)
+        widths << 50;
+    PickerWidgets::SetWidths(m_grid, widths);
+    layout->addWidget(m_grid, 1);
+
+    QList<KaiJiangRecord> rows;
+    if (store && store->IsOpen())
+        rows = store->RecentDraws(500, DataStore::DrawOrder::ByQiHao);
+    PickerWidgets::SetDrawRows(m_grid, rows);
+    for (const KaiJiangRecord &r : rows)
+        m_draws << r.kaiJiangHao;
+    mark();
+
+    layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
+        QStringList on;
+        for (const ToggleButton *b : m_buttons)
+            if (b->isChecked())
+                on << b->text();
+        *m_field = PickerRules::JoinPick(on);
+        accept();
+    }));
+    resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
+}
+
+void ShapePicker3::mark()
+{
+    const SlotRules::Positions on = PickerWidgets::PositionsOf(m_positions);
+    const bool counted = on.count() == 3;
+    GridModel *g = m_grid->grid();
+    for (int r = 0; r < static_cast<int>(m_draws.size()); ++r) {
+        for (int col = 3; col < g->columns(); ++col) {
+            g->cellRef(r, col).text.clear();
+            g->cellRef(r, col).foreground = QColor();
+        }
+        if (!counted)
+            continue;
+        const QString n = SlotRules::TongJiHao(m_draws[r], on);
+        g->cellRef(r, 3).text = n;
+        const int value = n.size() == 3 ? n.toInt() : -1;
+        const std::uint16_t shapes = ThreeStar::ShapesOf(value);
+        for (int i = 0; i < 12; ++i)
+            if ((shapes >> kButtonFamily[static_cast<std::size_t>(i)]) & 1) {
+                auto &cell = g->cellRef(r, kShapeColumn + i);
+                cell.text = QStringLiteral("*");
+                cell.foreground = QColor(255, 0, 0);
+            }
+    }
+    g->cellsChanged();
+}

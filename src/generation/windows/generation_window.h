@@ -1,0 +1,394 @@
+#pragma once
+// The base of the generation windows and the builders of their shared groups.
+// A window built on it declares its slots (captions, field names, the few rules
+// of its own) and hands its conditions to its engine; the output column, the
+// tolerance row, the mark pictures, the winning check's common steps, hiding
+// on close and the condition-scheme menu items live here once.
+
+#include "generation/kit/condition_records.h"
+#include "generation/kit/slot_rules.h"
+#include "ui/base_set_field.h"
+#include "ui/bring_to_front.h"
+#include "ui/toggle_button.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class BaseSetField;
+class DataStore;
+class DrawListModel;
+class FiveDigitLookup;
+class QAbstractButton;
+class QAction;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class QVBoxLayout;
+
+// A thin frame drawn just outside a multi-line field: blue while the field has
+// the focus, grey otherwise.
+class FocusFrame : public QFrame
+{
+    Q_OBJECT
+
+public:
+    FocusFrame(QWidget *field, QWidget *parent = nullptr);
+
+    static QColor FocusedColor() { return QColor(0, 120, 215); }
+    static QColor UnfocusedColor() { return QColor(160, 160, 160); }
+    QColor color() const { return m_focused ? FocusedColor() : UnfocusedColor(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_field;
+    bool m_focused = false;
+};
+
+// What a generation window needs of the program around it.
+struct GenerationEnv
+{
+    DataStore *store = nullptr;          // "加载" and the pickers; kept open by the program
+    DrawListModel *draws = nullptr;      // the main window's draws, newest first
+    QString dataDir;                     // where 五星号 is read from, when lookup is not given
+    FiveDigitLookup *lookup = nullptr;   // 五星号 already at hand (tests, benchmarks)
+    std::function<QDateTime()> now;      // the program's clock
+    ConditionRecords *records = nullptr; // the program's records; a window without them keeps its own
+};
+
+class GenerationWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Spec
+    {
+        QString objectName;   // Frm5Xing ...
+        QString title;        // "五星做号" ...
+        QString window;       // the scheme's "window" value: "5", "3" ...
+        int width = 5;        // digits of a number
+        int slotCount = 16;
+        QString outputName;   // the output field's name (RichTextBox1, FlatEdit1 ...)
+        bool progress = false;// a progress bar under the output
+        bool menuSeparator = false;  // a separator between the menu's two own items
+        bool ownerToNormal = false;  // closing also restores a maximised owner
+        bool clearHidesMarks = false;// "清空号码" also hides the marks and the result
+    };
+
+    GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner);
+    ~GenerationWindow() override;
+
+    // The operations other windows use.
+    virtual void UpdateJiangHao() = 0;
+    virtual void RefreshRongCuo() = 0;
+    virtual void MarkTiaoJian() = 0;
+    virtual void StartZhuoHao() = 0;  // "开始做号"
+    // The winning check: marks, the output searched for the draw, result and time.
+    void CheckZhongJiang();
+    QString ZhuoHao_HaoMa() const { return m_zhuoHaoHaoMa; }
+    QString GetHaoMa() const;
+    QString NewJiangHao() const { return m_newJiangHao; }
+    QString FirstJiangHao() const { return m_firstJiangHao; }
+
+    // Condition schemes (the format of `cuisun-cli generate`). Saving writes the
+    // window's conditions; loading a file of another window or a malformed one
+    // shows a message and changes nothing. False when nothing was saved/loaded.
+    bool SaveScheme(const QString &path);
+    bool LoadScheme(const QString &path);
+
+    // Controls by role, for the program's tests.
+    BaseSetField *outputField() const { return m_output; }
+    ToggleRow *toleranceRow() const { return m_tolerance; }
+    QLabel *markPicture(int slot) const { return m_marks.at(static_cast<std::size_t>(slot)); }
+    QGroupBox *group(int slot) const { return m_groups.at(static_cast<std::size_t>(slot)); }
+    QLabel *resultLabel() const { return m_result; }
+    QLabel *timeLabel() const { return m_time; }
+    QProgressBar *progressBar() const { return m_progress; }
+    QToolButton *startButton() const { return m_start; }
+    QMenu *startMenu() const { return m_menu; }
+    QAction *autoRenewAction() const { return m_autoRenew; }
+    QAction *clearAllAction() const { return m_clearAll; }
+    QAction *saveSchemeAction() const { return m_saveScheme; }
+    QAction *loadSchemeAction() const { return m_loadScheme; }
+    FocusFrame *focusFrame(int index) const { return m_frames.value(index); }
+
+    // Hit and miss pictures, drawn by the program.
+    static QPixmap DuiPicture();
+    static QPixmap ErrPicture();
+
+protected:
+    // ---- what a window adds ----
+    virtual void clearAllConditions() = 0;
+    // The conditions as a scheme object (without "window").
+    virtual QJsonObject schemeObject() const = 0;
+    // Sets the controls from a scheme; returns the problem (nothing changed) or empty.
+    virtual QString applyScheme(const QJsonObject &scheme) = 0;
+    // Step 6 of the winning check, when "开奖后自动更新二码和（差）" is ticked.
+    virtual void renewLists() {}
+
+    // ---- builders of the shared groups ----
+    QGroupBox *groupBox(const QString &caption);
+    // The group with its mark picture before the caption; registers the slot.
+    QWidget *withMark(QGroupBox *box, int slot);
+    QLineEdit *lineEdit(const QString &name);
+    QPushButton *button(const QString &caption, const QString &name = {});
+    static QWidget *hbox(QWidget *parent, std::initializer_list<QWidget *> widgets, bool stretch = false);
+    // A multi-line base-set field inside its focus frame.
+    BaseSetField *baseSetField(const QStringList &actions, const QString &name, int height, QWidget *parent);
+
+    // Changes of these run RefreshRongCuo (unless quiet).
+    void watch(QLineEdit *field);
+    void watch(ToggleRow *row);
+    void watch(QAbstractButton *toggle);
+    void refresh();  // RefreshRongCuo unless controls are being set together
+    // Sets several controls with one refresh at the end.
+    void quietly(const std::function<void()> &set);
+
+    struct BankerControls
+    {
+        ToggleRow *digits, *hits;
+        ToggleButton *weighted;
+    };
+    struct BankerGroupControls
+    {
+        QLineEdit *field;
+        ToggleRow *hits;
+    };
+    struct PickedField
+    {
+        QWidget *widget;
+        QLineEdit *field;
+    };
+    struct RecentNumbers
+    {
+        QWidget *widget;
+        BaseSetField *field;
+        QSpinBox *periods;
+        QHBoxLayout *row;  // the buttons' row, for a window's own controls
+    };
+    // The controls of the slots the five-, four- and three-star windows share.
+    // Reading the conditions and setting them from a scheme are loops over these.
+    struct StarControls
+    {
+        BaseSetField *baseSet = nullptr;
+        std::vector<ToggleRow *> killRows;
+        BankerControls banker{};
+        BankerGroupControls groups{};
+        ToggleRow *spans = nullptr;
+        QLineEdit *sums = nullptr, *road012 = nullptr, *bigSmall = nullptr, *oddEven = nullptr,
+                  *edgeMiddle = nullptr, *shapes = nullptr;
+        QLineEdit *sumPeriods = nullptr, *diffPeriods = nullptr;
+        BaseSetField *recent = nullptr;
+        ToggleRow *directFall = nullptr;  // its first toggle is the value 1
+        QLineEdit *pairs = nullptr;
+    };
+    // The controls into a conditions struct with the star windows' fields.
+    template <typename C>
+    void readStar(const StarControls &k, C &c) const;
+    // The controls from one, with one refresh left to the caller.
+    template <typename C>
+    void applyStar(const StarControls &k, const C &c);
+
+    // The left column's slots; each returns the group with its mark.
+    QWidget *baseSetGroup(int slot, const QString &name, bool tidy, BaseSetField **field);
+    QWidget *killPositionGroup(int slot, const QStringList &rowLabels, std::vector<ToggleRow *> &rows);
+    QWidget *bankerGroup(int slot, int highestHit, BankerControls &out);
+    QWidget *bankerGroupsGroup(int slot, const QString &name, const QString &label, BankerGroupControls &out);
+    QWidget *toggleGroup(int slot, const QString &caption, const QStringList &captions, const QString &label,
+                         ToggleRow **row);
+    QWidget *pairGroup(int slot, QLineEdit **field);
+    // A picked condition: field, picker button, "清" (which empties field and *record).
+    PickedField pickedField(int slot, const QString &caption, const QString &label, const QString &name,
+                            const QString &pick, QString *record, const std::function<void()> &open);
+    // 杀最近二码和 / 杀最近二码差: period field, "选", "查", "清".
+    PickedField signatureGroup(int slot, const QString &caption, const QString &name, const std::function<void()> &select,
+                               const std::function<void()> &look, const std::function<void()> &clear);
+    RecentNumbers recentNumbersGroup(int slot, const QString &name, const QStringList &actions, const QString &periodsName,
+                                     int periods);
+    // The three columns of a star window under a fixed border; the root takes the bottom row.
+    struct Columns
+    {
+        QVBoxLayout *root, *left, *middle, *right;
+    };
+    Columns starColumns();
+    // The picked slots 杀和值 .. 杀形态 in their shared layout. `names` are the six
+    // fields' object names in slot order; open(slot) runs the slot's picker.
+    void addPickedSlots(QVBoxLayout *column, StarControls &k, PickedTexts &record, const std::array<QString, 6> &names,
+                        const std::function<void(int slot)> &open);
+    // 杀最近二码和 and 杀最近二码差 side by side; each action gets `difference`.
+    // With numericOnly a period field recounts only when its text is wholly numeric.
+    void addSignatureSlots(QVBoxLayout *column, StarControls &k, const QString &sumName, const QString &diffName,
+                           bool numericOnly, const std::function<void(bool)> &select,
+                           const std::function<void(bool)> &look, const std::function<void(bool)> &clear);
+    // The picked texts of a loaded scheme into the record, so the pickers open on them.
+    template <typename C>
+    static void takePicked(PickedTexts &record, const C &c)
+    {
+        record.HeZhi = c.sums;
+        record.Lu012 = c.road012;
+        record.DaXiao = c.bigSmall;
+        record.JiOu = c.oddEven;
+        record.BianZhong = c.edgeMiddle;
+        record.XingTai = c.shapes;
+    }
+    // "容错：" with toggle 0 ticked.
+    ToggleRow *toleranceRowWidget();
+    // The output column: output, result label, (progress,) "开始做号" with its menu, "清空号码".
+    void buildOutputColumn(QVBoxLayout *column, int minHeight);
+    // The bottom row: the time label, an optional note, "关闭".
+    void buildBottomRow(QVBoxLayout *root, const QString &note = {});
+
+    // ---- shared behaviour ----
+    void hideMarks();
+    void hideCheckResult();  // result label, time label and marks
+    void showMarks(const std::vector<SlotRules::Mark> &marks);
+    template <std::size_t N>
+    void showMarks(const std::array<SlotRules::Mark, N> &marks)
+    {
+        showMarks(std::vector<SlotRules::Mark>(marks.begin(), marks.end()));
+    }
+    void showToleranceFor(int inForceCount);
+    SlotRules::DigitToggles tickedTolerance() const;
+    SlotRules::DigitToggles shownTolerance() const;
+    void setGroupCaption(QGroupBox *box, const QString &caption, const QColor &color);
+    QDate today() const;
+    QDateTime now() const;
+    ConditionRecords &records() { return *m_records; }
+    const ConditionRecords &records() const { return *m_records; }
+    void checkPairFieldNow();
+
+    static QStringList digitCaptions(int from, int to, const QString &suffix = {});
+    template <std::size_t N>
+    static void readRow(const ToggleRow *row, std::bitset<N> &bits, int offset = 0);
+    template <std::size_t N>
+    static void writeRow(ToggleRow *row, const std::bitset<N> &bits, int offset = 0);
+    static void clearRow(ToggleRow *row);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    GenerationEnv m_env;
+    Spec m_spec;
+    QString m_newJiangHao, m_firstJiangHao, m_zhuoHaoHaoMa;
+    bool m_quiet = false;
+    QLineEdit *m_pairField = nullptr;
+
+private:
+    void askScheme(bool saving);
+
+    ConditionRecords m_ownRecords;
+    ConditionRecords *m_records;
+    QPointer<QWidget> m_owner;
+    bool m_centred = false;
+    std::vector<QGroupBox *> m_groups;
+    std::vector<QLabel *> m_marks;
+    QList<FocusFrame *> m_frames;
+    ToggleRow *m_tolerance = nullptr;
+    BaseSetField *m_output = nullptr;
+    QLabel *m_result = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QToolButton *m_start = nullptr;
+    QMenu *m_menu = nullptr;
+    QAction *m_autoRenew = nullptr;
+    QAction *m_clearAll = nullptr;
+    QAction *m_saveScheme = nullptr;
+    QAction *m_loadScheme = nullptr;
+    QLabel *m_time = nullptr;
+};
+
+// Creates a one-instance window on first use; afterwards shows and raises it.
+template <typename W>
+W *OpenOnce(QPointer<W> &instance, const GenerationEnv &env, QWidget *owner)
+{
+    if (!instance)
+        instance = new W(env, owner);
+    BringToFront(instance);
+    return instance;
+}
+
+template <std::size_t N>
+void GenerationWindow::readRow(const ToggleRow *row, std::bitset<N> &bits, int offset)
+{
+    for (int i = 0; i < row->size(); ++i)
+        if (row->isChecked(i))
+            bits.set(static_cast<std::size_t>(i + offset));
+}
+
+template <std::size_t N>
+void GenerationWindow::writeRow(ToggleRow *row, const std::bitset<N> &bits, int offset)
+{
+    for (int i = 0; i < row->size(); ++i)
+        row->setChecked(i, bits.test(static_cast<std::size_t>(i + offset)));
+}
+
+template <typename C>
+void GenerationWindow::readStar(const StarControls &k, C &c) const
+{
+    c.baseSet = k.baseSet->edit()->ruleText();
+    for (std::size_t p = 0; p < k.killRows.size(); ++p)
+        readRow(k.killRows[p], c.killPosition[p]);
+    readRow(k.banker.digits, c.bankerDigits);
+    readRow(k.banker.hits, c.bankerHits);
+    c.bankerWeighted = k.banker.weighted->isChecked();
+    c.bankerGroups = k.groups.field->text();
+    readRow(k.groups.hits, c.bankerGroupHits);
+    readRow(k.spans, c.spans);
+    c.sums = k.sums->text();
+    c.road012 = k.road012->text();
+    c.bigSmall = k.bigSmall->text();
+    c.oddEven = k.oddEven->text();
+    c.edgeMiddle = k.edgeMiddle->text();
+    c.shapes = k.shapes->text();
+    c.sumPeriods = k.sumPeriods->text();
+    c.diffPeriods = k.diffPeriods->text();
+    c.recentNumbers = k.recent->edit()->ruleText();
+    readRow(k.directFall, c.directFall, 1);
+    c.pairs = k.pairs->text();
+    c.newJiangHao = m_newJiangHao;
+    c.toleranceTicked = tickedTolerance();
+    c.toleranceShown = shownTolerance();
+}
+
+template <typename C>
+void GenerationWindow::applyStar(const StarControls &k, const C &c)
+{
+    const bool was = m_quiet;
+    m_quiet = true;
+    k.baseSet->setText(c.baseSet);
+    for (std::size_t p = 0; p < k.killRows.size(); ++p)
+        writeRow(k.killRows[p], c.killPosition[p]);
+    writeRow(k.banker.digits, c.bankerDigits);
+    writeRow(k.banker.hits, c.bankerHits);
+    k.banker.weighted->setChecked(c.bankerWeighted);
+    k.groups.field->setText(c.bankerGroups);
+    writeRow(k.groups.hits, c.bankerGroupHits);
+    writeRow(k.spans, c.spans);
+    k.sums->setText(c.sums);
+    k.road012->setText(c.road012);
+    k.bigSmall->setText(c.bigSmall);
+    k.oddEven->setText(c.oddEven);
+    k.edgeMiddle->setText(c.edgeMiddle);
+    k.shapes->setText(c.shapes);
+    k.sumPeriods->setText(c.sumPeriods);
+    k.diffPeriods->setText(c.diffPeriods);
+    k.recent->setText(c.recentNumbers);
+    writeRow(k.directFall, c.directFall, 1);
+    k.pairs->setText(c.pairs);
+    m_quiet = was;
+}

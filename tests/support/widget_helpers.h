@@ -1,0 +1,60 @@
+#pragma once
+// Shared helpers of the window tests: finding controls by caption and
+// answering the modal dialogs a click opens.
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace TestSupport {
+
+// The first push button under parent with this caption.
+inline QPushButton *ButtonIn(QWidget *parent, const QString &caption)
+{
+    for (QPushButton *b : parent->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+// Calls answer(dialog) with the next modal dialog once it is shown, as the
+// user would act on it; gives up after five seconds.
+inline void AnswerModalSoon(const std::function<void(QWidget *)> &answer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            timer->stop();
+            answer(w);
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    QTimer::singleShot(5000, timer, &QObject::deleteLater);
+}
+
+// Closes whatever modal dialog a picker shows, as the user's cancel would.
+inline void CancelModalSoon()
+{
+    AnswerModalSoon([](QWidget *w) { w->close(); });
+}
+
+// Answers the next file dialog with this path.
+inline void ChooseFileSoon(const QString &path)
+{
+    AnswerModalSoon([path](QWidget *w) {
+        if (auto *d = qobject_cast<QFileDialog *>(w)) {
+            d->selectFile(path);
+            QMetaObject::invokeMethod(d, "accept");
+        } else {
+            w->close();
+        }
+    });
+}
+
+}  // namespace TestSupport
