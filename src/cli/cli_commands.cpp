@@ -15,17 +15,22 @@ int badInput(CliIo &io, const QString &message)
     return kCliBadInput;
 }
 
-const QString &standardInput(CliIo &io)
+// Standard input into io.stdinText; false (with its line written) when too large.
+bool readStandardInput(CliIo &io)
 {
     if (!io.stdinRead) {
         QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly))
-            io.stdinText = QString::fromUtf8(in.readAll());
+        if (in.open(stdin, QIODevice::ReadOnly)) {
+            const auto bytes = ReadCliInput(in, QStringLiteral("standard input"), io);
+            if (!bytes)
+                return false;
+            io.stdinText = QString::fromUtf8(*bytes);
+        }
         if (io.stdinText.endsWith(u'\n'))
             io.stdinText.chop(1);
         io.stdinRead = true;
     }
-    return io.stdinText;
+    return true;
 }
 
 // Reads "--width W" (W in 1..5) from args; nullopt with a message on error.
@@ -88,14 +93,18 @@ int runDaDi(const QStringList &args, CliIo &io)
     if (sub == u"tidy") {
         if (!rest.isEmpty())
             return badInput(io, QStringLiteral("dadi tidy takes no options"));
-        io.out << ModFunction::FormatDaDi(standardInput(io)) << '\n';
+        if (!readStandardInput(io))
+            return kCliBadInput;
+        io.out << ModFunction::FormatDaDi(io.stdinText) << '\n';
         return kCliOk;
     }
     if (sub == u"count" || sub == u"complement") {
         const auto width = widthOption(rest, io);
         if (!width)
             return kCliBadInput;
-        const QString &text = standardInput(io);
+        if (!readStandardInput(io))
+            return kCliBadInput;
+        const QString &text = io.stdinText;
         if (sub == u"count")
             io.out << ModFunction::GetZhuShu(text, static_cast<std::int16_t>(*width)) << '\n';
         else
@@ -135,6 +144,23 @@ QString AttrsJson(const QString &h)
     return j.text();
 }
 
+std::optional<QByteArray> ReadCliInput(QIODevice &in, const QString &what, CliIo &io)
+{
+    QByteArray bytes;
+    constexpr qint64 chunk = 1 << 20;
+    for (;;) {
+        const QByteArray part = in.read(chunk);
+        if (part.isEmpty())
+            break;
+        if (bytes.size() + part.size() > kCliMaxInputBytes) {
+            badInput(io, QStringLiteral("%1 is larger than %2 MB; refused").arg(what).arg(kCliMaxInputBytes >> 20));
+            return std::nullopt;
+        }
+        bytes += part;
+    }
+    return bytes;
+}
+
 QString CliUsage()
 {
     return QStringLiteral(
@@ -150,7 +176,10 @@ QString CliUsage()
         "  intersect [--tolerance DIGITS] --set TEXT [--set TEXT ...]\n"
         "                                  intersection of up to eight sets, tolerance digits 0..8 (default 0)\n"
         "  generate [--json] SCHEME.json   a generation window's output for a condition scheme\n"
-        "                                  (- reads the scheme from standard input)\n");
+        "                                  (- reads the scheme from standard input)\n"
+        "\n"
+        "Standard input and scheme files larger than 64 MB are refused (exit status 2).\n"
+        "A data file that cannot be used is named with the reason (exit status 2).\n");
 }
 
 int RunCli(const QStringList &args, CliIo &io)

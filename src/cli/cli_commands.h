@@ -2,9 +2,12 @@
 // The commands of cuisun-cli. Each takes its arguments (after the command words)
 // and writes to the given streams; the return value is the exit status.
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 struct CliIo
 {
@@ -19,6 +22,12 @@ struct CliIo
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliRefused = 1;   // a check the window would report as a message
 inline constexpr int kCliBadInput = 2;  // bad command line or input
+
+// Inputs (standard input, scheme files) larger than this are refused, not read.
+inline constexpr qint64 kCliMaxInputBytes = 64 * 1024 * 1024;
+// Reads all of `in`; nullopt, with one line on standard error, when it is larger
+// than kCliMaxInputBytes. `what` names the input in that line.
+std::optional<QByteArray> ReadCliInput(QIODevice &in, const QString &what, CliIo &io);
 
 QString CliUsage();
 int RunCli(const QStringList &args, CliIo &io);
