@@ -146,6 +146,29 @@ private slots:
         QCOMPARE(m_baseDraws.size(), m_baseChongqing + 100);
     }
 
+    // A reply that breaks off short of its declared length, or stalls, is no reply.
+    void brokenTransfersAreFailedRequests_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("whole") << "" << true;
+        QTest::newRow("truncated") << "truncate" << false;
+        QTest::newRow("stalled") << "stall:4000" << false;
+    }
+    void brokenTransfersAreFailedRequests()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, ok);
+        resetService();
+        if (!fault.isEmpty())
+            QVERIFY(m_demo->Fault("/GetJHutf.asp", fault));
+        const FetchResult r = m_http.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?dcount=1000&r=1");
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.Text().isEmpty(), !ok);
+        if (ok)
+            QCOMPARE(r.text.count(u','), 999);
+    }
+
     // Every feed against every fault: 7 feeds x 10 faults.
     void faultMatrix_data()
     {
