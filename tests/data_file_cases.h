@@ -33,6 +33,24 @@ inline QList<DataFileCase> DataFileCases()
     };
 }
 
+// The table of a data-driven test: columns kind, reason and state (an int).
+inline void AddDataFileRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("state");
+    for (const DataFileCase &c : DataFileCases())
+        QTest::newRow(qPrintable(c.kind)) << c.kind << c.reason << int(c.state);
+}
+
+// A whole data file in dataDir (made there when missing); its path.
+inline QString WholeDataFile(const QString &dataDir)
+{
+    DataStore made;
+    made.Open(dataDir);
+    return made.FilePath();
+}
+
 // Makes one case in dataDir from a whole data file `wholeFile` (made once per test).
 // Keep the object alive while the case is used: the locked case holds its lock.
 class BrokenDataFile

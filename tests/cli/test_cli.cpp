@@ -111,25 +111,13 @@ private slots:
 
     // A data file the CLI cannot use is named with the real reason; a read-only
     // file can still be read.
-    void unusableDataFiles_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<int>("state");
-        for (const DataFileCase &c : DataFileCases())
-            QTest::newRow(qPrintable(c.kind)) << c.kind << c.reason << int(c.state);
-    }
+    void unusableDataFiles_data() { AddDataFileRows(); }
     void unusableDataFiles()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QFETCH(int, state);
-        QString whole;
-        {
-            DataStore made;
-            QVERIFY(made.Open(m_dir.path()));
-            whole = made.FilePath();
-        }
+        const QString whole = WholeDataFile(m_dir.path());
         QTemporaryDir dir;
         const BrokenDataFile file(kind, dir.path(), whole);
         const Run r = cli({"--data-dir", dir.path(), "generate", "-"}, R"j({"window": "5", "shapes": "组120"})j");

@@ -246,14 +246,7 @@ private slots:
 
     // A file the program cannot use is left byte for byte as it was, stays closed (or
     // read-only), and says why.
-    void unusableDataFiles_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<int>("state");
-        for (const DataFileCase &c : DataFileCases())
-            QTest::newRow(qPrintable(c.kind)) << c.kind << c.reason << int(c.state);
-    }
+    void unusableDataFiles_data() { AddDataFileRows(); }
     void unusableDataFiles()
     {
         QFETCH(QString, kind);

@@ -200,23 +200,12 @@ private slots:
 
     // The program says once which file it cannot use and why, shows the network's
     // draws, and leaves the file as it was.
-    void unusableDataFileIsSaidOnce_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        for (const DataFileCase &c : DataFileCases())
-            QTest::newRow(qPrintable(c.kind)) << c.kind << c.reason;
-    }
+    void unusableDataFileIsSaidOnce_data() { AddDataFileRows(); }
     void unusableDataFileIsSaidOnce()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        QString whole;
-        {
-            DataStore made;
-            QVERIFY(made.Open(m_dir.path()));
-            whole = made.FilePath();
-        }
+        const QString whole = WholeDataFile(m_dir.path());
         QTemporaryDir dir;
         const BrokenDataFile file(kind, dir.path(), whole);
         MsgBox::Capture capture;
