@@ -295,7 +295,7 @@ private slots:
     void killedDownloadLeavesWholeDays()
     {
         resetService();
-        QVERIFY(m_demo->Fault("/award/cqssc/*", "delay:60"));
+        QVERIFY(m_demo->Fault("/award/cqssc/*", "delay:100"));
         QTemporaryDir dir;
         {
             DataStore made;  // the file exists before the download starts
