@@ -7,13 +7,19 @@ PACKAGES = cmake g++ make pkg-config \
   libsqlite3-dev sqlite3 libgumbo-dev libsodium-dev libcpp-httplib-dev libssl-dev \
   nlohmann-json3-dev libbenchmark-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth
 
-.PHONY: deps configure build run test bench demo clean
+# CI treats warnings as errors.
+ifdef CI
+WERROR ?= ON
+endif
+WERROR ?= OFF
+
+.PHONY: deps configure build run test bench demo check clean
 
 deps:
 	@sh tools/install-deps.sh $(PACKAGES)
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUISUN_WERROR=$(WERROR)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
@@ -34,5 +40,20 @@ DEMO_PORT ?= 18080
 demo: build
 	$(BUILD)/bin/cuisun-demo-service --port $(DEMO_PORT)
 
+# Deeper checks in a build folder of their own: the whole test suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzzer for a fixed time.
+CHECK_BUILD ?= build-check
+CHECK_PACKAGES = clang libclang-rt-14-dev python3
+FUZZ_SECONDS ?= 60
+check: deps
+	@sh tools/install-deps.sh $(CHECK_PACKAGES)
+	CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=None \
+	  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DCUISUN_SANITIZE=ON -DCUISUN_FUZZ=ON \
+	  -DCUISUN_WEBENGINE=OFF -DCUISUN_BUILD_BENCH=OFF -DCUISUN_WERROR=$(WERROR)
+	cmake --build $(CHECK_BUILD) -j $(JOBS)
+	cd $(CHECK_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tools/run-fuzzers.sh $(CHECK_BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD)

@@ -8,13 +8,40 @@
 #include <QStringList>
 #include <httplib.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#if !defined(_WIN32)
+#include <pthread.h>
+#endif
 #include <iostream>
 #include <memory>
 #include <chrono>
 #include <thread>
 
 namespace {
+
+#if defined(_WIN32)
+void endOnSignals() {}
+#else
+extern "C" void endNow(int) { std::_Exit(0); }
+
+// Nothing here needs flushing, so a signal ends the service at once, whatever signal
+// mask the starting process handed down.
+void endOnSignals()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = endNow;
+    sigemptyset(&sa.sa_mask);
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(sig, &sa, nullptr);
+        sigaddset(&set, sig);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+#endif
 
 void usage()
 {
@@ -74,6 +101,7 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
 
 int main(int argc, char **argv)
 {
+    endOnSignals();
     QCoreApplication app(argc, argv);  // image plugins for the captcha
     demo::Options options;
     int ports[3] = {0, 0, 0};

@@ -3,6 +3,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+#if defined(Q_OS_LINUX)
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 DemoLauncher::~DemoLauncher()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
@@ -16,6 +22,19 @@ std::optional<ServiceAddresses> DemoLauncher::Start(const QString &programDir, i
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
+#if defined(Q_OS_LINUX)
+    // The service must not outlive us, however we end (even by SIGKILL), and must not
+    // inherit a signal mask that would make it deaf to SIGTERM.
+    const pid_t parent = ::getpid();
+    m_process->setChildProcessModifier([parent] {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);  // the parent died before the line above took effect
+    });
+#endif
     m_process->start(QDir(programDir).filePath(QStringLiteral("cuisun-demo-service")), {QStringLiteral("--port"), QStringLiteral("0")});
     if (!m_process->waitForStarted(timeoutMs))
         return std::nullopt;

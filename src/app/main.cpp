@@ -2,6 +2,7 @@
 
 #include "data/data_paths.h"
 #include "demo_launcher.h"
+#include "quit_signals.h"
 #include "online/http_client.h"
 #include "shell/service_settings.h"
 #include "shell/shell_app.h"
@@ -15,7 +16,13 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QProcess>
+#include <QTimer>
+
+#include <cstdlib>
+
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -25,8 +32,10 @@ const QString kVersion = QStringLiteral(CUISUN_VERSION);
 
 int main(int argc, char *argv[])
 {
+#if defined(Q_OS_UNIX)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // the engine refuses to start as root otherwise
+#endif
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("cuisun"));
     QApplication::setApplicationName(QStringLiteral("cuisun"));
@@ -58,6 +67,20 @@ int main(int argc, char *argv[])
         MsgBox::Warning(nullptr, QStringLiteral("程序已经在运行！"));
         return 0;
     }
+
+    // SIGTERM, SIGINT and SIGHUP quit as "退出(&X)" does: every window closes, then the
+    // loop ends. Should a wait not return in time, leave anyway; the store commits whole
+    // transactions only, so nothing half-written stays behind.
+    bool quitting = false;
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &app, [&quitting] {
+        if (quitting)
+            return;
+        quitting = true;
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+        QTimer::singleShot(1000, [] { std::_Exit(0); });
+    });
 
     DemoLauncher demo;
     ShellEnvironment env;
@@ -91,7 +114,7 @@ int main(int argc, char *argv[])
 
     ShellApp shell(env);
     QObject::connect(&shell, &ShellApp::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!shell.Start())
+    if (!shell.Start() || quitting)
         return 0;
     return app.exec();
 }

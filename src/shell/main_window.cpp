@@ -104,6 +104,19 @@ void FrmMain::closeEvent(QCloseEvent *e)
             w->close();
 }
 
+void FrmMain::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (m_centred)
+        return;
+    m_centred = true;
+    if (const QScreen *s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
 QSize FrmMain::SizeForScreenHeight(int screenHeight)
 {
     return screenHeight >= 900 ? QSize(19560 / 15, 12240 / 15) : QSize(17500 / 15, 10500 / 15);

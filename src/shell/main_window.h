@@ -77,6 +77,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void buildMenus();
@@ -89,6 +90,7 @@ private:
     QString m_version;
     QUrl m_mainAddress;
     bool m_demo = false;
+    bool m_centred = false;
     int m_curPage = 1;
     std::array<QPushButton *, kNavCount> m_nav{};
     std::array<std::function<void()>, kNavCount> m_navActions{};

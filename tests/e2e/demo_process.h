@@ -55,6 +55,8 @@ public:
     DemoProcess &operator=(const DemoProcess &) = delete;
 
     bool IsReady() const { return !m_addresses.main.isEmpty(); }
+    qint64 ProcessId() const { return m_process.processId(); }
+    bool WaitForEnd(int ms) { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms); }
     const ServiceAddresses &Addresses() const { return m_addresses; }
 
     // Control requests of the demo service.

@@ -1,0 +1,112 @@
+// The desktop program and its demo service end together, however the program is told to
+// stop, and the service itself answers a stop signal at once.
+
+#include "demo_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+const QString kBin = QStringLiteral(CUISUN_BIN_DIR);
+
+// Children of `parent` whose command name is `name`, read from /proc.
+QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
+{
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &e : entries) {
+        bool numeric = false;
+        const qint64 pid = e.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == name.left(15) && rest.size() > 1 && rest[1].toLongLong() == parent)
+            found << pid;
+    }
+    return found;
+}
+
+bool IsGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";  // a zombie has ended
+}
+
+}  // namespace
+
+class TestProcessLifetime : public QObject
+{
+    Q_OBJECT
+private slots:
+    void programAndServiceEndTogether_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<bool>("clean");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << true;
+        QTest::newRow("SIGINT") << int(SIGINT) << true;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << true;
+        QTest::newRow("SIGKILL") << int(SIGKILL) << false;
+    }
+    void programAndServiceEndTogether()
+    {
+        QFETCH(int, sig);
+        QFETCH(bool, clean);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());  // no stored service settings
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());  // a lock of its own
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(kBin + QStringLiteral("/cuisun"), {QStringLiteral("--data-dir"), home.filePath(QStringLiteral("data"))});
+        QVERIFY(program.waitForStarted(10000));
+
+        QList<qint64> service;
+        QTRY_VERIFY_WITH_TIMEOUT(!(service = ChildrenNamed(program.processId(), "cuisun-demo-service")).isEmpty(), 20000);
+        QThread::msleep(500);  // let start-up get under way
+        ::kill(static_cast<pid_t>(program.processId()), sig);
+
+        QVERIFY(program.waitForFinished(15000));
+        if (clean) {
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(IsGone(service.first()), 10000);
+    }
+
+    void serviceEndsOnStopSignals_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void serviceEndsOnStopSignals()
+    {
+        QFETCH(int, sig);
+        DemoProcess demo(kBin);
+        QVERIFY(demo.IsReady());
+        ::kill(static_cast<pid_t>(demo.ProcessId()), sig);
+        QVERIFY(demo.WaitForEnd(10000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessLifetime)
+#include "test_process_lifetime.moc"
