@@ -148,7 +148,7 @@ QList<FeedItem> ParseSyncReply(const QString &reply)
             continue;
         FeedItem f{fields[0].trimmed().toString(), fields[1].trimmed().toString(),
                    fields.size() > 2 ? fields[2].trimmed().toString() : QString()};
-        if (IsDrawNumber(f.number))
+        if (!f.id.isEmpty() && IsDrawNumber(f.number))
             out.append(std::move(f));
     }
     return out;
@@ -161,7 +161,7 @@ QList<FeedItem> ParseListReply(const QString &reply)
         if (item.trimmed().isEmpty())
             continue;
         const auto fields = item.split(u'|');
-        if (fields.size() < 2 || !IsDrawNumber(fields[1]))
+        if (fields.size() < 2 || fields[0].trimmed().isEmpty() || !IsDrawNumber(fields[1]))
             continue;
         out.append({fields[0].trimmed().toString(), fields[1].trimmed().toString(), {}});
     }

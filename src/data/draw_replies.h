@@ -39,11 +39,12 @@ QString PageRefusal(QStringView html);
 int EstimatedNesting(QStringView html, int stopAbove);
 
 // Start-up sync: "id|number|date" items, blanks around items and fields trimmed;
-// items without a number or with a number that is not a draw number are left out.
+// items without an id, without a number or with a number that is not a draw number
+// are left out.
 QList<FeedItem> ParseSyncReply(const QString &reply);
 
-// Lists and newest-draw replies: "id|number" items; items without a number field,
-// and numbers that are not draw numbers, are left out. Fields are trimmed.
+// Lists and newest-draw replies: "id|number" items; items without an id or a number
+// field, and numbers that are not draw numbers, are left out. Fields are trimmed.
 QList<FeedItem> ParseListReply(const QString &reply);
 
 // Trend chart: #chartsTable, its first TBODY, that body's TR rows in page order; the

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(ParseListReply("261214018|01234,261214017|9876x,x,,261214016|11111|extra"),
                  (QList<FeedItem>{{"261214018", "01234", {}}, {"261214016", "11111", {}}}));
         // blanks, CR and LF around a field are trimmed; other lengths are no draw
-        QCOMPARE(ParseListReply("261214018| 01234\r\n,261214017|68,261214016|123456,261214015|"),
+        QCOMPARE(ParseListReply("261214018| 01234\r\n,261214017|68,261214016|123456,261214015|, |12345"),
                  (QList<FeedItem>{{"261214018", "01234", {}}}));
     }
 
