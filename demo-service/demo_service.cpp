@@ -162,6 +162,10 @@ Reply Service::Handle(const Request &request)
     {
         std::lock_guard lock(m_mutex);
         fault = m_faults.value(path);
+        // A path ending in "*" stands for every path it begins.
+        for (auto it = m_faults.cbegin(); fault.isEmpty() && it != m_faults.cend(); ++it)
+            if (it.key().endsWith(u'*') && path.startsWith(QStringView(it.key()).chopped(1)))
+                fault = it.value();
     }
     if (fault.startsWith(u"delay:"))
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.mid(6).toInt()));
@@ -197,6 +201,34 @@ void Service::applyFault(const QString &kind, Reply &reply)
         else if ((m = plain.match(body, body.indexOf(u'|') + 1)).hasMatch())
             body.replace(m.capturedStart() + 1, 1, u'a');
         reply.body = body.toUtf8();
+    } else if (kind == u"truncate") {
+        reply.truncateAt = reply.body.size() / 2;
+    } else if (kind.startsWith(u"stall:")) {
+        reply.stallMs = kind.mid(6).toInt();
+    } else if (kind == u"garbage") {
+        QByteArray junk;
+        for (int i = 0; i < 4096; ++i)
+            junk.append(char((i * 131 + 7) % 256));
+        reply.body = junk;
+    } else if (kind == u"lengths") {
+        // The first two numbers lose and gain a digit.
+        QString body = QString::fromUtf8(reply.body);
+        static const QRegularExpression spaced(QStringLiteral("(\\d) (\\d) (\\d) (\\d) (\\d)\" data-period"));
+        static const QRegularExpression plain(QStringLiteral("(?<![\\d])\\d{5}(?![\\d])"));
+        for (int n = 0; n < 2; ++n) {
+            auto m = spaced.match(body);
+            if (m.hasMatch()) {
+                body.replace(m.capturedStart(), m.capturedLength(), n == 0 ? QStringLiteral("1 2 3 4\" data-period")
+                                                                           : QStringLiteral("1 2 3 4 5 6\" data-period"));
+                continue;
+            }
+            m = plain.match(body, body.indexOf(u'|') + 1);
+            if (m.hasMatch())
+                body.replace(m.capturedStart(), 5, n == 0 ? m.captured().left(4) : m.captured() + u'7');
+        }
+        reply.body = body.toUtf8();
+    } else if (kind.startsWith(u"nested:")) {
+        reply.body.prepend(QByteArray("<div>").repeated(kind.mid(7).toInt()));
     } else if (kind == u"missing") {
         const qsizetype at = reply.body.indexOf("data-period=");
         if (at >= 0)

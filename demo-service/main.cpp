@@ -16,6 +16,7 @@
 #endif
 #include <iostream>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -47,7 +48,8 @@ void usage()
     std::cerr << "usage: cuisun-demo-service [--port N] [--plan2-port N] [--draw-port N] [--clock-offset SECONDS]\n"
                  "                           [--fault PATH=KIND]... [--key TEXT] [--version X.Y.Z]\n"
                  "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT]\n"
-                 "  KIND: empty, 404, 500, delay:MS, malformed, nonnumeric, missing\n";
+                 "  KIND: empty, 404, 500, delay:MS, malformed, nonnumeric, missing, truncate, stall:MS,\n"
+                 "        garbage, lengths, nested:N\n";
 }
 
 std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base base)
@@ -73,7 +75,24 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
         res.status = reply.status;
         for (const auto &[k, v] : reply.headers)
             res.set_header(k, v);
-        res.set_content(reply.body.constData(), size_t(reply.body.size()), reply.contentType);
+        if (reply.truncateAt < 0 && reply.stallMs <= 0) {
+            res.set_content(reply.body.constData(), size_t(reply.body.size()), reply.contentType);
+            return;
+        }
+        // The whole length is declared; the body breaks off or stalls halfway.
+        const auto body = std::make_shared<QByteArray>(reply.body);
+        const size_t half = reply.truncateAt >= 0 ? size_t(reply.truncateAt) : size_t(body->size()) / 2;
+        const bool breakOff = reply.truncateAt >= 0;
+        const int stallMs = reply.stallMs;
+        res.set_content_provider(size_t(body->size()), reply.contentType,
+                                 [body, half, breakOff, stallMs](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset < half)
+                                         return sink.write(body->constData() + offset, half - offset);
+                                     if (breakOff)
+                                         return false;
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
+                                     return sink.write(body->constData() + offset, size_t(body->size()) - offset);
+                                 });
     });
     return server;
 }

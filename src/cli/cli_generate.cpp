@@ -147,17 +147,14 @@ int RunGenerate(const QStringList &args, CliIo &io)
     if (path.isEmpty())
         return report(io, kCliBadInput, QStringLiteral("usage: cuisun-cli generate [--json] SCHEME.json (- for standard input)"));
 
-    QByteArray bytes;
-    if (path == u"-") {
-        QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly))
-            bytes = in.readAll();
-    } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, f.errorString()));
-        bytes = f.readAll();
-    }
+    QFile in;
+    const bool opened = path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
+    if (!opened)
+        return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
+    const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
+    if (!read)
+        return kCliBadInput;
+    const QByteArray &bytes = *read;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)

@@ -41,7 +41,11 @@ bool ShellApp::Start()
     m_startup = new FrmMainDownload;
     m_startup->show();
     QCoreApplication::processEvents();
-    m_store.Open(m_env.dataDir);  // a failure shows later as empty lists
+    m_store.Open(m_env.dataDir);
+    // A file that cannot be used is said so once and left as it is; the run goes on
+    // with the network's draws and stores nothing.
+    if (m_store.State() != DataStore::FileState::Ready)
+        MsgBox::Warning(m_startup, m_store.ProblemMessage());
     if (!checkVersion())
         return false;
     if (!syncFirstDraws())

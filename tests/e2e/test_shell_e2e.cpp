@@ -97,6 +97,36 @@ private slots:
         QVERIFY(store.DrawCount() >= 17 * 59);
         QVERIFY(!dialog.isVisible());
     }
+
+    // A plain restart and a count change keep a "3000期" download; a long look back
+    // (the "20000期" reading) then finds all of it.
+    void restartKeepsTheDownloadedHistory()
+    {
+        MsgBox::Capture capture;
+        int downloaded = 0;
+        {
+            DataStore store;
+            QVERIFY(store.Open(m_dir.path()));
+            Clock clock;
+            FrmDownload dialog(store, *m_http, clock, m_demo->Addresses());
+            dialog.CountList()->setCurrentText(QStringLiteral("3000期"));
+            dialog.show();
+            dialog.StartButton()->click();
+            QCOMPARE(capture.last().text, QStringLiteral("历史奖号已下载完毕。"));
+            downloaded = store.DrawCount();
+            QVERIFY(downloaded >= 3000);
+        }
+        {
+            ShellApp app(environment());
+            QVERIFY(app.Start());
+            app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
+            QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
+        }
+        DataStore store;
+        QVERIFY(store.Open(m_dir.path()));
+        QVERIFY(store.DrawCount() >= downloaded);
+        QVERIFY(store.RecentDraws(QStringLiteral("20000"), DataStore::DrawOrder::ByQiShu).size() >= downloaded);
+    }
 };
 
 QTEST_MAIN(TestShellE2e)
