@@ -413,3 +413,8 @@ void PlanPage::SubmitSelection()
     if (!selected.isEmpty())
         emit submitToIntersection(selected);
 }
+
+FrmAutoTiChu *PlanPage::AutoWindow() const
+{
+    return m_autoWindow;
+}

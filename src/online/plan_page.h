@@ -68,7 +68,7 @@ public:
     void SubmitSelection();
 
     AutoTiChu::Settings &ExtractSettings() { return m_extract; }
-    FrmAutoTiChu *AutoWindow() const { return m_autoWindow; }
+    FrmAutoTiChu *AutoWindow() const;
     bool AutoExtractOn() const;
     QWidget *AutoSetupWindow() const { return m_setup; }
 
