@@ -4,6 +4,7 @@
 #include "online/account.h"
 #include "online/account_session.h"
 #include "online/http_client.h"
+#include "ui/centre_window.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,11 +141,7 @@ void AccountWindow::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     setFixedSize(sizeHint());
-    if (const QScreen *s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 FrmLogin::FrmLogin(AccountServices services, QWidget *parent)

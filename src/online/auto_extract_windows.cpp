@@ -1,5 +1,6 @@
 #include "online/auto_extract_windows.h"
 
+#include "ui/centre_window.h"
 #include "ui/message_box.h"
 
 #include <QCloseEvent>
@@ -10,21 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-namespace {
-
-void centre(QWidget *w)
-{
-    if (const QScreen *s = w->screen()) {
-        QRect frame = w->frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        w->move(frame.topLeft());
-    }
-}
-
-}  // namespace
 
 FrmAutoTiChuSetup::FrmAutoTiChuSetup(AutoTiChu::Settings &settings, std::function<QString()> planText, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -60,7 +47,7 @@ FrmAutoTiChuSetup::FrmAutoTiChuSetup(AutoTiChu::Settings &settings, std::functio
     connect(m_test, &QPushButton::clicked, this, &FrmAutoTiChuSetup::test);
     connect(m_ok, &QPushButton::clicked, this, &FrmAutoTiChuSetup::accept);
     setFixedSize(sizeHint());
-    centre(this);
+    CentreOnScreen(this);
 }
 
 void FrmAutoTiChuSetup::test()
@@ -119,7 +106,7 @@ void FrmAutoTiChu::showEvent(QShowEvent *e)
         return;
     m_shown = true;
     m_text->setPlainText(AutoToString);
-    centre(this);
+    CentreOnScreen(this);
 }
 
 void FrmAutoTiChu::closeEvent(QCloseEvent *e)

@@ -4,6 +4,7 @@
 #include "online/plan_page.h"
 #include "shell/digit_pictures.h"
 #include "shell/draw_statistics.h"
+#include "ui/centre_window.h"
 #include "ui/data_grid.h"
 #include "ui/web_pane.h"
 
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -112,11 +112,7 @@ void FrmMain::showEvent(QShowEvent *e)
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen *s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 QSize FrmMain::SizeForScreenHeight(int screenHeight)

@@ -1,6 +1,6 @@
 // Account, ranked-plans page and automatic extraction against the demo service.
 
-#include "demo_process.h"
+#include "demo_shell.h"
 #include "online/account_windows.h"
 #include "online/auto_extract_windows.h"
 #include "online/plan_page.h"
@@ -37,20 +37,7 @@ class TestPlansE2e : public QObject
     QString m_log;
     QDate m_today;
 
-    ShellEnvironment environment()
-    {
-        ShellEnvironment env;
-        env.version = QStringLiteral(CUISUN_VERSION);
-        env.dataDir = m_dir.path();
-        env.addresses = m_demo->Addresses();
-        env.demo = true;
-        env.fetcher = m_http.get();
-        env.fetchVersion = [this](const QString &url) {
-            const HttpReply r = m_http->Get(url);
-            return VersionFetch{r.Text(), r.headers};
-        };
-        return env;
-    }
+    ShellEnvironment environment() { return DemoShellEnvironment(*m_demo, *m_http, m_dir.path()); }
 
     // The code of the captcha this process was last sent (one cookie jar for all).
     QString captchaCode() { return m_http->Get(m_demo->Addresses().main + "/__control/captcha").Text(); }
