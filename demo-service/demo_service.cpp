@@ -418,12 +418,12 @@ Reply Service::planNames(const Request &r, Base base, bool withBody)
     QStringList kinds = {QStringLiteral("后三"), QStringLiteral("前三"), QStringLiteral("五星"), QStringLiteral("后二"),
                          QStringLiteral("定位胆"), QStringLiteral("中三"), QStringLiteral("四星"),
                          QStringLiteral("前二"), QStringLiteral("更新中")};
-    // Ranked lists come best first.
-    const bool ranked = Param(r, "orders") == "1" || !wf.isEmpty();
+    // The list ranked by plan comes best first.
+    const bool ranked = Param(r, "orders") == "1";
     QStringList names;
     for (int i = 0; i < kinds.size(); ++i) {
         const int k = ranked ? int(kinds.size()) - 1 - i : i;
-        const QString kind = wf.isEmpty() ? kinds[k] : wf.section(u'_', 1, 2) + kinds[k];
+        const QString kind = wf.isEmpty() ? kinds[k] : wf;
         names << prefix + kind + u"计划" + QString::number(k + 1) + u"[胜率" + QString::number(60 + k * 3) + u"%]|" +
                      QString::number(k + 1);
     }
@@ -459,10 +459,10 @@ Reply Service::planContent(const Request &r)
     QStringList picks;
     for (int i = 0; i < 6; ++i)
         picks << QString::number(static_cast<unsigned char>(seed[i]) % 100).rightJustified(2, u'0');
-    QString body = u"<html><head><title>" + htmlEscape(name) + u"</title></head><body>" + htmlEscape(name) + u"（演示数据）<br>";
+    QString body = u"<html><head><title>" + htmlEscape(name) + u"</title></head><body>" + htmlEscape(name) + u"<br>";
     for (const Draw &d : recent)
         body += u"第" + d.id + u"期 开奖 " + d.number + u"<br>";
-    body += u"推荐号码：" + picks.join(u' ') + u" 【止】<p>本计划仅供参考。</body></html>";
+    body += u"推荐号码：" + picks.join(u' ') + u" 【止】<p>本计划仅供参考（演示数据）。</body></html>";
     return html(body);
 }
 

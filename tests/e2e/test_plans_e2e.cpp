@@ -287,7 +287,7 @@ private slots:
         emit list->cellClicked(chosenRow, 1);
         QVERIFY(!list->isVisible());
         QCOMPARE(page->ModeButton(2)->text(), QStringLiteral("二星_后二_杀合尾_1期_8"));
-        QTRY_VERIFY(page->GridNames().value(0).startsWith("后二_杀合尾"));
+        QTRY_VERIFY(page->GridNames().value(0) == "二星_后二_杀合尾_1期_8计划1");
         QTest::mouseClick(page->PlayTypeDrop(), Qt::LeftButton);
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->currentRow(), chosenRow);

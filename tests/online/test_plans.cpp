@@ -133,6 +133,23 @@ private slots:
         QVERIFY(Plans::GridRows({}).isEmpty());
     }
 
+    void hugeAndOddReplies()
+    {
+        // several MB: every name and the whole text come back, nothing is cut short
+        const QStringList items(200000, QStringLiteral("后三计划[胜率60%]|1"));
+        const QString list = "<body>" + items.join(u',') + "</body>";
+        const QStringList names = Plans::ListNames(list, Plans::ListKind::PlayType);
+        QCOMPARE(names.size(), 200000);
+        QCOMPARE(names.last(), QStringLiteral("后三计划"));
+        QCOMPARE(Plans::GridRows(names).size(), 50000);
+        const QString body(3 * 1024 * 1024, u'号');
+        QCOMPARE(Plans::ContentText(true, 200, "<body>" + body + "<br>").size(), body.size() + 1);
+        // truncated and malformed replies
+        QCOMPARE(Plans::ListNames("<body>a[1]|2,b[", Plans::ListKind::FixedOrRanked), (QStringList{"a", "b"}));
+        QCOMPARE(Plans::ListNames(",,", Plans::ListKind::PlayType), (QStringList{"", "", ""}));
+        QCOMPARE(Plans::ContentText(true, 200, "</body>x<body>"), QString());
+    }
+
     void nameToSend()
     {
         QCOMPARE(Plans::NameToSend("后三[胜率60%]"), QStringLiteral("后三"));
