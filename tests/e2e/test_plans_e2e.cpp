@@ -204,7 +204,23 @@ private slots:
         FrmJiaoJi *jiaoJi = FrmJiaoJi::Open(w);
         QCOMPARE(jiaoJi->Rich1(0)->text(), QStringLiteral("计划正在更新,请稍候重试..."));
         QVERIFY(jiaoJi->Rich1(1)->text().isEmpty());
+        for (int i = 1; i < 8; ++i)
+            jiaoJi->Rich1(i)->setText(QString::number(i));
+        popupAction(page, "提交到交集")->trigger();  // all eight hold text: none changes
+        for (int i = 1; i < 8; ++i)
+            QCOMPARE(jiaoJi->Rich1(i)->text(), QString::number(i));
         jiaoJi->close();
+
+        // "测试提取" on the text shown, with the offsets as typed
+        popupAction(page, "设置自动提取")->trigger();
+        setup = qobject_cast<FrmAutoTiChuSetup *>(page->AutoSetupWindow());
+        QCOMPARE(setup->FirstSelBox()->text(), QStringLiteral("推荐号码："));
+        page->PlanText()->setPlainText("推荐号码：1 推荐号码：01 02 【止】 x");
+        setup->FirstStepBox()->setText("1");
+        setup->EndStepBox()->setText("-1");
+        QTest::mouseClick(setup->TestButton(), Qt::LeftButton);
+        QCOMPARE(setup->ResultBox()->text(), QStringLiteral("1 0"));
+        setup->close();
 
         // logout keeps the remembered account for the next login window
         QTest::mouseClick(w->LogoutButton(), Qt::LeftButton);
@@ -291,6 +307,7 @@ private slots:
         QTest::mouseClick(page->PlayTypeDrop(), Qt::LeftButton);
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->currentRow(), chosenRow);
+        shot("play-types");
         list->hide();
         QTest::mouseClick(page->ModeButton(1), Qt::LeftButton);
         QVERIFY(!page->PlayTypeDrop()->isVisibleTo(page));
