@@ -100,5 +100,7 @@ private:
 };
 
 std::string Param(const Request &r, const char *name);
+// The request target with every password value replaced by "***", for the access log.
+std::string MaskPasswords(std::string target);
 
 }  // namespace demo

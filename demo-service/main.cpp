@@ -5,6 +5,8 @@
 #include "demo_service.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QStringList>
 #include <httplib.h>
 
@@ -17,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -47,12 +50,39 @@ void usage()
 {
     std::cerr << "usage: cuisun-demo-service [--port N] [--plan2-port N] [--draw-port N] [--clock-offset SECONDS]\n"
                  "                           [--fault PATH=KIND]... [--key TEXT] [--version X.Y.Z]\n"
-                 "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT]\n"
+                 "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT] [--log FILE]\n"
                  "  KIND: empty, 404, 500, delay:MS, malformed, nonnumeric, missing, truncate, stall:MS,\n"
                  "        garbage, lengths, nested:N\n";
 }
 
-std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base base)
+// One line per request: time, base and path with its query, passwords masked.
+class AccessLog
+{
+public:
+    bool Open(const QString &path)
+    {
+        m_file.setFileName(path);
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    }
+    void Write(demo::Base base, const std::string &target)
+    {
+        if (!m_file.isOpen())
+            return;
+        static const char *names[] = {"main", "plan2", "draw"};
+        const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
+                                names[static_cast<int>(base)] + ' ' +
+                                QByteArray::fromStdString(demo::MaskPasswords(target)) + '\n';
+        std::lock_guard lock(m_mutex);
+        m_file.write(line);
+        m_file.flush();
+    }
+
+private:
+    std::mutex m_mutex;
+    QFile m_file;
+};
+
+std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base base, AccessLog &log)
 {
     auto server = std::make_unique<httplib::Server>();
     server->set_tcp_nodelay(true);
@@ -63,7 +93,8 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
         const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server->Get(".*", [&service, base](const httplib::Request &req, httplib::Response &res) {
+    server->Get(".*", [&service, base, &log](const httplib::Request &req, httplib::Response &res) {
+        log.Write(base, req.target);
         demo::Request r;
         r.base = base;
         r.path = req.path;
@@ -106,6 +137,7 @@ int main(int argc, char **argv)
     demo::Options options;
     int ports[3] = {0, 0, 0};
     QStringList faults;
+    QString logFile;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -140,6 +172,8 @@ int main(int argc, char **argv)
             options.saveFile = v;
         else if (a == u"--msgbox")
             options.msgbox = v;
+        else if (a == u"--log")
+            logFile = v;
         else
             ok = false;
         if (!ok) {
@@ -159,11 +193,17 @@ int main(int argc, char **argv)
         service.SetFault(f.left(eq), f.mid(eq + 1));
     }
 
+    AccessLog log;
+    if (!logFile.isEmpty() && !log.Open(logFile)) {
+        std::cerr << "cuisun-demo-service: cannot write the log " << logFile.toStdString() << '\n';
+        return 1;
+    }
+
     const demo::Base bases[3] = {demo::Base::Main, demo::Base::Plan2, demo::Base::Draw};
     std::unique_ptr<httplib::Server> servers[3];
     int bound[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        servers[i] = makeServer(service, bases[i]);
+        servers[i] = makeServer(service, bases[i], log);
         if (ports[i] == 0) {
             bound[i] = servers[i]->bind_to_any_port("127.0.0.1");
         } else {

@@ -1,6 +1,6 @@
 // The desktop program's start-up chain and windows against the demo service.
 
-#include "demo_process.h"
+#include "demo_shell.h"
 #include "shell/download_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
@@ -20,20 +20,7 @@ class TestShellE2e : public QObject
     std::unique_ptr<DemoProcess> m_demo;
     std::unique_ptr<HttpClient> m_http;
 
-    ShellEnvironment environment()
-    {
-        ShellEnvironment env;
-        env.version = QStringLiteral(CUISUN_VERSION);
-        env.dataDir = m_dir.path();
-        env.addresses = m_demo->Addresses();
-        env.demo = true;
-        env.fetcher = m_http.get();
-        env.fetchVersion = [this](const QString &url) {
-            const HttpReply r = m_http->Get(url);
-            return VersionFetch{r.Text(), r.headers};
-        };
-        return env;
-    }
+    ShellEnvironment environment() { return DemoShellEnvironment(*m_demo, *m_http, m_dir.path()); }
 
 private slots:
     void initTestCase()
