@@ -88,6 +88,10 @@ public:
         bool menuSeparator = false;  // a separator between the menu's two own items
         bool ownerToNormal = false;  // closing also restores a maximised owner
         bool clearHidesMarks = false;// "清空号码" also hides the marks and the result
+        QString clearAllCaption = QStringLiteral("清除所有条件");
+        bool focusFrames = true;     // multi-line fields drawn inside a focus frame
+        // "反集" and "反选"; none: every number of the width that is not an entry.
+        std::function<QString(const QString &)> complement;
     };
 
     GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner);
@@ -266,6 +270,9 @@ protected:
     SlotRules::DigitToggles tickedTolerance() const;
     SlotRules::DigitToggles shownTolerance() const;
     void setGroupCaption(QGroupBox *box, const QString &caption, const QColor &color);
+    // Shows "正在更新..." in red on the recent-list groups named, and puts the
+    // captions back after `pauseMs` by a timer, so windows stay responsive.
+    void showListsRenewing(bool sum, bool difference, int pauseMs);
     QDate today() const;
     QDateTime now() const;
     ConditionRecords &records() { return *m_records; }
