@@ -95,19 +95,11 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
     case Kind::HeZhi: return layoutB(&r.HeZhi);
     case Kind::XingTai: return std::make_unique<ShapePicker4>(context.store, &r.XingTai, parent);
     case Kind::RiMaHe:
-    case Kind::RiMaCha: {
-        const bool sum = kind == Kind::RiMaHe;
-        PositionedRiMaSpec s;
-        s.objectName = sum ? QStringLiteral("Frm4Xing_RiMaHe") : QStringLiteral("Frm4Xing_RiMaCha");
-        s.caption = sum ? QStringLiteral("杀最近二码和组合") : QStringLiteral("杀最近二码差组合");
-        s.kind = sum ? DataStore::Signature::Sum : DataStore::Signature::Difference;
-        s.chartCaption = sum ? QStringLiteral("二码和分布图") : QStringLiteral("二码分布图");
-        s.positionsOn = SlotRules::Positions(0b11110);
-        s.positionsNeeded = 4;
-        s.count = sum ? &r.RiMaHeQiShu : &r.RiMaChaQiShu;
-        s.list = sum ? &r.RiMaHe : &r.RiMaCha;
-        return std::make_unique<PositionedRiMaPicker>(s, context.store, parent);
-    }
+    case Kind::RiMaCha:
+        return std::make_unique<PositionedRiMaPicker>(
+            PositionedRiMaFor(r, kind == Kind::RiMaHe, QStringLiteral("Frm4Xing"), QStringLiteral("二码和分布图"),
+                              QStringLiteral("二码分布图"), SlotRules::Positions(0b11110), 4),
+            context.store, parent);
     case Kind::LookRiMa:
         return std::make_unique<LookRiMa>(LookRiMaSpec{QStringLiteral("Frm4Xing_LookRiMa"), QStringLiteral("当前所选二码和"),
                                                        QStringLiteral("注：您可以手工编辑以上组合。"),

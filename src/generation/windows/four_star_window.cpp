@@ -208,21 +208,12 @@ void Frm4Xing::openSignaturePicker(bool difference)
 {
     FourStarPickers::Open(difference ? FourStarPickers::Kind::RiMaCha : FourStarPickers::Kind::RiMaHe,
                           {m_env.store, &record()}, this);
-    const TiaoJian4Xing &r = record();
-    (difference ? m_c.diffPeriods : m_c.sumPeriods)->setText(QString::number(difference ? r.RiMaChaQiShu : r.RiMaHeQiShu));
+    showRecentCount(m_c, record(), difference);
 }
 
 void Frm4Xing::clearSignatures(bool difference)
 {
-    quietly([&] {
-        if (difference) {
-            record().ClearRiMaCha();
-            m_c.diffPeriods->setText(QStringLiteral("0"));
-        } else {
-            record().ClearRiMaHe();
-            m_c.sumPeriods->setText(QStringLiteral("0"));
-        }
-    });
+    clearRecentList(m_c, record(), difference);
 }
 
 void Frm4Xing::loadRecentNumbers()
@@ -258,12 +249,8 @@ QString Frm4Xing::applyScheme(const QJsonObject &scheme)
     const FourStar::Conditions c = FourStar::FromScheme(reader);
     if (!reader.Error().isEmpty())
         return reader.Error();
-    TiaoJian4Xing &r = record();
-    takePicked(r, c);
-    r.RiMaHe = c.sumSignatures;
-    r.RiMaHeQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.sumPeriods));
-    r.RiMaCha = c.diffSignatures;
-    r.RiMaChaQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.diffPeriods));
+    takePicked(record(), c);
+    takeRecentLists(record(), c);
     applyStar(m_c, c);
     for (int i = 0; i < 10; ++i)
         toleranceRow()->setChecked(i, c.toleranceTicked.test(static_cast<std::size_t>(i)));

@@ -250,6 +250,33 @@ protected:
         record.BianZhong = c.edgeMiddle;
         record.XingTai = c.shapes;
     }
+    // The recent lists of a loaded scheme into a record with RiMaHe/RiMaCha and their counts.
+    template <typename R, typename C>
+    static void takeRecentLists(R &record, const C &c)
+    {
+        record.RiMaHe = c.sumSignatures;
+        record.RiMaHeQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.sumPeriods));
+        record.RiMaCha = c.diffSignatures;
+        record.RiMaChaQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.diffPeriods));
+    }
+    // "清" of 杀最近二码和 / 杀最近二码差: the record's list and count, and the period field back to "0".
+    template <typename R>
+    void clearRecentList(const StarControls &k, R &record, bool difference)
+    {
+        quietly([&] {
+            if (difference)
+                record.ClearRiMaCha();
+            else
+                record.ClearRiMaHe();
+            (difference ? k.diffPeriods : k.sumPeriods)->setText(QStringLiteral("0"));
+        });
+    }
+    // After a list picker closed: the record's count into the period field.
+    template <typename R>
+    static void showRecentCount(const StarControls &k, const R &record, bool difference)
+    {
+        (difference ? k.diffPeriods : k.sumPeriods)->setText(QString::number(difference ? record.RiMaChaQiShu : record.RiMaHeQiShu));
+    }
     // "容错：" with toggle 0 ticked.
     ToggleRow *toleranceRowWidget();
     // The output column: output, result label, (progress,) "开始做号" with its menu, "清空号码".
