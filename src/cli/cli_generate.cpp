@@ -5,6 +5,7 @@
 #include "data/data_paths.h"
 #include "generation/engines/five_star.h"
 #include "generation/engines/three_star.h"
+#include "generation/engines/four_star.h"
 #include "generation/kit/scheme.h"
 #include "generation/engines/store_five_digit_lookup.h"
 #include "model/base_set_text.h"
@@ -111,11 +112,39 @@ std::optional<Generated> runThreeStar(GenerateContext &ctx, int &status)
     return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
 }
 
+// A window whose engine needs no lookup table: read, check the pair field, generate.
+template <typename Engine>
+std::optional<Generated> runPureEngine(GenerateContext &ctx, int &status)
+{
+    SchemeReader &s = ctx.scheme;
+    auto c = Engine::FromScheme(s);
+    if (!s.Error().isEmpty()) {
+        status = report(ctx.io, kCliBadInput, s.Error());
+        return std::nullopt;
+    }
+    if (!SlotRules::IsPairFieldValid(c.pairs)) {
+        ctx.io.err << SlotRules::PairFieldMessage() << Qt::endl;
+        status = kCliRefused;
+        return std::nullopt;
+    }
+    c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(Engine::InForce(c).count()));
+    const auto r = Engine::Generate(c);
+    return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
+}
+
+struct FourStarEngine
+{
+    static FourStar::Conditions FromScheme(SchemeReader &s) { return FourStar::FromScheme(s); }
+    static FourStar::SlotSet InForce(const FourStar::Conditions &c) { return FourStar::InForce(c); }
+    static FourStar::Result Generate(const FourStar::Conditions &c) { return FourStar::Generate(c); }
+};
+
 const QList<std::pair<QString, WindowRunner>> &windows()
 {
     static const QList<std::pair<QString, WindowRunner>> table{
         {QStringLiteral("5"), runFiveStar},
         {QStringLiteral("3"), runThreeStar},
+        {QStringLiteral("4"), runPureEngine<FourStarEngine>},
     };
     return table;
 }
@@ -174,7 +203,7 @@ int RunGenerate(const QStringList &args, CliIo &io)
         if (name == window)
             runner = run;
     if (!runner) {
-        static const QStringList later{QStringLiteral("4"), QStringLiteral("2"),
+        static const QStringList later{QStringLiteral("2"),
                                        QStringLiteral("group")};
         if (later.contains(window))
             return report(io, kCliBadInput, QStringLiteral("generation for window \"%1\" is not available yet").arg(window));

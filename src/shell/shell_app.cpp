@@ -2,6 +2,7 @@
 
 #include "generation/windows/five_star_window.h"
 #include "generation/windows/three_star_window.h"
+#include "generation/windows/four_star_window.h"
 #include "online/account_windows.h"
 #include "online/plan_page.h"
 #include "shell/analysis_window.h"
@@ -122,6 +123,7 @@ void ShellApp::loadMainWindow()
     });
     const GenerationEnv generation{&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
     m_main->SetNavAction(3, [this, generation] { Frm3Xing::Open(generation, m_main); });
+    m_main->SetNavAction(4, [this, generation] { Frm4Xing::Open(generation, m_main); });
     m_main->SetNavAction(5, [this, generation] { Frm5Xing::Open(generation, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });

@@ -3,6 +3,7 @@
 #include "data/secret_box.h"
 #include "shell/analysis_window.h"
 #include "generation/windows/three_star_window.h"
+#include "generation/windows/four_star_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
 #include "tools/random_sets_window.h"
@@ -160,6 +161,24 @@ private slots:
         QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         app.MainWindow()->NavButton(3)->click();
         QCOMPARE(Frm3Xing::Instance(), w);
+    }
+
+    void fourStarWindowOpensAndTakesPartInTheCheck()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        app.MainWindow()->NavButton(4)->click();
+        Frm4Xing *w = Frm4Xing::Instance();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("四星做号"));
+        const QString newest = app.Draws().Draws().first().kaiJiangHao;
+        w->outputField()->setText(newest.right(4));
+        w->close();
+        app.DuiJiang();
+        QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
+        app.MainWindow()->NavButton(4)->click();
+        QCOMPARE(Frm4Xing::Instance(), w);
     }
 
     void updateAccepted()
