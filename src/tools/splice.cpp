@@ -179,8 +179,11 @@ PingJieResult PingJieFanJi(int mode, const QString &resultText)
     }
     const int r = kModes[static_cast<std::size_t>(mode)].r;
     QString bad;
+    // Five-digit results are complemented by value, so 123 stands for 00123; the narrower
+    // results keep whole-width items, since there a short item is more likely a slip.
+    const bool byValue = r == 5;
     ModSetItems::ForEachItem(resultText, [&](QStringView item) {
-        if (item.size() != r || ModSetItems::ItemValue(item, r) < 0) {
+        if ((!byValue && item.size() != r) || ModSetItems::ItemValue(item, r) < 0) {
             bad = badItemMessage(QStringLiteral("拼接结果"), item, r);
             return false;
         }

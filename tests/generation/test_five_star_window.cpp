@@ -267,6 +267,23 @@ private slots:
         QVERIFY(field("FlatEdit1")->hasFocus());
     }
 
+    void startChecksPairField()
+    {
+        // The start button takes no focus, so a malformed field must be caught on the click itself.
+        MsgBox::Capture capture;
+        m_w->outputField()->setText("12345");
+        field("FlatEdit15")->setText("1,2");
+        m_w->startButton()->click();
+        QCOMPARE(capture.shown().size(), 1);
+        QCOMPARE(capture.last().text, QStringLiteral("输入二码组合，格式为：12,56,89\n\n每二码之间请用逗号分隔。"));
+        QCOMPARE(m_w->outputField()->text(), QStringLiteral("12345"));
+        field("FlatEdit15")->setText("12");
+        m_w->startButton()->click();
+        QCOMPARE(capture.shown().size(), 1);
+        QVERIFY(!m_w->outputField()->text().isEmpty());
+        QVERIFY(!m_w->outputField()->text().contains("12345"));
+    }
+
     void focusFrames()
     {
         QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
@@ -435,18 +452,12 @@ private slots:
         QVERIFY(m_w->autoRenewAction()->isChecked());
         m_w->setRenewalPauseMs(400);
 
-        QString sumCaption, diffCaption;
-        QColor diffColor;
-        QTimer::singleShot(100, this, [&] {  // during the pause: events still run
-            sumCaption = m_w->group(FiveStar::ShaRiMaHe)->title();
-            diffCaption = m_w->group(FiveStar::ShaRiMaCha)->title();
-            diffColor = m_w->group(FiveStar::ShaRiMaCha)->property("captionColor").value<QColor>();
-        });
+        // The pause does not hold up the check: it returns with the captions showing the renewal.
         m_w->CheckZhongJiang();
-        QCOMPARE(sumCaption, QStringLiteral("杀最近二码和"));
-        QCOMPARE(diffCaption, QStringLiteral("正在更新..."));
-        QCOMPARE(diffColor, QColor(255, 0, 0));
-        QCOMPARE(m_w->group(FiveStar::ShaRiMaCha)->title(), QStringLiteral("杀最近二码差"));
+        QCOMPARE(m_w->group(FiveStar::ShaRiMaHe)->title(), QStringLiteral("杀最近二码和"));
+        QCOMPARE(m_w->group(FiveStar::ShaRiMaCha)->title(), QStringLiteral("正在更新..."));
+        QCOMPARE(m_w->group(FiveStar::ShaRiMaCha)->property("captionColor").value<QColor>(), QColor(255, 0, 0));
+        QTRY_COMPARE(m_w->group(FiveStar::ShaRiMaCha)->title(), QStringLiteral("杀最近二码差"));
         QCOMPARE(m_w->group(FiveStar::ShaRiMaCha)->property("captionColor").value<QColor>(), QColor(0, 0, 0));
 
         QCOMPARE(r.RiMaHe, QStringLiteral("(1,2,3)|(4,5,6)"));

@@ -192,12 +192,21 @@ private slots:
         QCOMPARE(twice.text, items.join(u' '));
     }
 
-    void fanJiRefusesOtherWidths()
+    void fanJiWidths()
     {
-        const PingJieResult r = PingJieFanJi(2, QStringLiteral("12345 123"));
-        QVERIFY(!r.ok);
-        QCOMPARE(r.message, QStringLiteral("拼接结果中的“123”不是5位数字的号码。"));
+        // Five-digit results are read by value: 123 is 00123.
+        const PingJieResult shortItem = PingJieFanJi(2, QStringLiteral("12345 123 00123"));
+        QVERIFY(shortItem.ok);
+        QCOMPARE(shortItem.count, 99998);
+        QVERIFY(!shortItem.text.contains(QStringLiteral("00123")));
+        QVERIFY(shortItem.text.startsWith(QStringLiteral("00000 00001")));
+        const PingJieResult tooLong = PingJieFanJi(2, QStringLiteral("12345 123456"));
+        QVERIFY(!tooLong.ok);
+        QCOMPARE(tooLong.message, QStringLiteral("拼接结果中的“123456”不是5位数字的号码。"));
+        QVERIFY(!PingJieFanJi(2, QStringLiteral("12a45")).ok);
+        // Narrower results keep whole-width items.
         QVERIFY(!PingJieFanJi(0, QStringLiteral("12345")).ok);
+        QVERIFY(!PingJieFanJi(0, QStringLiteral("12")).ok);
     }
 
     void unknownMode()

@@ -8,7 +8,6 @@
 #include "model/base_set_text.h"
 #include "ui/base_set_field.h"
 
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -178,29 +177,9 @@ void Frm5Xing::MarkTiaoJian()
 
 void Frm5Xing::renewLists()
 {
-    QGroupBox *sumBox = group(FiveStar::ShaRiMaHe);
-    QGroupBox *diffBox = group(FiveStar::ShaRiMaCha);
     const FiveStar::Renewal r =
         FiveStar::RenewRecentLists(record(), m_newJiangHao, m_c.sumPeriods->text(), m_c.diffPeriods->text(), lookup());
-    const QString updating = QStringLiteral("正在更新...");
-    if (r.sumUpdating)
-        setGroupCaption(sumBox, updating, QColor(255, 0, 0));
-    if (r.diffUpdating)
-        setGroupCaption(diffBox, updating, QColor(255, 0, 0));
-    QPointer<Frm5Xing> alive(this);
-    pause(m_pauseMs);
-    if (!alive)
-        return;
-    setGroupCaption(sumBox, QStringLiteral("杀最近二码和"), QColor(0, 0, 0));
-    setGroupCaption(diffBox, QStringLiteral("杀最近二码差"), QColor(0, 0, 0));
-}
-
-void Frm5Xing::pause(int ms)
-{
-    // Timer ticks, draws and clicks go on while the captions show the renewal.
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    showListsRenewing(r.sumUpdating, r.diffUpdating, m_pauseMs);
 }
 
 void Frm5Xing::openPicker(int slot)

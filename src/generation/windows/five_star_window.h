@@ -54,7 +54,6 @@ private:
     void clearSignatures(bool difference);
     void loadRecentNumbers();
     void applyConditions(const FiveStar::Conditions &c);
-    void pause(int ms);
     FiveDigitLookup *lookup();
 
     std::unique_ptr<FiveDigitLookup> m_ownLookup;

@@ -600,7 +600,11 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
     connect(m_saveScheme, &QAction::triggered, this, [this] { askScheme(true); });
     connect(m_loadScheme, &QAction::triggered, this, [this] { askScheme(false); });
     m_start->setMenu(m_menu);
-    connect(m_start, &QToolButton::clicked, this, [this] { StartZhuoHao(); });
+    // The button takes no focus, so the pair field's own check on leaving may not have run.
+    connect(m_start, &QToolButton::clicked, this, [this] {
+        if (checkPairFieldNow())
+            StartZhuoHao();
+    });
     auto *clearOutput = new QPushButton(QStringLiteral("清空号码"), this);
     clearOutput->setObjectName(QStringLiteral("ButClearHaoMa"));
     clearOutput->setAutoDefault(false);
@@ -744,12 +748,13 @@ void GenerationWindow::showListsRenewing(bool sum, bool difference, int pauseMs)
         QTimer::singleShot(pauseMs, this, restore);
 }
 
-void GenerationWindow::checkPairFieldNow()
+bool GenerationWindow::checkPairFieldNow()
 {
     if (!m_pairField || m_pairField->text().isEmpty() || SlotRules::IsPairFieldValid(m_pairField->text()))
-        return;
+        return true;
     MsgBox::Show(this, MsgBox::Icon::Information, MsgBox::TiShi(), SlotRules::PairFieldMessage());
     m_pairField->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 bool GenerationWindow::eventFilter(QObject *watched, QEvent *event)
@@ -758,7 +763,7 @@ bool GenerationWindow::eventFilter(QObject *watched, QEvent *event)
         // Only a move to another control checks the field, not a window switch.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, &GenerationWindow::checkPairFieldNow);
+            QTimer::singleShot(0, this, [this] { checkPairFieldNow(); });
     }
     return QWidget::eventFilter(watched, event);
 }

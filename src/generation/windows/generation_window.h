@@ -304,7 +304,8 @@ protected:
     QDateTime now() const;
     ConditionRecords &records() { return *m_records; }
     const ConditionRecords &records() const { return *m_records; }
-    void checkPairFieldNow();
+    // False after telling the user the pair field is malformed.
+    bool checkPairFieldNow();
 
     static QStringList digitCaptions(int from, int to, const QString &suffix = {});
     template <std::size_t N>
