@@ -3,6 +3,7 @@
 #include "data/data_paths.h"
 #include "demo_launcher.h"
 #include "quit_signals.h"
+#include "web_engine_setup.h"
 #include "online/http_client.h"
 #include "shell/service_settings.h"
 #include "shell/shell_app.h"
@@ -32,10 +33,7 @@ const QString kVersion = QStringLiteral(CUISUN_VERSION);
 
 int main(int argc, char *argv[])
 {
-#if defined(Q_OS_UNIX)
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // the engine refuses to start as root otherwise
-#endif
+    PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("cuisun"));
     QApplication::setApplicationName(QStringLiteral("cuisun"));
