@@ -272,7 +272,6 @@ private slots:
             c.toleranceTicked = DigitToggles(1 + rng.bounded(1023));
 
             const auto sets = PassSets(c, c.newJiangHao);
-            int inForceCount = 0;
             SlotSet in;
             for (int s = 0; s < kSlotCount; ++s) {
                 bool any = false;
@@ -282,7 +281,6 @@ private slots:
                     any = any || pass;
                 }
                 in[s] = s == JiBenDaDi ? !c.baseSet.isEmpty() : any;
-                inForceCount += in[s];
             }
             const Result r = Generate(c);
             QCOMPARE(r.inForce, in);
