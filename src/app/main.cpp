@@ -17,9 +17,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QProcess>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -67,8 +65,7 @@ int main(int argc, char *argv[])
     }
 
     // SIGTERM, SIGINT and SIGHUP quit as "退出(&X)" does: every window closes, then the
-    // loop ends. Should a wait not return in time, leave anyway; the store commits whole
-    // transactions only, so nothing half-written stays behind.
+    // loop ends.
     bool quitting = false;
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [&quitting] {
@@ -76,12 +73,7 @@ int main(int argc, char *argv[])
             return;
         quitting = true;
         QApplication::closeAllWindows();
-        QCoreApplication::quit();
-        // A watchdog of its own: a wait that spins after quit() would starve a timer.
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            std::_Exit(0);
-        }).detach();
+        QCoreApplication::quit();  // should this not come round in time, QuitSignals' watchdog ends the program
     });
 
     DemoLauncher demo;
