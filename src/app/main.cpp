@@ -69,8 +69,8 @@ int main(int argc, char *argv[])
     }
 
     // SIGTERM, SIGINT and SIGHUP quit as "退出(&X)" does: every window closes, then the
-    // loop ends. Should a wait not return in time, leave anyway; the store commits whole
-    // transactions only, so nothing half-written stays behind.
+    // loop ends and pending requests are dropped. Should anything still hold the loop,
+    // leave anyway; the store commits whole transactions only.
     bool quitting = false;
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [&quitting] {
@@ -79,9 +79,9 @@ int main(int argc, char *argv[])
         quitting = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
-        // A watchdog of its own: a wait that spins after quit() would starve a timer.
+        // A last resort on a thread of its own, since a held loop would starve a timer.
         std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::this_thread::sleep_for(std::chrono::seconds(2));
             std::_Exit(0);
         }).detach();
     });
@@ -101,9 +101,8 @@ int main(int argc, char *argv[])
 
     HttpClient http;
     env.fetcher = &http;
-    env.fetchVersion = [&http](const QString &url) {
-        const HttpReply r = http.Get(url);
-        return VersionFetch{r.Text(), r.headers};
+    env.fetchVersion = [&http](const QString &url, QObject *context, std::function<void(const VersionFetch &)> done) {
+        http.GetAsync(url, context, [done = std::move(done)](const HttpReply &r) { done({r.Text(), r.headers}); });
     };
     env.startUpdater = [](const QStringList &arguments) {
         // Each value is one whole argument; no shell sees them.
@@ -118,7 +117,8 @@ int main(int argc, char *argv[])
 
     ShellApp shell(env);
     QObject::connect(&shell, &ShellApp::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!shell.Start() || quitting)
+    if (quitting)
         return 0;
+    shell.Start();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 
 #include "data/service_addresses.h"
 #include "online/http_client.h"
+#include "../support/http_waits.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -75,7 +76,7 @@ private:
     bool control(const QString &pathAndQuery)
     {
         HttpClient client;
-        const HttpReply r = client.Get(m_addresses.main + pathAndQuery);
+        const HttpReply r = TestSupport::Get(client, m_addresses.main + pathAndQuery);
         return r.ok && r.status == 200;
     }
 
