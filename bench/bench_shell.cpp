@@ -8,6 +8,7 @@
 #include "shell/shell_app.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
+#include "widget_bench_main.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -100,15 +101,3 @@ void Baseline_OneRequest(benchmark::State &state)
 BENCHMARK(Baseline_OneRequest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("CUISUN_NO_WEBENGINE", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

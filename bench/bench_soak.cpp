@@ -11,6 +11,7 @@
 #include "shell/shell_app.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
+#include "widget_bench_main.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,15 +82,3 @@ void Soak_MinuteLottery24h(benchmark::State &state)
 BENCHMARK(Soak_MinuteLottery24h)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("CUISUN_NO_WEBENGINE", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -101,7 +101,6 @@ RequestId HttpClient::GetAsync(const QString &url, QObject *context, std::functi
     const RequestId id = ++m_nextId;
     auto state = std::make_shared<RequestState>();
     state->done = std::move(done);
-    m_pending.insert(id, {reply, state});
 
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, state](qint64 received, qint64) {
         if (received > kMaxReplyBytes && !state->tooLarge) {
@@ -117,14 +116,16 @@ RequestId HttpClient::GetAsync(const QString &url, QObject *context, std::functi
     });
     timer->start(m_timeoutMs);
     // A caller that goes away takes its request with it.
+    QMetaObject::Connection contextGone;
     if (context && context != this)
-        QObject::connect(context, &QObject::destroyed, reply, [this, id] { Cancel(id); });
+        contextGone = QObject::connect(context, &QObject::destroyed, this, [this, id] { Cancel(id); });
+    m_pending.insert(id, {reply, state, contextGone});
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, timer, state] {
         timer->stop();
         reply->deleteLater();
         if (state->cancelled)
             return;
-        m_pending.remove(id);
+        QObject::disconnect(m_pending.take(id).contextGone);
         const HttpReply r = readReply(reply, state->timedOut, state->tooLarge);
         const auto done = std::move(state->done);
         done(r);
@@ -150,6 +151,7 @@ void HttpClient::Cancel(RequestId id)
     const Pending p = m_pending.take(id);
     if (!p.state)
         return;
+    QObject::disconnect(p.contextGone);
     p.state->cancelled = true;
     p.state->done = nullptr;
     if (p.reply)

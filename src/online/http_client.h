@@ -67,6 +67,7 @@ private:
     {
         QPointer<QNetworkReply> reply;
         std::shared_ptr<RequestState> state;
+        QMetaObject::Connection contextGone;
     };
 
     int m_timeoutMs = kDefaultTimeoutMs;

@@ -119,13 +119,7 @@ private slots:
         QProcess child;
         child.start(kBin + QStringLiteral("/shell_quit_child"), {dir.path(), lines, state});
         QVERIFY(child.waitForStarted(10000));
-        QByteArray out;
-        QElapsedTimer waited;
-        waited.start();
-        while (!out.contains("closing\n") && waited.elapsed() < 30000 && child.state() == QProcess::Running) {
-            child.waitForReadyRead(100);
-            out += child.readAllStandardOutput();
-        }
+        const QByteArray out = ReadUntil(child, "closing\n", 30000);
         QVERIFY2(out.contains("closing\n"), out.constData());
         QElapsedTimer closing;
         closing.start();
