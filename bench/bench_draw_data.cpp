@@ -37,7 +37,7 @@ void Baseline_LoopbackGetSyncReply(benchmark::State &state)
 {
     const QString url = DrawRequests::SyncList(g->demo->Addresses(), 1);
     for (auto _ : state) {
-        const HttpReply r = g->http.Get(url);
+        const HttpReply r = TestSupport::Get(g->http, url);
         if (!r.ok || r.body.size() < 1000)
             state.SkipWithError("no reply");
         benchmark::DoNotOptimize(r.body.size());
@@ -48,7 +48,7 @@ BENCHMARK(Baseline_LoopbackGetSyncReply)->Unit(benchmark::kMillisecond);
 // Baseline: replacing the table by 1000 draws, no network.
 void Baseline_ReplaceAllDraws1000(benchmark::State &state)
 {
-    const QString reply = g->http.Get(DrawRequests::SyncList(g->demo->Addresses(), 1)).Text();
+    const QString reply = TestSupport::Get(g->http, DrawRequests::SyncList(g->demo->Addresses(), 1)).Text();
     QList<KaiJiangRecord> records;
     for (const FeedItem &item : DrawReplies::ParseSyncReply(reply))
         records.append(DrawReplies::ToRecord(item, 3));
@@ -62,7 +62,7 @@ void SyncJiangHao1000(benchmark::State &state)
 {
     DrawFeeds feeds(g->store, g->http, g->grid, g->clock, g->demo->Addresses());
     for (auto _ : state) {
-        if (feeds.SyncJiangHao().source != SyncResult::Source::Service)
+        if (TestSupport::Sync(feeds).source != SyncResult::Source::Service)
             state.SkipWithError("sync failed");
     }
     if (g->store.DrawCount() != 1000)
@@ -76,7 +76,7 @@ void Baseline_FetchDayPages848(benchmark::State &state)
     for (auto _ : state) {
         const QDate today = kNow.date();
         for (QDate day = today.addDays(-847); day <= today; day = day.addDays(1)) {
-            const HttpReply r = g->http.Get(DrawRequests::AwardPage(g->demo->Addresses(), day));
+            const HttpReply r = TestSupport::Get(g->http, DrawRequests::AwardPage(g->demo->Addresses(), day));
             if (!r.ok)
                 state.SkipWithError("no reply");
         }
@@ -91,7 +91,7 @@ void HistoryDownload50000(benchmark::State &state)
         state.PauseTiming();
         g->store.ClearAllDraws();
         state.ResumeTiming();
-        const HistoryDownload::Result r = download.Run(QStringLiteral("50000期"));
+        const HistoryDownload::Result r = TestSupport::Download(download, QStringLiteral("50000期"), 600000);
         if (!r.ok || r.days != 848)
             state.SkipWithError("download failed");
     }

@@ -2,11 +2,13 @@
 // measured in the same run.
 
 #include "../tests/e2e/demo_process.h"
+#include "../tests/support/shell_waits.h"
 #include "shell/draw_statistics.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
+#include "widget_bench_main.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -76,12 +78,11 @@ void StartToMainWindow(benchmark::State &state)
         env.dataDir = dir.path();
         env.addresses = demo.Addresses();
         env.fetcher = &http;
-        env.fetchVersion = [&http](const QString &url) {
-            const HttpReply r = http.Get(url);
-            return VersionFetch{r.Text(), r.headers};
+        env.fetchVersion = [&http](const QString &url, QObject *context, std::function<void(const VersionFetch &)> done) {
+            http.GetAsync(url, context, [done = std::move(done)](const HttpReply &r) { done({r.Text(), r.headers}); });
         };
         ShellApp app(env);
-        if (!app.Start() || app.MainWindow()->JiangHaoGrid()->rows() != 100) {
+        if (!TestSupport::StartShell(app) || app.MainWindow()->JiangHaoGrid()->rows() != 100) {
             state.SkipWithError(qPrintable(QStringLiteral("start-up failed: %1").arg(capture.last().text)));
             break;
         }
@@ -95,20 +96,8 @@ void Baseline_OneRequest(benchmark::State &state)
     DemoProcess demo(QStringLiteral(CUISUN_BIN_DIR));
     HttpClient http;
     for (auto _ : state)
-        benchmark::DoNotOptimize(http.Get(demo.Addresses().main + QStringLiteral("/pc/checkver.asp?r=1")));
+        benchmark::DoNotOptimize(TestSupport::Get(http, demo.Addresses().main + QStringLiteral("/pc/checkver.asp?r=1")));
 }
 BENCHMARK(Baseline_OneRequest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("CUISUN_NO_WEBENGINE", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

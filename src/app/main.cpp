@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     }
 
     // SIGTERM, SIGINT and SIGHUP quit as "退出(&X)" does: every window closes, then the
-    // loop ends.
+    // loop ends and pending requests are dropped.
     bool quitting = false;
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [&quitting] {
@@ -91,9 +91,8 @@ int main(int argc, char *argv[])
 
     HttpClient http;
     env.fetcher = &http;
-    env.fetchVersion = [&http](const QString &url) {
-        const HttpReply r = http.Get(url);
-        return VersionFetch{r.Text(), r.headers};
+    env.fetchVersion = [&http](const QString &url, QObject *context, std::function<void(const VersionFetch &)> done) {
+        http.GetAsync(url, context, [done = std::move(done)](const HttpReply &r) { done({r.Text(), r.headers}); });
     };
     env.startUpdater = [](const QStringList &arguments) {
         // Each value is one whole argument; no shell sees them.
@@ -108,7 +107,8 @@ int main(int argc, char *argv[])
 
     ShellApp shell(env);
     QObject::connect(&shell, &ShellApp::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!shell.Start() || quitting)
+    if (quitting)
         return 0;
+    shell.Start();
     return app.exec();
 }

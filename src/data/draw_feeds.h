@@ -1,18 +1,20 @@
 #pragma once
 // The draw feeds: start-up sync, list loads and newest-draw fetches of the three
 // lotteries, over the store, the grid's model and a page fetcher. The window applies
-// what each operation returns (pictures, caption, statistics, winning checks).
+// what each operation brings (pictures, caption, statistics, winning checks).
 
 #include "data/draw_list_model.h"
 #include "data/lottery_schedule.h"
 #include "data/page_fetcher.h"
 #include "data/service_addresses.h"
 
+#include <QObject>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
 class DataStore;
+class QTimer;
 
 // "Showing the newest draw": the grid's first row becomes current, the five digit
 // pictures and the panel caption change, and the grid's statistics are refreshed.
@@ -32,7 +34,7 @@ QString CountFromListText(const QString &text);
 
 struct FeedResult
 {
-    bool skipped = false;   // another feed request was still waiting; nothing was done
+    LotteryKind kind = LotteryKind::ChongQing;  // the lottery the request was made for
     bool newDraw = false;   // a newer draw became the grid's first row: run the follow-ups
     std::optional<NewestDrawView> view;  // show this as the newest draw
     bool refreshStatistics = false;  // recompute the grid's statistics columns
@@ -48,53 +50,76 @@ struct SyncResult
     QString message;        // shown, then the program ends, when both sources failed
 };
 
-class DrawFeeds
+// Every operation starts its request and returns at once; what it brings arrives later
+// through fed() (grid feeds) or synced() (start-up sync). The grid feeds share one
+// channel: a list load (a user's choice) supersedes whatever is pending, a newest-draw
+// fetch is not started while another request of the channel is pending, and choosing
+// another lottery drops the old lottery's request, so a reply is only ever applied to
+// the lottery it was asked for.
+class DrawFeeds : public QObject
 {
+    Q_OBJECT
 public:
     // value, maximum, text ("正在更新开奖数据源1..." ...); text empty keeps the shown one
     using Progress = std::function<void(int value, int maximum, const QString &text)>;
+    static constexpr int kRetryMs = 1000;
 
     DrawFeeds(DataStore &store, PageFetcher &fetcher, DrawListModel &grid, const Clock &clock,
-              const ServiceAddresses &addresses = {});
+              const ServiceAddresses &addresses = {}, QObject *parent = nullptr);
+    ~DrawFeeds() override;
 
     void SetAddresses(const ServiceAddresses &a) { m_addresses = a; }
     const ServiceAddresses &Addresses() const { return m_addresses; }
+    // The minute lottery's pace between two requests while it waits for its draw.
+    void SetRetryMs(int ms) { m_retryMs = ms; }
 
-    SyncResult SyncJiangHao(const Progress &progress = {});
-    FeedResult LoadCQ_List(const QString &count);
-    FeedResult GetCQ_HaoMa();
-    FeedResult LoadHN_List();
-    // Stores the page's draws, recomputes NextQiHao and returns "id|number|date,..."
-    // newest first; empty, with *failed set, when the page gave no draw.
-    QString GetHN_HaoMa(int count, bool *failed = nullptr);
+    void SyncJiangHao(const Progress &progress = {});
+    void LoadCQ_List(const QString &count);
+    void GetCQ_HaoMa();
+    void LoadHN_List();
+    // Stores the page's draws, recomputes NextQiHao and hands over "id|number|date,..."
+    // newest first; empty, with failed set, when the page gave no draw.
+    void GetHN_HaoMa(int count, std::function<void(const QString &text, bool failed)> done);
     // The Hanoi tick's fetch: GetHN_HaoMa(1) and, for a newer id, the grid and view.
-    FeedResult UpdateHN_HaoMa();
-    FeedResult LoadTX_List(const QString &count);
-    FetchResult GetTX_HaoMa();
-    FeedResult UpdateTX_HaoMa();
+    void UpdateHN_HaoMa();
+    void LoadTX_List(const QString &count);
+    // Asks for the current minute's draw, a request a second, until it is served.
+    void UpdateTX_HaoMa();
 
-    // Lottery switch: state part (tables, NextQiHao, CaiZhong).
+    // Lottery switch: state part (tables, NextQiHao, CaiZhong); drops the pending request.
     void SelectLottery(LotteryKind kind);
     LotteryKind CaiZhong() const { return m_caiZhong; }
 
     // One draw-timer tick; NextQiHao follows the result. The window shows the label,
     // sets the interval and runs the action (RunTickAction does that for the feeds).
     TickResult Tick();
-    FeedResult RunTickAction(const TickResult &tick, const QString &count);
+    // A tick's fetch or list load; skipped while the channel has a request pending.
+    void RunTickAction(const TickResult &tick, const QString &count);
 
     QString NextQiHao() const { return m_nextQiHao; }
     void SetNextQiHao(const QString &id) { m_nextQiHao = id; }
     const KaiJiangTime &Table() const { return m_table; }
     KaiJiangTime &Table() { return m_table; }
 
-    // True while a request of these feeds is waiting; feeds asked meanwhile are skipped.
-    bool IsBusy() const { return m_busy; }
-    // Ends the minute lottery's waiting loops (the program is closing).
-    void Stop() { m_stopped = true; }
+    // A grid feed's request or the minute lottery's next round is pending.
+    bool IsBusy() const { return m_job != Job::None; }
+    bool IsSyncing() const { return m_syncRequest != 0; }
+    // Drops every pending request and timer (the program is closing).
+    void Cancel();
+
+signals:
+    void fed(const FeedResult &result);
+    void synced(const SyncResult &result);
+    // The service gave no start-up draws; the trend page is asked instead.
+    void syncFallback();
 
 private:
-    class BusyScope;
-    FetchResult fetch(const QString &url);
+    enum class Job { None, List, Newest, MinuteWait };
+    void begin(Job job, const QString &url, std::function<void(const FetchResult &)> handler);
+    void dropPending();
+    void minuteRound();
+    void syncFromTrend();
+    void reportSync(int value, int maximum, const QString &text);
 
     DataStore &m_store;
     PageFetcher &m_fetcher;
@@ -104,6 +129,15 @@ private:
     LotteryKind m_caiZhong = LotteryKind::ChongQing;
     QString m_nextQiHao;
     KaiJiangTime m_table;
-    bool m_busy = false;
-    bool m_stopped = false;
+
+    Job m_job = Job::None;
+    RequestId m_request = 0;
+    quint64 m_generation = 0;  // a reply of an older generation is dropped
+    QTimer *m_retry;
+    int m_retryMs = kRetryMs;
+
+    RequestId m_syncRequest = 0;
+    Progress m_syncProgress;
+    QTimer *m_creep;
+    int m_creepValue = 0;
 };

@@ -22,61 +22,100 @@ int HistoryDownload::DaysBack(const QString &entry)
     return qRound(count / 59.0);
 }
 
-HistoryDownload::Result HistoryDownload::Run(const QString &entry, const Progress &progress)
+HistoryDownload::HistoryDownload(DataStore &store, PageFetcher &fetcher, const Clock &clock,
+                                 const ServiceAddresses &addresses, QObject *parent)
+    : QObject(parent), m_store(store), m_fetcher(fetcher), m_clock(clock), m_addresses(addresses)
 {
-    Result result;
+}
+
+HistoryDownload::~HistoryDownload()
+{
+    // Left part-way: the days handled so far stay.
+    m_fetcher.Cancel(m_request);
+    if (m_running)
+        commit();
+}
+
+bool HistoryDownload::Start(const QString &entry)
+{
+    if (m_running)
+        return false;
+    m_result = {};
+    m_pending.clear();
     const int d = DaysBack(entry);
     if (d < 0) {
-        result.message = QStringLiteral("请选择最近期数。");
-        return result;
+        m_result.message = QStringLiteral("请选择最近期数。");
+        emit finished(m_result);
+        return true;
     }
-    // Each day is replaced atomically and only from a whole page; days are committed
-    // in batches because a commit costs more than a page. A failure commits the days
-    // handled before it.
-    QList<DataStore::ChongqingDay> pending;
-    QElapsedTimer batchAge;
-    const auto commit = [&]() -> bool {
-        if (pending.isEmpty())
-            return true;
-        const bool ok = m_store.ReplaceChongqingDays(pending);
-        pending.clear();
-        if (!ok)
-            result.message = m_store.LastError();
-        return ok;
-    };
+    m_running = true;
+    m_today = m_clock.Now().date();
+    m_day = m_today.addDays(-d);
+    m_maximum = d;
+    m_value = 0;
+    emit progressed(0, d, {});
+    fetchDay();
+    return true;
+}
 
-    const QDate today = m_clock.Now().date();
-    const QDate first = today.addDays(-d);
-    int value = 0;
-    if (progress)
-        progress(0, d, {});
-    for (QDate day = first; day <= today; day = day.addDays(1)) {
-        value = qMin(value + 1, d);
-        const FetchResult page = m_fetcher.Fetch(DrawRequests::AwardPage(m_addresses, day));
-        const QString status = u"正在下载：" + day.toString(QStringLiteral("yyyy-MM-dd"));
-        if (progress)
-            progress(value, d, status);
-        if (!page.ok) {
-            result.message = day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 的开奖页面下载失败：") + page.error;
-            commit();
-            return result;
-        }
-        ++result.days;
-        DrawReplies::DayPage parsed = DrawReplies::ParseAwardPage(page.text, day, day == today);
-        if (!parsed.error.isEmpty()) {
-            result.message = parsed.error;
-            commit();
-            return result;
-        }
-        if (pending.isEmpty())
-            batchAge.start();
-        pending.append({day, std::move(parsed.draws), std::move(parsed.pending)});
-        if ((pending.size() >= kDaysPerCommit || batchAge.elapsed() >= kCommitAfterMs) && !commit())
-            return result;
+void HistoryDownload::fetchDay()
+{
+    m_value = qMin(m_value + 1, m_maximum);
+    m_request = m_fetcher.Fetch(DrawRequests::AwardPage(m_addresses, m_day), this,
+                                [this](const FetchResult &page) { onPage(page); });
+}
+
+void HistoryDownload::onPage(const FetchResult &page)
+{
+    m_request = 0;
+    const QString date = m_day.toString(QStringLiteral("yyyy-MM-dd"));
+    emit progressed(m_value, m_maximum, u"正在下载：" + date);
+    if (!page.ok) {
+        commit();
+        end(false, date + QStringLiteral(" 的开奖页面下载失败：") + page.error);
+        return;
     }
-    if (!commit())
-        return result;
-    result.ok = true;
-    result.message = QStringLiteral("历史奖号已下载完毕。");
-    return result;
+    ++m_result.days;
+    DrawReplies::DayPage parsed = DrawReplies::ParseAwardPage(page.text, m_day, m_day == m_today);
+    if (!parsed.error.isEmpty()) {
+        commit();
+        end(false, parsed.error);
+        return;
+    }
+    if (m_pending.isEmpty())
+        m_batchAge.start();
+    m_pending.append({m_day, std::move(parsed.draws), std::move(parsed.pending)});
+    if ((m_pending.size() >= kDaysPerCommit || m_batchAge.elapsed() >= kCommitAfterMs) && !commit()) {
+        end(false, m_result.message);
+        return;
+    }
+    m_day = m_day.addDays(1);
+    if (m_day <= m_today) {
+        fetchDay();
+        return;
+    }
+    if (!commit()) {
+        end(false, m_result.message);
+        return;
+    }
+    end(true, QStringLiteral("历史奖号已下载完毕。"));
+}
+
+bool HistoryDownload::commit()
+{
+    if (m_pending.isEmpty())
+        return true;
+    const bool ok = m_store.ReplaceChongqingDays(m_pending);
+    m_pending.clear();
+    if (!ok)
+        m_result.message = m_store.LastError();
+    return ok;
+}
+
+void HistoryDownload::end(bool ok, const QString &message)
+{
+    m_running = false;
+    m_result.ok = ok;
+    m_result.message = message;
+    emit finished(m_result);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// What the draw feeds need from the network: one GET and a wait that keeps the
-// window thread responsive. The HTTP layer implements it; tests may fake it.
+// What the draw feeds need from the network: an asynchronous GET that can be
+// cancelled. The HTTP layer implements it; tests may fake it.
 
+#include <QObject>
 #include <QString>
+#include <functional>
 
 struct FetchResult
 {
@@ -16,11 +18,16 @@ struct FetchResult
     QString Text() const { return ok ? text : QString(); }
 };
 
+using RequestId = quint64;
+
 class PageFetcher
 {
 public:
     virtual ~PageFetcher() = default;
-    virtual FetchResult Fetch(const QString &url) = 0;
-    // Waits ms milliseconds with window events handled.
-    virtual void Wait(int ms) = 0;
+    // Starts a request and returns at once; done runs later from the event loop (never
+    // inside Fetch), exactly once, unless the request is cancelled or context is
+    // destroyed first.
+    virtual RequestId Fetch(const QString &url, QObject *context, std::function<void(const FetchResult &)> done) = 0;
+    // Drops a pending request: its callback never runs. Unknown or finished ids are ignored.
+    virtual void Cancel(RequestId id) = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "online/web_text.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -46,106 +45,122 @@ bool isStatusError(QNetworkReply::NetworkError e)
         || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
-// Starts the request and calls done exactly once: on finish or on time-out.
-void startRequest(const QString &url, int timeoutMs, QObject *context, std::function<void(const HttpReply &)> done)
+HttpReply readReply(QNetworkReply *reply, bool timedOut, bool tooLarge)
+{
+    HttpReply r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.timedOut = timedOut;
+    const QNetworkReply::NetworkError error = reply->error();
+    if (r.timedOut) {
+        r.error = QStringLiteral("请求超时。");
+    } else if (tooLarge) {
+        r.error = QStringLiteral("回复过大。");
+    } else if (error != QNetworkReply::NoError && (r.status == 0 || !isStatusError(error))) {
+        // A transfer that broke off after the status line is no reply either.
+        r.error = reply->errorString();
+    } else {
+        // An HTTP error status is still a reply: its body is what the caller reads.
+        r.body = reply->readAll();
+        r.headers = reply->rawHeaderPairs();
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool decoded = !reply->rawHeader("Content-Encoding").isEmpty();
+        if (declared.isValid() && !decoded && declared.toLongLong() != r.body.size()) {
+            r.error = QStringLiteral("回复不完整。");
+            r.body.clear();
+            r.headers.clear();
+        } else {
+            r.ok = true;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+struct HttpClient::RequestState
+{
+    std::function<void(const HttpReply &)> done;
+    bool cancelled = false;
+    bool timedOut = false;
+    bool tooLarge = false;
+};
+
+HttpClient::HttpClient(QObject *parent) : QObject(parent) {}
+
+HttpClient::~HttpClient()
+{
+    CancelAll();
+}
+
+RequestId HttpClient::GetAsync(const QString &url, QObject *context, std::function<void(const HttpReply &)> done)
 {
     QNetworkRequest request{QUrl(url, QUrl::StrictMode)};
     if (!request.url().isValid())
         request.setUrl(QUrl(url));
     QNetworkReply *reply = SharedNetworkManager().get(request);
-    auto timedOut = std::make_shared<bool>(false);
-    auto tooLarge = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {
-        if (received > HttpClient::kMaxReplyBytes && !*tooLarge) {
-            *tooLarge = true;
+    const RequestId id = ++m_nextId;
+    auto state = std::make_shared<RequestState>();
+    state->done = std::move(done);
+
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, state](qint64 received, qint64) {
+        if (received > kMaxReplyBytes && !state->tooLarge) {
+            state->tooLarge = true;
             reply->abort();
         }
     });
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, state] {
+        state->timedOut = true;
         reply->abort();
     });
-    timer->start(timeoutMs);
-    QPointer<QObject> guard(context);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, timedOut, tooLarge, guard, done = std::move(done), context] {
+    timer->start(m_timeoutMs);
+    // A caller that goes away takes its request with it.
+    QMetaObject::Connection contextGone;
+    if (context && context != this)
+        contextGone = QObject::connect(context, &QObject::destroyed, this, [this, id] { Cancel(id); });
+    m_pending.insert(id, {reply, state, contextGone});
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, timer, state] {
         timer->stop();
-        HttpReply r;
-        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        r.timedOut = *timedOut;
-        const QNetworkReply::NetworkError error = reply->error();
-        if (r.timedOut) {
-            r.error = QStringLiteral("请求超时。");
-        } else if (*tooLarge) {
-            r.error = QStringLiteral("回复过大。");
-        } else if (error != QNetworkReply::NoError && (r.status == 0 || !isStatusError(error))) {
-            // A transfer that broke off after the status line is no reply either.
-            r.error = reply->errorString();
-        } else {
-            // An HTTP error status is still a reply: its body is what the caller reads.
-            r.body = reply->readAll();
-            r.headers = reply->rawHeaderPairs();
-            const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-            const bool decoded = !reply->rawHeader("Content-Encoding").isEmpty();
-            if (declared.isValid() && !decoded && declared.toLongLong() != r.body.size()) {
-                r.error = QStringLiteral("回复不完整。");
-                r.body.clear();
-                r.headers.clear();
-            } else {
-                r.ok = true;
-            }
-        }
         reply->deleteLater();
-        if (!context || guard)
-            done(r);
+        if (state->cancelled)
+            return;
+        QObject::disconnect(m_pending.take(id).contextGone);
+        const HttpReply r = readReply(reply, state->timedOut, state->tooLarge);
+        const auto done = std::move(state->done);
+        done(r);
+    });
+    return id;
+}
+
+RequestId HttpClient::Fetch(const QString &url, QObject *context, std::function<void(const FetchResult &)> done)
+{
+    return GetAsync(url, context, [done = std::move(done)](const HttpReply &r) {
+        FetchResult f;
+        f.ok = r.ok;
+        f.timedOut = r.timedOut;
+        f.status = r.status;
+        f.error = r.error;
+        f.text = r.Text();
+        done(f);
     });
 }
 
-}  // namespace
-
-HttpClient::HttpClient(QObject *parent) : QObject(parent) {}
-
-HttpReply HttpClient::Get(const QString &url)
+void HttpClient::Cancel(RequestId id)
 {
-    HttpReply result;
-    bool finished = false;
-    QEventLoop loop;
-    startRequest(url, m_timeoutMs, nullptr, [&](const HttpReply &r) {
-        result = r;
-        finished = true;
-        loop.quit();
-    });
-    if (!finished)
-        loop.exec();
-    return result;
+    const Pending p = m_pending.take(id);
+    if (!p.state)
+        return;
+    QObject::disconnect(p.contextGone);
+    p.state->cancelled = true;
+    p.state->done = nullptr;
+    if (p.reply)
+        p.reply->abort();  // finishes at once; its handler only disposes of it
 }
 
-void HttpClient::GetAsync(const QString &url, QObject *context, std::function<void(const HttpReply &)> done)
+void HttpClient::CancelAll()
 {
-    startRequest(url, m_timeoutMs, context ? context : this, std::move(done));
-}
-
-FetchResult HttpClient::Fetch(const QString &url)
-{
-    const HttpReply r = Get(url);
-    FetchResult f;
-    f.ok = r.ok;
-    f.timedOut = r.timedOut;
-    f.status = r.status;
-    f.error = r.error;
-    f.text = r.Text();
-    return f;
-}
-
-void HttpClient::Wait(int ms)
-{
-    Delay(ms);
-}
-
-void HttpClient::Delay(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    const QList<RequestId> ids = m_pending.keys();
+    for (RequestId id : ids)
+        Cancel(id);
 }

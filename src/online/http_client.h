@@ -1,18 +1,24 @@
 #pragma once
-// GET requests over the one shared QNetworkAccessManager (and its cookie jar). A reply
-// is waited for in a local event loop, so the window keeps handling events; callers
-// that can be re-entered during the wait guard themselves (the draw feeds do).
+// GET requests over the one shared QNetworkAccessManager (and its cookie jar). Every
+// request is asynchronous: its callback runs later on this thread with the whole reply,
+// a failure or the time-out. A request can be cancelled; cancelled requests, requests
+// whose context object is gone and every request still pending when the client is
+// destroyed are aborted and call nothing.
 
 #include "data/page_fetcher.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The process-wide access manager; its cookie jar carries the captcha's session.
 QNetworkAccessManager &SharedNetworkManager();
@@ -39,22 +45,32 @@ public:
     static constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
     explicit HttpClient(QObject *parent = nullptr);
+    ~HttpClient() override;
 
     // A request that has not finished after this long counts as the empty reply.
     void SetTimeoutMs(int ms) { m_timeoutMs = ms; }
     int TimeoutMs() const { return m_timeoutMs; }
 
-    // Waits for the reply with window events handled.
-    HttpReply Get(const QString &url);
-    // Calls done with the reply on this thread; nothing is called once context is gone.
-    void GetAsync(const QString &url, QObject *context, std::function<void(const HttpReply &)> done);
+    // Starts a request; done runs once, later, on this thread, unless the request is
+    // cancelled or context (this client when null) is destroyed first.
+    RequestId GetAsync(const QString &url, QObject *context, std::function<void(const HttpReply &)> done);
 
-    FetchResult Fetch(const QString &url) override;
-    void Wait(int ms) override;
-
-    // Waits ms milliseconds with window events handled.
-    static void Delay(int ms);
+    RequestId Fetch(const QString &url, QObject *context, std::function<void(const FetchResult &)> done) override;
+    void Cancel(RequestId id) override;
+    // Cancels every pending request (the program is closing).
+    void CancelAll();
+    int PendingCount() const { return static_cast<int>(m_pending.size()); }
 
 private:
+    struct RequestState;
+    struct Pending
+    {
+        QPointer<QNetworkReply> reply;
+        std::shared_ptr<RequestState> state;
+        QMetaObject::Connection contextGone;
+    };
+
     int m_timeoutMs = kDefaultTimeoutMs;
+    RequestId m_nextId = 0;
+    QHash<RequestId, Pending> m_pending;
 };

@@ -44,6 +44,13 @@ FrmDownload::FrmDownload(DataStore &store, PageFetcher &fetcher, const Clock &cl
     setFixedSize(360, 170);
 
     connect(m_start, &QPushButton::clicked, this, &FrmDownload::startDownload);
+    connect(&m_download, &HistoryDownload::progressed, this, [this](int value, int maximum, const QString &status) {
+        m_progress->setMaximum(std::max(maximum, 1));
+        m_progress->setValue(std::min(value, m_progress->maximum()));
+        if (!status.isEmpty())
+            m_status->setText(status);
+    });
+    connect(&m_download, &HistoryDownload::finished, this, &FrmDownload::downloadFinished);
 }
 
 QString FrmDownload::StatusText() const
@@ -53,19 +60,15 @@ QString FrmDownload::StatusText() const
 
 void FrmDownload::startDownload()
 {
-    if (m_running)
-        return;  // the page waits handle window events: a second click must not start again
-    m_running = true;
+    // One download at a time: the button stays off until it ends.
     m_start->setEnabled(false);
     m_status->show();
     m_progress->show();
-    const auto result = m_download.Run(m_count->currentText(), [this](int value, int maximum, const QString &status) {
-        m_progress->setMaximum(std::max(maximum, 1));
-        m_progress->setValue(std::min(value, m_progress->maximum()));
-        if (!status.isEmpty())
-            m_status->setText(status);
-    });
-    m_running = false;
+    m_download.Start(m_count->currentText());
+}
+
+void FrmDownload::downloadFinished(const HistoryDownload::Result &result)
+{
     m_start->setEnabled(true);
     if (!result.ok) {
         MsgBox::Information(this, result.message);  // the window stays open

@@ -23,11 +23,11 @@ public:
 
 private:
     void startDownload();
+    void downloadFinished(const HistoryDownload::Result &result);
 
     HistoryDownload m_download;
     QComboBox *m_count;
     QPushButton *m_start;
     QLabel *m_status;
     QProgressBar *m_progress;
-    bool m_running = false;
 };

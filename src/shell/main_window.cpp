@@ -100,6 +100,7 @@ FrmMain::~FrmMain() = default;
 void FrmMain::closeEvent(QCloseEvent *e)
 {
     QMainWindow::closeEvent(e);
+    emit closing();
     // Closing the main window ends the program with every window it opened.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())

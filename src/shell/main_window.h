@@ -84,6 +84,8 @@ signals:
     void signUpRequested();
     void logoutRequested();
     void serviceSettingsRequested();
+    // The window is closing, which ends the program.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -28,77 +28,122 @@ ShellApp::ShellApp(ShellEnvironment env, QObject *parent)
     , m_env(std::move(env))
 {
     m_feeds = std::make_unique<DrawFeeds>(m_store, *m_env.fetcher, m_draws, m_clock, m_env.addresses);
+    connect(m_feeds.get(), &DrawFeeds::fed, this, &ShellApp::apply);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ShellApp::OnTick);
+    // Whatever ends the event loop ends the waits with it.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ShellApp::Shutdown);
 }
 
 ShellApp::~ShellApp()
 {
-    m_timer.stop();
-    m_feeds->Stop();
+    Shutdown();
     delete m_main;
     delete m_startup;
 }
 
-bool ShellApp::Start()
+void ShellApp::Shutdown()
+{
+    m_shutDown = true;
+    m_timer.stop();
+    m_feeds->Cancel();
+    m_http.CancelAll();
+}
+
+void ShellApp::Start()
 {
     m_startup = new FrmMainDownload;
     m_startup->show();
-    QCoreApplication::processEvents();
+    // Closed by the user before the main window is up, it ends the program.
+    connect(m_startup, &QDialog::finished, this, [this] {
+        if (!m_started && !m_shutDown)
+            endStartup();
+    });
     m_store.Open(m_env.dataDir);
     // A file that cannot be used is said so once and left as it is; the run goes on
     // with the network's draws and stores nothing.
     if (m_store.State() != DataStore::FileState::Ready)
         MsgBox::Warning(m_startup, m_store.ProblemMessage());
-    if (!checkVersion())
-        return false;
-    if (!syncFirstDraws())
-        return false;
-    loadMainWindow();
-    m_startup->close();
-    m_startup->deleteLater();
+    checkVersion();
+}
+
+void ShellApp::endStartup()
+{
+    Shutdown();
+    if (m_startup)
+        m_startup->close();
+    emit quitRequested();
+}
+
+void ShellApp::checkVersion()
+{
+    if (m_shutDown)
+        return;
+    if (!m_env.fetchVersion || m_env.addresses.main.isEmpty()) {
+        syncFirstDraws();
+        return;
+    }
+    m_env.fetchVersion(m_env.addresses.main + QStringLiteral("/pc/checkver.asp?r=") + QString::number(TickCount()), this,
+                       [this](const VersionFetch &raw) { onVersion(raw); });
+}
+
+void ShellApp::onVersion(const VersionFetch &raw)
+{
+    if (m_shutDown)
+        return;
+    m_serviceTime = UpdateCheck::ServiceTime(raw.headers);
+    const UpdateCheck::Reply reply = UpdateCheck::ParseReply(raw.body, m_env.version);
+    for (const QString &notice : reply.notices) {
+        MsgBox::Information(m_startup, notice, QStringLiteral("翠隼"));
+        if (m_shutDown)
+            return;  // the program was closed while the notice was up
+    }
+    if (!UpdateCheck::OffersUpdate(reply, m_env.version)
+        || !MsgBox::Question(m_startup, QStringLiteral("发现有新版本，是否立即更新？"), QStringLiteral("更新"))) {
+        syncFirstDraws();
+        return;
+    }
+    if (m_shutDown)
+        return;
+    if (m_env.startUpdater)
+        m_env.startUpdater({reply.updateFile, reply.saveFile});
+    endStartup();
+}
+
+void ShellApp::syncFirstDraws()
+{
+    if (m_shutDown)
+        return;
+    connect(m_feeds.get(), &DrawFeeds::syncFallback, this, [this] {
+        if (m_startup)
+            m_startup->SetStatusVisible(false);
+    }, Qt::SingleShotConnection);
+    connect(m_feeds.get(), &DrawFeeds::synced, this, &ShellApp::onSynced, Qt::SingleShotConnection);
+    m_feeds->SyncJiangHao([this](int value, int maximum, const QString &text) {
+        if (m_startup)
+            m_startup->SetProgress(value, maximum, text);
+    });
+}
+
+void ShellApp::onSynced(const SyncResult &r)
+{
+    if (m_shutDown)
+        return;
+    if (r.source == SyncResult::Source::None) {
+        if (!r.message.isEmpty())
+            MsgBox::Information(m_startup, r.message);
+        endStartup();
+        return;
+    }
     // The computer's clock stays as it is: the service's time becomes "now" here.
     if (m_serviceTime)
         m_clock.SetOffsetMs(QDateTime::currentDateTime().msecsTo(*m_serviceTime));
+    m_started = true;
+    loadMainWindow();
+    m_startup->close();
+    m_startup->deleteLater();
     m_timer.start();
-    return true;
-}
-
-bool ShellApp::checkVersion()
-{
-    if (!m_env.fetchVersion || m_env.addresses.main.isEmpty())
-        return true;
-    const VersionFetch raw =
-        m_env.fetchVersion(m_env.addresses.main + QStringLiteral("/pc/checkver.asp?r=") + QString::number(TickCount()));
-    m_serviceTime = UpdateCheck::ServiceTime(raw.headers);
-    const UpdateCheck::Reply reply = UpdateCheck::ParseReply(raw.body, m_env.version);
-    for (const QString &notice : reply.notices)
-        MsgBox::Information(m_startup, notice, QStringLiteral("翠隼"));
-    if (!UpdateCheck::OffersUpdate(reply, m_env.version))
-        return true;
-    if (!MsgBox::Question(m_startup, QStringLiteral("发现有新版本，是否立即更新？"), QStringLiteral("更新")))
-        return true;
-    if (m_env.startUpdater)
-        m_env.startUpdater({reply.updateFile, reply.saveFile});
-    m_startup->close();
-    emit quitRequested();
-    return false;
-}
-
-bool ShellApp::syncFirstDraws()
-{
-    const SyncResult r = m_feeds->SyncJiangHao([this](int value, int maximum, const QString &text) {
-        if (m_startup)
-            m_startup->SetProgress(value, maximum, text);
-        QCoreApplication::processEvents();
-    });
-    if (r.source != SyncResult::Source::None)
-        return true;
-    if (!r.message.isEmpty())
-        MsgBox::Information(m_startup, r.message);
-    m_startup->close();
-    emit quitRequested();
-    return false;
+    emit started();
 }
 
 void ShellApp::loadMainWindow()
@@ -111,11 +156,12 @@ void ShellApp::loadMainWindow()
     connect(&m_draws, &QAbstractItemModel::rowsInserted, this, &ShellApp::mirrorDraws);
     connect(m_main, &FrmMain::countListChanged, this, [this](const QString &count) {
         switch (m_feeds->CaiZhong()) {
-        case LotteryKind::ChongQing: apply(m_feeds->LoadCQ_List(count)); break;
-        case LotteryKind::TengXun: apply(m_feeds->LoadTX_List(count)); break;
+        case LotteryKind::ChongQing: m_feeds->LoadCQ_List(count); break;
+        case LotteryKind::TengXun: m_feeds->LoadTX_List(count); break;
         case LotteryKind::HaNei: break;
         }
     });
+    connect(m_main, &FrmMain::closing, this, &ShellApp::Shutdown);
     connect(m_main, &FrmMain::lotteryChanged, this, &ShellApp::onLotteryChanged);
     connect(m_main, &FrmMain::clearAllRequested, this, [this] {
         if (ClearAllDraws())
@@ -162,16 +208,15 @@ void ShellApp::loadMainWindow()
     });
     m_main->SetNavAction(1, [this] {
         if (m_feeds->CaiZhong() == LotteryKind::TengXun)
-            apply(m_feeds->LoadTX_List(m_main->CountList()->currentText()));
+            m_feeds->LoadTX_List(m_main->CountList()->currentText());
     });
     m_main->Plans()->SetServices(&m_http, m_env.addresses, &m_session);
 
     m_main->show();
     m_main->ShowBanner();
     m_main->InitJiangHaoList();
-    apply(m_feeds->LoadCQ_List(m_main->CountList()->currentText()));
+    m_feeds->LoadCQ_List(m_main->CountList()->currentText());
     m_main->ShowHomePage();
-    QCoreApplication::processEvents();
 }
 
 void ShellApp::mirrorDraws()
@@ -195,14 +240,14 @@ void ShellApp::onLotteryChanged(int index)
     const auto kind = static_cast<LotteryKind>(std::clamp(index, 0, 2));
     m_feeds->SelectLottery(kind);
     if (kind == LotteryKind::TengXun)
-        apply(m_feeds->LoadTX_List(m_main->CountList()->currentText()));
+        m_feeds->LoadTX_List(m_main->CountList()->currentText());
     else if (kind == LotteryKind::HaNei)
-        apply(m_feeds->LoadHN_List());
+        m_feeds->LoadHN_List();
 }
 
 void ShellApp::apply(const FeedResult &r)
 {
-    if (r.skipped || !m_main)
+    if (!m_main || m_shutDown)
         return;
     if (r.view) {
         m_main->ShowLatestDraw(r.view->caption, r.view->kaiJiangHao);
@@ -215,9 +260,10 @@ void ShellApp::apply(const FeedResult &r)
     if (r.intervalMs > 0)
         m_timer.setInterval(r.intervalMs);
     // The selected plan is shown again a little after a new draw, while its page is on.
-    if (r.newDraw && m_feeds->CaiZhong() != LotteryKind::HaNei && m_main->CurPage() == 2)
+    if (r.newDraw && r.kind != LotteryKind::HaNei && m_main->CurPage() == 2)
         m_main->Plans()->StartRefreshDelay();
-    if (r.newDraw && m_feeds->CaiZhong() != LotteryKind::TengXun) {
+    // Only stored draws (Chongqing, Hanoi) are checked; the minute lottery's never.
+    if (r.newDraw && r.kind != LotteryKind::TengXun) {
         if (AnalysisOpen())
             m_analysis->Refresh();
         DuiJiang();
@@ -234,7 +280,7 @@ void ShellApp::OnTick()
     if (t.intervalMs > 0)
         m_timer.setInterval(t.intervalMs);
     if (t.action != TickAction::None)
-        apply(m_feeds->RunTickAction(t, m_main->CountList()->currentText()));
+        m_feeds->RunTickAction(t, m_main->CountList()->currentText());
 }
 
 void ShellApp::DuiJiang()

@@ -41,7 +41,9 @@ struct ShellEnvironment
     ServiceAddresses addresses;
     bool demo = false;                 // the addresses point at the local stand-in
     PageFetcher *fetcher = nullptr;
-    std::function<VersionFetch(const QString &url)> fetchVersion;
+    // Asks for the version reply; done runs later unless context is gone by then.
+    std::function<void(const QString &url, QObject *context, std::function<void(const VersionFetch &)> done)>
+        fetchVersion;
     // Starts the updater with its two arguments, each one whole argument; false when it cannot.
     std::function<bool(const QStringList &arguments)> startUpdater;
     std::function<void()> openServiceSettings;
@@ -54,9 +56,13 @@ public:
     explicit ShellApp(ShellEnvironment env, QObject *parent = nullptr);
     ~ShellApp() override;
 
-    // Runs the chain; false when the program ends without a main window (update
-    // accepted, or no draws from any source).
-    bool Start();
+    // Starts the chain and returns; it ends with started() once the main window is up,
+    // or with quitRequested() when the program ends without one (update accepted, no
+    // draws from any source, start-up window closed).
+    void Start();
+    bool IsStarted() const { return m_started; }
+    // Stops the timer and drops every pending request (the program is closing).
+    void Shutdown();
 
     FrmMain *MainWindow() const { return m_main; }
     FrmMainDownload *StartupWindow() const { return m_startup; }
@@ -88,11 +94,15 @@ public:
     AccountSession &Session() { return m_session; }
 
 signals:
+    void started();
     void quitRequested();
 
 private:
-    bool checkVersion();
-    bool syncFirstDraws();
+    void checkVersion();
+    void onVersion(const VersionFetch &raw);
+    void syncFirstDraws();
+    void onSynced(const SyncResult &r);
+    void endStartup();
     void loadMainWindow();
     void apply(const FeedResult &r);
     void onLotteryChanged(int index);
@@ -115,5 +125,6 @@ private:
     HttpClient m_http;  // requests answered without waiting (account, plans)
     QPointer<FrmLogin> m_login;
     QPointer<FrmRegUser> m_regUser;
-    bool m_inTick = false;
+    bool m_started = false;
+    bool m_shutDown = false;
 };

@@ -44,6 +44,16 @@ void FrmMainDownload::SetStatusText(const QString &text)
     m_status->setText(text);
 }
 
+void FrmMainDownload::SetStatusVisible(bool visible)
+{
+    m_status->setVisible(visible);
+}
+
+bool FrmMainDownload::StatusVisible() const
+{
+    return !m_status->isHidden();
+}
+
 void FrmMainDownload::SetProgress(int value, int maximum, const QString &text)
 {
     m_progress->setMaximum(std::max(maximum, 1));

@@ -15,6 +15,8 @@ public:
 
     QString StatusText() const;
     void SetStatusText(const QString &text);
+    void SetStatusVisible(bool visible);
+    bool StatusVisible() const;
     // Shows the bar with its value and, when text is not empty, its text.
     void SetProgress(int value, int maximum, const QString &text = {});
     QString ProgressText() const;

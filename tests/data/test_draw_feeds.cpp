@@ -1,18 +1,23 @@
 // The feeds over a scripted fetcher: request forms, the minute lottery's waiting
-// loop, the grid model and the batched day replacement of the store.
+// rounds, which request wins when several are asked, the grid model and the batched
+// day replacement of the store.
 
 #include "data/data_store.h"
 #include "data/draw_feeds.h"
+#include "support/async_waits.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// Answers each request with the next scripted reply (the last one repeats); waiting
-// moves the clock on instead of sleeping.
+// Answers each request with the next scripted reply (the last one repeats), from the
+// event loop as the network does, a second later on the clock, as the minute
+// lottery's rounds go. With hold set, requests wait
+// until the test answers them.
 class ScriptedFetcher : public PageFetcher
 {
 public:
@@ -20,26 +25,39 @@ public:
 
     QList<FetchResult> replies;
     QStringList urls;
-    int waits = 0;
-    std::function<void()> onWait;
+    std::function<void()> onFetch;
+    bool hold = false;
 
-    FetchResult Fetch(const QString &url) override
+    RequestId Fetch(const QString &url, QObject *context, std::function<void(const FetchResult &)> done) override
     {
         urls << url;
-        if (replies.isEmpty())
-            return {};
-        return replies.size() > 1 ? replies.takeFirst() : replies.first();
+        const RequestId id = ++m_last;
+        m_done.insert(id, std::move(done));
+        if (onFetch)
+            onFetch();
+        if (!hold) {
+            const FetchResult r = replies.isEmpty() ? FetchResult{} : replies.size() > 1 ? replies.takeFirst() : replies.first();
+            QTimer::singleShot(0, context, [this, id, r] {
+                m_clock.SetFixed(m_clock.Now().addSecs(1));
+                Answer(id, r);
+            });
+        }
+        return id;
     }
-    void Wait(int ms) override
+    void Cancel(RequestId id) override { m_done.remove(id); }
+
+    // Answers a held request; a cancelled one is gone.
+    void Answer(RequestId id, const FetchResult &r)
     {
-        ++waits;
-        m_clock.SetFixed(m_clock.Now().addMSecs(ms));
-        if (onWait)
-            onWait();
+        if (auto done = m_done.take(id))
+            done(r);
     }
+    QList<RequestId> Pending() const { return m_done.keys(); }
 
 private:
     Clock &m_clock;
+    RequestId m_last = 0;
+    QMap<RequestId, std::function<void(const FetchResult &)>> m_done;
 };
 
 FetchResult reply(const QString &text)
@@ -83,13 +101,13 @@ private slots:
     {
         ScriptedFetcher fetcher(m_clock);
         DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
-        feeds.SyncJiangHao();  // empty replies: the trend page is asked too
-        feeds.LoadCQ_List(CountFromListText("近300期"));
+        TestSupport::Sync(feeds);  // empty replies: the trend page is asked too
+        TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List(CountFromListText("近300期")); });
         feeds.SetNextQiHao("260615019");
-        feeds.GetCQ_HaoMa();
-        feeds.LoadHN_List();
-        feeds.GetHN_HaoMa(1);
-        feeds.LoadTX_List("50");
+        TestSupport::Feed(feeds, [&] { feeds.GetCQ_HaoMa(); });
+        TestSupport::Feed(feeds, [&] { feeds.LoadHN_List(); });
+        TestSupport::HanoiPage(feeds, 1);
+        TestSupport::Feed(feeds, [&] { feeds.LoadTX_List("50"); });
         const QStringList expected = {
             "http://m/GetJHutf\\.asp\\?dcount=1000&r=\\d+",
             "http://t/cqssc/\\?selectDate=7&r=\\d+",
@@ -107,22 +125,26 @@ private slots:
         QCOMPARE(DrawRequests::TX_Newest(m_addresses, 5), QStringLiteral("http://d/GetJiangHao128.Asp?r=5"));
     }
 
-    // The minute lottery waits, a request a second, until the current minute's draw
-    // is served; failed requests are repeated.
+    // The minute lottery asks, a round a second, until the current minute's draw is
+    // served; failed requests are repeated. Rounds are paced by a timer.
     void minuteLotteryWaitsForTheCurrentMinute()
     {
         ScriptedFetcher fetcher(m_clock);
         fetcher.replies = {reply("719|11111"), failure(), reply("719|11111"), reply("720|22222")};
         DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        feeds.SetRetryMs(30);
         feeds.SelectLottery(LotteryKind::TengXun);
         m_grid.SetDraws({{"0719", "11111"}});
-        const FeedResult r = feeds.UpdateTX_HaoMa();
-        QVERIFY(r.newDraw);
+        QElapsedTimer waited;
+        waited.start();
+        const auto r = TestSupport::Feed(feeds, [&] { feeds.UpdateTX_HaoMa(); });
+        QVERIFY(r && r->newDraw);
+        QVERIFY(waited.elapsed() >= 3 * 30);
         QCOMPARE(fetcher.urls.size(), 4);
-        QCOMPARE(fetcher.waits, 3);
         QCOMPARE(m_grid.Draws().first(), (DrawRow{"0720", "22222"}));
-        QCOMPARE(r.view->caption, QStringLiteral("腾讯分分彩第 0720 期"));
-        QCOMPARE(r.intervalMs, 1000);
+        QCOMPARE(r->kind, LotteryKind::TengXun);
+        QCOMPARE(r->view->caption, QStringLiteral("腾讯分分彩第 0720 期"));
+        QCOMPARE(r->intervalMs, 1000);
     }
 
     // The minute is recomputed on every round: a wait across the minute boundary
@@ -133,24 +155,65 @@ private slots:
         m_clock.SetFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0, 59)));
         fetcher.replies = {reply("719|11111"), reply("720|22222"), reply("721|33333")};
         DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
-        const FeedResult r = feeds.UpdateTX_HaoMa();
-        QVERIFY(r.newDraw);
+        feeds.SetRetryMs(1);
+        const auto r = TestSupport::Feed(feeds, [&] { feeds.UpdateTX_HaoMa(); });
+        QVERIFY(r && r->newDraw);
         QCOMPARE(m_grid.NewestId(), QStringLiteral("0721"));
     }
 
-    void stopEndsTheWait()
+    void cancelEndsTheWait()
     {
         ScriptedFetcher fetcher(m_clock);
         fetcher.replies = {failure()};
         DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
-        fetcher.onWait = [&] {
-            if (fetcher.waits == 3)
-                feeds.Stop();
+        feeds.SetRetryMs(1);
+        fetcher.onFetch = [&] {
+            if (fetcher.urls.size() == 3)
+                feeds.Cancel();
         };
-        const FeedResult r = feeds.UpdateTX_HaoMa();
-        QVERIFY(!r.newDraw);
-        QCOMPARE(fetcher.waits, 3);
+        const auto r = TestSupport::Feed(feeds, [&] { feeds.UpdateTX_HaoMa(); });
+        QVERIFY(!r);
+        QTest::qWait(50);
+        QCOMPARE(fetcher.urls.size(), 3);
         QVERIFY(!feeds.IsBusy());
+        QVERIFY(fetcher.Pending().isEmpty());
+    }
+
+    // The newest choice wins: a list load replaces whatever request is pending, a
+    // newest-draw fetch waits its turn, and a reply for a lottery no longer followed
+    // is dropped.
+    void newerRequestsSupersedeOlderOnes()
+    {
+        ScriptedFetcher fetcher(m_clock);
+        fetcher.hold = true;
+        DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        QList<FeedResult> fed;
+        connect(&feeds, &DrawFeeds::fed, this, [&](const FeedResult &r) { fed << r; });
+
+        feeds.SelectLottery(LotteryKind::TengXun);
+        feeds.UpdateTX_HaoMa();  // waiting for the minute's draw
+        const RequestId minute = fetcher.Pending().value(0);
+        feeds.LoadTX_List("200");  // a count choice during the wait
+        QCOMPARE(fetcher.Pending().size(), 1);
+        fetcher.Answer(fetcher.Pending().first(), reply("720|22222,719|11111"));
+        QCOMPARE(m_grid.rowCount(), 2);
+        QVERIFY(fetcher.urls.last().contains("dcount=200"));
+
+        feeds.UpdateTX_HaoMa();
+        TickResult tick;
+        tick.action = TickAction::FetchNewest;
+        feeds.RunTickAction(tick, "200");  // a tick meanwhile asks nothing new
+        QCOMPARE(fetcher.urls.size(), 3);
+        feeds.SelectLottery(LotteryKind::HaNei);  // the minute lottery's request is dropped
+        QVERIFY(fetcher.Pending().isEmpty());
+        feeds.LoadHN_List();
+        fetcher.Answer(minute, reply("720|99999"));  // long gone: nothing happens
+        fetcher.Answer(fetcher.Pending().first(), reply("2606150144|12345,2606150143|54321"));
+        QCOMPARE(m_grid.NewestId(), QStringLiteral("2606150144"));
+        QCOMPARE(fed.size(), 2);
+        QCOMPARE(fed.last().kind, LotteryKind::HaNei);
+        QVERIFY(!fed.last().newDraw);
+        QCOMPARE(fed.last().view->caption, QStringLiteral("河内第 2606150144 期"));
     }
 
     void switchingBackToChongqingReloads()

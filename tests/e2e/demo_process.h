@@ -4,6 +4,7 @@
 
 #include "data/service_addresses.h"
 #include "online/http_client.h"
+#include "../support/http_waits.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -15,6 +16,20 @@
 #include <csignal>
 #include <sys/prctl.h>
 #endif
+
+// The standard output of a running process up to a line it prints (or all of it, when
+// the process ends or the time is up first).
+inline QByteArray ReadUntil(QProcess &process, const QByteArray &line, int ms)
+{
+    QByteArray out;
+    QElapsedTimer t;
+    t.start();
+    while (!out.contains(line) && t.elapsed() < ms && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        out += process.readAllStandardOutput();
+    }
+    return out;
+}
 
 class DemoProcess
 {
@@ -31,13 +46,7 @@ public:
         m_process.start();
         if (!m_process.waitForStarted(10000))
             return;
-        QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (!out.contains("ready\n") && t.elapsed() < 20000 && m_process.state() == QProcess::Running) {
-            m_process.waitForReadyRead(500);
-            out += m_process.readAllStandardOutput();
-        }
+        const QByteArray out = ReadUntil(m_process, "ready\n", 20000);
         if (out.contains("ready\n"))
             m_addresses = ServiceAddresses::FromLines(QString::fromUtf8(out));
     }
@@ -75,7 +84,7 @@ private:
     bool control(const QString &pathAndQuery)
     {
         HttpClient client;
-        const HttpReply r = client.Get(m_addresses.main + pathAndQuery);
+        const HttpReply r = TestSupport::Get(client, m_addresses.main + pathAndQuery);
         return r.ok && r.status == 200;
     }
 

@@ -3,6 +3,7 @@
 
 #include "demo_process.h"
 #include "shell/shell_app.h"
+#include "../support/shell_waits.h"
 
 inline ShellEnvironment DemoShellEnvironment(const DemoProcess &demo, HttpClient &http, const QString &dataDir)
 {
@@ -12,9 +13,8 @@ inline ShellEnvironment DemoShellEnvironment(const DemoProcess &demo, HttpClient
     env.addresses = demo.Addresses();
     env.demo = true;
     env.fetcher = &http;
-    env.fetchVersion = [&http](const QString &url) {
-        const HttpReply r = http.Get(url);
-        return VersionFetch{r.Text(), r.headers};
+    env.fetchVersion = [&http](const QString &url, QObject *context, std::function<void(const VersionFetch &)> done) {
+        http.GetAsync(url, context, [done = std::move(done)](const HttpReply &r) { done({r.Text(), r.headers}); });
     };
     return env;
 }

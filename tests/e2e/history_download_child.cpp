@@ -22,5 +22,8 @@ int main(int argc, char *argv[])
     ServiceAddresses addresses;
     addresses.award = args[2];
     HistoryDownload download(store, http, clock, addresses);
-    return download.Run(args[4]).ok ? 0 : 1;
+    QObject::connect(&download, &HistoryDownload::finished, &app,
+                     [](const HistoryDownload::Result &r) { QCoreApplication::exit(r.ok ? 0 : 1); });
+    download.Start(args[4]);
+    return app.exec();
 }

@@ -9,6 +9,8 @@
 #include "data/draw_feeds.h"
 #include "data/history_download.h"
 #include "online/http_client.h"
+#include "support/async_waits.h"
+#include "support/http_waits.h"
 
 #include <QHash>
 #include <QProcess>
@@ -131,11 +133,11 @@ private slots:
             DataStore store;
             QVERIFY(store.Open(m_baseDir.path()));
             HistoryDownload history(store, m_http, m_clock, m_demo->Addresses());
-            const auto r = history.Run("3000期");
+            const auto r = TestSupport::Download(history, "3000期");
             QVERIFY2(r.ok, qPrintable(r.message));
             DrawListModel grid;
             DrawFeeds feeds(store, m_http, grid, m_clock, m_demo->Addresses());
-            feeds.LoadHN_List();
+            TestSupport::Feed(feeds, [&] { feeds.LoadHN_List(); });
             m_base = store.FilePath();
         }
         RawFile raw(m_base);
@@ -162,7 +164,7 @@ private slots:
         resetService();
         if (!fault.isEmpty())
             QVERIFY(m_demo->Fault("/GetJHutf.asp", fault));
-        const FetchResult r = m_http.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?dcount=1000&r=1");
+        const FetchResult r = TestSupport::Fetch(m_http, m_demo->Addresses().main + "/GetJHutf.asp?dcount=1000&r=1");
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.Text().isEmpty(), !ok);
         if (ok)
@@ -208,22 +210,22 @@ private slots:
                 QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
             QVERIFY(m_demo->Fault(path, fault));
             if (feed == u"start-up sync" || feed == u"trend fallback") {
-                feeds.SyncJiangHao();
+                TestSupport::Sync(feeds);
             } else if (feed == u"Chongqing list") {
-                feeds.LoadCQ_List("100");
+                TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("100"); });
             } else if (feed == u"Chongqing newest") {
                 grid.SetDraws({{cqId(kDay, 17), "00000"}});
                 feeds.SetNextQiHao(cqId(kDay, 18));
-                feeds.GetCQ_HaoMa();
+                TestSupport::Feed(feeds, [&] { feeds.GetCQ_HaoMa(); });
             } else if (feed == u"Hanoi list") {
                 feeds.SelectLottery(LotteryKind::HaNei);
-                feeds.LoadHN_List();
+                TestSupport::Feed(feeds, [&] { feeds.LoadHN_List(); });
             } else if (feed == u"Hanoi page") {
                 feeds.SelectLottery(LotteryKind::HaNei);
-                feeds.GetHN_HaoMa(30);
+                TestSupport::HanoiPage(feeds, 30);
             } else {
                 HistoryDownload history(store, m_http, m_clock, m_demo->Addresses());
-                const auto r = history.Run("1000期");
+                const auto r = TestSupport::Download(history, "1000期");
                 // a page that is not whole, or yields no draw, stops the download at its day
                 const bool pageStillUsable = fault == u"nonnumeric" || fault == u"lengths";
                 QCOMPARE(r.ok, pageStillUsable);
@@ -255,10 +257,10 @@ private slots:
                 DrawListModel grid;
                 DrawFeeds feeds(store, m_http, grid, m_clock, m_demo->Addresses());
                 if (service) {
-                    feeds.LoadCQ_List("30");
+                    TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("30"); });
                 } else {
                     QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
-                    QCOMPARE(feeds.SyncJiangHao().source, SyncResult::Source::Trend);
+                    QCOMPARE(TestSupport::Sync(feeds).source, SyncResult::Source::Trend);
                 }
             }
             RawFile raw(copy.path);
@@ -279,11 +281,11 @@ private slots:
         QVERIFY(store.Open(copy.dir.path()));
         DrawListModel grid;
         DrawFeeds feeds(store, m_http, grid, m_clock, m_demo->Addresses());
-        QCOMPARE(feeds.SyncJiangHao().source, SyncResult::Source::Service);
-        feeds.LoadCQ_List("100");
-        feeds.LoadCQ_List("300");
+        QCOMPARE(TestSupport::Sync(feeds).source, SyncResult::Source::Service);
+        TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("100"); });
+        TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("300"); });
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "truncate"));
-        feeds.LoadCQ_List("100");
+        TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("100"); });
         const auto history = store.RecentDraws(QStringLiteral("20000"), DataStore::DrawOrder::ByQiShu);
         QCOMPARE(history.size(), m_baseChongqing);
         QVERIFY(history.size() >= 3000);

@@ -9,6 +9,8 @@
 #include "data/draw_replies.h"
 #include "data/history_download.h"
 #include "online/http_client.h"
+#include "support/async_waits.h"
+#include "support/http_waits.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,9 +54,15 @@ class TestDrawFeedsE2e : public QObject
         m_clock.SetFixed(now);
     }
 
+    // One feed operation and what it brought; an empty result when it brought nothing.
+    FeedResult run(const std::function<void()> &start)
+    {
+        return TestSupport::Feed(*m_feeds, start).value_or(FeedResult{});
+    }
+
     QString servedNewestCQ()
     {
-        return DrawReplies::ParseListReply(m_http.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?r=1").text).value(0).id;
+        return DrawReplies::ParseListReply(TestSupport::Fetch(m_http, m_demo->Addresses().main + "/GetJHutf.asp?r=1").text).value(0).id;
     }
 
 private slots:
@@ -80,7 +88,7 @@ private slots:
     {
         QList<int> values;
         QString text;
-        const SyncResult r = m_feeds->SyncJiangHao([&](int value, int maximum, const QString &t) {
+        const SyncResult r = TestSupport::Sync(*m_feeds, [&](int value, int maximum, const QString &t) {
             QCOMPARE(maximum, 1000);
             values << value;
             if (!t.isEmpty())
@@ -103,7 +111,7 @@ private slots:
         QVERIFY(m_demo->Fault("/cqssc/", "delay:1000"));
         QList<QPair<int, int>> waiting;  // value, maximum while the page is awaited
         QString text;
-        const SyncResult r = m_feeds->SyncJiangHao([&](int value, int maximum, const QString &t) {
+        const SyncResult r = TestSupport::Sync(*m_feeds, [&](int value, int maximum, const QString &t) {
             if (!t.isEmpty())
                 text = t;
             if (text.isEmpty())
@@ -131,12 +139,12 @@ private slots:
     void bothSourcesFailingKeepTheStoredDraws()
     {
         QFETCH(bool, unreachable);
-        QCOMPARE(m_feeds->SyncJiangHao().source, SyncResult::Source::Service);
+        QCOMPARE(TestSupport::Sync(*m_feeds).source, SyncResult::Source::Service);
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
         QVERIFY(m_demo->Fault("/cqssc/", "empty"));
         if (unreachable)
             m_feeds->SetAddresses(ServiceAddresses::AllAt("http://127.0.0.1:1"));
-        const SyncResult r = m_feeds->SyncJiangHao();
+        const SyncResult r = TestSupport::Sync(*m_feeds);
         QCOMPARE(r.source, SyncResult::Source::None);
         QCOMPARE(r.message, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
         QCOMPARE(m_store.DrawCount(), 1000);
@@ -145,20 +153,20 @@ private slots:
     void nonNumericAndMalformedItemsAreSkipped()
     {
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "nonnumeric"));
-        m_feeds->SyncJiangHao();
+        TestSupport::Sync(*m_feeds);
         QCOMPARE(m_store.DrawCount(), 999);
         QCOMPARE(m_store.CountPeriod(cqId(kDay, 18)), 0);
         QCOMPARE(m_store.CountPeriod(cqId(kDay, 17)), 1);
 
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "malformed"));
-        m_feeds->SyncJiangHao();
+        TestSupport::Sync(*m_feeds);
         QCOMPARE(m_store.DrawCount(), 1000);
     }
 
     void listLoadsKeepChongqingAndAddHanoi()
     {
-        m_feeds->SyncJiangHao();
-        const FeedResult cq = m_feeds->LoadCQ_List("30");
+        TestSupport::Sync(*m_feeds);
+        const FeedResult cq = run([&] { m_feeds->LoadCQ_List("30"); });
         QCOMPARE(m_store.DrawCount(), 1000);  // the synced draws stay
         QCOMPARE(m_grid.rowCount(), 30);
         QCOMPARE(m_grid.NewestId(), cqId(kDay, 18));
@@ -168,7 +176,7 @@ private slots:
         QCOMPARE(cq.view->pictures.size(), 5);
         QCOMPARE(cq.view->pictures.first(), "images/" + cq.view->kaiJiangHao.left(1) + ".gif");
 
-        const FeedResult hn = m_feeds->LoadHN_List();
+        const FeedResult hn = run([&] { m_feeds->LoadHN_List(); });
         QCOMPARE(m_store.DrawCount(), 1100);
         QCOMPARE(m_grid.rowCount(), 100);
         const QString newestHn = kDay.toString("yyMMdd") + "0123";  // 10:15 is draw 123
@@ -182,16 +190,16 @@ private slots:
         QCOMPARE(hanoiRow->qiShu, 123);
 
         // Chongqing again: only its rows remain, all of them
-        m_feeds->LoadCQ_List("20");
+        run([&] { m_feeds->LoadCQ_List("20"); });
         QCOMPARE(m_store.DrawCount(), 1000);
         QCOMPARE(m_grid.rowCount(), 20);
     }
 
     void emptyListReplyKeepsTheStore()
     {
-        m_feeds->LoadCQ_List("30");
+        run([&] { m_feeds->LoadCQ_List("30"); });
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
-        const FeedResult r = m_feeds->LoadCQ_List("30");
+        const FeedResult r = run([&] { m_feeds->LoadCQ_List("30"); });
         QVERIFY(!r.view);
         QCOMPARE(m_grid.rowCount(), 0);
         QCOMPARE(m_store.DrawCount(), 30);
@@ -199,31 +207,31 @@ private slots:
 
     void chongqingNewestIgnoresRepeatedAndUnawaitedIds()
     {
-        m_feeds->LoadCQ_List("10");
+        run([&] { m_feeds->LoadCQ_List("10"); });
         const int stored = m_store.DrawCount();
         QCOMPARE(servedNewestCQ(), cqId(kDay, 18));
 
         // the served id repeats the grid's newest (NextQiHao awaits 019)
-        FeedResult r = m_feeds->GetCQ_HaoMa();
+        FeedResult r = run([&] { m_feeds->GetCQ_HaoMa(); });
         QVERIFY(!r.newDraw && !r.view);
         // the served id is not the awaited one, though it is not in the grid
         m_grid.SetDraws({{cqId(kDay, 16), "11111"}});
         m_feeds->SetNextQiHao(cqId(kDay, 17));
-        r = m_feeds->GetCQ_HaoMa();
+        r = run([&] { m_feeds->GetCQ_HaoMa(); });
         QVERIFY(!r.newDraw);
         QCOMPARE(m_grid.rowCount(), 1);
         // awaited but equal to the grid's newest
         m_grid.SetDraws({{cqId(kDay, 18), "11111"}});
         m_feeds->SetNextQiHao(cqId(kDay, 18));
-        QVERIFY(!m_feeds->GetCQ_HaoMa().newDraw);
+        QVERIFY(!run([&] { m_feeds->GetCQ_HaoMa(); }).newDraw);
         QCOMPARE(m_store.DrawCount(), stored);
     }
 
     void chongqingNewestArrives()
     {
-        m_feeds->LoadCQ_List("10");
+        run([&] { m_feeds->LoadCQ_List("10"); });
         setNow(QDateTime(kDay, QTime(10, 31)));
-        const FeedResult r = m_feeds->GetCQ_HaoMa();
+        const FeedResult r = run([&] { m_feeds->GetCQ_HaoMa(); });
         QVERIFY(r.newDraw);
         QCOMPARE(r.intervalMs, 1000);
         QCOMPARE(m_grid.NewestId(), cqId(kDay, 19));
@@ -241,7 +249,7 @@ private slots:
     {
         const TickResult t = m_feeds->Tick();
         QCOMPARE(t.action, TickAction::LoadList);
-        const FeedResult r = m_feeds->RunTickAction(t, "50");
+        const FeedResult r = run([&] { m_feeds->RunTickAction(t, "50"); });
         QVERIFY(r.view);
         QCOMPARE(m_grid.rowCount(), 50);
         QCOMPARE(m_feeds->NextQiHao(), cqId(kDay, 19));
@@ -249,32 +257,31 @@ private slots:
 
     void failedFetchShowsItsDescription()
     {
-        m_feeds->LoadCQ_List("10");
+        run([&] { m_feeds->LoadCQ_List("10"); });
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "delay:3000"));
         m_http.SetTimeoutMs(300);
-        const FeedResult r = m_feeds->GetCQ_HaoMa();
+        const FeedResult r = run([&] { m_feeds->GetCQ_HaoMa(); });
         m_http.SetTimeoutMs(5000);
         QVERIFY(!r.newDraw);
         QCOMPARE(r.label, QStringLiteral("请求超时。"));
         QCOMPARE(m_grid.rowCount(), 10);
     }
 
-    // A tick that comes while a fetch waits is skipped, not run inside the wait.
-    void feedsAreNotReentered()
+    // A tick that comes while a fetch waits asks nothing more; the draw comes once.
+    void aFetchIsNotAskedTwice()
     {
-        m_feeds->LoadCQ_List("10");
+        run([&] { m_feeds->LoadCQ_List("10"); });
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "delay:600"));
         setNow(QDateTime(kDay, QTime(10, 31)));
-        std::optional<FeedResult> nested;
-        QTimer::singleShot(100, this, [&] {
-            QVERIFY(m_feeds->IsBusy());
-            nested = m_feeds->GetCQ_HaoMa();
-        });
-        const FeedResult outer = m_feeds->GetCQ_HaoMa();
-        QVERIFY(nested && nested->skipped);
-        QVERIFY(outer.newDraw);
+        int fed = 0;
+        connect(m_feeds.get(), &DrawFeeds::fed, this, [&] { ++fed; });
+        m_feeds->GetCQ_HaoMa();
+        QTest::qWait(100);
+        QVERIFY(m_feeds->IsBusy());
+        m_feeds->RunTickAction(m_feeds->Tick(), "10");
+        QTRY_VERIFY(!m_feeds->IsBusy());
+        QCOMPARE(fed, 1);
         QCOMPARE(m_grid.rowCount(), 11);
-        QVERIFY(!m_feeds->IsBusy());
     }
 
     void hanoiAfter0288AwaitsTheNextDaysFirst()
@@ -282,25 +289,25 @@ private slots:
         const QDate next = kDay.addDays(1);
         setNow(QDateTime(next, QTime(0, 2)));
         m_feeds->SelectLottery(LotteryKind::HaNei);
-        m_feeds->LoadHN_List();
+        run([&] { m_feeds->LoadHN_List(); });
         const QString last = kDay.toString("yyMMdd") + "0288";
         QCOMPARE(m_grid.NewestId(), last);
         QCOMPARE(m_feeds->NextQiHao(), next.toString("yyMMdd") + "0001");
 
         // the page fetch of the tick: 0288 again, so nothing new
         bool failed = true;
-        const QString text = m_feeds->GetHN_HaoMa(1, &failed);
+        const QString text = TestSupport::HanoiPage(*m_feeds, 1, &failed);
         QVERIFY(!failed);
         QCOMPARE(text.section(u'|', 0, 0), last);
         QCOMPARE(text.section(u'|', 2, 2), kDay.toString(Qt::ISODate));
         QCOMPARE(m_feeds->NextQiHao(), next.toString("yyMMdd") + "0001");
-        QVERIFY(!m_feeds->UpdateHN_HaoMa().newDraw);
+        QVERIFY(!run([&] { m_feeds->UpdateHN_HaoMa(); }).newDraw);
 
         // 00:05 brings 0001; the tick shows it
         setNow(QDateTime(next, QTime(0, 5, 10)));
         const TickResult t = m_feeds->Tick();
         QCOMPARE(t.action, TickAction::FetchNewest);
-        const FeedResult r = m_feeds->RunTickAction(t, {});
+        const FeedResult r = run([&] { m_feeds->RunTickAction(t, {}); });
         QVERIFY(r.newDraw);
         QCOMPARE(m_grid.NewestId(), next.toString("yyMMdd") + "0001");
         QCOMPARE(r.view->caption, "河内第 " + next.toString("yyMMdd") + "0001 期");
@@ -310,25 +317,25 @@ private slots:
     void oneIdFedTwiceIsStoredOnce()
     {
         m_feeds->SelectLottery(LotteryKind::HaNei);
-        QVERIFY(!m_feeds->GetHN_HaoMa(5).isEmpty());
+        QVERIFY(!TestSupport::HanoiPage(*m_feeds, 5).isEmpty());
         QCOMPARE(m_store.DrawCount(), 5);
-        QVERIFY(!m_feeds->GetHN_HaoMa(5).isEmpty());
+        QVERIFY(!TestSupport::HanoiPage(*m_feeds, 5).isEmpty());
         QCOMPARE(m_store.DrawCount(), 5);
-        m_feeds->LoadCQ_List("10");
+        run([&] { m_feeds->LoadCQ_List("10"); });
         m_grid.Reset();
         m_feeds->SetNextQiHao(cqId(kDay, 18));
-        QVERIFY(m_feeds->GetCQ_HaoMa().newDraw);  // stored already by the list load
+        QVERIFY(run([&] { m_feeds->GetCQ_HaoMa(); }).newDraw);  // stored already by the list load
         QCOMPARE(m_store.DrawCount(), 10);
     }
 
     void failedHanoiPageKeepsNextQiHao()
     {
         m_feeds->SelectLottery(LotteryKind::HaNei);
-        m_feeds->LoadHN_List();
+        run([&] { m_feeds->LoadHN_List(); });
         const QString awaited = m_feeds->NextQiHao();
         QVERIFY(m_demo->Fault("/cjwssc_rs/view/ssc_dxylzzhw.php", "empty"));
         setNow(QDateTime(kDay, QTime(10, 21)));
-        const FeedResult r = m_feeds->RunTickAction(m_feeds->Tick(), {});
+        const FeedResult r = run([&] { m_feeds->RunTickAction(m_feeds->Tick(), {}); });
         QCOMPARE(r.title, QStringLiteral("获取开奖号错误。。。。。"));
         QCOMPARE(m_feeds->NextQiHao(), awaited);
         // the next tick asks again
@@ -339,7 +346,7 @@ private slots:
     {
         setNow(QDateTime(kDay, QTime(12, 0, 3)));
         m_feeds->SelectLottery(LotteryKind::TengXun);
-        const FeedResult list = m_feeds->LoadTX_List("30");
+        const FeedResult list = run([&] { m_feeds->LoadTX_List("30"); });
         QCOMPARE(m_grid.rowCount(), 30);
         QCOMPARE(m_grid.NewestId(), QStringLiteral("0720"));
         QCOMPARE(m_grid.Draws().at(29).qiHao, QStringLiteral("0691"));
@@ -349,7 +356,7 @@ private slots:
         const TickResult t = m_feeds->Tick();
         QCOMPARE(t.action, TickAction::FetchNewest);
         QCOMPARE(t.intervalMs, 3000);
-        const FeedResult r = m_feeds->RunTickAction(t, {});
+        const FeedResult r = run([&] { m_feeds->RunTickAction(t, {}); });
         QVERIFY(r.newDraw);
         QCOMPARE(r.intervalMs, 1000);
         QCOMPARE(m_grid.NewestId(), QStringLiteral("0720"));
@@ -362,13 +369,13 @@ private slots:
         HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
         QStringList statuses;
         int maximum = 0, last = 0;
-        const auto progress = [&](int value, int max, const QString &status) {
+        connect(&download, &HistoryDownload::progressed, this, [&](int value, int max, const QString &status) {
             maximum = max;
             last = value;
             if (!status.isEmpty())
                 statuses << status;
-        };
-        const HistoryDownload::Result first = download.Run("1000期", progress);
+        });
+        const HistoryDownload::Result first = TestSupport::Download(download, "1000期");
         QVERIFY2(first.ok, qPrintable(first.message));
         QCOMPARE(first.message, QStringLiteral("历史奖号已下载完毕。"));
         QCOMPARE(first.days, 18);
@@ -381,7 +388,7 @@ private slots:
         QCOMPARE(table.first().qiHao, cqId(kDay, 18));
         QCOMPARE(table.last().qiHao, cqId(kDay.addDays(-17), 1));
 
-        QVERIFY(download.Run("1000期").ok);
+        QVERIFY(TestSupport::Download(download, "1000期").ok);
         QCOMPARE(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu), table);
     }
 
@@ -395,7 +402,7 @@ private slots:
         QVERIFY(m_store.StoreFedDraws({hanoi, stored}) == 2);
         QVERIFY(m_demo->Fault("/award/cqssc/" + day.toString("yyyyMMdd") + ".html", "malformed"));
         HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
-        const HistoryDownload::Result r = download.Run("1000期");
+        const HistoryDownload::Result r = TestSupport::Download(download, "1000期");
         QVERIFY(!r.ok);
         QCOMPARE(r.message, day.toString(Qt::ISODate) + " 的开奖页面没有开奖号。");
         QCOMPARE(m_store.CountPeriod(hanoi.qiHao), 1);
@@ -405,7 +412,7 @@ private slots:
         // a whole page replaces the day's Chongqing draws only
         QVERIFY(m_demo->Reset());
         setNow(QDateTime(kDay, QTime(10, 15)));
-        QVERIFY(download.Run("1000期").ok);
+        QVERIFY(TestSupport::Download(download, "1000期").ok);
         QCOMPARE(m_store.CountPeriod(hanoi.qiHao), 1);
         QCOMPARE(m_store.DrawCount(), 17 * 59 + 18 + 1);
     }
@@ -428,7 +435,7 @@ private slots:
         else
             QVERIFY(m_demo->Fault("/award/cqssc/" + bad.toString("yyyyMMdd") + ".html", kind));
         HistoryDownload download(m_store, m_http, m_clock, addresses);
-        const HistoryDownload::Result r = download.Run("1000期");
+        const HistoryDownload::Result r = TestSupport::Download(download, "1000期");
         QVERIFY(!r.ok);
         QVERIFY(!r.message.isEmpty());
         if (unreachable) {

@@ -40,7 +40,7 @@ class TestPlansE2e : public QObject
     ShellEnvironment environment() { return DemoShellEnvironment(*m_demo, *m_http, m_dir.path()); }
 
     // The code of the captcha this process was last sent (one cookie jar for all).
-    QString captchaCode() { return m_http->Get(m_demo->Addresses().main + "/__control/captcha").Text(); }
+    QString captchaCode() { return TestSupport::Get(*m_http, m_demo->Addresses().main + "/__control/captcha").Text(); }
 
     // Under a real X server: CUISUN_SHOT_DIR=folder takes pictures of the screen.
     static void shot(const QString &name)
@@ -93,7 +93,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         FrmMain *w = app.MainWindow();
         QCOMPARE(w->UserLabel()->text(), QStringLiteral("登录用户：未登录"));
 
@@ -249,7 +249,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         app.Session().SetLogin("demo", "demo123", "2030-01-01 00:00:00");
         FrmMain *w = app.MainWindow();
         PlanPage *page = w->Plans();
@@ -284,7 +284,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         FrmMain *w = app.MainWindow();
         PlanPage *page = w->Plans();
         QTest::mouseClick(w->NavButton(1), Qt::LeftButton);
@@ -329,7 +329,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         QVERIFY(m_demo->Fault("/pc/code.asp", "malformed"));
         FrmLogin *login = app.OpenLogin();
         QTRY_COMPARE(login->Captcha()->text(), QStringLiteral("?"));

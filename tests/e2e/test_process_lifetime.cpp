@@ -4,6 +4,7 @@
 #include "demo_process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -90,6 +91,45 @@ private slots:
             QCOMPARE(program.exitCode(), 0);
         }
         QTRY_VERIFY_WITH_TIMEOUT(IsGone(service.first()), 10000);
+    }
+
+    // Closing the window that is up while a request waits ends the process at once:
+    // nothing keeps asking once the event loop has ended.
+    void closingWhileWaitingEndsAtOnce_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("start-up sync") << "start-up" << "/GetJHutf.asp" << "delay:8000";
+        QTest::newRow("first list load") << "list" << "/GetJHutf.asp" << "delay:2500";
+        QTest::newRow("minute lottery") << "minute" << "/GetJiangHao128.Asp" << "delay:700";
+    }
+    void closingWhileWaitingEndsAtOnce()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, path);
+        QFETCH(QString, fault);
+        DemoProcess demo(kBin);
+        QVERIFY(demo.IsReady());
+        QVERIFY(demo.Fault(path, fault));
+        const ServiceAddresses &a = demo.Addresses();
+        const QString lines = "main " + a.main + "\nplan2 " + a.plan2 + "\ndraw " + a.draw + "\ntrend " + a.trend
+                              + "\nhanoi " + a.hanoi + "\naward " + a.award + "\n";
+        QTemporaryDir dir;
+        QProcess child;
+        child.start(kBin + QStringLiteral("/shell_quit_child"), {dir.path(), lines, state});
+        QVERIFY(child.waitForStarted(10000));
+        const QByteArray out = ReadUntil(child, "closing\n", 30000);
+        QVERIFY2(out.contains("closing\n"), out.constData());
+        QElapsedTimer closing;
+        closing.start();
+        const bool ended = child.waitForFinished(5000);
+        const qint64 took = closing.elapsed();
+        if (!ended)
+            child.kill();
+        QVERIFY2(ended && took < 1000, qPrintable(QStringLiteral("ended after %1 ms").arg(took)));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 
     void serviceEndsOnStopSignals_data()

@@ -6,6 +6,7 @@
 #include "shell/shell_app.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
+#include "ui/winning_check_registry.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -30,17 +31,14 @@ private slots:
         m_http = std::make_unique<HttpClient>();
         // The service's day at 10:05 China time: a draw is due at 10:10, so the countdown
         // runs whatever the time of the test run.
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
-        QVERIFY(m_http->Get(m_demo->Addresses().main + QStringLiteral("/__control/clock?now=") + today
-                            + QStringLiteral("T10:05:00"))
-                    .ok);
+        QVERIFY(m_demo->SetNow(QDateTime(QDate::currentDate(), QTime(10, 5))));
     }
 
     void startUpToTheMainWindow()
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         FrmMain *w = app.MainWindow();
         QVERIFY(w && w->isVisible());
         QVERIFY(w->windowTitle().endsWith(QStringLiteral("（演示数据）")));
@@ -56,17 +54,51 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         FrmMain *w = app.MainWindow();
         const QString cq = w->NewestQiHao();
         w->LotteryList()->setCurrentIndex(1);
-        QTRY_VERIFY(w->JiangHaoGrid()->rows() > 0);
-        QCOMPARE(w->NewestQiHao().size(), 4);  // minute lottery ids have no date
+        QTRY_COMPARE(w->NewestQiHao().size(), 4);  // minute lottery ids have no date
         w->LotteryList()->setCurrentIndex(2);
         QTRY_COMPARE(w->NewestQiHao().size(), 10);
         w->LotteryList()->setCurrentIndex(0);
         app.OnTick();  // the next tick reloads the Chongqing list
         QTRY_COMPARE(w->NewestQiHao(), cq);
+    }
+
+    // While the minute lottery waits for its draw, a count choice reloads its list and
+    // choosing Hanoi loads Hanoi's; the awaited minute draw shows nowhere and starts no
+    // winning check.
+    void choicesDuringAMinuteWaitTakeEffect()
+    {
+        MsgBox::Capture capture;
+        QTemporaryDir dir;  // the Hanoi draws stay out of the other cases' file
+        ShellApp app(DemoShellEnvironment(*m_demo, *m_http, dir.path()));
+        QVERIFY(TestSupport::StartShell(app));
+        FrmMain *w = app.MainWindow();
+        int checks = 0;
+        QWidget checked;
+        WinningCheckRegistry::Register(&checked, [&] { ++checks; });
+        w->LotteryList()->setCurrentIndex(1);
+        QTRY_VERIFY(!app.Feeds().IsBusy() && w->NewestQiHao().size() == 4);
+        QCOMPARE(w->JiangHaoGrid()->rows(), 100);
+
+        // The service answers the minute lottery slowly, and the program's clock runs two
+        // minutes ahead of it: every tick asks for a draw the service does not have yet.
+        QVERIFY(m_demo->Fault("/GetJiangHao128.Asp", "delay:1500"));
+        app.NowClock().SetOffsetMs(app.NowClock().OffsetMs() + 120000);
+        QTRY_VERIFY(app.Feeds().IsBusy());
+        w->CountList()->setCurrentText(QStringLiteral("200"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->JiangHaoGrid()->rows(), 200, 10000);
+
+        QTRY_VERIFY(app.Feeds().IsBusy());  // waiting for the minute's draw again
+        w->LotteryList()->setCurrentIndex(2);
+        QTRY_COMPARE_WITH_TIMEOUT(w->NewestQiHao().size(), 10, 10000);
+        QTest::qWait(2500);  // the dropped minute reply would have come by now
+        QCOMPARE(w->NewestQiHao().size(), 10);
+        QVERIFY2(w->LatestCaption().startsWith(QStringLiteral("河内第 ")), qPrintable(w->LatestCaption()));
+        QCOMPARE(checks, 0);
+        QVERIFY(m_demo->Fault("/GetJiangHao128.Asp", "clear"));
     }
 
     void historyDownloadWindow()
@@ -79,7 +111,7 @@ private slots:
         QCOMPARE(dialog.CountList()->currentText(), QStringLiteral("1000期"));
         dialog.show();
         dialog.StartButton()->click();
-        QCOMPARE(capture.last().text, QStringLiteral("历史奖号已下载完毕。"));
+        QTRY_COMPARE_WITH_TIMEOUT(capture.last().text, QStringLiteral("历史奖号已下载完毕。"), 60000);
         QCOMPARE(capture.last().title, QStringLiteral("下载"));
         QVERIFY(store.DrawCount() >= 17 * 59);
         QVERIFY(!dialog.isVisible());
@@ -98,16 +130,17 @@ private slots:
             FrmDownload dialog(store, *m_http, clock, m_demo->Addresses());
             dialog.CountList()->setCurrentText(QStringLiteral("3000期"));
             dialog.show();
+            capture.clear();
             dialog.StartButton()->click();
-            QCOMPARE(capture.last().text, QStringLiteral("历史奖号已下载完毕。"));
+            QTRY_COMPARE_WITH_TIMEOUT(capture.last().text, QStringLiteral("历史奖号已下载完毕。"), 60000);
             downloaded = store.DrawCount();
             QVERIFY(downloaded >= 3000);
         }
         {
             ShellApp app(environment());
-            QVERIFY(app.Start());
+            QVERIFY(TestSupport::StartShell(app));
             app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
-            QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
+            QTRY_COMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
         }
         DataStore store;
         QVERIFY(store.Open(m_dir.path()));

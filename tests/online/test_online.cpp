@@ -1,6 +1,7 @@
 #include "../e2e/demo_process.h"
 #include "online/http_client.h"
 #include "online/web_text.h"
+#include "support/http_waits.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
@@ -74,7 +75,7 @@ private slots:
     void gbkPageFromTheService()
     {
         HttpClient client;
-        const HttpReply r = client.Get(m_demo->Addresses().trend + "/cqssc/?selectDate=1&r=1");
+        const HttpReply r = TestSupport::Get(client, m_demo->Addresses().trend + "/cqssc/?selectDate=1&r=1");
         QVERIFY(r.ok);
         QCOMPARE(r.status, 200);
         QVERIFY(r.Text().contains(QStringLiteral("<td>期号</td>")));
@@ -84,7 +85,7 @@ private slots:
     {
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "404"));
         HttpClient client;
-        const FetchResult r = client.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?r=1");
+        const FetchResult r = TestSupport::Fetch(client, m_demo->Addresses().main + "/GetJHutf.asp?r=1");
         QVERIFY(r.ok);
         QCOMPARE(r.status, 404);
         QCOMPARE(r.text, QStringLiteral("Not Found"));
@@ -93,7 +94,7 @@ private slots:
     void unreachableIsTheEmptyReply()
     {
         HttpClient client;
-        const FetchResult r = client.Fetch("http://127.0.0.1:1/GetJHutf.asp?r=1");
+        const FetchResult r = TestSupport::Fetch(client, "http://127.0.0.1:1/GetJHutf.asp?r=1");
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
         QCOMPARE(r.Text(), QString());
@@ -110,7 +111,7 @@ private slots:
         QTimer timer;
         connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
         timer.start(50);
-        const FetchResult r = client.Fetch(m_demo->Addresses().main + "/GetJHutf.asp?r=1");
+        const FetchResult r = TestSupport::Fetch(client, m_demo->Addresses().main + "/GetJHutf.asp?r=1");
         QVERIFY(!r.ok);
         QVERIFY(r.timedOut);
         QCOMPARE(r.Text(), QString());
@@ -131,55 +132,82 @@ private slots:
         QVERIFY(got.Text().contains(u'|'));
     }
 
+    // A cancelled request, a request whose caller is gone and the requests of a
+    // destroyed client call nothing; the others are answered.
+    void cancelledRequestsCallNothing()
+    {
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "delay:300"));
+        const QString url = m_demo->Addresses().main + "/GetJHutf.asp?r=1";
+        int calls = 0, answered = 0;
+        const auto count = [&](const HttpReply &) { ++calls; };
+        HttpClient client;
+        client.Cancel(client.GetAsync(url, nullptr, count));
+        auto *caller = new QObject;
+        client.GetAsync(url, caller, count);
+        delete caller;
+        client.GetAsync(url, nullptr, [&](const HttpReply &r) { answered += r.ok; });
+        {
+            HttpClient gone;
+            gone.GetAsync(url, nullptr, count);
+            gone.GetAsync(url, this, count);
+        }
+        QCOMPARE(client.PendingCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answered, 1, 10000);
+        QTest::qWait(100);
+        QCOMPARE(calls, 0);
+        QCOMPARE(client.PendingCount(), 0);
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "clear"));
+    }
+
     // The captcha's session travels in the shared cookie jar to the login request.
     void cookieJarCarriesTheCaptchaSession()
     {
         HttpClient client;
         const QString main = m_demo->Addresses().main;
-        const HttpReply picture = client.Get(main + "/pc/code.asp?r=1");
+        const HttpReply picture = TestSupport::Get(client, main + "/pc/code.asp?r=1");
         QVERIFY(picture.ok);
         QCOMPARE(picture.Header("Content-Type"), QByteArray("image/jpeg"));
         QVERIFY(picture.body.startsWith("\xFF\xD8"));
-        const QString code = client.Get(main + "/__control/captcha").Text();
+        const QString code = TestSupport::Get(client, main + "/__control/captcha").Text();
         QCOMPARE(code.size(), 4);
-        const QString login = client.Get(main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=1").Text();
+        const QString login = TestSupport::Get(client, main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=1").Text();
         QVERIFY2(login.startsWith("OK|"), qPrintable(login));
         QVERIFY(QDateTime::fromString(login.section(u'|', 1, 1), "yyyy-MM-dd HH:mm:ss").isValid());
         // the code is used up
-        QVERIFY(!client.Get(main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=2").Text().contains("OK"));
+        QVERIFY(!TestSupport::Get(client, main + "/pc/login.asp?username=demo&password=demo123&code=" + code + "&r=2").Text().contains("OK"));
     }
 
     void signUpThenPlanContentWithTheDigest()
     {
         HttpClient client;
         const QString main = m_demo->Addresses().main;
-        QVERIFY(client.Get(main + "/pc/code.asp?r=1").ok);
-        const QString code = client.Get(main + "/__control/captcha").Text();
+        QVERIFY(TestSupport::Get(client, main + "/pc/code.asp?r=1").ok);
+        const QString code = TestSupport::Get(client, main + "/__control/captcha").Text();
         const QString user = WebText::EncodeQueryValue("用户甲");
-        const QString signUp = client.Get(main + "/pc/reguser_pc.asp?username=" + user + "&password=" +
+        const QString signUp = TestSupport::Get(client, main + "/pc/reguser_pc.asp?username=" + user + "&password=" +
                                           WebText::EncodeQueryValue("密码") + "&code=" + code + "&r=1").Text();
         QVERIFY2(signUp.contains("恭喜您"), qPrintable(signUp));
 
         const QString content = main + "/pc/GetContent.asp?username=" + user + "&password=%1&daoqitime=&tt=pc&CuisunClass=1&jhname=" +
                                 WebText::EncodeQueryValue("后三计划1") + "&t=1";
-        const QString payload = WebText::CutBody(client.Get(content.arg(CMD5::GbkDigest("密码"))).Text());
+        const QString payload = WebText::CutBody(TestSupport::Get(client, content.arg(CMD5::GbkDigest("密码"))).Text());
         QVERIFY2(payload.startsWith("后三计划1<br>"), qPrintable(payload));
         QVERIFY(payload.contains("<p>"));
-        QVERIFY(!WebText::CutBody(client.Get(content.arg(CMD5::GbkDigest("x"))).Text()).contains("<br>"));
+        QVERIFY(!WebText::CutBody(TestSupport::Get(client, content.arg(CMD5::GbkDigest("x"))).Text()).contains("<br>"));
     }
 
     void planNameLists()
     {
         HttpClient client;
         const ServiceAddresses &a = m_demo->Addresses();
-        const QString fixed = WebText::CutBody(client.Get(a.main + "/pc/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text());
+        const QString fixed = WebText::CutBody(TestSupport::Get(client, a.main + "/pc/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text());
         QCOMPARE(fixed.split(u',').size(), 9);
         // play type, with "t=" glued to the value
         const QString byType = WebText::CutBody(
-            client.Get(a.plan2 + "/getjihuaname.asp?jhclass=0&orders=3&page=1&wf=" + WebText::EncodeQueryValue("前二") + "t=5").Text());
+            TestSupport::Get(client, a.plan2 + "/getjihuaname.asp?jhclass=0&orders=3&page=1&wf=" + WebText::EncodeQueryValue("前二") + "t=5").Text());
         QVERIFY2(byType.startsWith("二号前二计划1["), qPrintable(byType));
         // the minute lottery's list has no body around it
-        QVERIFY(client.Get(a.draw + "/getjihuaname.asp?r=1").Text().startsWith("分分"));
+        QVERIFY(TestSupport::Get(client, a.draw + "/getjihuaname.asp?r=1").Text().startsWith("分分"));
     }
 
     // Pointed at one address, the main listener answers the other bases' paths too.
@@ -187,8 +215,8 @@ private slots:
     {
         HttpClient client;
         const QString main = m_demo->Addresses().main;
-        QCOMPARE(client.Get(main + "/Getjianghao128.asp?dcount=3&r=1").Text().split(u',').size(), 3);
-        QVERIFY(client.Get(main + "/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text().contains("二号"));
+        QCOMPARE(TestSupport::Get(client, main + "/Getjianghao128.asp?dcount=3&r=1").Text().split(u',').size(), 3);
+        QVERIFY(TestSupport::Get(client, main + "/getjihuaname.asp?jhclass=0&orders=0&page=&t=1").Text().contains("二号"));
     }
 
     // The service's draws follow the timetables: a draw is served from its time on.
@@ -216,7 +244,7 @@ private slots:
         const ServiceAddresses &a = m_demo->Addresses();
         const QString url = path.startsWith("main") ? a.main + path.mid(4) : a.draw + path.mid(4);
         HttpClient client;
-        QCOMPARE(client.Get(url).Text().section(u'|', 0, 0), newest);
+        QCOMPARE(TestSupport::Get(client, url).Text().section(u'|', 0, 0), newest);
     }
 
     // Numbers come from the key and the period id only: every run agrees.
@@ -226,7 +254,7 @@ private slots:
         const auto numbers = [&](DemoProcess &demo) {
             demo.SetNow(now);
             HttpClient client;
-            return client.Get(demo.Addresses().main + "/GetJHutf.asp?dcount=50&r=1").Text();
+            return TestSupport::Get(client, demo.Addresses().main + "/GetJHutf.asp?dcount=50&r=1").Text();
         };
         DemoProcess second(QStringLiteral(CUISUN_BIN_DIR));
         DemoProcess otherKey(QStringLiteral(CUISUN_BIN_DIR), {"--key", "another"});
@@ -240,13 +268,13 @@ private slots:
     void versionReplyHasADateHeader()
     {
         HttpClient client;
-        const HttpReply r = client.Get(m_demo->Addresses().main + "/pc/checkver.asp?r=1");
+        const HttpReply r = TestSupport::Get(client, m_demo->Addresses().main + "/pc/checkver.asp?r=1");
         QVERIFY(r.ok);
         QVERIFY(r.Text().contains("ver::"));
         QVERIFY(r.Header("Date").endsWith(" GMT"));
         // the service's clock is China's wall time: the header is eight hours behind it
         QVERIFY(m_demo->SetNow(QDateTime(QDate(2026, 6, 15), QTime(16, 30, 5))));
-        QVERIFY(client.Get(m_demo->Addresses().main + "/pc/checkver.asp?r=2").Header("Date").startsWith(
+        QVERIFY(TestSupport::Get(client, m_demo->Addresses().main + "/pc/checkver.asp?r=2").Header("Date").startsWith(
             "Mon, 15 Jun 2026 08:30:0"));
     }
 };

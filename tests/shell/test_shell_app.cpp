@@ -12,6 +12,7 @@
 #include "ui/message_box.h"
 #include "ui/toggle_button.h"
 #include "ui/winning_check_registry.h"
+#include "support/shell_waits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,22 +23,34 @@
 
 namespace {
 
-// Canned replies by address part; anything else is the empty reply.
+// Canned replies by address part, answered from the event loop; anything else is
+// the empty reply.
 class FakeFetcher : public PageFetcher
 {
 public:
     QMap<QString, QString> replies;
     QStringList asked;
 
-    FetchResult Fetch(const QString &url) override
+    RequestId Fetch(const QString &url, QObject *context, std::function<void(const FetchResult &)> done) override
     {
         asked << url;
+        FetchResult r{false, false, 0, {}, QStringLiteral("refused")};
         for (auto it = replies.cbegin(); it != replies.cend(); ++it)
             if (url.contains(it.key()))
-                return {true, false, 200, it.value(), {}};
-        return {false, false, 0, {}, QStringLiteral("refused")};
+                r = {true, false, 200, it.value(), {}};
+        const RequestId id = ++m_last;
+        m_live.insert(id);
+        QTimer::singleShot(0, context, [this, id, r, done = std::move(done)] {
+            if (m_live.remove(id))
+                done(r);
+        });
+        return id;
     }
-    void Wait(int) override {}
+    void Cancel(RequestId id) override { m_live.remove(id); }
+
+private:
+    RequestId m_last = 0;
+    QSet<RequestId> m_live;
 };
 
 // Newest first: yesterday's 59 draws, then the day before, ...
@@ -76,7 +89,9 @@ class TestShellApp : public QObject
         env.dataDir = m_dir.path();
         env.addresses = ServiceAddresses::AllAt(QStringLiteral("http://127.0.0.1:9"));
         env.fetcher = &m_fetcher;
-        env.fetchVersion = [this](const QString &) { return m_version; };
+        env.fetchVersion = [this](const QString &, QObject *context, std::function<void(const VersionFetch &)> done) {
+            QTimer::singleShot(0, context, [this, done = std::move(done)] { done(m_version); });
+        };
         env.startUpdater = [this](const QStringList &args) {
             m_updaterArgs = args;
             return true;
@@ -108,7 +123,7 @@ private slots:
         m_version.body = QStringLiteral("ver::1.0.0\r\nmsgbox::hidden for the same version\r\n");
         m_version.headers = {{"Date", "Mon, 14 Dec 2026 04:00:00 GMT"}};
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         QVERIFY(app.MainWindow());
         QVERIFY(app.MainWindow()->isVisible());
         QVERIFY(capture.shown().isEmpty());
@@ -132,7 +147,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         QStringList order;
         QWidget a, b;
         WinningCheckRegistry::Register(&a, [&] { order << app.MainWindow()->CountdownText() + u'a'; });
@@ -149,7 +164,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         app.MainWindow()->NavButton(3)->click();
         Frm3Xing *w = Frm3Xing::Instance();
         QVERIFY(w && w->isVisible());
@@ -167,7 +182,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         app.MainWindow()->NavButton(4)->click();
         Frm4Xing *w = Frm4Xing::Instance();
         QVERIFY(w && w->isVisible());
@@ -188,7 +203,7 @@ private slots:
         m_version.body = QStringLiteral("msgbox::notice\\nsecond line\r\nver::2.0.0\r\nupdatefile::http://x/up date.zip\r\nsavefile::C:\\a b\r\n");
         ShellApp app(environment());
         QSignalSpy quit(&app, &ShellApp::quitRequested);
-        QVERIFY(!app.Start());
+        QVERIFY(!TestSupport::StartShell(app));
         QVERIFY(!app.MainWindow());
         QCOMPARE(quit.count(), 1);
         QCOMPARE(capture.shown().size(), 2);
@@ -205,7 +220,7 @@ private slots:
         capture.setNextAnswer(QMessageBox::No);
         m_version.body = QStringLiteral("ver::2.0.0\r\n");
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         QVERIFY(m_updaterArgs.isEmpty());
     }
 
@@ -214,15 +229,18 @@ private slots:
         MsgBox::Capture capture;
         {
             ShellApp seed(environment());  // leaves 1000 stored draws
-            QVERIFY(seed.Start());
+            QVERIFY(TestSupport::StartShell(seed));
         }
         m_fetcher.replies.clear();
         ShellApp app(environment());
         QSignalSpy quit(&app, &ShellApp::quitRequested);
         capture.clear();
-        QVERIFY(!app.Start());
+        QVERIFY(!TestSupport::StartShell(app));
         QCOMPARE(quit.count(), 1);
         QCOMPARE(capture.last().text, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
+        // the trend fallback hid the version text of the start-up window
+        QVERIFY(app.StartupWindow());
+        QVERIFY(!app.StartupWindow()->StatusVisible());
         QVERIFY(!app.MainWindow());
         QCOMPARE(storedDraws(), 1000);  // untouched
     }
@@ -231,7 +249,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         capture.setNextAnswer(QMessageBox::No);
         QVERIFY(!app.ClearAllDraws());
         QCOMPARE(capture.last().title, QStringLiteral("清空"));
@@ -247,7 +265,7 @@ private slots:
     {
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         FrmMain *m = app.MainWindow();
         QVERIFY(!app.AnalysisWindow() && !app.AnalysisOpen());
         m->NavButton(10)->click();
@@ -267,7 +285,7 @@ private slots:
         app.NowClock().SetFixed(QDateTime(QDate(2026, 12, 14), QTime(0, 32, 0)));
         app.Feeds().SetNextQiHao(QStringLiteral("261214001"));
         app.OnTick();
-        QCOMPARE(m->NewestQiHao(), QStringLiteral("261214001"));
+        QTRY_COMPARE(m->NewestQiHao(), QStringLiteral("261214001"));
         QCOMPARE(analysis->CurrentView(), DrawAnalysis::View::FenBu);
         QCOMPARE(analysis->Grid()->text(0, 1), QStringLiteral("261214001"));
         QCOMPARE(analysis->Grid()->text(0, 2), QStringLiteral("12345"));
@@ -299,7 +317,7 @@ private slots:
         ShellEnvironment env = environment();
         env.dataDir = dir.path();
         ShellApp app(env);
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         QCOMPARE(capture.shown().size(), 1);
         const MsgBox::Shown shown = capture.shown().first();
         QVERIFY(shown.icon == MsgBox::Icon::Warning);
@@ -307,6 +325,7 @@ private slots:
         QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 100);
         QCOMPARE(app.MainWindow()->JiangHaoGrid()->text(0, 0), QStringLiteral("261213059"));
         app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
+        QTRY_VERIFY(!app.Feeds().IsBusy());
         QCOMPARE(capture.shown().size(), 1);
         QCOMPARE(file.Bytes(), file.Before());
     }
@@ -316,9 +335,9 @@ private slots:
         MsgBox::Capture capture;
         m_fetcher.replies.insert(QStringLiteral("GetJHutf.asp?dcount=200&"), drawList(200, false));
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
-        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
+        QTRY_COMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
     }
 };
 
