@@ -317,23 +317,12 @@ std::uint16_t ShapesOf(int number)
 
 std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const SlotRules::Positions &positions)
 {
-    if (positions.count() != 3)
-        return std::nullopt;
-    QString list;
-    for (const QString &draw : drawNumbers) {
-        const QString n = SlotRules::TongJiHao(draw, positions);
-        if (n.size() != 3 || list.contains(n))
-            continue;
-        if (!list.isEmpty())
-            list += u' ';
-        list += n;
-    }
-    return list;
+    return SlotRules::RecentNumbersText(drawNumbers, positions, 3);
 }
 
 QString SortedNumbers(const QString &text)
 {
-    return ModFunction::JoinFlagged(SlotRules::OccurringNumbers(text, 3), 3);
+    return SlotRules::SortedNumbers(text, 3);
 }
 
 Conditions FromScheme(SchemeReader &s)
