@@ -5,6 +5,8 @@
 #include "data/data_paths.h"
 #include "generation/engines/five_star.h"
 #include "generation/engines/three_star.h"
+#include "generation/engines/two_star.h"
+#include "generation/engines/group_selection.h"
 #include "generation/kit/scheme.h"
 #include "generation/engines/store_five_digit_lookup.h"
 #include "model/base_set_text.h"
@@ -111,11 +113,39 @@ std::optional<Generated> runThreeStar(GenerateContext &ctx, int &status)
     return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
 }
 
+std::optional<Generated> runTwoStar(GenerateContext &ctx, int &status)
+{
+    SchemeReader &s = ctx.scheme;
+    TwoStar::Conditions c = TwoStar::FromScheme(s);
+    if (!s.Error().isEmpty()) {
+        status = report(ctx.io, kCliBadInput, s.Error());
+        return std::nullopt;
+    }
+    // The tolerance row as its refresh after the last condition change leaves it.
+    c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(TwoStar::InForce(c).count()));
+    const TwoStar::Result r = TwoStar::Generate(c);
+    return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
+}
+
+std::optional<Generated> runGroupSelection(GenerateContext &ctx, int &status)
+{
+    SchemeReader &s = ctx.scheme;
+    const GroupSelection::Conditions c = GroupSelection::FromScheme(s);
+    if (!s.Error().isEmpty()) {
+        status = report(ctx.io, kCliBadInput, s.Error());
+        return std::nullopt;
+    }
+    const GroupSelection::Result r = GroupSelection::Generate(c);
+    return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
+}
+
 const QList<std::pair<QString, WindowRunner>> &windows()
 {
     static const QList<std::pair<QString, WindowRunner>> table{
         {QStringLiteral("5"), runFiveStar},
         {QStringLiteral("3"), runThreeStar},
+        {QStringLiteral("2"), runTwoStar},
+        {QStringLiteral("group"), runGroupSelection},
     };
     return table;
 }
