@@ -2,6 +2,7 @@
 
 #include "generation/windows/five_star_window.h"
 #include "generation/windows/three_star_window.h"
+#include "generation/windows/two_star_window.h"
 #include "shell/analysis_window.h"
 #include "shell/download_window.h"
 #include "shell/main_window.h"
@@ -115,6 +116,7 @@ void ShellApp::loadMainWindow()
     });
     const GenerationEnv generation{&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
     m_main->SetNavAction(3, [this, generation] { Frm3Xing::Open(generation, m_main); });
+    m_main->SetNavAction(2, [this, generation] { Frm2Xing::Open(generation, m_main); });
     m_main->SetNavAction(5, [this, generation] { Frm5Xing::Open(generation, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });

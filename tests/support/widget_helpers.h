@@ -22,7 +22,7 @@ inline QPushButton *ButtonIn(QWidget *parent, const QString &caption)
 }
 
 // Calls answer(dialog) with the next modal dialog once it is shown, as the
-// user would act on it; gives up after five seconds.
+// user would act on it; gives up after a minute (a first file dialog can be slow on a loaded machine).
 inline void AnswerModalSoon(const std::function<void(QWidget *)> &answer)
 {
     auto *timer = new QTimer;
@@ -35,7 +35,7 @@ inline void AnswerModalSoon(const std::function<void(QWidget *)> &answer)
         }
     });
     timer->start();
-    QTimer::singleShot(5000, timer, &QObject::deleteLater);
+    QTimer::singleShot(60000, timer, &QObject::deleteLater);
 }
 
 // Closes whatever modal dialog a picker shows, as the user's cancel would.

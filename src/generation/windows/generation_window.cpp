@@ -1,5 +1,6 @@
 #include "generation/windows/generation_window.h"
 
+#include "data/data_store.h"
 #include "data/draw_list_model.h"
 #include "generation/kit/winning_check.h"
 #include "model/base_set_text.h"
@@ -324,7 +325,7 @@ QWidget *GenerationWindow::bankerGroup(int slot, int highestHit, BankerControls 
 }
 
 QWidget *GenerationWindow::bankerGroupsGroup(int slot, const QString &name, const QString &label,
-                                             BankerGroupControls &out)
+                                             BankerGroupControls &out, const QString &hitSuffix)
 {
     auto *g = groupBox(QStringLiteral("胆组"));
     auto *l = new QVBoxLayout(g);
@@ -347,7 +348,7 @@ QWidget *GenerationWindow::bankerGroupsGroup(int slot, const QString &name, cons
         });
         ql->addWidget(pb);
     }
-    out.hits = new ToggleRow(digitCaptions(0, 8, QStringLiteral("组")), false, QStringLiteral("中出："), g);
+    out.hits = new ToggleRow(digitCaptions(0, 8, hitSuffix), false, QStringLiteral("中出："), g);
     ToggleRow *hits = out.hits;
     auto *clear = button(QStringLiteral("清"));
     connect(clear, &QPushButton::clicked, this, [this, field, hits] {
@@ -365,13 +366,37 @@ QWidget *GenerationWindow::bankerGroupsGroup(int slot, const QString &name, cons
 }
 
 QWidget *GenerationWindow::toggleGroup(int slot, const QString &caption, const QStringList &captions,
-                                       const QString &label, ToggleRow **row)
+                                       const QString &label, ToggleRow **row, const QString &clear,
+                                       const QList<ToggleRow **> &moreRows, const QList<QStringList> &moreCaptions)
 {
     auto *g = groupBox(caption);
     auto *l = new QVBoxLayout(g);
+    l->setSpacing(2);
     *row = new ToggleRow(captions, false, label, g);
     watch(*row);
-    l->addWidget(*row);
+    QList<ToggleRow *> rows{*row};
+    for (qsizetype i = 0; i < moreRows.size() && i < moreCaptions.size(); ++i) {
+        // Continuation rows line up under the first row's toggles.
+        auto *more = new ToggleRow(moreCaptions[i], false, label.isEmpty() ? QString() : QStringLiteral("　"), g);
+        watch(more);
+        *moreRows[i] = more;
+        rows << more;
+    }
+    if (clear.isEmpty()) {
+        for (ToggleRow *r : rows)
+            l->addWidget(r);
+    } else {
+        auto *clearButton = button(clear);
+        connect(clearButton, &QPushButton::clicked, this, [this, rows] {
+            quietly([rows] {
+                for (ToggleRow *r : rows)
+                    clearRow(r);
+            });
+        });
+        l->addWidget(hbox(g, {*row, clearButton}, true));
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            l->addWidget(hbox(g, {rows[i]}, true));
+    }
     return withMark(g, slot);
 }
 
@@ -577,11 +602,14 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
     m_start->setPopupMode(QToolButton::MenuButtonPopup);
     m_start->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_menu = new QMenu(m_start);
-    m_autoRenew = m_menu->addAction(QStringLiteral("开奖后自动更新二码和（差）"));
-    m_autoRenew->setCheckable(true);
-    if (m_spec.menuSeparator)
-        m_menu->addSeparator();
-    m_clearAll = m_menu->addAction(QStringLiteral("清除所有条件"));
+    if (m_spec.autoRenewItem) {
+        m_autoRenew = m_menu->addAction(QStringLiteral("开奖后自动更新二码和（差）"));
+        m_autoRenew->setCheckable(true);
+        if (m_spec.menuSeparator)
+            m_menu->addSeparator();
+    }
+    m_clearAll = m_menu->addAction(m_spec.clearAllCaption.isEmpty() ? QStringLiteral("清除所有条件")
+                                                                    : m_spec.clearAllCaption);
     connect(m_clearAll, &QAction::triggered, this, [this] { clearAllConditions(); });
     m_menu->addSeparator();
     m_saveScheme = m_menu->addAction(QStringLiteral("保存条件方案…"));
@@ -702,8 +730,34 @@ void GenerationWindow::CheckZhongJiang()
     m_time->setText(WinningCheck::TimeText(now().time()));
     m_time->show();
 
-    if (m_autoRenew->isChecked())
+    if (m_autoRenew && m_autoRenew->isChecked())
         renewLists();
+}
+
+void GenerationWindow::setJiangHaoFrom(const SlotRules::Positions &positions,
+                                       const std::function<QString(const QString &)> &form)
+{
+    if (!m_env.draws)
+        return;
+    const QList<DrawRow> &draws = m_env.draws->Draws();
+    const auto at = [&](qsizetype i) {
+        const QString n = i < draws.size() ? SlotRules::TongJiHao(draws[i].kaiJiangHao, positions) : QString();
+        return form && !n.isEmpty() ? form(n) : n;
+    };
+    m_newJiangHao = at(0);
+    m_firstJiangHao = at(1);
+}
+
+std::optional<QStringList> GenerationWindow::recentDrawNumbers(const QString &periods, bool byQiShu) const
+{
+    // An unreadable data file leaves the field as the user had it.
+    if (!m_env.store || !m_env.store->IsOpen())
+        return std::nullopt;
+    QStringList numbers;
+    const auto order = byQiShu ? DataStore::DrawOrder::ByQiShu : DataStore::DrawOrder::ByQiHao;
+    for (const KaiJiangRecord &r : m_env.store->RecentDraws(periods, order))
+        numbers << r.kaiJiangHao;
+    return numbers;
 }
 
 void GenerationWindow::setGroupCaption(QGroupBox *box, const QString &caption, const QColor &color)

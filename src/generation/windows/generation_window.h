@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class BaseSetField;
@@ -88,6 +89,8 @@ public:
         bool menuSeparator = false;  // a separator between the menu's two own items
         bool ownerToNormal = false;  // closing also restores a maximised owner
         bool clearHidesMarks = false;// "清空号码" also hides the marks and the result
+        bool autoRenewItem = true;   // the menu offers "开奖后自动更新二码和（差）"
+        QString clearAllCaption;     // the clearing item, "清除所有条件" when empty
     };
 
     GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner);
@@ -208,9 +211,13 @@ protected:
     QWidget *baseSetGroup(int slot, const QString &name, bool tidy, BaseSetField **field);
     QWidget *killPositionGroup(int slot, const QStringList &rowLabels, std::vector<ToggleRow *> &rows);
     QWidget *bankerGroup(int slot, int highestHit, BankerControls &out);
-    QWidget *bankerGroupsGroup(int slot, const QString &name, const QString &label, BankerGroupControls &out);
+    QWidget *bankerGroupsGroup(int slot, const QString &name, const QString &label, BankerGroupControls &out,
+                               const QString &hitSuffix = QStringLiteral("组"));
+    // `clear` names a button after the row that unticks it ("清", "全清"); the
+    // further rows continue the first one on lines of their own.
     QWidget *toggleGroup(int slot, const QString &caption, const QStringList &captions, const QString &label,
-                         ToggleRow **row);
+                         ToggleRow **row, const QString &clear = {}, const QList<ToggleRow **> &moreRows = {},
+                         const QList<QStringList> &moreCaptions = {});
     QWidget *pairGroup(int slot, QLineEdit **field);
     // A picked condition: field, picker button, "清" (which empties field and *record).
     PickedField pickedField(int slot, const QString &caption, const QString &label, const QString &name,
@@ -254,6 +261,12 @@ protected:
     void buildBottomRow(QVBoxLayout *root, const QString &note = {});
 
     // ---- shared behaviour ----
+    // NewJiangHao and FirstJiangHao: the two newest draws of the main window's
+    // list at the positions, put into the window's form when one is given.
+    void setJiangHaoFrom(const SlotRules::Positions &positions,
+                         const std::function<QString(const QString &)> &form = {});
+    // The draw numbers "加载" reads, newest first; nothing when the data file is not open.
+    std::optional<QStringList> recentDrawNumbers(const QString &periods, bool byQiShu) const;
     void hideMarks();
     void hideCheckResult();  // result label, time label and marks
     void showMarks(const std::vector<SlotRules::Mark> &marks);
