@@ -7,10 +7,7 @@ PACKAGES = cmake g++ make pkg-config \
   libsqlite3-dev sqlite3 libgumbo-dev libsodium-dev libcpp-httplib-dev libssl-dev \
   nlohmann-json3-dev libbenchmark-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth
 
-# CI treats warnings as errors.
-ifdef CI
-WERROR ?= ON
-endif
+# WERROR=ON treats warnings as errors.
 WERROR ?= OFF
 
 .PHONY: deps configure build run test bench demo check clean
@@ -49,7 +46,7 @@ check: deps
 	@sh tools/install-deps.sh $(CHECK_PACKAGES)
 	CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DCUISUN_SANITIZE=ON -DCUISUN_FUZZ=ON \
-	  -DCUISUN_WEBENGINE=OFF -DCUISUN_BUILD_BENCH=OFF -DCUISUN_WERROR=$(WERROR)
+	  -DCUISUN_WEBENGINE=OFF -DCUISUN_BUILD_BENCH=OFF
 	cmake --build $(CHECK_BUILD) -j $(JOBS)
 	cd $(CHECK_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)

@@ -99,6 +99,52 @@ void HistoryDownload50000(benchmark::State &state)
 }
 BENCHMARK(HistoryDownload50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Page bounds. Baseline: a seven-day trend page (413 rows) parsed whole. Against it:
+// the deeply nested pages that once hung the program, refused by the tag count before
+// any tree is built (goal: well under a second), and the costliest page still parsed,
+// the size limit filled with nests just under the depth limit.
+QString sevenDayTrendPage()
+{
+    QString html = QStringLiteral("<html><body><table id=\"chartsTable\">\n");
+    for (int i = 0; i < 7 * 59; ++i)
+        html += QStringLiteral("<tr><td>2606%1%2</td><td>2026-06-15</td><td>%3</td><td>20</td></tr>\n")
+                    .arg(10 + i / 59, 2, 10, QLatin1Char('0'))
+                    .arg(1 + i % 59, 3, 10, QLatin1Char('0'))
+                    .arg((i * 7919) % 100000, 5, 10, QLatin1Char('0'));
+    return html + QStringLiteral("</table></body></html>");
+}
+
+void Baseline_ParseTrendPage7Days(benchmark::State &state)
+{
+    const QString page = sevenDayTrendPage();
+    for (auto _ : state)
+        if (DrawReplies::ParseTrendPage(page).size() != 7 * 59)
+            state.SkipWithError("rows missing");
+}
+BENCHMARK(Baseline_ParseTrendPage7Days)->Unit(benchmark::kMillisecond);
+
+void RefuseNestedPage(benchmark::State &state)
+{
+    const QString page = QStringLiteral("<div>").repeated(int(state.range(0))) + sevenDayTrendPage();
+    for (auto _ : state)
+        if (!DrawReplies::ParseTrendPage(page).isEmpty() || DrawReplies::ParseHanoiPage(page).size() != 0)
+            state.SkipWithError("not refused");
+}
+BENCHMARK(RefuseNestedPage)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void ParseDeepestAllowedPage(benchmark::State &state)
+{
+    const QString nest = QStringLiteral("<div>").repeated(DrawReplies::kMaxPageDepth - 8)
+                         + QStringLiteral("</div>").repeated(DrawReplies::kMaxPageDepth - 8);
+    QString page = QStringLiteral("<html><body>");
+    while (page.size() + nest.size() < DrawReplies::kMaxPageChars - 20)
+        page += nest;
+    for (auto _ : state)
+        if (!DrawReplies::PageRefusal(page).isEmpty() || !DrawReplies::ParseTrendPage(page).isEmpty())
+            state.SkipWithError("refused or rows found");
+}
+BENCHMARK(ParseDeepestAllowedPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char **argv)

@@ -162,6 +162,10 @@ Reply Service::Handle(const Request &request)
     {
         std::lock_guard lock(m_mutex);
         fault = m_faults.value(path);
+        // A path ending in "*" stands for every path it begins.
+        for (auto it = m_faults.cbegin(); fault.isEmpty() && it != m_faults.cend(); ++it)
+            if (it.key().endsWith(u'*') && path.startsWith(QStringView(it.key()).chopped(1)))
+                fault = it.value();
     }
     if (fault.startsWith(u"delay:"))
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.mid(6).toInt()));
@@ -197,6 +201,34 @@ void Service::applyFault(const QString &kind, Reply &reply)
         else if ((m = plain.match(body, body.indexOf(u'|') + 1)).hasMatch())
             body.replace(m.capturedStart() + 1, 1, u'a');
         reply.body = body.toUtf8();
+    } else if (kind == u"truncate") {
+        reply.truncateAt = reply.body.size() / 2;
+    } else if (kind.startsWith(u"stall:")) {
+        reply.stallMs = kind.mid(6).toInt();
+    } else if (kind == u"garbage") {
+        QByteArray junk;
+        for (int i = 0; i < 4096; ++i)
+            junk.append(char((i * 131 + 7) % 256));
+        reply.body = junk;
+    } else if (kind == u"lengths") {
+        // The first two numbers lose and gain a digit.
+        QString body = QString::fromUtf8(reply.body);
+        static const QRegularExpression spaced(QStringLiteral("(\\d) (\\d) (\\d) (\\d) (\\d)\" data-period"));
+        static const QRegularExpression plain(QStringLiteral("(?<![\\d])\\d{5}(?![\\d])"));
+        for (int n = 0; n < 2; ++n) {
+            auto m = spaced.match(body);
+            if (m.hasMatch()) {
+                body.replace(m.capturedStart(), m.capturedLength(), n == 0 ? QStringLiteral("1 2 3 4\" data-period")
+                                                                           : QStringLiteral("1 2 3 4 5 6\" data-period"));
+                continue;
+            }
+            m = plain.match(body, body.indexOf(u'|') + 1);
+            if (m.hasMatch())
+                body.replace(m.capturedStart(), 5, n == 0 ? m.captured().left(4) : m.captured() + u'7');
+        }
+        reply.body = body.toUtf8();
+    } else if (kind.startsWith(u"nested:")) {
+        reply.body.prepend(QByteArray("<div>").repeated(kind.mid(7).toInt()));
     } else if (kind == u"missing") {
         const qsizetype at = reply.body.indexOf("data-period=");
         if (at >= 0)
@@ -410,20 +442,26 @@ Reply Service::planNames(const Request &r, Base base, bool withBody)
     static const QRegularExpression wfValue(QStringLiteral("[?&]wf=([^&]*?)(?:t=\\d*)?(?:&|$)"));
     const auto m = wfValue.match(QString::fromStdString(r.target));
     const QString wf = m.hasMatch() ? QUrl::fromPercentEncoding(m.captured(1).toLatin1()) : QString();
-    const QString prefix = base == Base::Plan2 ? QStringLiteral("二号") : base == Base::Draw ? QStringLiteral("分分") : QString();
+    const bool hanoi = QString::fromStdString(r.path).toLower().startsWith(u"/pc/qorda/");
+    const QString prefix = hanoi                 ? QStringLiteral("河内")
+                           : base == Base::Plan2 ? QStringLiteral("二号")
+                           : base == Base::Draw  ? QStringLiteral("分分")
+                                                 : QString();
+    QStringList kinds = {QStringLiteral("后三"), QStringLiteral("前三"), QStringLiteral("五星"), QStringLiteral("后二"),
+                         QStringLiteral("定位胆"), QStringLiteral("中三"), QStringLiteral("四星"),
+                         QStringLiteral("前二"), QStringLiteral("更新中")};
+    // The list ranked by plan comes best first.
+    const bool ranked = Param(r, "orders") == "1";
     QStringList names;
-    const QStringList kinds = {QStringLiteral("后三"), QStringLiteral("前三"), QStringLiteral("五星"), QStringLiteral("后二"),
-                               QStringLiteral("定位胆"), QStringLiteral("中三"), QStringLiteral("四星"),
-                               QStringLiteral("前二"), QStringLiteral("大小单双")};
     for (int i = 0; i < kinds.size(); ++i) {
-        const QString kind = wf.isEmpty() ? kinds[i] : wf;
-        names << prefix + kind + u"计划" + QString::number(i + 1) + u"[胜率" + QString::number(60 + i * 3) + u"%]|" +
-                     QString::number(i + 1);
+        const int k = ranked ? int(kinds.size()) - 1 - i : i;
+        const QString kind = wf.isEmpty() ? kinds[k] : wf;
+        names << prefix + kind + u"计划" + QString::number(k + 1) + u"[胜率" + QString::number(60 + k * 3) + u"%]|" +
+                     QString::number(k + 1);
     }
-    QString body = names.join(u",\r\n");
-    if (withBody)
-        body = u"<html><head><title>计划</title></head><body>" + body + u"</body></html>";
-    return html(body);
+    if (!withBody)
+        return text(names.join(u','));
+    return html(u"<html><head><title>计划</title></head><body>" + names.join(u",\r\n") + u"</body></html>");
 }
 
 Reply Service::planContent(const Request &r)
@@ -437,12 +475,38 @@ Reply Service::planContent(const Request &r)
     }
     if (!known)
         return html(QStringLiteral("<html><body>请先登录后查看计划。</body></html>"));
-    const QList<Draw> recent = m_book.RecentCQ(Moment(Now()), 3);
+    if (name.contains(QStringLiteral("更新中"))) {
+        Reply busy = html(QStringLiteral("<html><body>404 Not Found</body></html>"));
+        busy.status = 404;
+        return busy;
+    }
+    const Moment now(Now());
+    const bool hanoi = QString::fromStdString(r.path).toLower().startsWith(u"/pc/qorda/");
+    const QList<Draw> recent = r.base == Base::Draw ? m_book.RecentTX(now, 3)
+                               : hanoi              ? m_book.RecentHN(now, 3)
+                                                    : m_book.RecentCQ(now, 3);
+    // Suggested numbers follow the newest draw, so the text changes with every draw.
+    const QByteArray seed = QCryptographicHash::hash((name + (recent.isEmpty() ? QString() : recent.first().id)).toUtf8(),
+                                                     QCryptographicHash::Sha256);
+    QStringList picks;
+    for (int i = 0; i < 6; ++i)
+        picks << QString::number(static_cast<unsigned char>(seed[i]) % 100).rightJustified(2, u'0');
     QString body = u"<html><head><title>" + htmlEscape(name) + u"</title></head><body>" + htmlEscape(name) + u"<br>";
     for (const Draw &d : recent)
         body += u"第" + d.id + u"期 开奖 " + d.number + u"<br>";
-    body += u"<p>本计划仅供参考。</body></html>";
+    body += u"推荐号码：" + picks.join(u' ') + u" 【止】<p>本计划仅供参考（演示数据）。</body></html>";
     return html(body);
+}
+
+std::string MaskPasswords(std::string target)
+{
+    // Every "password=" value up to the next "&" (or the end) becomes "***".
+    for (std::size_t at = target.find("password="); at != std::string::npos; at = target.find("password=", at)) {
+        at += 9;
+        const std::size_t end = target.find('&', at);
+        target.replace(at, (end == std::string::npos ? target.size() : end) - at, "***");
+    }
+    return target;
 }
 
 QString Service::session(const Request &r) const

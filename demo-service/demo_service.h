@@ -34,6 +34,10 @@ struct Reply
     QByteArray body;
     std::string contentType = "text/plain; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
+    // Transport faults: the body breaks off after this many bytes with its whole
+    // length declared, or stalls this long halfway through.
+    qsizetype truncateAt = -1;
+    int stallMs = 0;
 };
 
 struct Options
@@ -54,7 +58,8 @@ public:
     Reply Handle(const Request &request);
 
     // Faults by path (compared without regard to case): "empty", "404", "500",
-    // "delay:MS", "malformed", "nonnumeric", "missing"; "clear" removes one.
+    // "delay:MS", "malformed", "nonnumeric", "missing", "truncate", "stall:MS",
+    // "garbage", "lengths", "nested:N"; "clear" removes one.
     void SetFault(const QString &path, const QString &kind);
     void ClearFaults();
     void SetClockOffset(qint64 seconds);
@@ -95,5 +100,7 @@ private:
 };
 
 std::string Param(const Request &r, const char *name);
+// The request target with every password value replaced by "***", for the access log.
+std::string MaskPasswords(std::string target);
 
 }  // namespace demo

@@ -5,6 +5,8 @@
 #include "demo_service.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QStringList>
 #include <httplib.h>
 
@@ -16,6 +18,8 @@
 #endif
 #include <iostream>
 #include <memory>
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -46,11 +50,39 @@ void usage()
 {
     std::cerr << "usage: cuisun-demo-service [--port N] [--plan2-port N] [--draw-port N] [--clock-offset SECONDS]\n"
                  "                           [--fault PATH=KIND]... [--key TEXT] [--version X.Y.Z]\n"
-                 "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT]\n"
-                 "  KIND: empty, 404, 500, delay:MS, malformed, nonnumeric, missing\n";
+                 "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT] [--log FILE]\n"
+                 "  KIND: empty, 404, 500, delay:MS, malformed, nonnumeric, missing, truncate, stall:MS,\n"
+                 "        garbage, lengths, nested:N\n";
 }
 
-std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base base)
+// One line per request: time, base and path with its query, passwords masked.
+class AccessLog
+{
+public:
+    bool Open(const QString &path)
+    {
+        m_file.setFileName(path);
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    }
+    void Write(demo::Base base, const std::string &target)
+    {
+        if (!m_file.isOpen())
+            return;
+        static const char *names[] = {"main", "plan2", "draw"};
+        const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
+                                names[static_cast<int>(base)] + ' ' +
+                                QByteArray::fromStdString(demo::MaskPasswords(target)) + '\n';
+        std::lock_guard lock(m_mutex);
+        m_file.write(line);
+        m_file.flush();
+    }
+
+private:
+    std::mutex m_mutex;
+    QFile m_file;
+};
+
+std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base base, AccessLog &log)
 {
     auto server = std::make_unique<httplib::Server>();
     server->set_tcp_nodelay(true);
@@ -61,7 +93,8 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
         const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server->Get(".*", [&service, base](const httplib::Request &req, httplib::Response &res) {
+    server->Get(".*", [&service, base, &log](const httplib::Request &req, httplib::Response &res) {
+        log.Write(base, req.target);
         demo::Request r;
         r.base = base;
         r.path = req.path;
@@ -73,7 +106,24 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
         res.status = reply.status;
         for (const auto &[k, v] : reply.headers)
             res.set_header(k, v);
-        res.set_content(reply.body.constData(), size_t(reply.body.size()), reply.contentType);
+        if (reply.truncateAt < 0 && reply.stallMs <= 0) {
+            res.set_content(reply.body.constData(), size_t(reply.body.size()), reply.contentType);
+            return;
+        }
+        // The whole length is declared; the body breaks off or stalls halfway.
+        const auto body = std::make_shared<QByteArray>(reply.body);
+        const size_t half = reply.truncateAt >= 0 ? size_t(reply.truncateAt) : size_t(body->size()) / 2;
+        const bool breakOff = reply.truncateAt >= 0;
+        const int stallMs = reply.stallMs;
+        res.set_content_provider(size_t(body->size()), reply.contentType,
+                                 [body, half, breakOff, stallMs](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset < half)
+                                         return sink.write(body->constData() + offset, half - offset);
+                                     if (breakOff)
+                                         return false;
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
+                                     return sink.write(body->constData() + offset, size_t(body->size()) - offset);
+                                 });
     });
     return server;
 }
@@ -87,6 +137,7 @@ int main(int argc, char **argv)
     demo::Options options;
     int ports[3] = {0, 0, 0};
     QStringList faults;
+    QString logFile;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -121,6 +172,8 @@ int main(int argc, char **argv)
             options.saveFile = v;
         else if (a == u"--msgbox")
             options.msgbox = v;
+        else if (a == u"--log")
+            logFile = v;
         else
             ok = false;
         if (!ok) {
@@ -140,11 +193,17 @@ int main(int argc, char **argv)
         service.SetFault(f.left(eq), f.mid(eq + 1));
     }
 
+    AccessLog log;
+    if (!logFile.isEmpty() && !log.Open(logFile)) {
+        std::cerr << "cuisun-demo-service: cannot write the log " << logFile.toStdString() << '\n';
+        return 1;
+    }
+
     const demo::Base bases[3] = {demo::Base::Main, demo::Base::Plan2, demo::Base::Draw};
     std::unique_ptr<httplib::Server> servers[3];
     int bound[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        servers[i] = makeServer(service, bases[i]);
+        servers[i] = makeServer(service, bases[i], log);
         if (ports[i] == 0) {
             bound[i] = servers[i]->bind_to_any_port("127.0.0.1");
         } else {

@@ -69,14 +69,18 @@ int runDaDi(const QStringList &args, CliIo &io)
     if (sub == u"tidy") {
         if (!rest.isEmpty())
             return CliBadInput(io, QStringLiteral("dadi tidy takes no options"));
-        io.out << ModFunction::FormatDaDi(StandardInput(io)) << '\n';
+        if (!ReadStandardInput(io))
+            return kCliBadInput;
+        io.out << ModFunction::FormatDaDi(io.stdinText) << '\n';
         return kCliOk;
     }
     if (sub == u"count" || sub == u"complement") {
         const auto width = widthOption(rest, io);
         if (!width)
             return kCliBadInput;
-        const QString &text = StandardInput(io);
+        if (!ReadStandardInput(io))
+            return kCliBadInput;
+        const QString &text = io.stdinText;
         if (sub == u"count")
             io.out << ModFunction::GetZhuShu(text, static_cast<std::int16_t>(*width)) << '\n';
         else
@@ -88,17 +92,21 @@ int runDaDi(const QStringList &args, CliIo &io)
 
 }  // namespace
 
-const QString &StandardInput(CliIo &io)
+bool ReadStandardInput(CliIo &io)
 {
     if (!io.stdinRead) {
         QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly))
-            io.stdinText = QString::fromUtf8(in.readAll());
+        if (in.open(stdin, QIODevice::ReadOnly)) {
+            const auto bytes = ReadCliInput(in, QStringLiteral("standard input"), io);
+            if (!bytes)
+                return false;
+            io.stdinText = QString::fromUtf8(*bytes);
+        }
         if (io.stdinText.endsWith(u'\n'))
             io.stdinText.chop(1);
         io.stdinRead = true;
     }
-    return io.stdinText;
+    return true;
 }
 
 QString AttrsJson(const QString &h)
@@ -129,6 +137,23 @@ QString AttrsJson(const QString &h)
     return j.text();
 }
 
+std::optional<QByteArray> ReadCliInput(QIODevice &in, const QString &what, CliIo &io)
+{
+    QByteArray bytes;
+    constexpr qint64 chunk = 1 << 20;
+    for (;;) {
+        const QByteArray part = in.read(chunk);
+        if (part.isEmpty())
+            break;
+        if (bytes.size() + part.size() > kCliMaxInputBytes) {
+            CliBadInput(io, QStringLiteral("%1 is larger than %2 MB; refused").arg(what).arg(kCliMaxInputBytes >> 20));
+            return std::nullopt;
+        }
+        bytes += part;
+    }
+    return bytes;
+}
+
 QString CliUsage()
 {
     return QStringLiteral(
@@ -156,7 +181,10 @@ QString CliUsage()
         "                                  边中遗漏; P empty for no position): each grid row as a JSON array\n"
         "\n"
         "verify and analyse read Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
-        "a check the window reports as a message prints it on standard error and exits with status 1.\n");
+        "a check the window reports as a message prints it on standard error and exits with status 1.\n"
+        "\n"
+        "Standard input and scheme files larger than 64 MB are refused (exit status 2).\n"
+        "A data file that cannot be used is named with the reason (exit status 2).\n");
 }
 
 int RunCli(const QStringList &args, CliIo &io)

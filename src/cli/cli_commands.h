@@ -2,9 +2,12 @@
 // The commands of cuisun-cli. Each takes its arguments (after the command words)
 // and writes to the given streams; the return value is the exit status.
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 struct CliIo
 {
@@ -32,8 +35,14 @@ inline int CliRefused(CliIo &io, const QString &message)
     io.err << message << Qt::endl;
     return kCliRefused;
 }
-// Standard input as UTF-8 text, read once; a trailing line feed is not part of it.
-const QString &StandardInput(CliIo &io);
+// Standard input as UTF-8 text into io.stdinText, read once; a trailing line feed is
+// not part of it. False, with its line written, when it is over the input limit.
+bool ReadStandardInput(CliIo &io);
+// Inputs (standard input, scheme files) larger than this are refused, not read.
+inline constexpr qint64 kCliMaxInputBytes = 64 * 1024 * 1024;
+// Reads all of `in`; nullopt, with one line on standard error, when it is larger
+// than kCliMaxInputBytes. `what` names the input in that line.
+std::optional<QByteArray> ReadCliInput(QIODevice &in, const QString &what, CliIo &io);
 
 QString CliUsage();
 int RunCli(const QStringList &args, CliIo &io);

@@ -5,6 +5,7 @@
 #include "data/data_paths.h"
 #include "generation/engines/five_star.h"
 #include "generation/engines/three_star.h"
+#include "generation/engines/four_star.h"
 #include "generation/engines/two_star.h"
 #include "generation/engines/group_selection.h"
 #include "generation/kit/scheme.h"
@@ -113,6 +114,33 @@ std::optional<Generated> runThreeStar(GenerateContext &ctx, int &status)
     return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
 }
 
+// A window whose engine needs no lookup table: read, check the pair field, generate.
+template <typename Engine>
+std::optional<Generated> runPureEngine(GenerateContext &ctx, int &status)
+{
+    SchemeReader &s = ctx.scheme;
+    auto c = Engine::FromScheme(s);
+    if (!s.Error().isEmpty()) {
+        status = report(ctx.io, kCliBadInput, s.Error());
+        return std::nullopt;
+    }
+    if (!SlotRules::IsPairFieldValid(c.pairs)) {
+        ctx.io.err << SlotRules::PairFieldMessage() << Qt::endl;
+        status = kCliRefused;
+        return std::nullopt;
+    }
+    c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(Engine::InForce(c).count()));
+    const auto r = Engine::Generate(c);
+    return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
+}
+
+struct FourStarEngine
+{
+    static FourStar::Conditions FromScheme(SchemeReader &s) { return FourStar::FromScheme(s); }
+    static FourStar::SlotSet InForce(const FourStar::Conditions &c) { return FourStar::InForce(c); }
+    static FourStar::Result Generate(const FourStar::Conditions &c) { return FourStar::Generate(c); }
+};
+
 std::optional<Generated> runTwoStar(GenerateContext &ctx, int &status)
 {
     SchemeReader &s = ctx.scheme;
@@ -144,6 +172,7 @@ const QList<std::pair<QString, WindowRunner>> &windows()
     static const QList<std::pair<QString, WindowRunner>> table{
         {QStringLiteral("5"), runFiveStar},
         {QStringLiteral("3"), runThreeStar},
+        {QStringLiteral("4"), runPureEngine<FourStarEngine>},
         {QStringLiteral("2"), runTwoStar},
         {QStringLiteral("group"), runGroupSelection},
     };
@@ -177,17 +206,14 @@ int RunGenerate(const QStringList &args, CliIo &io)
     if (path.isEmpty())
         return report(io, kCliBadInput, QStringLiteral("usage: cuisun-cli generate [--json] SCHEME.json (- for standard input)"));
 
-    QByteArray bytes;
-    if (path == u"-") {
-        QFile in;
-        if (in.open(stdin, QIODevice::ReadOnly))
-            bytes = in.readAll();
-    } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, f.errorString()));
-        bytes = f.readAll();
-    }
+    QFile in;
+    const bool opened = path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
+    if (!opened)
+        return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
+    const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
+    if (!read)
+        return kCliBadInput;
+    const QByteArray &bytes = *read;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -207,7 +233,7 @@ int RunGenerate(const QStringList &args, CliIo &io)
         if (name == window)
             runner = run;
     if (!runner) {
-        static const QStringList later{QStringLiteral("4"), QStringLiteral("2"),
+        static const QStringList later{QStringLiteral("2"),
                                        QStringLiteral("group")};
         if (later.contains(window))
             return report(io, kCliBadInput, QStringLiteral("generation for window \"%1\" is not available yet").arg(window));

@@ -99,7 +99,9 @@ int RunVerify(const QStringList &args, CliIo &io)
     if (periods > *stored)
         io.err << ModCheckHaoMa::ShortageMessage(*stored) << Qt::endl;
 
-    const QString daDi = ModCheckHaoMa::NormaliseDaDi(StandardInput(io));
+    if (!ReadStandardInput(io))
+        return kCliBadInput;
+    const QString daDi = ModCheckHaoMa::NormaliseDaDi(io.stdinText);
     const ModCheckHaoMa::CheckResult res =
         ModCheckHaoMa::Check(daDi, ModWeiShu::TongJiHaos(numbers, selection), static_cast<int>(selection.size()));
     if (!res.message.isEmpty())

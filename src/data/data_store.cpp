@@ -1,5 +1,6 @@
 #include "data/data_store.h"
 
+#include "data/draw_replies.h"
 #include "data/lookup_tables.h"
 #include "data/secret_box.h"
 #include "model/digit_attributes.h"
@@ -12,7 +13,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +192,47 @@ bool fillLookupTables(RawDb &db)
     return ok;
 }
 
+// What SQLite's 100-byte file header shows about a file; empty when it may be opened.
+QString headerProblem(const QString &path, qint64 size)
+{
+    const QString notData = QStringLiteral("不是有效的数据文件");
+    if (size == 0)
+        return notData + QStringLiteral("（文件是空的）");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("文件无法读取（%1）").arg(f.errorString());
+    const QByteArray h = f.read(100);
+    static const char magic[] = "SQLite format 3";  // with its closing NUL: 16 bytes
+    if (h.size() < 100 || memcmp(h.constData(), magic, sizeof magic) != 0)
+        return notData;
+    const auto byte = [&h](int i) { return quint32(quint8(h[i])); };
+    const auto be32 = [&byte](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    quint32 pageSize = byte(16) << 8 | byte(17);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return notData;
+    // A crash in the middle of a commit leaves a journal that puts the file right
+    // again on the first read; only a file without one must match its header.
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (journal.exists() && journal.size() > 0)
+        return {};
+    const quint32 pages = be32(28);
+    const bool pagesValid = pages > 0 && be32(24) == be32(92);
+    if (size % pageSize != 0 || (pagesValid && size < qint64(pages) * pageSize))
+        return QStringLiteral("数据文件不完整（已被截断）");
+    return {};
+}
+
+// Write permission as the file's mode says: an administrator may write any file,
+// but a file its user made read-only must stay as it is.
+bool mayWrite(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 && (info.permissions() & anyWrite);
+}
+
 }  // namespace
 
 DataStore::DataStore()
@@ -251,16 +295,92 @@ bool DataStore::OpenFile(const QString &filePath)
 {
     Close();
     m_filePath = filePath;
-    if (!QFileInfo::exists(filePath) && !CreateDataFile(filePath, &m_lastError))
-        return false;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(filePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db.open()) {
-        m_lastError = db.lastError().text();
-        return false;
+    m_state = FileState::Unusable;
+    m_problem.clear();
+    m_lastError.clear();
+    const QFileInfo info(filePath);
+    if (info.isDir())
+        return refuse(FileState::Unusable, QStringLiteral("不是有效的数据文件（这是一个文件夹）"));
+    if (!info.exists() && !info.isSymLink()) {
+        QString error;
+        if (!CreateDataFile(filePath, &error))
+            return refuse(FileState::Unusable, QStringLiteral("无法创建数据文件（%1）").arg(error));
     }
+    const QString header = headerProblem(filePath, QFileInfo(filePath).size());
+    if (!header.isEmpty())
+        return refuse(FileState::Unusable, header);
+
+    // The journal is made beside the file, so its folder must be writable too.
+    const bool writable = mayWrite(filePath) && mayWrite(QFileInfo(filePath).absolutePath());
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(filePath);
+        db.setConnectOptions(writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY"));
+        problem = db.open() ? checkDatabase()
+                            : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
+    }
+    if (!problem.isEmpty())
+        return refuse(FileState::Unusable, problem);
+    if (!writable) {
+        m_state = FileState::ReadOnly;
+        m_problem = QStringLiteral("文件是只读的");
+        return true;
+    }
+    // Whether a write could start now; nothing is written.
+    QSqlQuery probe(QSqlDatabase::database(m_connection, false));
+    if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        m_state = FileState::ReadOnly;
+        m_problem = probe.lastError().nativeErrorCode() == u"5" ? QStringLiteral("文件被其他程序锁定")
+                                                                  : probe.lastError().text();
+        return true;
+    }
+    probe.exec(QStringLiteral("ROLLBACK"));
+    m_state = FileState::Ready;
     return true;
+}
+
+QString DataStore::checkDatabase()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        const QString code = q.lastError().nativeErrorCode();
+        if (code == u"5" || code == u"6")
+            return QStringLiteral("文件被其他程序锁定");
+        if (code == u"26" || code == u"11")
+            return QStringLiteral("不是有效的数据文件");
+        return QStringLiteral("文件无法读取（%1）").arg(q.lastError().text());
+    }
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    for (const char *t : {"开奖表", "配置表", "随机大底", "四星号", "五星号"})
+        if (!tables.contains(QString::fromUtf8(t)))
+            return QStringLiteral("不是有效的数据文件（缺少表 %1）").arg(QString::fromUtf8(t));
+    return {};
+}
+
+bool DataStore::refuse(FileState state, const QString &problem)
+{
+    Close();
+    m_state = state;
+    m_problem = problem;
+    m_lastError = problem;
+    return false;
+}
+
+QString DataStore::ProblemMessage() const
+{
+    const QString path = QDir::toNativeSeparators(m_filePath);
+    switch (m_state) {
+    case FileState::Ready: return {};
+    case FileState::ReadOnly:
+        return QStringLiteral("数据文件无法写入：%1\n原因：%2\n本次运行不保存开奖号，该文件保持原样。").arg(path, m_problem);
+    case FileState::Unusable:
+        return QStringLiteral("数据文件无法使用：%1\n原因：%2\n本次运行不读取也不保存开奖号，该文件保持原样。").arg(path, m_problem);
+    }
+    return {};
 }
 
 void DataStore::Close()
@@ -422,6 +542,78 @@ bool DataStore::ReplaceDays(const QList<DayDraws> &days)
                 return false;
             for (const KaiJiangRecord &r : d.draws)
                 if (!insertDraw(insert, r))
+                    return false;
+        }
+        return true;
+    });
+}
+
+DataStore::MergeResult DataStore::MergeDraws(const QList<KaiJiangRecord> &draws, Correction correction,
+                                             std::optional<StoredLottery> dropLottery)
+{
+    MergeResult result;
+    result.ok = inTransaction([&] {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlQuery drop(db), find(db), insert(db), fix(db);
+        if (dropLottery) {
+            drop.prepare(QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = ?"));
+            drop.addBindValue(*dropLottery == StoredLottery::ChongQing ? 9 : 10);
+            if (!exec(drop))
+                return false;
+        }
+        find.prepare(QStringLiteral("SELECT 开奖号 FROM 开奖表 WHERE 期号 = ?"));
+        insert.prepare(QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
+        fix.prepare(QStringLiteral("UPDATE 开奖表 SET 开奖号 = ? WHERE 期号 = ?"));
+        for (KaiJiangRecord r : draws) {
+            if (r.qiHao.isEmpty() || !r.riQi.isValid() || !DrawReplies::IsDrawNumber(r.kaiJiangHao))
+                continue;
+            r.kaiJiangHao = r.kaiJiangHao.trimmed();
+            find.bindValue(0, r.qiHao);
+            if (!exec(find))
+                return false;
+            const bool stored = find.next();
+            const QString storedNumber = stored ? find.value(0).toString() : QString();
+            find.finish();
+            if (!stored) {
+                if (!insertDraw(insert, r))
+                    return false;
+                ++result.added;
+                continue;
+            }
+            if (storedNumber == r.kaiJiangHao
+                || (correction == Correction::MalformedOnly && DrawReplies::IsDrawNumber(storedNumber)
+                    && storedNumber.size() == 5))
+                continue;
+            fix.bindValue(0, r.kaiJiangHao);
+            fix.bindValue(1, r.qiHao);
+            if (!exec(fix))
+                return false;
+            ++result.corrected;
+        }
+        return true;
+    });
+    if (!result.ok)
+        result.added = result.corrected = 0;
+    return result;
+}
+
+bool DataStore::ReplaceChongqingDays(const QList<ChongqingDay> &days)
+{
+    return inTransaction([&] {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlQuery del(db), insert(db);
+        // A day's Chongqing rows: by date, or by an id of that day filed under another date.
+        del.prepare(QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = 9 AND (日期 = ? OR substr(期号, 1, 6) = ?)"
+                                   " AND instr(?, ',' || 期号 || ',') = 0"));
+        insert.prepare(QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
+        for (const ChongqingDay &d : days) {
+            del.bindValue(0, dateText(d.day));
+            del.bindValue(1, d.day.toString(QStringLiteral("yyMMdd")));
+            del.bindValue(2, QString(u',' + d.keep.join(u',') + u','));
+            if (!exec(del))
+                return false;
+            for (const KaiJiangRecord &r : d.draws)
+                if (DrawReplies::IsDrawNumber(r.kaiJiangHao) && !insertDraw(insert, r))
                     return false;
         }
         return true;

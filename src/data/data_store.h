@@ -26,13 +26,24 @@ public:
     DataStore &operator=(const DataStore &) = delete;
 
     // Opens <dataDir>/Data/Data.mdb, creating it with its tables and lookup rows
-    // when it is missing. False when the file cannot be opened or made.
+    // when it is missing. False when the file cannot be opened or made. A file that
+    // exists is never rewritten, moved or deleted: one that is not a whole data file
+    // stays closed, and one that may not be written is opened for reading only.
     bool Open(const QString &dataDir);
     bool OpenFile(const QString &filePath);
     void Close();
     bool IsOpen() const;
     QString LastError() const { return m_lastError; }
     QString FilePath() const { return m_filePath; }
+
+    enum class FileState { Ready, ReadOnly, Unusable };
+    // What the last Open found; ReadOnly and Unusable store nothing this run.
+    FileState State() const { return m_state; }
+    // Why the file is not Ready ("不是有效的数据文件", "文件是只读的" ...); empty when Ready.
+    QString Problem() const { return m_problem; }
+    // The user's notice of a file that is not Ready: its path, the reason, and that
+    // nothing is stored; empty when Ready.
+    QString ProblemMessage() const;
 
     // Creates a new data file (tables, indexes and both lookup tables). The file
     // appears only once complete.
@@ -55,6 +66,26 @@ public:
     int StoreFedDraws(const QList<KaiJiangRecord> &draws);
     // Deletes every draw and stores these, in one transaction.
     bool ReplaceAllDraws(const QList<KaiJiangRecord> &draws);
+
+    // How a fed draw meets a stored draw of the same id.
+    enum class Correction {
+        Always,          // the reply is the authority: a different number replaces it
+        MalformedOnly,   // only a stored number that is not five digits is replaced
+    };
+    // Which lottery a stored row belongs to, by its id's form.
+    enum class StoredLottery { ChongQing, HaNei };
+    struct MergeResult
+    {
+        bool ok = false;
+        int added = 0;
+        int corrected = 0;
+    };
+    // Adds the draws whose id is not stored and corrects stored ones as `correction`
+    // says, after deleting the rows of `dropLottery` when given; all in one
+    // transaction. Draws without a five-digit number are skipped. Never deletes a
+    // row of the lottery being fed.
+    MergeResult MergeDraws(const QList<KaiJiangRecord> &draws, Correction correction = Correction::Always,
+                           std::optional<StoredLottery> dropLottery = std::nullopt);
     // Deletes the day's draws and stores these, in one transaction.
     bool ReplaceDay(const QDate &day, const QList<KaiJiangRecord> &draws);
     // Several days at once, each day's draws deleted and its new ones stored, all in
@@ -65,6 +96,16 @@ public:
         QList<KaiJiangRecord> draws;
     };
     bool ReplaceDays(const QList<DayDraws> &days);
+    // The history download's form: each day's Chongqing rows are replaced by its
+    // draws, except the ids in `keep` (draws the page has no number for yet), whose
+    // stored rows stay; other lotteries' rows are untouched. One transaction.
+    struct ChongqingDay
+    {
+        QDate day;
+        QList<KaiJiangRecord> draws;
+        QStringList keep;
+    };
+    bool ReplaceChongqingDays(const QList<ChongqingDay> &days);
     int DrawCount();
     // Newest first; n < 0 reads every row.
     QList<KaiJiangRecord> RecentDraws(int n, DrawOrder order);
@@ -153,9 +194,13 @@ private:
     bool inTransaction(const std::function<bool()> &work);
     QList<KaiJiangRecord> readDraws(const QString &sql);
     bool insertRandomSets(const QString &type, const QStringList &sets);
+    bool refuse(FileState state, const QString &problem);
+    QString checkDatabase();
 
     QString m_connection;
     QString m_filePath;
     QString m_lastError;
+    FileState m_state = FileState::Unusable;
+    QString m_problem;
     std::unique_ptr<SecretBox> m_secrets;
 };

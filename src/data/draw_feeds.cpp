@@ -67,10 +67,13 @@ struct ListedDraws
     QList<KaiJiangRecord> records;
 };
 
+// Items whose id is not a period id of the lottery are neither shown nor stored.
 ListedDraws listedDraws(const QList<FeedItem> &items, int indexDigits)
 {
     ListedDraws d;
     for (const FeedItem &item : items) {
+        if (!DrawReplies::IsPeriodId(item.id, indexDigits))
+            continue;
         d.rows.append({item.id, item.number});
         d.records.append(ToRecord(item, indexDigits));
     }
@@ -110,18 +113,19 @@ SyncResult DrawFeeds::SyncJiangHao(const Progress &progress)
             progress(value, maximum, text);
     };
 
-    // The stored draws are replaced only once a source has given draws, so a failing
-    // network never empties the table.
+    // The sync adds the service's draws to the stored ones and corrects those it
+    // gives another number for; the Chongqing history a user downloaded stays.
     const QList<FeedItem> items = DrawReplies::ParseSyncReply(fetch(DrawRequests::SyncList(m_addresses, TickCount())).Text());
     if (!items.isEmpty()) {
         const QString text = QStringLiteral("正在更新开奖数据源1...");
         QList<KaiJiangRecord> records;
         records.reserve(items.size());
         for (qsizetype i = 0; i < items.size(); ++i) {
-            records.append(ToRecord(items[i], 3));
+            if (DrawReplies::IsPeriodId(items[i].id, 3))
+                records.append(ToRecord(items[i], 3));
             report(int(i + 1), int(items.size()), i == 0 ? text : QString());
         }
-        m_store.ReplaceAllDraws(records);
+        m_store.MergeDraws(records, DataStore::Correction::Always, DataStore::StoredLottery::HaNei);
         result.source = SyncResult::Source::Service;
         return result;
     }
@@ -138,7 +142,8 @@ SyncResult DrawFeeds::SyncJiangHao(const Progress &progress)
     creep.start(200);
     const FetchResult page = fetch(DrawRequests::TrendPage(m_addresses, 7, TickCount()));
     creep.stop();
-    if (page.Text().isEmpty()) {
+    // A page refused before parsing counts as no page.
+    if (page.Text().isEmpty() || !DrawReplies::PageRefusal(page.text).isEmpty()) {
         result.message = QStringLiteral("数据下载失败，请检查网络是否通畅。");
         return result;
     }
@@ -146,12 +151,12 @@ SyncResult DrawFeeds::SyncJiangHao(const Progress &progress)
     QList<KaiJiangRecord> records;
     const int maximum = int(rows.size()) - 1;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (DrawReplies::IsNumeric(rows[i].number) && rows[i].id.size() == 9 && DrawReplies::IsNumeric(rows[i].id))
-            records.append(ToRecord(rows[i], 3));
+        records.append(ToRecord(rows[i], 3));
         report(int(qMin<qsizetype>(i, maximum)), maximum, i == 0 ? QStringLiteral("正在更新开奖数据源2...") : QString());
     }
+    // A public page only fills gaps and mends rows that are not five digits.
     if (!records.isEmpty())
-        m_store.ReplaceAllDraws(records);
+        m_store.MergeDraws(records, DataStore::Correction::MalformedOnly, DataStore::StoredLottery::HaNei);
     result.source = SyncResult::Source::Trend;
     return result;
 }
@@ -168,7 +173,10 @@ FeedResult DrawFeeds::LoadCQ_List(const QString &count)
     if (items.isEmpty())
         return r;
     const ListedDraws d = listedDraws(items, 3);
-    m_store.ReplaceAllDraws(d.records);
+    if (d.rows.isEmpty())
+        return r;
+    // The Chongqing list drops the Hanoi rows; stored Chongqing draws stay.
+    m_store.MergeDraws(d.records, DataStore::Correction::Always, DataStore::StoredLottery::HaNei);
     m_grid.SetDraws(d.rows);
     m_nextQiHao = NextQiHaoCQ(d.rows.first().qiHao, m_clock.Now());
     r.view = ShowNewestDraw(LotteryKind::ChongQing, d.rows.first().qiHao, d.rows.first().kaiJiangHao);
@@ -190,12 +198,12 @@ FeedResult DrawFeeds::GetCQ_HaoMa()
     if (items.isEmpty())
         return r;
     const FeedItem &d = items.first();
-    if (d.id != m_nextQiHao || d.id == m_grid.NewestId())
+    if (d.id != m_nextQiHao || d.id == m_grid.NewestId() || !DrawReplies::IsPeriodId(d.id, 3))
         return r;
     m_grid.InsertNewest({d.id, d.number});
     m_nextQiHao = NextQiHaoCQ(d.id, m_clock.Now());
     r.intervalMs = 1000;
-    m_store.StoreFedDraw(ToRecord(d, 3));
+    m_store.MergeDraws({ToRecord(d, 3)});
     markNewDraw(r, LotteryKind::ChongQing, d.id, d.number);
     return r;
 }
@@ -213,7 +221,9 @@ FeedResult DrawFeeds::LoadHN_List()
     if (items.isEmpty())
         return r;
     const ListedDraws d = listedDraws(items, 4);
-    m_store.StoreFedDraws(d.records);
+    if (d.rows.isEmpty())
+        return r;
+    m_store.MergeDraws(d.records);
     m_grid.SetDraws(d.rows);
     m_nextQiHao = NextQiHaoHN(d.rows.first().qiHao, m_clock.Now());
     r.view = ShowNewestDraw(LotteryKind::HaNei, d.rows.first().qiHao, d.rows.first().kaiJiangHao);
@@ -228,8 +238,6 @@ QString DrawFeeds::GetHN_HaoMa(int count, bool *failed)
     QList<KaiJiangRecord> records;
     QStringList parts;
     for (const FeedItem &item : items) {
-        if (!DrawReplies::IsNumeric(item.number))
-            continue;
         parts << item.id + u'|' + item.number + u'|' + item.date;
         records.append(ToRecord(item, 4));
     }
@@ -237,7 +245,7 @@ QString DrawFeeds::GetHN_HaoMa(int count, bool *failed)
     if (records.isEmpty())
         return {};
     m_nextQiHao = NextQiHaoHN(records.first().qiHao, m_clock.Now());
-    m_store.StoreFedDraws(records);
+    m_store.MergeDraws(records, DataStore::Correction::MalformedOnly);
     if (failed)
         *failed = false;
     return parts.join(u',');

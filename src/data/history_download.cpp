@@ -30,14 +30,15 @@ HistoryDownload::Result HistoryDownload::Run(const QString &entry, const Progres
         result.message = QStringLiteral("请选择最近期数。");
         return result;
     }
-    // Each day is replaced atomically; days are committed in batches because a commit
-    // costs more than a page. A failure commits the days handled before it.
-    QList<DataStore::DayDraws> pending;
+    // Each day is replaced atomically and only from a whole page; days are committed
+    // in batches because a commit costs more than a page. A failure commits the days
+    // handled before it.
+    QList<DataStore::ChongqingDay> pending;
     QElapsedTimer batchAge;
     const auto commit = [&]() -> bool {
         if (pending.isEmpty())
             return true;
-        const bool ok = m_store.ReplaceDays(pending);
+        const bool ok = m_store.ReplaceChongqingDays(pending);
         pending.clear();
         if (!ok)
             result.message = m_store.LastError();
@@ -56,14 +57,12 @@ HistoryDownload::Result HistoryDownload::Run(const QString &entry, const Progres
         if (progress)
             progress(value, d, status);
         if (!page.ok) {
-            result.message = page.error;
+            result.message = day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 的开奖页面下载失败：") + page.error;
             commit();
             return result;
         }
         ++result.days;
-        DrawReplies::DayPage parsed = DrawReplies::ParseAwardPage(page.text, day);
-        if (!parsed.isResultPage)
-            continue;
+        DrawReplies::DayPage parsed = DrawReplies::ParseAwardPage(page.text, day, day == today);
         if (!parsed.error.isEmpty()) {
             result.message = parsed.error;
             commit();
@@ -71,7 +70,7 @@ HistoryDownload::Result HistoryDownload::Run(const QString &entry, const Progres
         }
         if (pending.isEmpty())
             batchAge.start();
-        pending.append({day, std::move(parsed.draws)});
+        pending.append({day, std::move(parsed.draws), std::move(parsed.pending)});
         if ((pending.size() >= kDaysPerCommit || batchAge.elapsed() >= kCommitAfterMs) && !commit())
             return result;
     }

@@ -37,6 +37,13 @@ std::optional<QByteArray> SecretBox::key(bool create) const
     if (!sodiumReady())
         return std::nullopt;
     QFile f(m_keyFile);
+    // A key others may read protects nothing: it is narrowed to its owner before
+    // use, or refused when that cannot be done.
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (f.exists() && (f.permissions() & others)
+        && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return std::nullopt;
     if (f.open(QIODevice::ReadOnly)) {
         const QByteArray k = f.readAll();
         if (k.size() == crypto_secretbox_KEYBYTES)

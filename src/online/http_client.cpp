@@ -39,6 +39,13 @@ QString HttpReply::Text() const
 
 namespace {
 
+// Errors that stand for an HTTP status: the reply came whole, its status says the rest.
+bool isStatusError(QNetworkReply::NetworkError e)
+{
+    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError)
+        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+
 // Starts the request and calls done exactly once: on finish or on time-out.
 void startRequest(const QString &url, int timeoutMs, QObject *context, std::function<void(const HttpReply &)> done)
 {
@@ -47,6 +54,13 @@ void startRequest(const QString &url, int timeoutMs, QObject *context, std::func
         request.setUrl(QUrl(url));
     QNetworkReply *reply = SharedNetworkManager().get(request);
     auto timedOut = std::make_shared<bool>(false);
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64) {
+        if (received > HttpClient::kMaxReplyBytes && !*tooLarge) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
@@ -55,20 +69,32 @@ void startRequest(const QString &url, int timeoutMs, QObject *context, std::func
     });
     timer->start(timeoutMs);
     QPointer<QObject> guard(context);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, timedOut, guard, done = std::move(done), context] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, timedOut, tooLarge, guard, done = std::move(done), context] {
         timer->stop();
         HttpReply r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.timedOut = *timedOut;
+        const QNetworkReply::NetworkError error = reply->error();
         if (r.timedOut) {
             r.error = QStringLiteral("请求超时。");
-        } else if (reply->error() != QNetworkReply::NoError && r.status == 0) {
+        } else if (*tooLarge) {
+            r.error = QStringLiteral("回复过大。");
+        } else if (error != QNetworkReply::NoError && (r.status == 0 || !isStatusError(error))) {
+            // A transfer that broke off after the status line is no reply either.
             r.error = reply->errorString();
         } else {
             // An HTTP error status is still a reply: its body is what the caller reads.
-            r.ok = true;
             r.body = reply->readAll();
             r.headers = reply->rawHeaderPairs();
+            const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+            const bool decoded = !reply->rawHeader("Content-Encoding").isEmpty();
+            if (declared.isValid() && !decoded && declared.toLongLong() != r.body.size()) {
+                r.error = QStringLiteral("回复不完整。");
+                r.body.clear();
+                r.headers.clear();
+            } else {
+                r.ok = true;
+            }
         }
         reply->deleteLater();
         if (!context || guard)

@@ -19,7 +19,7 @@ QNetworkAccessManager &SharedNetworkManager();
 
 struct HttpReply
 {
-    bool ok = false;            // a reply came (any HTTP status)
+    bool ok = false;            // a whole reply came (any HTTP status)
     bool timedOut = false;
     int status = 0;
     QByteArray body;
@@ -35,6 +35,8 @@ class HttpClient : public QObject, public PageFetcher
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 15000;
+    // A reply that grows past this is abandoned as a failed request.
+    static constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
     explicit HttpClient(QObject *parent = nullptr);
 

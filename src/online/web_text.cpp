@@ -26,6 +26,11 @@ QString EncodeQueryValue(const QString &value)
     return out;
 }
 
+QString EncodeQueryComponent(const QString &value)
+{
+    return QString::fromLatin1(value.toUtf8().toPercentEncoding());
+}
+
 QString CutBody(const QString &reply)
 {
     QString s = reply;

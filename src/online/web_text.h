@@ -9,6 +9,10 @@ namespace WebText {
 // Query value: non-ASCII characters as the percent-encoded bytes of their UTF-8 form
 // (upper-case hex); ASCII characters unchanged.
 QString EncodeQueryValue(const QString &value);
+// A value inside a query: every byte but the unreserved ASCII ones (letters, digits,
+// "-", ".", "_", "~") percent-encoded, non-ASCII as UTF-8, so that "&", "#", "+", "%"
+// or "=" in a value cannot change the request.
+QString EncodeQueryComponent(const QString &value);
 
 // The text between the first "<body>" and the next "</body>", each cut only when present.
 QString CutBody(const QString &reply);

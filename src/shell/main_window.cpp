@@ -1,7 +1,10 @@
 #include "shell/main_window.h"
 
+#include "online/account.h"
+#include "online/plan_page.h"
 #include "shell/digit_pictures.h"
 #include "shell/draw_statistics.h"
+#include "ui/centre_window.h"
 #include "ui/data_grid.h"
 #include "ui/web_pane.h"
 
@@ -17,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -110,11 +112,7 @@ void FrmMain::showEvent(QShowEvent *e)
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen *s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 QSize FrmMain::SizeForScreenHeight(int screenHeight)
@@ -263,58 +261,24 @@ QWidget *FrmMain::buildLeftColumn()
 
 QWidget *FrmMain::buildPlanPage()
 {
-    auto *page = new QWidget;
-    auto *v = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("彩种：")));
-    m_lotteryList = new QComboBox;
-    m_lotteryList->addItems({QStringLiteral("重庆时时彩"), QStringLiteral("腾讯分分彩"), QStringLiteral("河内5分彩")});
-    top->addWidget(m_lotteryList);
-    top->addWidget(new QLabel(QStringLiteral("计划：")));
-    m_planSelector = new QComboBox;
-    m_planSelector->setMinimumWidth(140);
-    top->addWidget(m_planSelector);
-    const char *modes[] = {"翠隼计划（固定顺序）", "计划排名（按计划中奖率排序）", "玩法排名（按玩法中奖率排序）"};
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(QString::fromUtf8(modes[i]));
-        m_modes[static_cast<std::size_t>(i)] = b;
-        connect(b, &QPushButton::clicked, this, [this, i] {
-            for (int j = 0; j < 3; ++j) {
-                QPalette p = m_modes[static_cast<std::size_t>(j)]->palette();
-                p.setColor(QPalette::ButtonText, j == i ? QColor(255, 0, 0) : QColor(0, 0, 0));
-                m_modes[static_cast<std::size_t>(j)]->setPalette(p);
-            }
-        });
-        top->addWidget(b);
-    }
-    top->addStretch();
-    v->addLayout(top);
-    auto *text = new QTextEdit;
-    text->setObjectName(QStringLiteral("planText"));
-    text->setReadOnly(true);
-    v->addWidget(text, 1);
-
-    auto fillPlans = [this](int lottery) {
-        m_planSelector->clear();
-        if (lottery == 0)
-            m_planSelector->addItems({QStringLiteral("翠隼排名计划一"), QStringLiteral("翠隼排名计划二")});
-        else if (lottery == 1)
-            m_planSelector->addItem(QStringLiteral("腾讯分分计划"));
-        else
-            m_planSelector->addItem(QStringLiteral("河内5分彩"));
-        m_planSelector->setCurrentIndex(0);
-        for (QPushButton *b : m_modes)
-            b->setVisible(lottery == 0);
-        if (lottery == 0)
-            m_modes[0]->click();
-    };
-    fillPlans(0);
-    connect(m_lotteryList, &QComboBox::currentIndexChanged, this, [this, fillPlans](int i) {
-        fillPlans(i);
+    m_planPage = new PlanPage;
+    m_lotteryList = m_planPage->LotteryList();
+    m_planSelector = m_planPage->PlanSelector();
+    connect(m_lotteryList, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_planPage->SetLottery(static_cast<LotteryKind>(std::clamp(i, 0, 2)));
         emit lotteryChanged(i);
         m_grid->setFocus();
     });
-    return page;
+    return m_planPage;
+}
+
+void FrmMain::ShowAccount(const QString &user, const QString &validity)
+{
+    m_userLabel->setText(Account::UserLabel(user));
+    m_userInfo->setText(Account::ValidityLabel(user.isEmpty() ? QString() : validity));
+    m_login->setVisible(user.isEmpty());
+    m_signUp->setVisible(user.isEmpty());
+    m_logout->setVisible(!user.isEmpty());
 }
 
 void FrmMain::SetNavAction(int index, std::function<void()> action)

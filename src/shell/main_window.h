@@ -12,6 +12,7 @@
 #include <functional>
 
 class DataGrid;
+class PlanPage;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -60,6 +61,15 @@ public:
     QComboBox *CountList() const { return m_countList; }
     QComboBox *LotteryList() const { return m_lotteryList; }
     QComboBox *PlanSelector() const { return m_planSelector; }
+    PlanPage *Plans() const { return m_planPage; }
+
+    // Account box: user and validity labels, " 登录"/" 注册" while logged out, " 注销" while logged in.
+    void ShowAccount(const QString &user, const QString &validity);
+    QLabel *UserLabel() const { return m_userLabel; }
+    QLabel *UserInfoLabel() const { return m_userInfo; }
+    QPushButton *LoginButton() const { return m_login; }
+    QPushButton *SignUpButton() const { return m_signUp; }
+    QPushButton *LogoutButton() const { return m_logout; }
 
     // Windows opened by navigation buttons 2..11 register here; a button whose
     // window does not exist yet opens nothing.
@@ -110,5 +120,5 @@ private:
     QStackedWidget *m_pages = nullptr;
     QComboBox *m_lotteryList = nullptr;
     QComboBox *m_planSelector = nullptr;
-    std::array<QPushButton *, 3> m_modes{};
+    PlanPage *m_planPage = nullptr;
 };

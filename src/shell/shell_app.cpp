@@ -3,6 +3,9 @@
 #include "generation/windows/five_star_window.h"
 #include "generation/windows/three_star_window.h"
 #include "generation/windows/two_star_window.h"
+#include "generation/windows/four_star_window.h"
+#include "online/account_windows.h"
+#include "online/plan_page.h"
 #include "shell/analysis_window.h"
 #include "shell/download_window.h"
 #include "shell/main_window.h"
@@ -12,6 +15,7 @@
 #include "tools/random_sets_window.h"
 #include "tools/splice_window.h"
 #include "tools/verification_window.h"
+#include "ui/base_set_field.h"
 #include "ui/bring_to_front.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
@@ -42,7 +46,11 @@ bool ShellApp::Start()
     m_startup = new FrmMainDownload;
     m_startup->show();
     QCoreApplication::processEvents();
-    m_store.Open(m_env.dataDir);  // a failure shows later as empty lists
+    m_store.Open(m_env.dataDir);
+    // A file that cannot be used is said so once and left as it is; the run goes on
+    // with the network's draws and stores nothing.
+    if (m_store.State() != DataStore::FileState::Ready)
+        MsgBox::Warning(m_startup, m_store.ProblemMessage());
     if (!checkVersion())
         return false;
     if (!syncFirstDraws())
@@ -117,6 +125,7 @@ void ShellApp::loadMainWindow()
     const GenerationEnv generation{&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
     m_main->SetNavAction(3, [this, generation] { Frm3Xing::Open(generation, m_main); });
     m_main->SetNavAction(2, [this, generation] { Frm2Xing::Open(generation, m_main); });
+    m_main->SetNavAction(4, [this, generation] { Frm4Xing::Open(generation, m_main); });
     m_main->SetNavAction(5, [this, generation] { Frm5Xing::Open(generation, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
@@ -140,6 +149,24 @@ void ShellApp::loadMainWindow()
     });
     if (m_env.openServiceSettings)
         connect(m_main, &FrmMain::serviceSettingsRequested, this, m_env.openServiceSettings);
+    connect(&m_session, &AccountSession::changed, m_main,
+            [this] { m_main->ShowAccount(m_session.User(), m_session.Validity()); });
+    connect(m_main, &FrmMain::loginRequested, this, &ShellApp::OpenLogin);
+    connect(m_main, &FrmMain::signUpRequested, this, &ShellApp::OpenSignUp);
+    connect(m_main, &FrmMain::logoutRequested, &m_session, &AccountSession::Logout);
+    connect(m_main->Plans(), &PlanPage::submitToIntersection, this, [this](const QString &text) {
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_main);
+        for (int i = 0; i < 8; ++i)
+            if (w->Rich1(i)->text().isEmpty()) {
+                w->Rich1(i)->setText(text);
+                break;
+            }
+    });
+    m_main->SetNavAction(1, [this] {
+        if (m_feeds->CaiZhong() == LotteryKind::TengXun)
+            apply(m_feeds->LoadTX_List(m_main->CountList()->currentText()));
+    });
+    m_main->Plans()->SetServices(&m_http, m_env.addresses, &m_session);
 
     m_main->show();
     m_main->ShowBanner();
@@ -189,6 +216,9 @@ void ShellApp::apply(const FeedResult &r)
         m_main->setWindowTitle(r.title);
     if (r.intervalMs > 0)
         m_timer.setInterval(r.intervalMs);
+    // The selected plan is shown again a little after a new draw, while its page is on.
+    if (r.newDraw && m_feeds->CaiZhong() != LotteryKind::HaNei && m_main->CurPage() == 2)
+        m_main->Plans()->StartRefreshDelay();
     if (r.newDraw && m_feeds->CaiZhong() != LotteryKind::TengXun) {
         if (AnalysisOpen())
             m_analysis->Refresh();
@@ -230,6 +260,36 @@ FrmRnd *ShellApp::RandomSetsWindow() const
 FrmJiangHao *ShellApp::AnalysisWindow() const
 {
     return m_analysis;
+}
+
+FrmLogin *ShellApp::OpenLogin()
+{
+    return OpenOnce(m_login, [this] {
+        auto *w = new FrmLogin({&m_http, m_env.addresses, &m_session, &m_store}, m_main);
+        connect(w, &FrmLogin::signUpRequested, this, &ShellApp::OpenSignUp);
+        return w;
+    });
+}
+
+FrmRegUser *ShellApp::OpenSignUp()
+{
+    return OpenOnce(m_regUser, [this] {
+        auto *w = new FrmRegUser({&m_http, m_env.addresses, &m_session, &m_store}, m_main);
+        connect(w, &FrmRegUser::signedUp, this, [this](const QString &user, const QString &password) {
+            OpenLogin()->Fill(user, password);
+        });
+        return w;
+    });
+}
+
+FrmLogin *ShellApp::LoginWindow() const
+{
+    return m_login;
+}
+
+FrmRegUser *ShellApp::SignUpWindow() const
+{
+    return m_regUser;
 }
 
 bool ShellApp::AnalysisOpen() const

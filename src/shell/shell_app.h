@@ -17,10 +17,14 @@
 #include <functional>
 #include <memory>
 
+#include "online/account_session.h"
+#include "online/http_client.h"
 #include "shell/main_window.h"
 #include "shell/startup_window.h"
 
 class FrmCheckHaoMa;
+class FrmLogin;
+class FrmRegUser;
 class FrmJiangHao;
 class FrmRnd;
 
@@ -76,6 +80,13 @@ public:
     // The analysis window is open: a new stored draw presses its "刷新".
     bool AnalysisOpen() const;
 
+    // Account windows (one each, discarded on close) and the login of this run.
+    FrmLogin *OpenLogin();
+    FrmRegUser *OpenSignUp();
+    FrmLogin *LoginWindow() const;
+    FrmRegUser *SignUpWindow() const;
+    AccountSession &Session() { return m_session; }
+
 signals:
     void quitRequested();
 
@@ -100,5 +111,9 @@ private:
     QPointer<FrmCheckHaoMa> m_check;
     QPointer<FrmRnd> m_rnd;
     QPointer<FrmJiangHao> m_analysis;
+    AccountSession m_session;
+    HttpClient m_http;  // requests answered without waiting (account, plans)
+    QPointer<FrmLogin> m_login;
+    QPointer<FrmRegUser> m_regUser;
     bool m_inTick = false;
 };

@@ -1,12 +1,16 @@
 #include "../cli_process.h"
+#include "../data_file_cases.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCli : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
 
 private slots:
     void attrs()
@@ -85,6 +89,49 @@ private slots:
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count(u'\n'), 1);
+    }
+
+    // Inputs over the documented limit are refused with one line, not read whole.
+    void oversizedInputIsRefused()
+    {
+        const QByteArray big(64 * 1024 * 1024 + 1, '1');
+        Run r = cli({"dadi", "tidy"}, big);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, QStringLiteral("cuisun-cli: standard input is larger than 64 MB; refused\n"));
+
+        QFile scheme(m_dir.filePath("big.json"));
+        QVERIFY(scheme.open(QIODevice::WriteOnly));
+        QVERIFY(scheme.resize(65 * 1024 * 1024));  // sparse: no need to write it
+        scheme.close();
+        r = cli({"generate", scheme.fileName()});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, "cuisun-cli: \"" + scheme.fileName() + "\" is larger than 64 MB; refused\n");
+    }
+
+    // A data file the CLI cannot use is named with the real reason; a read-only
+    // file can still be read.
+    void unusableDataFiles_data() { AddDataFileRows(); }
+    void unusableDataFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(int, state);
+        const QString whole = WholeDataFile(m_dir.path());
+        QTemporaryDir dir;
+        const BrokenDataFile file(kind, dir.path(), whole);
+        const Run r = cli({"--data-dir", dir.path(), "generate", "-"}, R"j({"window": "5", "shapes": "组120"})j");
+        if (state == int(DataStore::FileState::ReadOnly)) {
+            QCOMPARE(r.status, 0);
+            QCOMPARE(r.out.count(u' ') + 1, 100000 - 30240);  // every number but the 组120 ones
+        } else {
+            QCOMPARE(r.status, 2);
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(r.err.count(u'\n'), 1);
+            QVERIFY2(r.err.contains(file.Path()) && r.err.contains(reason), qPrintable(r.err));
+            QVERIFY(!r.err.contains("No query"));
+        }
+        QCOMPARE(file.Bytes(), file.Before());
     }
 
     void help()

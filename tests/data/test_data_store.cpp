@@ -1,3 +1,4 @@
+#include "../data_file_cases.h"
 #include "data/data_paths.h"
 #include "data/data_store.h"
 #include "data/secret_box.h"
@@ -179,6 +180,116 @@ private slots:
         QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261214001"});
         QVERIFY(m_store.ReplaceAllDraws({draw("261215001", "12345")}));
         QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261215001"});
+    }
+
+    // Feeds add and correct; they delete only the other lottery's rows when asked.
+    void mergeDraws_data()
+    {
+        QTest::addColumn<QList<KaiJiangRecord>>("fed");
+        QTest::addColumn<int>("correction");  // DataStore::Correction
+        QTest::addColumn<int>("drop");        // -1 none, else DataStore::StoredLottery
+        QTest::addColumn<QStringList>("after");  // id=number, newest first
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("corrected");
+        const int always = int(DataStore::Correction::Always), malformed = int(DataStore::Correction::MalformedOnly);
+        // stored before each row: 261213001=11111, 261213002=68 (short), 2612130100=33333 (Hanoi)
+        QTest::newRow("new ids are added, same numbers kept")
+            << QList<KaiJiangRecord>{draw("261213003", "44444"), draw("261213001", "11111")} << always << -1
+            << QStringList{"2612130100=33333", "261213003=44444", "261213002=68", "261213001=11111"} << 1 << 0;
+        QTest::newRow("the service corrects a stored number")
+            << QList<KaiJiangRecord>{draw("261213001", "19999"), draw("261213002", "22222")} << always << -1
+            << QStringList{"2612130100=33333", "261213002=22222", "261213001=19999"} << 0 << 2;
+        QTest::newRow("a public page mends only malformed rows")
+            << QList<KaiJiangRecord>{draw("261213001", "19999"), draw("261213002", "22222")} << malformed << -1
+            << QStringList{"2612130100=33333", "261213002=22222", "261213001=11111"} << 0 << 1;
+        QTest::newRow("numbers that are not five digits are never stored")
+            << QList<KaiJiangRecord>{draw("261213001", "1234"), draw("261213004", "123456"), draw("261213005", "12a45"),
+                                     draw("261213006", " 55555\r\n")}
+            << always << -1 << QStringList{"2612130100=33333", "261213006=55555", "261213002=68", "261213001=11111"}
+            << 1 << 0;
+        QTest::newRow("a Chongqing load drops Hanoi rows only")
+            << QList<KaiJiangRecord>{draw("261213003", "44444")} << always << int(DataStore::StoredLottery::HaNei)
+            << QStringList{"261213003=44444", "261213002=68", "261213001=11111"} << 1 << 0;
+        QTest::newRow("an empty reply deletes nothing") << QList<KaiJiangRecord>{} << always << -1
+                                                        << QStringList{"2612130100=33333", "261213002=68", "261213001=11111"}
+                                                        << 0 << 0;
+    }
+    void mergeDraws()
+    {
+        QFETCH(QList<KaiJiangRecord>, fed);
+        QFETCH(int, correction);
+        QFETCH(int, drop);
+        QFETCH(QStringList, after);
+        QFETCH(int, added);
+        QFETCH(int, corrected);
+        QVERIFY(m_store.ReplaceAllDraws({draw("261213001", "11111"), draw("261213002", "68"), draw("2612130100", "33333")}));
+        const auto r = m_store.MergeDraws(fed, DataStore::Correction(correction),
+                                          drop < 0 ? std::nullopt : std::optional(DataStore::StoredLottery(drop)));
+        QVERIFY(r.ok);
+        QCOMPARE(r.added, added);
+        QCOMPARE(r.corrected, corrected);
+        QStringList rows;
+        for (const auto &d : m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiHao))
+            rows << d.qiHao + u'=' + d.kaiJiangHao;
+        QCOMPARE(rows, after);
+    }
+
+    void chongqingDaysLeaveOtherLotteriesAndPendingDraws()
+    {
+        QVERIFY(m_store.ReplaceAllDraws({draw("261213001", "11111"), draw("261213002", "22222"), draw("261213003", "33333"),
+                                         draw("2612130007", "77777"), draw("261214001", "44444")}));
+        // the page gives 001 anew, has no number yet for 003, and 002 is gone from it
+        QVERIFY(m_store.ReplaceChongqingDays({{QDate(2026, 12, 13), {draw("261213001", "10101")}, {"261213003"}}}));
+        QStringList rows;
+        for (const auto &d : m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiHao))
+            rows << d.qiHao + u'=' + d.kaiJiangHao;
+        QCOMPARE(rows, (QStringList{"261214001=44444", "261213003=33333", "261213001=10101", "2612130007=77777"}));
+    }
+
+    // A file the program cannot use is left byte for byte as it was, stays closed (or
+    // read-only), and says why.
+    void unusableDataFiles_data() { AddDataFileRows(); }
+    void unusableDataFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(int, state);
+        QTemporaryDir dir;
+        const BrokenDataFile file(kind, dir.path(), m_store.FilePath());
+        {
+            DataStore s;
+            QCOMPARE(s.Open(dir.path()), state == int(DataStore::FileState::ReadOnly));
+            QCOMPARE(int(s.State()), state);
+            QVERIFY2(s.Problem().contains(reason), qPrintable(s.Problem()));
+            QVERIFY(s.ProblemMessage().contains(file.Path()));
+            QVERIFY(s.ProblemMessage().contains(s.Problem()));
+            QVERIFY(s.LastError().contains(reason) || state == int(DataStore::FileState::ReadOnly));
+            // every write fails and touches nothing
+            QVERIFY(!s.MergeDraws({draw("261213001", "12345")}).ok);
+            QVERIFY(!s.ReplaceChongqingDays({{QDate(2026, 12, 13), {draw("261213001", "12345")}, {}}}));
+            QVERIFY(!s.ClearAllDraws());
+            QVERIFY(!s.AddRandomSets(QStringLiteral("二星"), {QStringLiteral("12")}));
+            if (state == int(DataStore::FileState::ReadOnly))
+                QCOMPARE(s.AllFourDigitRows().size(), 10000);  // what it holds is still read
+        }
+        QCOMPARE(file.Bytes(), file.Before());
+        QVERIFY(!QFile::exists(file.Path() + QStringLiteral(".part")));
+    }
+
+    void keyFileOthersCanReadIsNarrowed()
+    {
+        QTemporaryDir dir;
+        const QString key = dir.filePath(QStringLiteral("secret.key"));
+        SecretBox box(key);
+        const auto sealed = box.Protect(QStringLiteral("口令"));
+        QVERIFY(sealed);
+        QFile f(key);
+        const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(!(f.permissions() & others));
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(box.Unprotect(*sealed), QStringLiteral("口令"));
+        QVERIFY(!(f.permissions() & others));
+        QVERIFY(f.permissions() & QFileDevice::ReadOwner);
     }
 
     void recentSignaturesAndShapes()

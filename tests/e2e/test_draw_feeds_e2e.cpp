@@ -155,11 +155,11 @@ private slots:
         QCOMPARE(m_store.DrawCount(), 1000);
     }
 
-    void listLoadsReplaceChongqingAndAddHanoi()
+    void listLoadsKeepChongqingAndAddHanoi()
     {
         m_feeds->SyncJiangHao();
         const FeedResult cq = m_feeds->LoadCQ_List("30");
-        QCOMPARE(m_store.DrawCount(), 30);
+        QCOMPARE(m_store.DrawCount(), 1000);  // the synced draws stay
         QCOMPARE(m_grid.rowCount(), 30);
         QCOMPARE(m_grid.NewestId(), cqId(kDay, 18));
         QCOMPARE(m_feeds->NextQiHao(), cqId(kDay, 19));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(cq.view->pictures.first(), "images/" + cq.view->kaiJiangHao.left(1) + ".gif");
 
         const FeedResult hn = m_feeds->LoadHN_List();
-        QCOMPARE(m_store.DrawCount(), 130);
+        QCOMPARE(m_store.DrawCount(), 1100);
         QCOMPARE(m_grid.rowCount(), 100);
         const QString newestHn = kDay.toString("yyMMdd") + "0123";  // 10:15 is draw 123
         QCOMPARE(m_grid.NewestId(), newestHn);
@@ -181,9 +181,10 @@ private slots:
         QVERIFY(hanoiRow != stored.end());
         QCOMPARE(hanoiRow->qiShu, 123);
 
-        // Chongqing again: only its rows remain
+        // Chongqing again: only its rows remain, all of them
         m_feeds->LoadCQ_List("20");
-        QCOMPARE(m_store.DrawCount(), 20);
+        QCOMPARE(m_store.DrawCount(), 1000);
+        QCOMPARE(m_grid.rowCount(), 20);
     }
 
     void emptyListReplyKeepsTheStore()
@@ -384,17 +385,29 @@ private slots:
         QCOMPARE(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu), table);
     }
 
-    void dayPageThatIsNotAResultKeepsItsRows()
+    // A day page that yields no draw stops the download at that day, naming it; the
+    // day's rows, and every Hanoi row, stay.
+    void dayPageThatIsNotAResultStopsTheDownload()
     {
         const QDate day = kDay.addDays(-3);
         const KaiJiangRecord hanoi{day, day.toString("yyMMdd") + "0100", 100, "12345"};
-        QVERIFY(m_store.StoreFedDraw(hanoi));
+        const KaiJiangRecord stored{day, cqId(day, 7), 7, "54321"};
+        QVERIFY(m_store.StoreFedDraws({hanoi, stored}) == 2);
         QVERIFY(m_demo->Fault("/award/cqssc/" + day.toString("yyyyMMdd") + ".html", "malformed"));
         HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
+        const HistoryDownload::Result r = download.Run("1000期");
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, day.toString(Qt::ISODate) + " 的开奖页面没有开奖号。");
+        QCOMPARE(m_store.CountPeriod(hanoi.qiHao), 1);
+        QCOMPARE(m_store.RecentDraws(1, DataStore::DrawOrder::ByQiShu).value(0), hanoi);
+        QCOMPARE(m_store.DrawCount(), 14 * 59 + 2);  // the days before it, and the two rows
+
+        // a whole page replaces the day's Chongqing draws only
+        QVERIFY(m_demo->Reset());
+        setNow(QDateTime(kDay, QTime(10, 15)));
         QVERIFY(download.Run("1000期").ok);
         QCOMPARE(m_store.CountPeriod(hanoi.qiHao), 1);
-        QCOMPARE(m_store.CountPeriod(cqId(day, 1)), 0);
-        QCOMPARE(m_store.DrawCount(), 16 * 59 + 18 + 1);
+        QCOMPARE(m_store.DrawCount(), 17 * 59 + 18 + 1);
     }
 
     void historyDownloadStopsAtTheFirstFailure_data()

@@ -1,6 +1,6 @@
 // The desktop program's start-up chain and windows against the demo service.
 
-#include "demo_process.h"
+#include "demo_shell.h"
 #include "shell/download_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
@@ -20,20 +20,7 @@ class TestShellE2e : public QObject
     std::unique_ptr<DemoProcess> m_demo;
     std::unique_ptr<HttpClient> m_http;
 
-    ShellEnvironment environment()
-    {
-        ShellEnvironment env;
-        env.version = QStringLiteral(CUISUN_VERSION);
-        env.dataDir = m_dir.path();
-        env.addresses = m_demo->Addresses();
-        env.demo = true;
-        env.fetcher = m_http.get();
-        env.fetchVersion = [this](const QString &url) {
-            const HttpReply r = m_http->Get(url);
-            return VersionFetch{r.Text(), r.headers};
-        };
-        return env;
-    }
+    ShellEnvironment environment() { return DemoShellEnvironment(*m_demo, *m_http, m_dir.path()); }
 
 private slots:
     void initTestCase()
@@ -96,6 +83,36 @@ private slots:
         QCOMPARE(capture.last().title, QStringLiteral("下载"));
         QVERIFY(store.DrawCount() >= 17 * 59);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // A plain restart and a count change keep a "3000期" download; a long look back
+    // (the "20000期" reading) then finds all of it.
+    void restartKeepsTheDownloadedHistory()
+    {
+        MsgBox::Capture capture;
+        int downloaded = 0;
+        {
+            DataStore store;
+            QVERIFY(store.Open(m_dir.path()));
+            Clock clock;
+            FrmDownload dialog(store, *m_http, clock, m_demo->Addresses());
+            dialog.CountList()->setCurrentText(QStringLiteral("3000期"));
+            dialog.show();
+            dialog.StartButton()->click();
+            QCOMPARE(capture.last().text, QStringLiteral("历史奖号已下载完毕。"));
+            downloaded = store.DrawCount();
+            QVERIFY(downloaded >= 3000);
+        }
+        {
+            ShellApp app(environment());
+            QVERIFY(app.Start());
+            app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
+            QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
+        }
+        DataStore store;
+        QVERIFY(store.Open(m_dir.path()));
+        QVERIFY(store.DrawCount() >= downloaded);
+        QVERIFY(store.RecentDraws(QStringLiteral("20000"), DataStore::DrawOrder::ByQiShu).size() >= downloaded);
     }
 };
 

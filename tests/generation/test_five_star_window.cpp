@@ -483,7 +483,9 @@ private slots:
         m_w->baseSetField()->setText("12345 23456 00001 99999 11223 45678 13579");
         m_w->group(FiveStar::ShaKuaDu)->findChild<ToggleRow *>()->button(0)->click();
         field("FlatEdit7")->setText("组120");
+        // As the picker leaves it: the list with its ID list.
         m_records.five.RiMaCha = "(1,2,3,4)";
+        m_records.five.RiMaChaID = FiveStar::SignatureIds("(1,2,3,4)", true, m_lookup.get());
         field("FlatEdit11")->setText("1");
         m_w->toleranceRow()->button(1)->click();
         m_w->startButton()->click();

@@ -2,6 +2,7 @@
 
 #include "generation/engines/five_star.h"
 #include "generation/engines/three_star.h"
+#include "generation/engines/four_star.h"
 #include "generation/engines/two_star.h"
 #include "generation/engines/group_selection.h"
 #include "generation/engines/store_five_digit_lookup.h"
@@ -224,7 +225,6 @@ private slots:
         QTest::newRow("not an object") << std << QByteArray("[]") << 2 << "JSON object";
         QTest::newRow("no window") << std << QByteArray("{}") << 2 << "\"window\"";
         QTest::newRow("unknown window") << std << QByteArray(R"j({"window": "6"})j") << 2 << "unknown window";
-        QTest::newRow("window 4 later") << std << QByteArray(R"j({"window": "4"})j") << 2 << "not available yet";
         QTest::newRow("wrong type") << std << QByteArray(R"j({"window": "5", "sums": 5})j") << 2 << "\"sums\" must be a string";
         QTest::newRow("unknown key") << std << QByteArray(R"j({"window": "5", "sum": "5"})j") << 2 << "unknown key \"sum\"";
         QTest::newRow("other window's key") << std << QByteArray(R"j({"window": "5", "kill_digits": "09"})j") << 2
@@ -279,6 +279,35 @@ private slots:
                                              << "输入二码组合，格式为：12,56,89";
     }
 
+    void badInputFourStar_data()
+    {
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("five rows") << QByteArray(R"j({"window": "4", "kill_position": ["", "", "", "", ""]})j") << 2
+                                   << "array of 4 strings";
+        QTest::newRow("hit value 5") << QByteArray(R"j({"window": "4", "banker": {"digits": "1", "hits": "5"}})j") << 2
+                                     << "banker.hits";
+        QTest::newRow("direct fall 5") << QByteArray(R"j({"window": "4", "direct_fall": "5"})j") << 2 << "direct_fall";
+        QTest::newRow("draw of three digits") << QByteArray(R"j({"window": "4", "new_draw": "123"})j") << 2
+                                              << "number of 4 digits";
+        QTest::newRow("periods not a number") << QByteArray(R"j({"window": "4", "recent_sums": {"periods": "x"}})j") << 2
+                                              << "recent_sums.periods";
+        QTest::newRow("pair field check") << QByteArray(R"j({"window": "4", "pairs": "12,345"})j") << 1
+                                          << "输入二码组合，格式为：12,56,89";
+    }
+
+    void badInputFourStar()
+    {
+        QFETCH(QByteArray, scheme);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run r = cli({"generate", "-"}, scheme);
+        QCOMPARE(r.status, status);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
     void badInput()
     {
         QFETCH(QStringList, args);
@@ -291,6 +320,37 @@ private slots:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         if (status == 2)
             QCOMPARE(r.err.count(u'\n'), 1);
+    }
+
+    void fourStarAgreesWithEngine()
+    {
+        const QByteArray scheme = R"j({
+            "window": "4", "tolerance": "01", "new_draw": "2345",
+            "base_set": "0123$3456|1234 12345",
+            "kill_position": ["", "9", "", ""], "banker_groups": {"text": "56789 01234", "hits": "12"},
+            "shapes": "组24,豹子", "recent_numbers": "1111", "direct_fall": "4", "pairs": "12,34"})j";
+        const Run r = cli({"generate", "--json", "-"}, scheme);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+
+        FourStar::Conditions c;
+        c.toleranceTicked = FourStar::DigitToggles("0000000011");
+        c.newJiangHao = "2345";
+        c.baseSet = "0123 3456 1234 12345";  // tidied as the field tidies it
+        c.killPosition[1].set(9);
+        c.bankerGroups = "56789 01234";
+        c.bankerGroupHits.set(1).set(2);
+        c.shapes = "组24,豹子";
+        c.recentNumbers = "1111";
+        c.directFall.set(4);
+        c.pairs = "12,34";
+        c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(FourStar::InForce(c).count()));
+        const FourStar::Result e = FourStar::Generate(c);
+        QCOMPARE(o.value("numbers").toString(), e.numbers);
+        QCOMPARE(o.value("count").toInt(), e.count);
+        QVERIFY(e.count > 0);
+        QCOMPARE(o.value("tolerance").toVariant().toList(), (QVariantList{0, 1}));
+        QCOMPARE(o.value("in_force").toVariant().toList(), (QVariantList{0, 1, 3, 10, 13, 14, 15}));
     }
 
     void unreadableDataFile()

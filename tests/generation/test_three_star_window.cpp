@@ -386,8 +386,9 @@ private slots:
         QVERIFY(!expected.isEmpty());
 
         const QString path = m_dir.filePath("three.json");
-        ChooseFileSoon(path);
-        m_w->saveSchemeAction()->trigger();
+        // Through the methods the menu items call: a cold file dialog can outlast any
+        // answering timer on a loaded machine.
+        QVERIFY(m_w->SaveScheme(path));
         QVERIFY(QFile::exists(path));
         // The CLI reproduces the window's output from the saved file.
         const Run r = cli({"generate", "--json", path});
@@ -398,8 +399,7 @@ private slots:
         m_w->toleranceRow()->button(1)->click();
         m_w->startButton()->click();
         QVERIFY(output() != expected);
-        ChooseFileSoon(path);
-        m_w->loadSchemeAction()->trigger();
+        QVERIFY(m_w->LoadScheme(path));
         QCOMPARE(m_records.three.RiMaHe, QStringLiteral("(7,8,9)"));
         m_w->startButton()->click();
         QCOMPARE(output(), expected);

@@ -1,7 +1,9 @@
+#include "../data_file_cases.h"
 #include "data/data_store.h"
 #include "data/secret_box.h"
 #include "shell/analysis_window.h"
 #include "generation/windows/three_star_window.h"
+#include "generation/windows/four_star_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
 #include "tools/random_sets_window.h"
@@ -117,7 +119,7 @@ private slots:
         QVERIFY(app.DrawTimer().isActive());
         // the service's clock (UTC+8) becomes "now"; the computer's clock is left alone
         QVERIFY(qAbs(app.NowClock().Now().secsTo(QDateTime(QDate(2026, 12, 14), QTime(12, 0)))) < 60);
-        QCOMPARE(storedDraws(), 100);  // the list load replaced the synced 1000
+        QCOMPARE(storedDraws(), 1000);  // the list load keeps the synced 1000
 
         // a tick shows the countdown to the next period
         app.NowClock().SetFixed(QDateTime(QDate(2026, 12, 14), QTime(0, 20, 0)));
@@ -161,6 +163,24 @@ private slots:
         QCOMPARE(Frm3Xing::Instance(), w);
     }
 
+    void fourStarWindowOpensAndTakesPartInTheCheck()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        app.MainWindow()->NavButton(4)->click();
+        Frm4Xing *w = Frm4Xing::Instance();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("四星做号"));
+        const QString newest = app.Draws().Draws().first().kaiJiangHao;
+        w->outputField()->setText(newest.right(4));
+        w->close();
+        app.DuiJiang();
+        QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
+        app.MainWindow()->NavButton(4)->click();
+        QCOMPARE(Frm4Xing::Instance(), w);
+    }
+
     void updateAccepted()
     {
         MsgBox::Capture capture;
@@ -193,7 +213,7 @@ private slots:
     {
         MsgBox::Capture capture;
         {
-            ShellApp seed(environment());  // leaves 100 stored draws
+            ShellApp seed(environment());  // leaves 1000 stored draws
             QVERIFY(seed.Start());
         }
         m_fetcher.replies.clear();
@@ -204,7 +224,7 @@ private slots:
         QCOMPARE(quit.count(), 1);
         QCOMPARE(capture.last().text, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
         QVERIFY(!app.MainWindow());
-        QCOMPARE(storedDraws(), 100);  // untouched
+        QCOMPARE(storedDraws(), 1000);  // untouched
     }
 
     void clearAll()
@@ -215,7 +235,7 @@ private slots:
         capture.setNextAnswer(QMessageBox::No);
         QVERIFY(!app.ClearAllDraws());
         QCOMPARE(capture.last().title, QStringLiteral("清空"));
-        QCOMPARE(storedDraws(), 100);
+        QCOMPARE(storedDraws(), 1000);
         capture.setNextAnswer(QMessageBox::Yes);
         QVERIFY(app.ClearAllDraws());
         QCOMPARE(capture.last().text, QStringLiteral("操作完成，您必须重新启动软件才能正常运行。"));
@@ -263,6 +283,32 @@ private slots:
                 a->trigger();
         QVERIFY(app.AnalysisOpen());
         QCOMPARE(app.AnalysisWindow()->CurrentView(), DrawAnalysis::View::JiBen);
+    }
+
+    // The program says once which file it cannot use and why, shows the network's
+    // draws, and leaves the file as it was.
+    void unusableDataFileIsSaidOnce_data() { AddDataFileRows(); }
+    void unusableDataFileIsSaidOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString whole = WholeDataFile(m_dir.path());
+        QTemporaryDir dir;
+        const BrokenDataFile file(kind, dir.path(), whole);
+        MsgBox::Capture capture;
+        ShellEnvironment env = environment();
+        env.dataDir = dir.path();
+        ShellApp app(env);
+        QVERIFY(app.Start());
+        QCOMPARE(capture.shown().size(), 1);
+        const MsgBox::Shown shown = capture.shown().first();
+        QVERIFY(shown.icon == MsgBox::Icon::Warning);
+        QVERIFY2(shown.text.contains(file.Path()) && shown.text.contains(reason), qPrintable(shown.text));
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 100);
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->text(0, 0), QStringLiteral("261213059"));
+        app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
+        QCOMPARE(capture.shown().size(), 1);
+        QCOMPARE(file.Bytes(), file.Before());
     }
 
     void countListReloads()

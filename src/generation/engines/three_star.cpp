@@ -1,5 +1,6 @@
 #include "generation/engines/three_star.h"
 
+#include "generation/kit/candidate_table.h"
 #include "generation/kit/pickers_rules.h"
 #include "generation/kit/scheme.h"
 #include "generation/kit/winning_check.h"
@@ -44,31 +45,14 @@ struct Table
         std::array<std::vector<std::uint8_t>, 12> members;
         for (auto &m : members)
             m.assign(kCandidates, 0);
-        const auto indexOf = [](QHash<QString, int> &seen, QStringList &list, const QString &s) {
-            auto it = seen.find(s);
-            if (it == seen.end()) {
-                it = seen.insert(s, static_cast<int>(list.size()));
-                list << s;
-            }
-            return it.value();
-        };
         for (int n = 0; n < kCandidates; ++n) {
             const QString h = QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
             Candidate &c = at[static_cast<std::size_t>(n)];
-            c.mask = 0;
-            for (int i = 0; i < 3; ++i) {
-                c.d[i] = h.at(i).unicode() - u'0';
-                c.mask |= Bit(c.d[i]);
-            }
-            c.sum = modXingTai::GetHeZhi(h);
-            c.span = modXingTai::GetKuaDu(h);
-            c.lu = static_cast<int>(luValues.indexOf(modXingTai::Get012Lu(h)));
-            c.big = static_cast<int>(bigValues.indexOf(modXingTai::GetDaXiao(h)));
-            c.odd = static_cast<int>(oddValues.indexOf(modXingTai::GetJiOu(h)));
-            c.edge = static_cast<int>(edgeValues.indexOf(modXingTai::GetBianZhong(h)));
+            CandidateTable::FillCommon<3>(c, h, [](int d) { return Bit(d); }, luValues, bigValues, oddValues,
+                                           edgeValues);
             c.shapes = modXingTai::Families3(h);
-            c.sumSignature = indexOf(sums, sumSignatures, modXingTai::GetRiMaHe(h));
-            c.diffSignature = indexOf(diffs, diffSignatures, modXingTai::GetRiMaCha(h));
+            c.sumSignature = CandidateTable::Intern(sums, sumSignatures, modXingTai::GetRiMaHe(h));
+            c.diffSignature = CandidateTable::Intern(diffs, diffSignatures, modXingTai::GetRiMaCha(h));
             for (int s = 0; s < 12; ++s)
                 if ((c.shapes >> s) & 1)
                     members[static_cast<std::size_t>(s)][static_cast<std::size_t>(n)] = 1;

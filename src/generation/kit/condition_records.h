@@ -64,10 +64,17 @@ struct TiaoJianZhuXuan
     QString RiMaWei, RiMaHeWei, RiMaChaWei;
 };
 
+// The four-star record has the three-star record's fields.
+struct TiaoJian4Xing : TiaoJian3Xing
+{
+    void Clear() { *this = TiaoJian4Xing(); }
+};
+
 // The program's records, one per generation window, alive for the whole run.
 struct ConditionRecords
 {
     TiaoJian5Xing five;
     TiaoJian3Xing three;
+    TiaoJian4Xing four;
     TiaoJianZhuXuan group;
 };

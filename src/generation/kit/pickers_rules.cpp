@@ -1,5 +1,6 @@
 #include "generation/kit/pickers_rules.h"
 
+#include "model/base_set_text.h"
 #include "model/digit_attributes.h"
 
 #include <QHash>
@@ -163,6 +164,18 @@ qint64 SumKillCount(const QList<int> &sums, int width)
     qint64 n = 0;
     for (int s : sums)
         n += SumCover(s, width);
+    return n;
+}
+
+qint64 EnumeratedKillCount(Attribute a, int width, const QStringList &chosen)
+{
+    if (chosen.isEmpty())
+        return 0;
+    const QSet<QString> values(chosen.begin(), chosen.end());
+    qint64 n = 0;
+    const int top = ModFunction::PowerOfTen(width);
+    for (int v = 0; v < top; ++v)
+        n += values.contains(ValueOf(a, QStringLiteral("%1").arg(v, width, 10, QChar(u'0'))));
     return n;
 }
 

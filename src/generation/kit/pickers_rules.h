@@ -44,6 +44,9 @@ qint64 PatternCover(int width);  // 大小 / 奇偶 / 边中: 5^width
 qint64 FiveStarPatternKillCount(Attribute a, const QString &chosenText);
 // Sum of the covers of the chosen sums.
 qint64 SumKillCount(const QList<int> &sums, int width);
+// How many numbers of `width` digits (leading zeros) have one of the chosen
+// values, counted number by number.
+qint64 EnumeratedKillCount(Attribute a, int width, const QStringList &chosen);
 // "可杀 " + N + " 注", N with thousands separators.
 QString KillCountText(qint64 n);
 

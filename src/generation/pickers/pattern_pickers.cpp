@@ -286,7 +286,7 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
 
     renewMarks();
     resize(620, 560);
-    QTimer::singleShot(500, this, &ValueButtonPicker::load);
+    QTimer::singleShot(m_spec.loadDelayMs, this, &ValueButtonPicker::load);
 }
 
 QStringList ValueButtonPicker::pressedValues() const

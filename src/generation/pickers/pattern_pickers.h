@@ -104,6 +104,8 @@ struct ValueButtonSpec
     // Layout C: a button is pressed on opening and a row marked when "[" + value
     // + "]" occurs in the bracketed text of the chosen values.
     bool wholeValueMarks = false;
+    // The draws are read this long after the dialog is made, so that it shows first.
+    int loadDelayMs = 500;
 };
 
 class ValueButtonPicker : public QDialog

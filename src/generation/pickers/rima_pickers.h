@@ -55,6 +55,25 @@ struct PositionedRiMaSpec
     QString *list = nullptr;        // RiMaHe / RiMaCha
 };
 
+// The sum (or difference) picker's spec for a window named `window` ("Frm4Xing" ...)
+// whose record has RiMaHe/RiMaCha and their counts; captions "杀最近二码和组合" /
+// "杀最近二码差组合", the chart captions as given.
+template <typename R>
+PositionedRiMaSpec PositionedRiMaFor(R &record, bool sum, const QString &window, const QString &sumChart,
+                                     const QString &diffChart, SlotRules::Positions on, int needed)
+{
+    PositionedRiMaSpec s;
+    s.objectName = window + (sum ? QStringLiteral("_RiMaHe") : QStringLiteral("_RiMaCha"));
+    s.caption = sum ? QStringLiteral("杀最近二码和组合") : QStringLiteral("杀最近二码差组合");
+    s.kind = sum ? DataStore::Signature::Sum : DataStore::Signature::Difference;
+    s.chartCaption = sum ? sumChart : diffChart;
+    s.positionsOn = on;
+    s.positionsNeeded = needed;
+    s.count = sum ? &record.RiMaHeQiShu : &record.RiMaChaQiShu;
+    s.list = sum ? &record.RiMaHe : &record.RiMaCha;
+    return s;
+}
+
 class PositionedRiMaPicker : public QDialog
 {
     Q_OBJECT

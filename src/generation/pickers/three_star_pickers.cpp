@@ -80,19 +80,11 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
     case Kind::HeZhi: return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), &r.HeZhi, context.store, parent);
     case Kind::XingTai: return std::make_unique<ShapePicker3>(context.store, &r.XingTai, parent);
     case Kind::RiMaHe:
-    case Kind::RiMaCha: {
-        const bool sum = kind == Kind::RiMaHe;
-        PositionedRiMaSpec s;
-        s.objectName = sum ? QStringLiteral("Frm3Xing_RiMaHe") : QStringLiteral("Frm3Xing_RiMaCha");
-        s.caption = sum ? QStringLiteral("杀最近二码和组合") : QStringLiteral("杀最近二码差组合");
-        s.kind = sum ? DataStore::Signature::Sum : DataStore::Signature::Difference;
-        s.chartCaption = sum ? QStringLiteral("二码和走势") : QStringLiteral("二码差走势");
-        s.positionsOn = SlotRules::Positions(0b11100);
-        s.positionsNeeded = 3;
-        s.count = sum ? &r.RiMaHeQiShu : &r.RiMaChaQiShu;
-        s.list = sum ? &r.RiMaHe : &r.RiMaCha;
-        return std::make_unique<PositionedRiMaPicker>(s, context.store, parent);
-    }
+    case Kind::RiMaCha:
+        return std::make_unique<PositionedRiMaPicker>(
+            PositionedRiMaFor(r, kind == Kind::RiMaHe, QStringLiteral("Frm3Xing"), QStringLiteral("二码和走势"),
+                              QStringLiteral("二码差走势"), SlotRules::Positions(0b11100), 3),
+            context.store, parent);
     case Kind::LookRiMa:
         return std::make_unique<LookRiMa>(LookRiMaSpec{QStringLiteral("Frm3Xing_LookRiMa"), QStringLiteral("查看二码组合"),
                                                        QStringLiteral("注：您可手工编辑以上二码组合。"),

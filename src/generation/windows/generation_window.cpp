@@ -234,7 +234,8 @@ BaseSetField *GenerationWindow::baseSetField(const QStringList &actions, const Q
     f->setCountWidth(m_spec.width);
     if (height > 0)
         f->edit()->setFixedHeight(height);
-    m_frames << frameField(f);
+    if (m_spec.focusFrames)
+        m_frames << frameField(f);
     return f;
 }
 
@@ -276,8 +277,11 @@ QWidget *GenerationWindow::baseSetGroup(int slot, const QString &name, bool tidy
     f->setTidyOnChange(tidy);
     l->addWidget(f);
     const int width = m_spec.width;
-    connect(f->button(QStringLiteral("反集")), &QPushButton::clicked, this,
-            [f, width] { f->setText(ModFunction::FanJi(f->edit()->ruleText(), width)); });
+    const auto complement = m_spec.complement;
+    connect(f->button(QStringLiteral("反集")), &QPushButton::clicked, this, [f, width, complement] {
+        const QString text = f->edit()->ruleText();
+        f->setText(complement ? complement(text) : ModFunction::FanJi(text, width));
+    });
     *field = f;
     return withMark(g, slot);
 }
@@ -574,8 +578,15 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
         m_output->edit()->setPalette(p);
     }
     const int width = m_spec.width;
-    connect(m_output->button(QStringLiteral("反选")), &QPushButton::clicked, this,
-            [this, width] { m_output->setText(ModFunction::FanJi(m_output->edit()->ruleText(), width)); });
+    connect(m_output->button(QStringLiteral("反选")), &QPushButton::clicked, this, [this, width] {
+        const QString text = m_output->edit()->ruleText();
+        if (m_spec.complement) {
+            // Emptied and repainted first, so the old list does not linger while the new one is made.
+            m_output->clear();
+            m_output->edit()->repaint();
+        }
+        m_output->setText(m_spec.complement ? m_spec.complement(text) : ModFunction::FanJi(text, width));
+    });
     connect(m_output, &BaseSetField::textChanged, this, [this] { m_zhuoHaoHaoMa = m_output->text(); });
     right->addWidget(m_output, 1);
     m_result = new QLabel(this);
@@ -766,6 +777,25 @@ void GenerationWindow::setGroupCaption(QGroupBox *box, const QString &caption, c
     box->setProperty("captionColor", color);
     box->setStyleSheet(color == QColor(0, 0, 0) ? QString()
                                                 : QStringLiteral("QGroupBox::title { color: %1; }").arg(color.name()));
+}
+
+void GenerationWindow::showListsRenewing(bool sum, bool difference, int pauseMs)
+{
+    QGroupBox *sumBox = group(SlotRules::ShaRiMaHe);
+    QGroupBox *diffBox = group(SlotRules::ShaRiMaCha);
+    const QString updating = QStringLiteral("正在更新...");
+    if (sum)
+        setGroupCaption(sumBox, updating, QColor(255, 0, 0));
+    if (difference)
+        setGroupCaption(diffBox, updating, QColor(255, 0, 0));
+    const auto restore = [this, sumBox, diffBox] {
+        setGroupCaption(sumBox, QStringLiteral("杀最近二码和"), QColor(0, 0, 0));
+        setGroupCaption(diffBox, QStringLiteral("杀最近二码差"), QColor(0, 0, 0));
+    };
+    if (pauseMs <= 0)
+        restore();
+    else
+        QTimer::singleShot(pauseMs, this, restore);
 }
 
 void GenerationWindow::checkPairFieldNow()

@@ -90,7 +90,10 @@ public:
         bool ownerToNormal = false;  // closing also restores a maximised owner
         bool clearHidesMarks = false;// "清空号码" also hides the marks and the result
         bool autoRenewItem = true;   // the menu offers "开奖后自动更新二码和（差）"
-        QString clearAllCaption;     // the clearing item, "清除所有条件" when empty
+        QString clearAllCaption = QStringLiteral("清除所有条件");
+        bool focusFrames = true;     // multi-line fields drawn inside a focus frame
+        // "反集" and "反选"; none: every number of the width that is not an entry.
+        std::function<QString(const QString &)> complement;
     };
 
     GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner);
@@ -253,6 +256,33 @@ protected:
         record.BianZhong = c.edgeMiddle;
         record.XingTai = c.shapes;
     }
+    // The recent lists of a loaded scheme into a record with RiMaHe/RiMaCha and their counts.
+    template <typename R, typename C>
+    static void takeRecentLists(R &record, const C &c)
+    {
+        record.RiMaHe = c.sumSignatures;
+        record.RiMaHeQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.sumPeriods));
+        record.RiMaCha = c.diffSignatures;
+        record.RiMaChaQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.diffPeriods));
+    }
+    // "清" of 杀最近二码和 / 杀最近二码差: the record's list and count, and the period field back to "0".
+    template <typename R>
+    void clearRecentList(const StarControls &k, R &record, bool difference)
+    {
+        quietly([&] {
+            if (difference)
+                record.ClearRiMaCha();
+            else
+                record.ClearRiMaHe();
+            (difference ? k.diffPeriods : k.sumPeriods)->setText(QStringLiteral("0"));
+        });
+    }
+    // After a list picker closed: the record's count into the period field.
+    template <typename R>
+    static void showRecentCount(const StarControls &k, const R &record, bool difference)
+    {
+        (difference ? k.diffPeriods : k.sumPeriods)->setText(QString::number(difference ? record.RiMaChaQiShu : record.RiMaHeQiShu));
+    }
     // "容错：" with toggle 0 ticked.
     ToggleRow *toleranceRowWidget();
     // The output column: output, result label, (progress,) "开始做号" with its menu, "清空号码".
@@ -279,6 +309,9 @@ protected:
     SlotRules::DigitToggles tickedTolerance() const;
     SlotRules::DigitToggles shownTolerance() const;
     void setGroupCaption(QGroupBox *box, const QString &caption, const QColor &color);
+    // Shows "正在更新..." in red on the recent-list groups named, and puts the
+    // captions back after `pauseMs` by a timer, so windows stay responsive.
+    void showListsRenewing(bool sum, bool difference, int pauseMs);
     QDate today() const;
     QDateTime now() const;
     ConditionRecords &records() { return *m_records; }

@@ -186,8 +186,7 @@ void Frm3Xing::openSignaturePicker(bool difference)
 {
     ThreeStarPickers::Open(difference ? ThreeStarPickers::Kind::RiMaCha : ThreeStarPickers::Kind::RiMaHe,
                            {m_env.store, &record()}, this);
-    const TiaoJian3Xing &r = record();
-    (difference ? m_c.diffPeriods : m_c.sumPeriods)->setText(QString::number(difference ? r.RiMaChaQiShu : r.RiMaHeQiShu));
+    showRecentCount(m_c, record(), difference);
 }
 
 void Frm3Xing::openSignatureViewer(bool difference)
@@ -198,15 +197,7 @@ void Frm3Xing::openSignatureViewer(bool difference)
 
 void Frm3Xing::clearSignatures(bool difference)
 {
-    quietly([&] {
-        if (difference) {
-            record().ClearRiMaCha();
-            m_c.diffPeriods->setText(QStringLiteral("0"));
-        } else {
-            record().ClearRiMaHe();
-            m_c.sumPeriods->setText(QStringLiteral("0"));
-        }
-    });
+    clearRecentList(m_c, record(), difference);
 }
 
 void Frm3Xing::loadRecentNumbers()
@@ -241,12 +232,8 @@ QString Frm3Xing::applyScheme(const QJsonObject &scheme)
     if (!reader.Error().isEmpty())
         return reader.Error();
     // The window keeps its own newest draw; picked texts and lists go to the record.
-    TiaoJian3Xing &r = record();
-    takePicked(r, c);
-    r.RiMaHe = c.sumSignatures;
-    r.RiMaHeQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.sumPeriods));
-    r.RiMaCha = c.diffSignatures;
-    r.RiMaChaQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.diffPeriods));
+    takePicked(record(), c);
+    takeRecentLists(record(), c);
     applyConditions(c);
     for (int i = 0; i < 10; ++i)
         toleranceRow()->setChecked(i, c.toleranceTicked.test(static_cast<std::size_t>(i)));

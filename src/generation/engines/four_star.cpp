@@ -1,0 +1,348 @@
+#include "generation/engines/four_star.h"
+
+#include "generation/kit/candidate_table.h"
+#include "generation/kit/pickers_rules.h"
+#include "generation/kit/scheme.h"
+#include "generation/kit/winning_check.h"
+#include "model/base_set_text.h"
+#include "model/digit_attributes.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace FourStar {
+
+namespace {
+
+using PickerRules::Attribute;
+using SlotRules::Bit;
+
+// The fifteen shape pieces: the ten four-digit tests, then the group forms.
+constexpr int kShapeTests = 10;
+const std::array<const char16_t *, 5> kGroupForms{u"豹子", u"组 4", u"组 6", u"组12", u"组24"};
+
+// What the slots read of a number, worked out once for all 10000.
+struct Candidate
+{
+    int d[4];
+    std::uint16_t mask;
+    int sum, span;
+    int lu, big, odd, edge;           // index into the attribute's value list
+    std::uint16_t shapes;             // bit i: ShapeNames()[i]
+    int sumSignature, diffSignature;  // index into Table::sumSignatures / diffSignatures
+};
+
+struct Table
+{
+    std::vector<Candidate> at;
+    QStringList luValues, bigValues, oddValues, edgeValues;
+    QStringList sumSignatures, diffSignatures;
+
+    Table()
+        : at(kCandidates)
+    {
+        luValues = PickerRules::AllValues(Attribute::Lu012, 4);
+        bigValues = PickerRules::AllValues(Attribute::DaXiao, 4);
+        oddValues = PickerRules::AllValues(Attribute::JiOu, 4);
+        edgeValues = PickerRules::AllValues(Attribute::BianZhong, 4);
+        QHash<QString, int> sums, diffs;
+        for (int n = 0; n < kCandidates; ++n) {
+            const QString h = QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
+            Candidate &c = at[static_cast<std::size_t>(n)];
+            CandidateTable::FillCommon<4>(c, h, [](int d) { return Bit(d); }, luValues, bigValues, oddValues,
+                                           edgeValues);
+            c.shapes = Mod4Xing::Shapes4(h);
+            const QString zu = modXingTai::GetZuXuan4(h);
+            for (int g = 0; g < static_cast<int>(kGroupForms.size()); ++g)
+                if (zu == QString::fromUtf16(kGroupForms[static_cast<std::size_t>(g)]))
+                    c.shapes |= static_cast<std::uint16_t>(1u << (kShapeTests + g));
+            c.sumSignature = CandidateTable::Intern(sums, sumSignatures, modXingTai::GetRiMaHe(h));
+            c.diffSignature = CandidateTable::Intern(diffs, diffSignatures, modXingTai::GetRiMaCha(h));
+        }
+    }
+};
+
+// The numbers' attributes never change: one table for the whole run.
+const Table &table()
+{
+    static const Table t;
+    return t;
+}
+
+template <typename F>
+std::vector<std::uint8_t> byValue(const QStringList &values, F passes)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(values.size()));
+    for (const QString &v : values)
+        out.push_back(passes(v) ? 1 : 0);
+    return out;
+}
+
+int fourDigitValue(const QString &h)
+{
+    return h.size() == 4 ? ModFunction::DigitsValue(h) : -1;
+}
+
+// The conditions turned into per-value answers, once per generation.
+struct Prepared
+{
+    SlotSet in;
+    std::array<DigitToggles, 4> killPosition;
+    std::uint16_t bankerMask = 0;
+    std::bitset<5> bankerHits;
+    bool bankerWeighted = false;
+    std::vector<std::uint16_t> groups;
+    std::bitset<9> groupHits;
+    DigitToggles spans;
+    std::vector<std::uint8_t> listed, recent;  // slots 0 and 13: the number's text occurs
+    std::vector<std::uint8_t> bySum, byLu, byBig, byOdd, byEdge, bySumSig, byDiffSig;  // 1: passes
+    std::uint16_t killedShapes = 0;
+    std::bitset<5> directFall;
+    QString fallReference;
+    std::vector<std::uint16_t> pairs;
+
+    Prepared(const Conditions &c, const QString &reference)
+        : in(InForce(c))
+        , killPosition(c.killPosition)
+        , bankerMask(static_cast<std::uint16_t>(c.bankerDigits.to_ulong()))
+        , bankerHits(c.bankerHits)
+        , bankerWeighted(c.bankerWeighted)
+        , groupHits(c.bankerGroupHits)
+        , spans(c.spans)
+        , directFall(c.directFall)
+        , fallReference(reference)
+    {
+        const Table &t = table();
+        groups = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::SingleSpaces);
+        pairs = SlotRules::PairMasks(c.pairs);
+        if (in[JiBenDaDi])
+            listed = SlotRules::OccurringNumbers(c.baseSet, 4);
+        if (in[ShaKaiChuHao])
+            recent = SlotRules::OccurringNumbers(c.recentNumbers, 4);
+        const QString sums = SlotRules::Bracketed(c.sums), lus = SlotRules::Bracketed(c.road012);
+        bySum.assign(37, 1);
+        for (int s = 0; s < 37; ++s)
+            bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
+        byLu = byValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
+        byBig = byValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
+        byOdd = byValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
+        byEdge = byValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
+        killedShapes = ShapeMask(c.shapes);
+        const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
+        const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
+        bySumSig = byValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
+        byDiffSig = byValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
+    }
+
+    // Failures of one slot in force.
+    int failures(int slot, int n) const
+    {
+        const Candidate &x = table().at[static_cast<std::size_t>(n)];
+        const auto un = static_cast<std::size_t>(n);
+        switch (slot) {
+        case JiBenDaDi: return !listed[un];
+        case ShaDingWei:
+            for (int i = 0; i < 4; ++i)
+                if (killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(x.d[i])])
+                    return 1;
+            return 0;
+        case DanMa:
+            return !bankerHits[static_cast<std::size_t>(SlotRules::BankerHits(x.d, 4, bankerMask, bankerWeighted))];
+        case DanZu: {
+            // With no hit value ticked every number fails.
+            const auto hit = static_cast<std::size_t>(SlotRules::GroupsHit(x.mask, groups));
+            return !(hit < groupHits.size() && groupHits[hit]);
+        }
+        case ShaKuaDu: return spans[static_cast<std::size_t>(x.span)];
+        case ShaHeZhi: return !bySum[static_cast<std::size_t>(x.sum)];
+        case Sha012Lu: return !byLu[static_cast<std::size_t>(x.lu)];
+        case ShaDaXiao: return !byBig[static_cast<std::size_t>(x.big)];
+        case ShaJiOu: return !byOdd[static_cast<std::size_t>(x.odd)];
+        case ShaBianZhong: return !byEdge[static_cast<std::size_t>(x.edge)];
+        case ShaXingTai: return (x.shapes & killedShapes) != 0;
+        case ShaRiMaHe: return !bySumSig[static_cast<std::size_t>(x.sumSignature)];
+        case ShaRiMaCha: return !byDiffSig[static_cast<std::size_t>(x.diffSignature)];
+        case ShaKaiChuHao: return recent[un];
+        case ShaZhiLuoMa: {
+            int k = 0;
+            for (int i = 0; i < 4 && i < fallReference.size(); ++i)
+                k += fallReference.at(i) == QChar(u'0' + x.d[i]);
+            return k >= 1 && directFall[static_cast<std::size_t>(k)];
+        }
+        case ShaErMaZuHe: {
+            int k = 0;
+            for (std::uint16_t p : pairs)
+                k += (x.mask & p) == p;
+            return k;
+        }
+        default: return 0;
+        }
+    }
+
+    int total(int n) const
+    {
+        int k = 0;
+        for (int s = 0; s < kSlotCount; ++s)
+            if (in[static_cast<std::size_t>(s)])
+                k += failures(s, n);
+        return k;
+    }
+};
+
+}  // namespace
+
+void Conditions::TakeLists(const TiaoJian4Xing &record)
+{
+    sumSignatures = record.RiMaHe;
+    diffSignatures = record.RiMaCha;
+}
+
+void ClearAll(Conditions &c, TiaoJian4Xing &record)
+{
+    SlotRules::ClearStarConditions(c);
+    record.ClearPicked();
+    record.ClearRiMaHe();
+    record.ClearRiMaCha();
+}
+
+SlotSet InForce(const Conditions &c)
+{
+    SlotSet s;
+    s[JiBenDaDi] = !c.baseSet.isEmpty();
+    s[ShaDingWei] = std::any_of(c.killPosition.begin(), c.killPosition.end(),
+                                [](const DigitToggles &row) { return row.any(); });
+    s[DanMa] = c.bankerDigits.any() && c.bankerHits.any();
+    s[DanZu] = !c.bankerGroups.isEmpty();
+    s[ShaKuaDu] = c.spans.any();
+    s[ShaHeZhi] = !c.sums.isEmpty();
+    s[Sha012Lu] = !c.road012.isEmpty();
+    s[ShaDaXiao] = !c.bigSmall.isEmpty();
+    s[ShaJiOu] = !c.oddEven.isEmpty();
+    s[ShaBianZhong] = !c.edgeMiddle.isEmpty();
+    s[ShaXingTai] = !c.shapes.isEmpty();
+    s[ShaRiMaHe] = SlotRules::PeriodValue(c.sumPeriods) > 0;
+    s[ShaRiMaCha] = SlotRules::PeriodValue(c.diffPeriods) > 0;
+    s[ShaKaiChuHao] = !c.recentNumbers.isEmpty();
+    s[ShaZhiLuoMa] = (c.directFall.to_ulong() & 0b11110) != 0;
+    s[ShaErMaZuHe] = !c.pairs.isEmpty();
+    return s;
+}
+
+std::array<int, kSlotCount> SlotFailures(const Conditions &c, int number, const QString &fallReference)
+{
+    std::array<int, kSlotCount> out{};
+    if (number < 0 || number >= kCandidates)
+        return out;
+    const Prepared p(c, fallReference);
+    for (int s = 0; s < kSlotCount; ++s)
+        if (p.in[static_cast<std::size_t>(s)])
+            out[static_cast<std::size_t>(s)] = p.failures(s, number);
+    return out;
+}
+
+Result Generate(const Conditions &c)
+{
+    const Prepared p(c, c.newJiangHao);
+    Result r;
+    r.inForce = p.in;
+    r.tolerance = SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown);
+    std::vector<std::uint8_t> kept(kCandidates, 0);
+    for (int n = 0; n < kCandidates; ++n) {
+        const int failed = p.total(n);
+        if (failed < 10 && r.tolerance.used[static_cast<std::size_t>(failed)]) {
+            kept[static_cast<std::size_t>(n)] = 1;
+            ++r.count;
+        }
+    }
+    r.numbers = ModFunction::JoinFlagged(kept, 4);
+    return r;
+}
+
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
+                                          const QString &firstJiangHao)
+{
+    std::array<Mark, kSlotCount> marks;
+    marks.fill(Mark::None);
+    const int draw = fourDigitValue(newJiangHao);
+    if (draw < 0)
+        return marks;
+    // 直落: how many places the newest draw shares with the one before it.
+    const Prepared p(c, firstJiangHao);
+    for (int s = 0; s < kSlotCount; ++s)
+        if (p.in[static_cast<std::size_t>(s)])
+            marks[static_cast<std::size_t>(s)] = p.failures(s, draw) == 0 ? Mark::Hit : Mark::Miss;
+    return marks;
+}
+
+bool RenewRecentLists(TiaoJian4Xing &record, const QString &newJiangHao)
+{
+    if (fourDigitValue(newJiangHao) < 0)
+        return false;
+    record.RiMaHe = WinningCheck::RenewSignatureList(record.RiMaHe, modXingTai::GetRiMaHe(newJiangHao));
+    record.RiMaCha = WinningCheck::RenewSignatureList(record.RiMaCha, modXingTai::GetRiMaCha(newJiangHao));
+    return true;
+}
+
+QStringList ShapeNames()
+{
+    QStringList out;
+    for (const char *name : Mod4Xing::kShape4Captions)
+        out << QString::fromUtf8(name);
+    for (const char16_t *form : kGroupForms)
+        out << modXingTai::StoredZuXuan(QString::fromUtf16(form));
+    return out;
+}
+
+std::uint16_t ShapesOf(int number)
+{
+    return number >= 0 && number < kCandidates ? table().at[static_cast<std::size_t>(number)].shapes : 0;
+}
+
+std::uint16_t ShapeMask(const QString &field)
+{
+    const QStringList names = ShapeNames();
+    std::uint16_t mask = 0;
+    for (const QString &piece : field.split(u','))
+        if (const auto i = names.indexOf(piece); i >= 0)
+            mask |= static_cast<std::uint16_t>(1u << i);
+    return mask;
+}
+
+QString RecentNumbersText(const QStringList &drawNumbers, const SlotRules::Positions &positions)
+{
+    QString list;
+    for (const QString &draw : drawNumbers) {
+        const QString n = SlotRules::TongJiHao(draw, positions);
+        if (n.isEmpty() || list.contains(n))
+            continue;
+        if (!list.isEmpty())
+            list += u' ';
+        list += n;
+    }
+    return SlotRules::TrimSpaces(list);
+}
+
+QString SortedNumbers(const QString &text)
+{
+    return ModFunction::JoinFlagged(SlotRules::OccurringNumbers(text, 4), 4);
+}
+
+QString Complement(const QString &text)
+{
+    return ModFunction::JoinFlagged(SlotRules::OccurringNumbers(text, 4), 4, true);
+}
+
+Conditions FromScheme(SchemeReader &s)
+{
+    Conditions c;
+    ReadStarScheme(s, c, QStringLiteral("4"), 4);
+    return c;
+}
+
+QJsonObject ToScheme(const Conditions &c)
+{
+    return WriteStarScheme(c);
+}
+
+}  // namespace FourStar
