@@ -276,14 +276,39 @@ QWidget *GenerationWindow::baseSetGroup(int slot, const QString &name, bool tidy
     BaseSetField *f = baseSetField({QStringLiteral("粘贴"), QStringLiteral("反集"), QStringLiteral("清空")}, name, 70, g);
     f->setTidyOnChange(tidy);
     l->addWidget(f);
-    const int width = m_spec.width;
-    const auto complement = m_spec.complement;
-    connect(f->button(QStringLiteral("反集")), &QPushButton::clicked, this, [f, width, complement] {
-        const QString text = f->edit()->ruleText();
-        f->setText(complement ? complement(text) : ModFunction::FanJi(text, width));
-    });
+    connectComplement(f->button(QStringLiteral("反集")), f, false);
     *field = f;
     return withMark(g, slot);
+}
+
+void GenerationWindow::connectComplement(QPushButton *button, BaseSetField *field, bool clearFirst)
+{
+    const auto apply = [field, clearFirst](const std::function<QString(const QString &)> &make) {
+        const QString text = field->edit()->ruleText();
+        if (clearFirst) {
+            // Emptied and repainted first, so the old list does not linger while the new one is made.
+            field->clear();
+            field->edit()->repaint();
+        }
+        field->setText(make(text));
+    };
+    if (m_spec.complementMenu.empty()) {
+        const int width = m_spec.width;
+        auto make = m_spec.complement ? m_spec.complement
+                                      : std::function<QString(const QString &)>([width](const QString &text) {
+                                            return ModFunction::FanJi(text, width);
+                                        });
+        connect(button, &QPushButton::clicked, this, [apply, make] { apply(make); });
+        return;
+    }
+    auto *menu = new QMenu(button);
+    for (const Spec::MenuItem &item : m_spec.complementMenu) {
+        const auto make = item.make;
+        connect(menu->addAction(item.caption), &QAction::triggered, this, [apply, make] { apply(make); });
+    }
+    // A pop-up, not a nested loop: the window keeps handling events while it is open.
+    connect(button, &QPushButton::clicked, menu,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
 }
 
 QWidget *GenerationWindow::killPositionGroup(int slot, const QStringList &rowLabels, std::vector<ToggleRow *> &rows)
@@ -421,7 +446,8 @@ QWidget *GenerationWindow::pairGroup(int slot, QLineEdit **field)
 
 GenerationWindow::PickedField GenerationWindow::pickedField(int slot, const QString &caption, const QString &label,
                                                             const QString &name, const QString &pick, QString *record,
-                                                            const std::function<void()> &open)
+                                                            const std::function<void()> &open, const QString &clear,
+                                                            const std::function<void()> &cleared)
 {
     auto *g = groupBox(caption);
     auto *l = new QHBoxLayout(g);
@@ -438,12 +464,16 @@ GenerationWindow::PickedField GenerationWindow::pickedField(int slot, const QStr
         field->setText(*record);
     });
     l->addWidget(pickButton);
-    auto *clear = button(QStringLiteral("清"));
-    connect(clear, &QPushButton::clicked, this, [field, record] {
-        record->clear();
-        field->clear();
+    auto *clearButton = button(clear);
+    connect(clearButton, &QPushButton::clicked, this, [this, field, record, cleared] {
+        quietly([&] {
+            record->clear();
+            if (cleared)
+                cleared();
+            field->clear();
+        });
     });
-    l->addWidget(clear);
+    l->addWidget(clearButton);
     return {withMark(g, slot), field};
 }
 
@@ -577,16 +607,7 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
         p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
         m_output->edit()->setPalette(p);
     }
-    const int width = m_spec.width;
-    connect(m_output->button(QStringLiteral("反选")), &QPushButton::clicked, this, [this, width] {
-        const QString text = m_output->edit()->ruleText();
-        if (m_spec.complement) {
-            // Emptied and repainted first, so the old list does not linger while the new one is made.
-            m_output->clear();
-            m_output->edit()->repaint();
-        }
-        m_output->setText(m_spec.complement ? m_spec.complement(text) : ModFunction::FanJi(text, width));
-    });
+    connectComplement(m_output->button(QStringLiteral("反选")), m_output, static_cast<bool>(m_spec.complement));
     connect(m_output, &BaseSetField::textChanged, this, [this] { m_zhuoHaoHaoMa = m_output->text(); });
     right->addWidget(m_output, 1);
     m_result = new QLabel(this);

@@ -94,6 +94,13 @@ public:
         bool focusFrames = true;     // multi-line fields drawn inside a focus frame
         // "反集" and "反选"; none: every number of the width that is not an entry.
         std::function<QString(const QString &)> complement;
+        // When given, "反集" and "反选" open a menu of these in place of one complement.
+        struct MenuItem
+        {
+            QString caption;
+            std::function<QString(const QString &)> make;
+        };
+        std::vector<MenuItem> complementMenu;
     };
 
     GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner);
@@ -222,9 +229,11 @@ protected:
                          ToggleRow **row, const QString &clear = {}, const QList<ToggleRow **> &moreRows = {},
                          const QList<QStringList> &moreCaptions = {});
     QWidget *pairGroup(int slot, QLineEdit **field);
-    // A picked condition: field, picker button, "清" (which empties field and *record).
+    // A picked condition: field, picker button, and a clearing button (`clear`) that
+    // empties field and *record and then runs `cleared`.
     PickedField pickedField(int slot, const QString &caption, const QString &label, const QString &name,
-                            const QString &pick, QString *record, const std::function<void()> &open);
+                            const QString &pick, QString *record, const std::function<void()> &open,
+                            const QString &clear = QStringLiteral("清"), const std::function<void()> &cleared = {});
     // 杀最近二码和 / 杀最近二码差: period field, "选", "查", "清".
     PickedField signatureGroup(int slot, const QString &caption, const QString &name, const std::function<void()> &select,
                                const std::function<void()> &look, const std::function<void()> &clear);
@@ -319,6 +328,8 @@ protected:
     void checkPairFieldNow();
 
     static QStringList digitCaptions(int from, int to, const QString &suffix = {});
+    // "反集"/"反选" of a field: one complement, or the window's complement menu.
+    void connectComplement(QPushButton *button, BaseSetField *field, bool clearFirst);
     template <std::size_t N>
     static void readRow(const ToggleRow *row, std::bitset<N> &bits, int offset = 0);
     template <std::size_t N>
