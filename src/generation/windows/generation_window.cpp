@@ -407,6 +407,9 @@ QWidget *GenerationWindow::toggleGroup(int slot, const QString &caption, const Q
     for (qsizetype i = 0; i < moreRows.size() && i < moreCaptions.size(); ++i) {
         // Continuation rows line up under the first row's toggles.
         auto *more = new ToggleRow(moreCaptions[i], false, label.isEmpty() ? QString() : QStringLiteral("　"), g);
+        auto *firstLabel = (*row)->findChild<QLabel *>();
+        if (auto *moreLabel = more->findChild<QLabel *>(); firstLabel && moreLabel)
+            moreLabel->setFixedWidth(firstLabel->sizeHint().width());
         watch(more);
         *moreRows[i] = more;
         rows << more;
