@@ -1,8 +1,6 @@
 // The group-selection window on the offscreen platform: its real toggles,
 // buttons, fields and menu items. The pickers are not opened here.
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
 #include "generation/windows/group_window.h"
 #include "ui/base_set_field.h"
 #include "ui/count_label.h"
@@ -10,7 +8,7 @@
 #include "ui/toggle_button.h"
 
 #include "support/cli_process.h"
-#include "support/widget_helpers.h"
+#include "support/generation_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +27,9 @@
 
 using namespace GroupSelection;
 using TestSupport::ButtonIn;
+using TestSupport::StoredDraw;
 
 namespace {
-
-KaiJiangRecord stored(int i, const QString &haoMa)
-{
-    return {QDate(2026, 12, 14), QStringLiteral("20261214-%1").arg(50 - i, 3, 10, QChar(u'0')), 50 - i, haoMa};
-}
 
 QStringList texts(const QList<QAction *> &actions)
 {
@@ -47,28 +41,11 @@ QStringList texts(const QList<QAction *> &actions)
 
 }  // namespace
 
-class TestGroupWindow : public QObject
+class TestGroupWindow : public QObject, TestSupport::GenerationWindowFixture<FrmZhuXuan>
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    DataStore m_store;
-    DrawListModel m_draws;
-    ConditionRecords m_records;
-    std::unique_ptr<FrmZhuXuan> m_w;
-
-    QPushButton *in(int slot, const QString &caption) const { return ButtonIn(m_w->group(slot), caption); }
-    ToggleRow *row(int slot, int index = 0) const { return m_w->group(slot)->findChildren<ToggleRow *>()[index]; }
-    QString output() const { return m_w->outputField()->text(); }
     int outputCount() const { return m_w->outputField()->countLabel()->count(); }
-    QList<int> shownTolerance() const
-    {
-        QList<int> out;
-        for (int i = 0; i < 10; ++i)
-            if (!m_w->toleranceRow()->button(i)->isHidden())
-                out << i;
-        return out;
-    }
     void clickAll(ToggleRow *r)
     {
         for (int b = 0; b < r->size(); ++b)
@@ -87,11 +64,6 @@ class TestGroupWindow : public QObject
             if (a->text() == item)
                 a->trigger();
         menu->close();
-    }
-    GenerationEnv env()
-    {
-        return {&m_store, &m_draws, m_dir.path(), nullptr, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); },
-                &m_records};
     }
 
 private slots:
@@ -255,12 +227,10 @@ private slots:
         QFETCH(int, periods);
         QFETCH(QString, expected);
         MsgBox::Capture capture;
-        QVERIFY(m_store.ReplaceAllDraws({stored(0, "12373"), stored(1, "19531"), stored(2, "00733"),
-                                         stored(3, "55000"), stored(4, "12000")}));
+        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12373"), StoredDraw(1, "19531"), StoredDraw(2, "00733"),
+                                         StoredDraw(3, "55000"), StoredDraw(4, "12000")}));
         m_w->recentNumbersField()->setText("999");
-        for (int i = 0; i < 5; ++i)
-            if (m_w->positionToggles()->isChecked(i) != positions.contains(i))
-                m_w->positionToggles()->button(i)->click();
+        setPositions(positions);
         m_w->recentPeriods()->setValue(periods);
         in(ShaKaiChuHao, "加载")->click();
         QCOMPARE(m_w->recentNumbersField()->text(), expected);
@@ -306,7 +276,7 @@ private slots:
         m_w->CheckZhongJiang();
         QCOMPARE(m_w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         QCOMPARE(m_w->outputField()->edit()->textCursor().selectedText(), QStringLiteral("337"));
-        QCOMPARE(m_w->timeLabel()->text(), QStringLiteral("兑奖时间：09:30:00"));
+        QCOMPARE(m_w->timeLabel()->text(), QStringLiteral("兑奖时间：09:30:05"));
         QCOMPARE(m_w->markPicture(JiBenDaDi)->property("mark").toString(), QStringLiteral("dui"));
         QCOMPARE(m_w->markPicture(ShaHao)->property("mark").toString(), QStringLiteral("err"));
         QCOMPARE(m_w->markPicture(ShaKaiChuHao)->property("mark").toString(), QStringLiteral("err"));

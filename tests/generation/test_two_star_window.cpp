@@ -1,15 +1,13 @@
 // The two-star window on the offscreen platform: its real toggles, buttons,
 // fields and menu items.
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
 #include "generation/windows/two_star_window.h"
 #include "ui/base_set_field.h"
 #include "ui/count_label.h"
 #include "ui/toggle_button.h"
 
 #include "support/cli_process.h"
-#include "support/widget_helpers.h"
+#include "support/generation_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,42 +26,11 @@
 using namespace TwoStar;
 using TestSupport::ButtonIn;
 using TestSupport::ChooseFileSoon;
+using TestSupport::StoredDraw;
 
-namespace {
-
-KaiJiangRecord stored(int i, const QString &haoMa)
-{
-    return {QDate(2026, 12, 14), QStringLiteral("20261214-%1").arg(50 - i, 3, 10, QChar(u'0')), 50 - i, haoMa};
-}
-
-}  // namespace
-
-class TestTwoStarWindow : public QObject
+class TestTwoStarWindow : public QObject, TestSupport::GenerationWindowFixture<Frm2Xing>
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    DataStore m_store;
-    DrawListModel m_draws;
-    ConditionRecords m_records;
-    std::unique_ptr<Frm2Xing> m_w;
-
-    QPushButton *in(int slot, const QString &caption) const { return ButtonIn(m_w->group(slot), caption); }
-    ToggleRow *row(int slot, int index = 0) const { return m_w->group(slot)->findChildren<ToggleRow *>()[index]; }
-    QString output() const { return m_w->outputField()->text(); }
-    QList<int> shownTolerance() const
-    {
-        QList<int> out;
-        for (int i = 0; i < 10; ++i)
-            if (!m_w->toleranceRow()->button(i)->isHidden())
-                out << i;
-        return out;
-    }
-    GenerationEnv env()
-    {
-        return {&m_store, &m_draws, m_dir.path(), nullptr, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30)); },
-                &m_records};
-    }
 
 private slots:
     void initTestCase()
@@ -194,12 +161,10 @@ private slots:
         QFETCH(QList<int>, positions);
         QFETCH(int, periods);
         QFETCH(QString, expected);
-        QVERIFY(m_store.ReplaceAllDraws({stored(0, "12345"), stored(1, "00001"), stored(2, "99345"),
-                                         stored(3, "00001"), stored(4, "99999")}));
+        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12345"), StoredDraw(1, "00001"), StoredDraw(2, "99345"),
+                                         StoredDraw(3, "00001"), StoredDraw(4, "99999")}));
         m_w->recentNumbersField()->setText("77");
-        for (int i = 0; i < 5; ++i)
-            if (m_w->positionToggles()->isChecked(i) != positions.contains(i))
-                m_w->positionToggles()->button(i)->click();
+        setPositions(positions);
         m_w->recentPeriods()->setValue(periods);
         in(ShaKaiChuHao, "加载")->click();
         QCOMPARE(m_w->recentNumbersField()->text(), expected);
@@ -220,7 +185,7 @@ private slots:
         m_w->CheckZhongJiang();
         QCOMPARE(m_w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         QCOMPARE(m_w->outputField()->edit()->textCursor().selectedText(), QStringLiteral("45"));
-        QCOMPARE(m_w->timeLabel()->text(), QStringLiteral("兑奖时间：09:30:00"));
+        QCOMPARE(m_w->timeLabel()->text(), QStringLiteral("兑奖时间：09:30:05"));
         QCOMPARE(m_w->markPicture(JiBenDaDi)->property("mark").toString(), QStringLiteral("dui"));
         QCOMPARE(m_w->markPicture(ShaHeZhi)->property("mark").toString(), QStringLiteral("err"));
         QCOMPARE(m_w->markPicture(ShaZhiLuoMa)->property("mark").toString(), QStringLiteral("err"));

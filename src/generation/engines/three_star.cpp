@@ -219,12 +219,8 @@ QString PassList(const Candidates &set)
 
 SlotSet InForce(const Conditions &c, const std::array<Candidates, kSlotCount> &sets)
 {
-    SlotSet in;
-    for (int s = 0; s < kSlotCount; ++s)
-        in[static_cast<std::size_t>(s)] = sets[static_cast<std::size_t>(s)].any();
-    // The base set's pass list is the field's text itself.
-    in[JiBenDaDi] = !c.baseSet.isEmpty();
-    return in;
+    static_assert(JiBenDaDi == 0);
+    return SlotRules::InForceByPassLists(sets, !c.baseSet.isEmpty());
 }
 
 SlotSet InForce(const Conditions &c)

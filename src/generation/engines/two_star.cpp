@@ -176,11 +176,8 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
 
 SlotSet InForce(const Conditions &c, const std::array<Candidates, kSlotCount> &sets)
 {
-    SlotSet in;
-    for (int s = 0; s < kSlotCount; ++s)
-        in[static_cast<std::size_t>(s)] = sets[static_cast<std::size_t>(s)].any();
-    in[JiBenDaDi] = !c.baseSet.isEmpty();  // its pass list is the field's text itself
-    return in;
+    static_assert(JiBenDaDi == 0);
+    return SlotRules::InForceByPassLists(sets, !c.baseSet.isEmpty());
 }
 
 SlotSet InForce(const Conditions &c)

@@ -158,6 +158,18 @@ namespace SlotRules {
 
 // ---- counting failures ------------------------------------------------------------
 
+// In force by a non-empty pass list; the base set (slot 0), whose pass list is
+// the field's text itself, by a field that is not empty.
+template <std::size_t Slots, std::size_t N>
+std::bitset<Slots> InForceByPassLists(const std::array<std::bitset<N>, Slots> &sets, bool baseSetGiven)
+{
+    std::bitset<Slots> in;
+    for (std::size_t s = 0; s < Slots; ++s)
+        in[s] = sets[s].any();
+    in[0] = baseSetGiven;
+    return in;
+}
+
 // The candidates (bits of N) whose count of failed slots in force is a used
 // tolerance value: each slot in force that lists a candidate counts once for it.
 template <std::size_t Slots, std::size_t N>
