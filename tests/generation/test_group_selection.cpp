@@ -4,6 +4,7 @@
 
 #include "generation/engines/group_selection.h"
 #include "generation/kit/scheme.h"
+#include "support/scheme_cases.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -14,24 +15,7 @@ namespace {
 
 Conditions fromJson(const QByteArray &json, QString *error = nullptr)
 {
-    QJsonObject o = QJsonDocument::fromJson("{" + json + "}").object();
-    o.insert("window", "group");
-    SchemeReader reader(o);
-    Conditions c = FromScheme(reader);
-    if (error)
-        *error = reader.Error();
-    else if (!reader.Error().isEmpty())
-        qFatal("bad fixture %s: %s", json.constData(), qPrintable(reader.Error()));
-    return c;
-}
-
-QList<int> bits(const SlotSet &s)
-{
-    QList<int> out;
-    for (int i = 0; i < kSlotCount; ++i)
-        if (s[static_cast<std::size_t>(i)])
-            out << i;
-    return out;
+    return TestSupport::SchemeCase(json, "group", &FromScheme, error);
 }
 
 QStringList entries(const QString &text)
@@ -112,7 +96,7 @@ private slots:
         QFETCH(QStringList, kept);
         QFETCH(QStringList, killed);
         const Result r = Generate(fromJson(scheme));
-        QCOMPARE(bits(r.inForce), inForce);
+        QCOMPARE(TestSupport::SetBits(r.inForce), inForce);
         const QStringList out = entries(r.numbers);
         QCOMPARE(out.size(), r.count);
         if (count >= 0)

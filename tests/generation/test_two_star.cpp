@@ -3,6 +3,7 @@
 
 #include "generation/engines/two_star.h"
 #include "generation/kit/scheme.h"
+#include "support/scheme_cases.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -13,25 +14,9 @@ namespace {
 
 Conditions fromJson(const QByteArray &json, QString *error = nullptr)
 {
-    QJsonObject o = QJsonDocument::fromJson("{" + json + "}").object();
-    o.insert("window", "2");
-    SchemeReader reader(o);
-    Conditions c = FromScheme(reader);
-    if (error)
-        *error = reader.Error();
-    else if (!reader.Error().isEmpty())
-        qFatal("bad fixture %s: %s", json.constData(), qPrintable(reader.Error()));
+    Conditions c = TestSupport::SchemeCase(json, "2", &FromScheme, error);
     c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(InForce(c).count()));
     return c;
-}
-
-QList<int> bits(const SlotSet &s)
-{
-    QList<int> out;
-    for (int i = 0; i < kSlotCount; ++i)
-        if (s[static_cast<std::size_t>(i)])
-            out << i;
-    return out;
 }
 
 }  // namespace
@@ -97,7 +82,7 @@ private slots:
         QFETCH(QStringList, kept);
         QFETCH(QStringList, killed);
         const Result r = Generate(fromJson(scheme));
-        QCOMPARE(bits(r.inForce), inForce);
+        QCOMPARE(TestSupport::SetBits(r.inForce), inForce);
         QCOMPARE(r.count, count);
         const QStringList out = r.numbers.isEmpty() ? QStringList{} : r.numbers.split(u' ');
         QCOMPARE(out.size(), count);
