@@ -25,7 +25,6 @@
 
 using namespace TwoStar;
 using TestSupport::ButtonIn;
-using TestSupport::ChooseFileSoon;
 using TestSupport::StoredDraw;
 
 class TestTwoStarWindow : public QObject, TestSupport::GenerationWindowFixture<Frm2Xing>
@@ -237,9 +236,7 @@ private slots:
         QVERIFY(!expected.isEmpty());
 
         const QString path = m_dir.filePath("two.json");
-        ChooseFileSoon(path);
-        m_w->saveSchemeAction()->trigger();
-        QVERIFY(QFile::exists(path));
+        QVERIFY(m_w->SaveScheme(path));
         const Run r = cli({"generate", "--json", path});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("numbers").toString(), expected);
@@ -247,8 +244,7 @@ private slots:
         m_w->clearAllAction()->trigger();
         m_w->startButton()->click();
         QVERIFY(output() != expected);
-        ChooseFileSoon(path);
-        m_w->loadSchemeAction()->trigger();
+        QVERIFY(m_w->LoadScheme(path));
         QCOMPARE(row(ShaJiOu)->checkedIndexes(), QList<int>{1});
         m_w->startButton()->click();
         QCOMPARE(output(), expected);
