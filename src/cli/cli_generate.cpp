@@ -6,6 +6,8 @@
 #include "generation/engines/five_star.h"
 #include "generation/engines/three_star.h"
 #include "generation/engines/four_star.h"
+#include "generation/engines/two_star.h"
+#include "generation/engines/group_selection.h"
 #include "generation/kit/scheme.h"
 #include "generation/engines/store_five_digit_lookup.h"
 #include "model/base_set_text.h"
@@ -139,12 +141,40 @@ struct FourStarEngine
     static FourStar::Result Generate(const FourStar::Conditions &c) { return FourStar::Generate(c); }
 };
 
+std::optional<Generated> runTwoStar(GenerateContext &ctx, int &status)
+{
+    SchemeReader &s = ctx.scheme;
+    TwoStar::Conditions c = TwoStar::FromScheme(s);
+    if (!s.Error().isEmpty()) {
+        status = report(ctx.io, kCliBadInput, s.Error());
+        return std::nullopt;
+    }
+    // The tolerance row as its refresh after the last condition change leaves it.
+    c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(TwoStar::InForce(c).count()));
+    const TwoStar::Result r = TwoStar::Generate(c);
+    return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
+}
+
+std::optional<Generated> runGroupSelection(GenerateContext &ctx, int &status)
+{
+    SchemeReader &s = ctx.scheme;
+    const GroupSelection::Conditions c = GroupSelection::FromScheme(s);
+    if (!s.Error().isEmpty()) {
+        status = report(ctx.io, kCliBadInput, s.Error());
+        return std::nullopt;
+    }
+    const GroupSelection::Result r = GroupSelection::Generate(c);
+    return Generated{setBits(r.inForce), setBits(r.tolerance.used), r.count, r.numbers};
+}
+
 const QList<std::pair<QString, WindowRunner>> &windows()
 {
     static const QList<std::pair<QString, WindowRunner>> table{
         {QStringLiteral("5"), runFiveStar},
         {QStringLiteral("3"), runThreeStar},
         {QStringLiteral("4"), runPureEngine<FourStarEngine>},
+        {QStringLiteral("2"), runTwoStar},
+        {QStringLiteral("group"), runGroupSelection},
     };
     return table;
 }

@@ -2,7 +2,9 @@
 
 #include "generation/windows/five_star_window.h"
 #include "generation/windows/three_star_window.h"
+#include "generation/windows/two_star_window.h"
 #include "generation/windows/four_star_window.h"
+#include "generation/windows/group_window.h"
 #include "online/account_windows.h"
 #include "online/plan_page.h"
 #include "shell/analysis_window.h"
@@ -169,8 +171,10 @@ void ShellApp::loadMainWindow()
     });
     const GenerationEnv generation{&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
     m_main->SetNavAction(3, [this, generation] { Frm3Xing::Open(generation, m_main); });
+    m_main->SetNavAction(2, [this, generation] { Frm2Xing::Open(generation, m_main); });
     m_main->SetNavAction(4, [this, generation] { Frm4Xing::Open(generation, m_main); });
     m_main->SetNavAction(5, [this, generation] { Frm5Xing::Open(generation, m_main); });
+    m_main->SetNavAction(6, [this, generation] { FrmZhuXuan::Open(generation, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
     m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store, m_main); }); });

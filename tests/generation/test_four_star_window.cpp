@@ -1,8 +1,6 @@
 // The four-star window on the offscreen platform: its real toggles, buttons,
 // fields, dialogs and menu items.
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
 #include "generation/engines/four_star.h"
 #include "generation/windows/four_star_window.h"
 #include "model/digit_attributes.h"
@@ -12,7 +10,7 @@
 #include "ui/winning_check_registry.h"
 
 #include "support/cli_process.h"
-#include "support/widget_helpers.h"
+#include "support/generation_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,47 +30,11 @@
 using namespace FourStar;
 using TestSupport::AnswerModalSoon;
 using TestSupport::ButtonIn;
+using TestSupport::StoredDraw;
 
-namespace {
-
-const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30, 5));
-
-KaiJiangRecord stored(int i, const QString &haoMa)
-{
-    return {QDate(2026, 12, 14), QStringLiteral("20261214-%1").arg(50 - i, 3, 10, QChar(u'0')), 50 - i, haoMa};
-}
-
-}  // namespace
-
-class TestFourStarWindow : public QObject
+class TestFourStarWindow : public QObject, TestSupport::GenerationWindowFixture<Frm4Xing>
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    DataStore m_store;
-    DrawListModel m_draws;
-    ConditionRecords m_records;
-    std::unique_ptr<Frm4Xing> m_w;
-
-    QLineEdit *field(const char *name) const { return m_w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
-    QPushButton *in(int slot, const QString &caption) const { return ButtonIn(m_w->group(slot), caption); }
-    ToggleRow *row(int slot, int index = 0) const { return m_w->group(slot)->findChildren<ToggleRow *>()[index]; }
-    QString output() const { return m_w->outputField()->text(); }
-    QList<int> shownTolerance() const
-    {
-        QList<int> out;
-        for (int i = 0; i < 10; ++i)
-            if (!m_w->toleranceRow()->button(i)->isHidden())
-                out << i;
-        return out;
-    }
-    GenerationEnv env() { return {&m_store, &m_draws, m_dir.path(), nullptr, [] { return kNow; }, &m_records}; }
-    void setPositions(const QList<int> &on)
-    {
-        for (int i = 0; i < 5; ++i)
-            if (m_w->positionToggles()->isChecked(i) != on.contains(i))
-                m_w->positionToggles()->button(i)->click();
-    }
 
 private slots:
     void initTestCase()
@@ -241,7 +203,7 @@ private slots:
     {
         QFETCH(QList<int>, positions);
         QFETCH(QString, expected);
-        QVERIFY(m_store.ReplaceAllDraws({stored(0, "12345"), stored(1, "22345"), stored(2, "12345")}));
+        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12345"), StoredDraw(1, "22345"), StoredDraw(2, "12345")}));
         setPositions(positions);
         m_w->recentPeriods()->setValue(5);
         in(ShaKaiChuHao, "加载")->click();

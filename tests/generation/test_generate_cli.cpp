@@ -3,6 +3,8 @@
 #include "generation/engines/five_star.h"
 #include "generation/engines/three_star.h"
 #include "generation/engines/four_star.h"
+#include "generation/engines/two_star.h"
+#include "generation/engines/group_selection.h"
 #include "generation/engines/store_five_digit_lookup.h"
 
 #include "support/cli_process.h"
@@ -140,6 +142,78 @@ private slots:
         QCOMPARE(o.value("in_force").toVariant().toList().size(), static_cast<int>(e.inForce.count()));
     }
 
+    void twoStarAgreesWithEngine()
+    {
+        const QByteArray scheme = R"j({
+            "window": "2", "tolerance": "12", "new_draw": "37", "base_set": "05$37|44 \r\n7",
+            "kill_position": ["1", ""], "banker": {"digits": "3", "hits": "0"}, "spans": "0", "sums": "5,18",
+            "road012": "00", "big_small": "大大", "odd_even": "奇偶", "edge_middle": "中中",
+            "recent_numbers": "12 34", "direct_fall": "2"})j";
+        const Run r = cli({"generate", "--json", "-"}, scheme);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+
+        TwoStar::Conditions c;
+        c.toleranceTicked = TwoStar::DigitToggles("0000000110");
+        c.newJiangHao = "37";
+        c.baseSet = "05 37 44 7";
+        c.killPosition[0].set(1);
+        c.bankerDigits.set(3);
+        c.bankerHits.set(0);
+        c.spans.set(0);
+        c.sums.set(5).set(18);
+        c.road012.set(0);
+        c.bigSmall.set(0);
+        c.oddEven.set(1);
+        c.edgeMiddle.set(3);
+        c.recentNumbers = "12 34";
+        c.directFall.set(2);
+        c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(TwoStar::InForce(c).count()));
+        const TwoStar::Result e = TwoStar::Generate(c);
+        QCOMPARE(o.value("numbers").toString(), e.numbers);
+        QCOMPARE(o.value("count").toInt(), e.count);
+        QVERIFY(e.count > 0);
+        QCOMPARE(o.value("tolerance").toVariant().toList(), (QVariantList{1, 2}));
+        QCOMPARE(o.value("in_force").toVariant().toList(), (QVariantList{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+    }
+
+    void groupAgreesWithEngine()
+    {
+        // The base set is taken as typed: "123,124" is one piece that names no group number.
+        const QByteArray scheme = R"j({
+            "window": "group", "tolerance": "01", "new_draw": "337", "base_set": "012 123,124 335",
+            "banker": {"digits": "1", "hits": "1"}, "banker_groups": {"text": "012 789", "hits": "1"},
+            "spans": "9", "sums": "1,26", "kill_digits": "4", "shapes": "杀组三,杀3连号", "pairs": "56",
+            "recent_sums": {"periods": 2, "list": "(1,9,10)"}, "recent_diffs": {"list": "(1,2)"},
+            "recent_numbers": "337"})j";
+        const Run r = cli({"generate", "--json", "-"}, scheme);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+
+        GroupSelection::Conditions c;
+        c.toleranceTicked = GroupSelection::DigitToggles("0000000011");
+        c.newJiangHao = "337";
+        c.baseSet = "012 123,124 335";
+        c.bankerDigits.set(1);
+        c.bankerHits.set(1);
+        c.bankerGroups = "012 789";
+        c.bankerGroupHits.set(1);
+        c.spans.set(9);
+        c.sums.set(1).set(26);
+        c.killDigits.set(4);
+        c.shapes.set(0).set(4);
+        c.pairs = "56";
+        c.sumField = c.sumSignatures = "(1,9,10)";
+        c.diffField = c.diffSignatures = "(1,2)";
+        c.recentNumbers = "337";
+        const GroupSelection::Result e = GroupSelection::Generate(c);
+        QCOMPARE(o.value("numbers").toString(), e.numbers);
+        QCOMPARE(o.value("count").toInt(), e.count);
+        QVERIFY(e.count > 0);
+        QCOMPARE(o.value("tolerance").toVariant().toList(), (QVariantList{0, 1}));
+        QCOMPARE(o.value("in_force").toVariant().toList().size(), 11);
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -151,8 +225,6 @@ private slots:
         QTest::newRow("not an object") << std << QByteArray("[]") << 2 << "JSON object";
         QTest::newRow("no window") << std << QByteArray("{}") << 2 << "\"window\"";
         QTest::newRow("unknown window") << std << QByteArray(R"j({"window": "6"})j") << 2 << "unknown window";
-        QTest::newRow("window 2 later") << std << QByteArray(R"j({"window": "2"})j") << 2 << "not available yet";
-        QTest::newRow("window group later") << std << QByteArray(R"j({"window": "group"})j") << 2 << "not available yet";
         QTest::newRow("wrong type") << std << QByteArray(R"j({"window": "5", "sums": 5})j") << 2 << "\"sums\" must be a string";
         QTest::newRow("unknown key") << std << QByteArray(R"j({"window": "5", "sum": "5"})j") << 2 << "unknown key \"sum\"";
         QTest::newRow("other window's key") << std << QByteArray(R"j({"window": "5", "kill_digits": "09"})j") << 2
@@ -191,6 +263,18 @@ private slots:
                                                 << "\"new_draw\"";
         QTest::newRow("3: other window's key") << std << QByteArray(R"j({"window": "3", "kill_digits": "0"})j") << 2
                                                << "not used by window \"3\"";
+        // Windows 2 and group: toggles named by their captions, their own keys.
+        QTest::newRow("2: 和值 19") << std << QByteArray(R"j({"window": "2", "sums": "18,19"})j") << 2 << "\"sums\" takes";
+        QTest::newRow("2: 012路 caption") << std << QByteArray(R"j({"window": "2", "road012": "0"})j") << 2 << "\"road012\"";
+        QTest::newRow("2: pairs not used") << std << QByteArray(R"j({"window": "2", "pairs": "12"})j") << 2
+                                          << "not used by window \"2\"";
+        QTest::newRow("2: draw of three digits") << std << QByteArray(R"j({"window": "2", "new_draw": "123"})j") << 2
+                                                << "\"new_draw\"";
+        QTest::newRow("group: 和值 0") << std << QByteArray(R"j({"window": "group", "sums": "0"})j") << 2 << "\"sums\" takes";
+        QTest::newRow("group: shape caption") << std << QByteArray(R"j({"window": "group", "shapes": "组三"})j") << 2
+                                             << "\"shapes\"";
+        QTest::newRow("group: direct fall not used") << std << QByteArray(R"j({"window": "group", "direct_fall": "1"})j")
+                                                    << 2 << "not used by window \"group\"";
         QTest::newRow("3: pair field check") << std << QByteArray(R"j({"window": "3", "pairs": "1,23"})j") << 1
                                              << "输入二码组合，格式为：12,56,89";
     }

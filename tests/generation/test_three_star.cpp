@@ -3,6 +3,7 @@
 
 #include "generation/engines/three_star.h"
 #include "generation/kit/scheme.h"
+#include "support/scheme_cases.h"
 #include "model/digit_attributes.h"
 
 #include <QJsonDocument>
@@ -15,23 +16,9 @@ namespace {
 
 Conditions fromJson(const QByteArray &json)
 {
-    QJsonObject o = QJsonDocument::fromJson("{" + json + "}").object();
-    o.insert("window", "3");
-    SchemeReader reader(o);
-    Conditions c = FromScheme(reader);
-    if (!reader.Error().isEmpty())
-        qFatal("bad fixture %s: %s", json.constData(), qPrintable(reader.Error()));
+    Conditions c = TestSupport::SchemeCase(json, "3", &FromScheme);
     c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(InForce(c).count()));
     return c;
-}
-
-QList<int> bits(const SlotSet &s)
-{
-    QList<int> out;
-    for (int i = 0; i < kSlotCount; ++i)
-        if (s[static_cast<std::size_t>(i)])
-            out << i;
-    return out;
 }
 
 QString three(int n)
@@ -200,7 +187,7 @@ private slots:
         QFETCH(QStringList, killed);
         const Conditions c = fromJson(scheme);
         const Result r = Generate(c);
-        QCOMPARE(bits(r.inForce), inForce);
+        QCOMPARE(TestSupport::SetBits(r.inForce), inForce);
         QCOMPARE(r.count, count);
         QCOMPARE(static_cast<int>(r.numbers.isEmpty() ? 0 : r.numbers.count(u' ') + 1), count);
         for (const QString &n : kept)

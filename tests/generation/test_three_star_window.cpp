@@ -1,8 +1,6 @@
 // The three-star window on the offscreen platform: its real toggles, buttons,
 // fields, dialogs and menu items.
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
 #include "generation/engines/three_star.h"
 #include "generation/windows/three_star_window.h"
 #include "model/digit_attributes.h"
@@ -13,7 +11,7 @@
 #include "ui/winning_check_registry.h"
 
 #include "support/cli_process.h"
-#include "support/widget_helpers.h"
+#include "support/generation_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,43 +30,13 @@
 using namespace ThreeStar;
 using TestSupport::AnswerModalSoon;
 using TestSupport::ButtonIn;
+using TestSupport::StoredDraw;
 using TestSupport::CancelModalSoon;
 using TestSupport::ChooseFileSoon;
 
-namespace {
-
-const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30, 5));
-
-KaiJiangRecord stored(int i, const QString &haoMa)
-{
-    return {QDate(2026, 12, 14), QStringLiteral("20261214-%1").arg(50 - i, 3, 10, QChar(u'0')), 50 - i, haoMa};
-}
-
-}  // namespace
-
-class TestThreeStarWindow : public QObject
+class TestThreeStarWindow : public QObject, TestSupport::GenerationWindowFixture<Frm3Xing>
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    DataStore m_store;
-    DrawListModel m_draws;
-    ConditionRecords m_records;
-    std::unique_ptr<Frm3Xing> m_w;
-
-    QLineEdit *field(const char *name) const { return m_w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
-    QPushButton *in(int slot, const QString &caption) const { return ButtonIn(m_w->group(slot), caption); }
-    ToggleRow *row(int slot, int index = 0) const { return m_w->group(slot)->findChildren<ToggleRow *>()[index]; }
-    QString output() const { return m_w->outputField()->text(); }
-    QList<int> shownTolerance() const
-    {
-        QList<int> out;
-        for (int i = 0; i < 10; ++i)
-            if (!m_w->toleranceRow()->button(i)->isHidden())
-                out << i;
-        return out;
-    }
-    GenerationEnv env() { return {&m_store, &m_draws, m_dir.path(), nullptr, [] { return kNow; }, &m_records}; }
 
 private slots:
     void initTestCase()
@@ -232,8 +200,8 @@ private slots:
     {
         QFETCH(QList<int>, positions);
         QFETCH(QString, expected);
-        QVERIFY(m_store.ReplaceAllDraws({stored(0, "12345"), stored(1, "00001"), stored(2, "99345"),
-                                         stored(3, "00001"), stored(4, "99999")}));
+        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12345"), StoredDraw(1, "00001"), StoredDraw(2, "99345"),
+                                         StoredDraw(3, "00001"), StoredDraw(4, "99999")}));
         m_w->recentNumbersField()->setText("777");
         for (int i = 0; i < 5; ++i)
             if (m_w->positionToggles()->isChecked(i) != positions.contains(i))

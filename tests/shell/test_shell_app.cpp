@@ -4,6 +4,8 @@
 #include "shell/analysis_window.h"
 #include "generation/windows/three_star_window.h"
 #include "generation/windows/four_star_window.h"
+#include "generation/windows/group_window.h"
+#include "generation/windows/two_star_window.h"
 #include "shell/main_window.h"
 #include "shell/shell_app.h"
 #include "tools/random_sets_window.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -194,6 +197,57 @@ private slots:
         QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         app.MainWindow()->NavButton(4)->click();
         QCOMPARE(Frm4Xing::Instance(), w);
+    }
+
+    void twoStarAndGroupWindowsOpenAndTakePartInTheCheck_data()
+    {
+        QTest::addColumn<int>("nav");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("二星做号 button") << 2 << false;
+        QTest::newRow("二号做号 menu item") << 2 << true;
+        QTest::newRow("组选做号 button") << 6 << false;
+        QTest::newRow("组选做号 menu item") << 6 << true;
+    }
+
+    void twoStarAndGroupWindowsOpenAndTakePartInTheCheck()
+    {
+        QFETCH(int, nav);
+        QFETCH(bool, byMenu);
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(app.Start());
+        const auto open = [&] {
+            if (!byMenu) {
+                app.MainWindow()->NavButton(nav)->click();
+                return;
+            }
+            const QString item = nav == 2 ? QStringLiteral("二号做号") : QStringLiteral("组选做号");
+            for (QAction *a : app.MainWindow()->menuBar()->findChildren<QAction *>())
+                if (a->text() == item) {
+                    a->trigger();
+                    return;
+                }
+            QFAIL("no menu item");
+        };
+        open();
+        GenerationWindow *w = nav == 2 ? static_cast<GenerationWindow *>(Frm2Xing::Instance())
+                                       : static_cast<GenerationWindow *>(FrmZhuXuan::Instance());
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), nav == 2 ? QStringLiteral("二星做号") : QStringLiteral("组选做号"));
+        const QString newest = app.Draws().Draws().first().kaiJiangHao;
+        QString expected = newest.right(nav == 2 ? 2 : 3);
+        if (nav == 6)
+            std::sort(expected.begin(), expected.end());
+        QCOMPARE(w->NewJiangHao(), expected);
+        w->outputField()->setText(expected);
+        w->close();
+        app.DuiJiang();
+        QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
+        open();
+        QVERIFY(w->isVisible());
+        QCOMPARE(nav == 2 ? static_cast<GenerationWindow *>(Frm2Xing::Instance())
+                          : static_cast<GenerationWindow *>(FrmZhuXuan::Instance()),
+                 w);
     }
 
     void updateAccepted()

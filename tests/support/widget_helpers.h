@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace TestSupport {
 
@@ -44,17 +46,32 @@ inline void CancelModalSoon()
     AnswerModalSoon([](QWidget *w) { w->close(); });
 }
 
-// Answers the next file dialog with this path.
+// Answers the next file dialog with this path, repeated until it closes.
 inline void ChooseFileSoon(const QString &path)
 {
-    AnswerModalSoon([path](QWidget *w) {
-        if (auto *d = qobject_cast<QFileDialog *>(w)) {
-            d->selectFile(path);
-            QMetaObject::invokeMethod(d, "accept");
-        } else {
-            w->close();
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, answered] {
+        QWidget *w = QApplication::activeModalWidget();
+        auto *d = qobject_cast<QFileDialog *>(w);
+        if (!d) {
+            if (w)
+                w->close();
+            if (w || *answered) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
         }
+        *answered = true;
+        // The dialog may open on a folder another run remembered and removed since.
+        d->setDirectory(QFileInfo(path).absolutePath());
+        d->selectFile(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(d, "accept");
     });
+    timer->start();
+    QTimer::singleShot(60000, timer, &QObject::deleteLater);
 }
 
 }  // namespace TestSupport

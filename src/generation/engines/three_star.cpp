@@ -219,12 +219,8 @@ QString PassList(const Candidates &set)
 
 SlotSet InForce(const Conditions &c, const std::array<Candidates, kSlotCount> &sets)
 {
-    SlotSet in;
-    for (int s = 0; s < kSlotCount; ++s)
-        in[static_cast<std::size_t>(s)] = sets[static_cast<std::size_t>(s)].any();
-    // The base set's pass list is the field's text itself.
-    in[JiBenDaDi] = !c.baseSet.isEmpty();
-    return in;
+    static_assert(JiBenDaDi == 0);
+    return SlotRules::InForceByPassLists(sets, !c.baseSet.isEmpty());
 }
 
 SlotSet InForce(const Conditions &c)
@@ -301,23 +297,12 @@ std::uint16_t ShapesOf(int number)
 
 std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const SlotRules::Positions &positions)
 {
-    if (positions.count() != 3)
-        return std::nullopt;
-    QString list;
-    for (const QString &draw : drawNumbers) {
-        const QString n = SlotRules::TongJiHao(draw, positions);
-        if (n.size() != 3 || list.contains(n))
-            continue;
-        if (!list.isEmpty())
-            list += u' ';
-        list += n;
-    }
-    return list;
+    return SlotRules::RecentNumbersText(drawNumbers, positions, 3);
 }
 
 QString SortedNumbers(const QString &text)
 {
-    return ModFunction::JoinFlagged(SlotRules::OccurringNumbers(text, 3), 3);
+    return SlotRules::SortedNumbers(text, 3);
 }
 
 Conditions FromScheme(SchemeReader &s)

@@ -53,6 +53,17 @@ struct TiaoJian3Xing : PickedTexts
     void Clear();
 };
 
+struct TiaoJianZhuXuan
+{
+    QString RiMa;  // pairs confirmed in the pair picker, joined by ","
+    QString RiMaHe;  // distinct two-digit-sum signatures, newest first, joined by "|"
+    std::int16_t RiMaHeQiShu = 0;
+    QString RiMaCha;
+    std::int16_t RiMaChaQiShu = 0;
+    // Positions last ticked in each picker, as position numbers 1 (万) .. 5 (个), ascending.
+    QString RiMaWei, RiMaHeWei, RiMaChaWei;
+};
+
 // The four-star record has the three-star record's fields.
 struct TiaoJian4Xing : TiaoJian3Xing
 {
@@ -65,4 +76,5 @@ struct ConditionRecords
     TiaoJian5Xing five;
     TiaoJian3Xing three;
     TiaoJian4Xing four;
+    TiaoJianZhuXuan group;
 };

@@ -228,6 +228,33 @@ private:
     QJsonObject m_object;
 };
 
+// "banker" and "banker_groups", which every window's scheme has, into and from
+// a conditions struct's banker* fields.
+template <typename C>
+void ReadBankerKeys(SchemeReader &s, C &c)
+{
+    const QJsonObject banker =
+        s.Object("banker", {QStringLiteral("digits"), QStringLiteral("hits"), QStringLiteral("weighted")});
+    c.bankerDigits = s.DigitsIn<10>(banker, "banker", "digits", 0);
+    c.bankerHits = s.DigitsIn<decltype(c.bankerHits){}.size()>(banker, "banker", "hits", 0);
+    c.bankerWeighted = s.FlagIn(banker, "banker", "weighted");
+    const QJsonObject groups = s.Object("banker_groups", {QStringLiteral("text"), QStringLiteral("hits")});
+    c.bankerGroups = s.TextIn(groups, "banker_groups", "text");
+    c.bankerGroupHits = s.DigitsIn<9>(groups, "banker_groups", "hits", 0);
+}
+
+template <typename C>
+void WriteBankerKeys(SchemeWriter &w, const C &c)
+{
+    if (c.bankerDigits.any() || c.bankerHits.any() || c.bankerWeighted)
+        w.Object("banker", {{QStringLiteral("digits"), SchemeWriter::DigitText(c.bankerDigits)},
+                            {QStringLiteral("hits"), SchemeWriter::DigitText(c.bankerHits)},
+                            {QStringLiteral("weighted"), c.bankerWeighted}});
+    if (!c.bankerGroups.isEmpty() || c.bankerGroupHits.any())
+        w.Object("banker_groups", {{QStringLiteral("text"), c.bankerGroups},
+                                   {QStringLiteral("hits"), SchemeWriter::DigitText(c.bankerGroupHits)}});
+}
+
 // The keys the five-, four- and three-star schemes share, read into and written
 // from a conditions struct with those windows' fields (killPosition rows,
 // banker*, spans, the picked texts, the recent lists, recentNumbers,
@@ -244,14 +271,7 @@ void ReadStarScheme(SchemeReader &s, C &c, const QString &window, int width)
     for (int i = 0; i < rowCount; ++i)
         c.killPosition[static_cast<std::size_t>(i)] =
             s.DigitsOfText<10>(rows[i], QStringLiteral("kill_position[%1]").arg(i), 0);
-    const QJsonObject banker =
-        s.Object("banker", {QStringLiteral("digits"), QStringLiteral("hits"), QStringLiteral("weighted")});
-    c.bankerDigits = s.DigitsIn<10>(banker, "banker", "digits", 0);
-    c.bankerHits = s.DigitsIn<decltype(c.bankerHits){}.size()>(banker, "banker", "hits", 0);
-    c.bankerWeighted = s.FlagIn(banker, "banker", "weighted");
-    const QJsonObject groups = s.Object("banker_groups", {QStringLiteral("text"), QStringLiteral("hits")});
-    c.bankerGroups = s.TextIn(groups, "banker_groups", "text");
-    c.bankerGroupHits = s.DigitsIn<9>(groups, "banker_groups", "hits", 0);
+    ReadBankerKeys(s, c);
     c.spans = s.Digits<10>("spans", 0);
     c.sums = s.Text("sums");
     c.road012 = s.Text("road012");
@@ -287,13 +307,7 @@ QJsonObject WriteStarScheme(const C &c)
     for (const auto &row : c.killPosition)
         rows << SchemeWriter::DigitText(row);
     w.Rows("kill_position", rows);
-    if (c.bankerDigits.any() || c.bankerHits.any() || c.bankerWeighted)
-        w.Object("banker", {{QStringLiteral("digits"), SchemeWriter::DigitText(c.bankerDigits)},
-                            {QStringLiteral("hits"), SchemeWriter::DigitText(c.bankerHits)},
-                            {QStringLiteral("weighted"), c.bankerWeighted}});
-    if (!c.bankerGroups.isEmpty() || c.bankerGroupHits.any())
-        w.Object("banker_groups", {{QStringLiteral("text"), c.bankerGroups},
-                                   {QStringLiteral("hits"), SchemeWriter::DigitText(c.bankerGroupHits)}});
+    WriteBankerKeys(w, c);
     w.Digits("spans", c.spans);
     w.Text("sums", c.sums);
     w.Text("road012", c.road012);
@@ -307,4 +321,35 @@ QJsonObject WriteStarScheme(const C &c)
     w.Digits("direct_fall", c.directFall, 1);
     w.Text("pairs", c.pairs);
     return w.Done();
+}
+
+// The ticked toggles of a row given by their captions joined by "," ("00,12",
+// "杀组三,杀2连号"): bit i for captions[i]. A caption the row lacks is a problem.
+template <std::size_t N>
+std::bitset<N> ReadCaptions(SchemeReader &s, const char *key, const QStringList &captions)
+{
+    std::bitset<N> bits;
+    const QString text = s.Text(key);
+    if (text.isEmpty())
+        return bits;
+    for (const QString &piece : text.split(u',')) {
+        const qsizetype i = captions.indexOf(piece);
+        if (i < 0 || static_cast<std::size_t>(i) >= N) {
+            s.Fail(QStringLiteral("\"%1\" takes %2 joined by \",\", not \"%3\"")
+                       .arg(QString::fromUtf8(key), captions.join(u' '), piece));
+            return {};
+        }
+        bits.set(static_cast<std::size_t>(i));
+    }
+    return bits;
+}
+
+template <std::size_t N>
+QString CaptionsText(const std::bitset<N> &bits, const QStringList &captions)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < N && i < static_cast<std::size_t>(captions.size()); ++i)
+        if (bits[i])
+            out << captions[static_cast<qsizetype>(i)];
+    return out.join(u',');
 }

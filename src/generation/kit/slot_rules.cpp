@@ -231,3 +231,33 @@ QString TongJiHao(const QString &draw, const Positions &positions)
 }
 
 }  // namespace SlotRules
+
+namespace SlotRules {
+
+std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const Positions &positions, int width,
+                                         bool groupForm)
+{
+    if (static_cast<int>(positions.count()) != width)
+        return std::nullopt;
+    QString list;
+    for (const QString &draw : drawNumbers) {
+        QString n = TongJiHao(draw, positions);
+        if (n.size() != width)
+            continue;
+        if (groupForm)
+            std::sort(n.begin(), n.end());
+        if (list.contains(n))
+            continue;
+        if (!list.isEmpty())
+            list += u' ';
+        list += n;
+    }
+    return list;
+}
+
+QString SortedNumbers(const QString &text, int width)
+{
+    return ModFunction::JoinFlagged(OccurringNumbers(text, width), width);
+}
+
+}  // namespace SlotRules

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <bitset>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -150,5 +151,50 @@ using Positions = std::bitset<5>;  // 万 千 百 十 个, bit 0 is 万
 // 统计号: the draw's digits at the ticked positions, in position order; empty
 // when the draw is not a five-digit number.
 QString TongJiHao(const QString &draw, const Positions &positions);
+
+}  // namespace SlotRules
+
+namespace SlotRules {
+
+// ---- counting failures ------------------------------------------------------------
+
+// In force by a non-empty pass list; the base set (slot 0), whose pass list is
+// the field's text itself, by a field that is not empty.
+template <std::size_t Slots, std::size_t N>
+std::bitset<Slots> InForceByPassLists(const std::array<std::bitset<N>, Slots> &sets, bool baseSetGiven)
+{
+    std::bitset<Slots> in;
+    for (std::size_t s = 0; s < Slots; ++s)
+        in[s] = sets[s].any();
+    in[0] = baseSetGiven;
+    return in;
+}
+
+// The candidates (bits of N) whose count of failed slots in force is a used
+// tolerance value: each slot in force that lists a candidate counts once for it.
+template <std::size_t Slots, std::size_t N>
+std::bitset<N> KeptByTolerance(const std::array<std::bitset<N>, Slots> &sets, const std::bitset<Slots> &inForce,
+                               const std::vector<int> &candidates, const DigitToggles &used)
+{
+    std::bitset<N> kept;
+    const int inForceCount = static_cast<int>(inForce.count());
+    for (int n : candidates) {
+        int passed = 0;
+        for (std::size_t s = 0; s < Slots; ++s)
+            passed += inForce[s] && sets[s][static_cast<std::size_t>(n)];
+        const int failed = inForceCount - passed;
+        if (failed < 10 && used[static_cast<std::size_t>(failed)])
+            kept.set(static_cast<std::size_t>(n));
+    }
+    return kept;
+}
+
+// "加载": the draws' digits at the ticked positions (in position order, or
+// sorted ascending for the group form), in draw order, each once; nothing when
+// not exactly `width` positions are ticked.
+std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const Positions &positions, int width,
+                                         bool groupForm = false);
+// "排序": every number of the width whose text occurs in the text, ascending.
+QString SortedNumbers(const QString &text, int width);
 
 }  // namespace SlotRules

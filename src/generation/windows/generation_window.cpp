@@ -1,5 +1,6 @@
 #include "generation/windows/generation_window.h"
 
+#include "data/data_store.h"
 #include "data/draw_list_model.h"
 #include "generation/kit/winning_check.h"
 #include "model/base_set_text.h"
@@ -275,14 +276,39 @@ QWidget *GenerationWindow::baseSetGroup(int slot, const QString &name, bool tidy
     BaseSetField *f = baseSetField({QStringLiteral("粘贴"), QStringLiteral("反集"), QStringLiteral("清空")}, name, 70, g);
     f->setTidyOnChange(tidy);
     l->addWidget(f);
-    const int width = m_spec.width;
-    const auto complement = m_spec.complement;
-    connect(f->button(QStringLiteral("反集")), &QPushButton::clicked, this, [f, width, complement] {
-        const QString text = f->edit()->ruleText();
-        f->setText(complement ? complement(text) : ModFunction::FanJi(text, width));
-    });
+    connectComplement(f->button(QStringLiteral("反集")), f, false);
     *field = f;
     return withMark(g, slot);
+}
+
+void GenerationWindow::connectComplement(QPushButton *button, BaseSetField *field, bool clearFirst)
+{
+    const auto apply = [field, clearFirst](const std::function<QString(const QString &)> &make) {
+        const QString text = field->edit()->ruleText();
+        if (clearFirst) {
+            // Emptied and repainted first, so the old list does not linger while the new one is made.
+            field->clear();
+            field->edit()->repaint();
+        }
+        field->setText(make(text));
+    };
+    if (m_spec.complementMenu.empty()) {
+        const int width = m_spec.width;
+        auto make = m_spec.complement ? m_spec.complement
+                                      : std::function<QString(const QString &)>([width](const QString &text) {
+                                            return ModFunction::FanJi(text, width);
+                                        });
+        connect(button, &QPushButton::clicked, this, [apply, make] { apply(make); });
+        return;
+    }
+    auto *menu = new QMenu(button);
+    for (const Spec::MenuItem &item : m_spec.complementMenu) {
+        const auto make = item.make;
+        connect(menu->addAction(item.caption), &QAction::triggered, this, [apply, make] { apply(make); });
+    }
+    // A pop-up, not a nested loop: the window keeps handling events while it is open.
+    connect(button, &QPushButton::clicked, menu,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
 }
 
 QWidget *GenerationWindow::killPositionGroup(int slot, const QStringList &rowLabels, std::vector<ToggleRow *> &rows)
@@ -328,7 +354,7 @@ QWidget *GenerationWindow::bankerGroup(int slot, int highestHit, BankerControls 
 }
 
 QWidget *GenerationWindow::bankerGroupsGroup(int slot, const QString &name, const QString &label,
-                                             BankerGroupControls &out)
+                                             BankerGroupControls &out, const QString &hitSuffix)
 {
     auto *g = groupBox(QStringLiteral("胆组"));
     auto *l = new QVBoxLayout(g);
@@ -351,7 +377,7 @@ QWidget *GenerationWindow::bankerGroupsGroup(int slot, const QString &name, cons
         });
         ql->addWidget(pb);
     }
-    out.hits = new ToggleRow(digitCaptions(0, 8, QStringLiteral("组")), false, QStringLiteral("中出："), g);
+    out.hits = new ToggleRow(digitCaptions(0, 8, hitSuffix), false, QStringLiteral("中出："), g);
     ToggleRow *hits = out.hits;
     auto *clear = button(QStringLiteral("清"));
     connect(clear, &QPushButton::clicked, this, [this, field, hits] {
@@ -369,13 +395,40 @@ QWidget *GenerationWindow::bankerGroupsGroup(int slot, const QString &name, cons
 }
 
 QWidget *GenerationWindow::toggleGroup(int slot, const QString &caption, const QStringList &captions,
-                                       const QString &label, ToggleRow **row)
+                                       const QString &label, ToggleRow **row, const QString &clear,
+                                       const QList<ToggleRow **> &moreRows, const QList<QStringList> &moreCaptions)
 {
     auto *g = groupBox(caption);
     auto *l = new QVBoxLayout(g);
+    l->setSpacing(2);
     *row = new ToggleRow(captions, false, label, g);
     watch(*row);
-    l->addWidget(*row);
+    QList<ToggleRow *> rows{*row};
+    for (qsizetype i = 0; i < moreRows.size() && i < moreCaptions.size(); ++i) {
+        // Continuation rows line up under the first row's toggles.
+        auto *more = new ToggleRow(moreCaptions[i], false, label.isEmpty() ? QString() : QStringLiteral("　"), g);
+        auto *firstLabel = (*row)->findChild<QLabel *>();
+        if (auto *moreLabel = more->findChild<QLabel *>(); firstLabel && moreLabel)
+            moreLabel->setFixedWidth(firstLabel->sizeHint().width());
+        watch(more);
+        *moreRows[i] = more;
+        rows << more;
+    }
+    if (clear.isEmpty()) {
+        for (ToggleRow *r : rows)
+            l->addWidget(r);
+    } else {
+        auto *clearButton = button(clear);
+        connect(clearButton, &QPushButton::clicked, this, [this, rows] {
+            quietly([rows] {
+                for (ToggleRow *r : rows)
+                    clearRow(r);
+            });
+        });
+        l->addWidget(hbox(g, {*row, clearButton}, true));
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            l->addWidget(hbox(g, {rows[i]}, true));
+    }
     return withMark(g, slot);
 }
 
@@ -396,7 +449,8 @@ QWidget *GenerationWindow::pairGroup(int slot, QLineEdit **field)
 
 GenerationWindow::PickedField GenerationWindow::pickedField(int slot, const QString &caption, const QString &label,
                                                             const QString &name, const QString &pick, QString *record,
-                                                            const std::function<void()> &open)
+                                                            const std::function<void()> &open, const QString &clear,
+                                                            const std::function<void()> &cleared)
 {
     auto *g = groupBox(caption);
     auto *l = new QHBoxLayout(g);
@@ -413,12 +467,16 @@ GenerationWindow::PickedField GenerationWindow::pickedField(int slot, const QStr
         field->setText(*record);
     });
     l->addWidget(pickButton);
-    auto *clear = button(QStringLiteral("清"));
-    connect(clear, &QPushButton::clicked, this, [field, record] {
-        record->clear();
-        field->clear();
+    auto *clearButton = button(clear);
+    connect(clearButton, &QPushButton::clicked, this, [this, field, record, cleared] {
+        quietly([&] {
+            record->clear();
+            if (cleared)
+                cleared();
+            field->clear();
+        });
     });
-    l->addWidget(clear);
+    l->addWidget(clearButton);
     return {withMark(g, slot), field};
 }
 
@@ -552,16 +610,7 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
         p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
         m_output->edit()->setPalette(p);
     }
-    const int width = m_spec.width;
-    connect(m_output->button(QStringLiteral("反选")), &QPushButton::clicked, this, [this, width] {
-        const QString text = m_output->edit()->ruleText();
-        if (m_spec.complement) {
-            // Emptied and repainted first, so the old list does not linger while the new one is made.
-            m_output->clear();
-            m_output->edit()->repaint();
-        }
-        m_output->setText(m_spec.complement ? m_spec.complement(text) : ModFunction::FanJi(text, width));
-    });
+    connectComplement(m_output->button(QStringLiteral("反选")), m_output, static_cast<bool>(m_spec.complement));
     connect(m_output, &BaseSetField::textChanged, this, [this] { m_zhuoHaoHaoMa = m_output->text(); });
     right->addWidget(m_output, 1);
     m_result = new QLabel(this);
@@ -588,11 +637,14 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
     m_start->setPopupMode(QToolButton::MenuButtonPopup);
     m_start->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_menu = new QMenu(m_start);
-    m_autoRenew = m_menu->addAction(QStringLiteral("开奖后自动更新二码和（差）"));
-    m_autoRenew->setCheckable(true);
-    if (m_spec.menuSeparator)
-        m_menu->addSeparator();
-    m_clearAll = m_menu->addAction(m_spec.clearAllCaption);
+    if (m_spec.autoRenewItem) {
+        m_autoRenew = m_menu->addAction(QStringLiteral("开奖后自动更新二码和（差）"));
+        m_autoRenew->setCheckable(true);
+        if (m_spec.menuSeparator)
+            m_menu->addSeparator();
+    }
+    m_clearAll = m_menu->addAction(m_spec.clearAllCaption.isEmpty() ? QStringLiteral("清除所有条件")
+                                                                    : m_spec.clearAllCaption);
     connect(m_clearAll, &QAction::triggered, this, [this] { clearAllConditions(); });
     m_menu->addSeparator();
     m_saveScheme = m_menu->addAction(QStringLiteral("保存条件方案…"));
@@ -717,8 +769,34 @@ void GenerationWindow::CheckZhongJiang()
     m_time->setText(WinningCheck::TimeText(now().time()));
     m_time->show();
 
-    if (m_autoRenew->isChecked())
+    if (m_autoRenew && m_autoRenew->isChecked())
         renewLists();
+}
+
+void GenerationWindow::setJiangHaoFrom(const SlotRules::Positions &positions,
+                                       const std::function<QString(const QString &)> &form)
+{
+    if (!m_env.draws)
+        return;
+    const QList<DrawRow> &draws = m_env.draws->Draws();
+    const auto at = [&](qsizetype i) {
+        const QString n = i < draws.size() ? SlotRules::TongJiHao(draws[i].kaiJiangHao, positions) : QString();
+        return form && !n.isEmpty() ? form(n) : n;
+    };
+    m_newJiangHao = at(0);
+    m_firstJiangHao = at(1);
+}
+
+std::optional<QStringList> GenerationWindow::recentDrawNumbers(const QString &periods, bool byQiShu) const
+{
+    // An unreadable data file leaves the field as the user had it.
+    if (!m_env.store || !m_env.store->IsOpen())
+        return std::nullopt;
+    QStringList numbers;
+    const auto order = byQiShu ? DataStore::DrawOrder::ByQiShu : DataStore::DrawOrder::ByQiHao;
+    for (const KaiJiangRecord &r : m_env.store->RecentDraws(periods, order))
+        numbers << r.kaiJiangHao;
+    return numbers;
 }
 
 void GenerationWindow::setGroupCaption(QGroupBox *box, const QString &caption, const QColor &color)

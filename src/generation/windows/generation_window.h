@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class BaseSetField;
@@ -88,10 +89,18 @@ public:
         bool menuSeparator = false;  // a separator between the menu's two own items
         bool ownerToNormal = false;  // closing also restores a maximised owner
         bool clearHidesMarks = false;// "清空号码" also hides the marks and the result
+        bool autoRenewItem = true;   // the menu offers "开奖后自动更新二码和（差）"
         QString clearAllCaption = QStringLiteral("清除所有条件");
         bool focusFrames = true;     // multi-line fields drawn inside a focus frame
         // "反集" and "反选"; none: every number of the width that is not an entry.
         std::function<QString(const QString &)> complement;
+        // When given, "反集" and "反选" open a menu of these in place of one complement.
+        struct MenuItem
+        {
+            QString caption;
+            std::function<QString(const QString &)> make;
+        };
+        std::vector<MenuItem> complementMenu;
     };
 
     GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner);
@@ -212,13 +221,19 @@ protected:
     QWidget *baseSetGroup(int slot, const QString &name, bool tidy, BaseSetField **field);
     QWidget *killPositionGroup(int slot, const QStringList &rowLabels, std::vector<ToggleRow *> &rows);
     QWidget *bankerGroup(int slot, int highestHit, BankerControls &out);
-    QWidget *bankerGroupsGroup(int slot, const QString &name, const QString &label, BankerGroupControls &out);
+    QWidget *bankerGroupsGroup(int slot, const QString &name, const QString &label, BankerGroupControls &out,
+                               const QString &hitSuffix = QStringLiteral("组"));
+    // `clear` names a button after the row that unticks it ("清", "全清"); the
+    // further rows continue the first one on lines of their own.
     QWidget *toggleGroup(int slot, const QString &caption, const QStringList &captions, const QString &label,
-                         ToggleRow **row);
+                         ToggleRow **row, const QString &clear = {}, const QList<ToggleRow **> &moreRows = {},
+                         const QList<QStringList> &moreCaptions = {});
     QWidget *pairGroup(int slot, QLineEdit **field);
-    // A picked condition: field, picker button, "清" (which empties field and *record).
+    // A picked condition: field, picker button, and a clearing button (`clear`) that
+    // empties field and *record and then runs `cleared`.
     PickedField pickedField(int slot, const QString &caption, const QString &label, const QString &name,
-                            const QString &pick, QString *record, const std::function<void()> &open);
+                            const QString &pick, QString *record, const std::function<void()> &open,
+                            const QString &clear = QStringLiteral("清"), const std::function<void()> &cleared = {});
     // 杀最近二码和 / 杀最近二码差: period field, "选", "查", "清".
     PickedField signatureGroup(int slot, const QString &caption, const QString &name, const std::function<void()> &select,
                                const std::function<void()> &look, const std::function<void()> &clear);
@@ -285,6 +300,12 @@ protected:
     void buildBottomRow(QVBoxLayout *root, const QString &note = {});
 
     // ---- shared behaviour ----
+    // NewJiangHao and FirstJiangHao: the two newest draws of the main window's
+    // list at the positions, put into the window's form when one is given.
+    void setJiangHaoFrom(const SlotRules::Positions &positions,
+                         const std::function<QString(const QString &)> &form = {});
+    // The draw numbers "加载" reads, newest first; nothing when the data file is not open.
+    std::optional<QStringList> recentDrawNumbers(const QString &periods, bool byQiShu) const;
     void hideMarks();
     void hideCheckResult();  // result label, time label and marks
     void showMarks(const std::vector<SlotRules::Mark> &marks);
@@ -308,6 +329,8 @@ protected:
     bool checkPairFieldNow();
 
     static QStringList digitCaptions(int from, int to, const QString &suffix = {});
+    // "反集"/"反选" of a field: one complement, or the window's complement menu.
+    void connectComplement(QPushButton *button, BaseSetField *field, bool clearFirst);
     template <std::size_t N>
     static void readRow(const ToggleRow *row, std::bitset<N> &bits, int offset = 0);
     template <std::size_t N>

@@ -145,12 +145,7 @@ void Frm3Xing::StartZhuoHao()
 
 void Frm3Xing::UpdateJiangHao()
 {
-    if (!m_env.draws)
-        return;
-    const QList<DrawRow> &draws = m_env.draws->Draws();
-    const SlotRules::Positions p = positions();
-    m_newJiangHao = draws.isEmpty() ? QString() : SlotRules::TongJiHao(draws[0].kaiJiangHao, p);
-    m_firstJiangHao = draws.size() < 2 ? QString() : SlotRules::TongJiHao(draws[1].kaiJiangHao, p);
+    setJiangHaoFrom(positions());
 }
 
 void Frm3Xing::MarkTiaoJian()
@@ -210,13 +205,10 @@ void Frm3Xing::loadRecentNumbers()
     const SlotRules::Positions p = positions();
     if (p.count() != 3)
         return;
-    // An unreadable data file leaves the field as the user had it.
-    if (!m_env.store || !m_env.store->IsOpen())
+    const auto numbers = recentDrawNumbers(m_recentPeriods->text(), false);
+    if (!numbers)
         return;
-    QStringList numbers;
-    for (const KaiJiangRecord &r : m_env.store->RecentDraws(m_recentPeriods->text(), DataStore::DrawOrder::ByQiHao))
-        numbers << r.kaiJiangHao;
-    if (const auto text = ThreeStar::RecentNumbersText(numbers, p))
+    if (const auto text = ThreeStar::RecentNumbersText(*numbers, p))
         m_c.recent->setText(*text);
 }
 

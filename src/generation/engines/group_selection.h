@@ -1,0 +1,116 @@
+#pragma once
+// Group-selection generation (组选做号): the 210 group numbers (three digits,
+// non-decreasing, not all equal) run through eleven condition slots. A slot is
+// in force by its inputs alone, so one that rejects every number still counts;
+// the tolerance values are the ticked toggles, shown or not. Also the window's
+// complement menus, the conversion to straight numbers, the marks and the
+// recent-number field. Pure: QtCore only.
+
+#include "generation/kit/condition_records.h"
+#include "generation/kit/slot_rules.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <bitset>
+#include <optional>
+#include <vector>
+
+class SchemeReader;
+
+namespace GroupSelection {
+
+inline constexpr int kSlotCount = 11;
+inline constexpr int kGroupNumbers = 210;
+using SlotSet = std::bitset<kSlotCount>;
+using Candidates = std::bitset<1000>;  // indexed by value; only group numbers are ever set
+using SlotRules::DigitToggles;
+using SlotRules::Mark;
+
+enum Slot {
+    JiBenDaDi,      // 0 基本大底
+    DanMa,          // 1 胆码
+    DanZu,          // 2 胆组
+    ShaKuaDu,       // 3 杀跨度
+    ShaHeZhi,       // 4 杀和值
+    ShaHao,         // 5 杀号
+    ShaXingTaiHao,  // 6 杀形态号
+    ShaErMaZuHe,    // 7 杀二码组合
+    ShaRiMaHe,      // 8 杀近期二码和
+    ShaRiMaCha,     // 9 杀近期二码差
+    ShaKaiChuHao,   // 10 杀最近开出号
+};
+
+// The five toggles of 杀形态号, in button order.
+const QStringList &ShapeCaptions();  // "杀组三" "杀组六" "杀不连号" "杀2连号" "杀3连号"
+
+// The group numbers in ascending order (001 002 … 899).
+const std::vector<int> &GroupNumbers();
+// Digits sorted ascending (321 gives 123); other texts as they are.
+QString GroupForm(const QString &haoMa);
+
+struct Conditions
+{
+    QString baseSet;                // slot 0, FlatEdit1, as typed
+    DigitToggles bankerDigits;      // slot 1
+    std::bitset<4> bankerHits;      // slot 1 "中出：" 0..3
+    bool bankerWeighted = false;
+    QString bankerGroups;           // slot 2, FlatEdit2
+    std::bitset<9> bankerGroupHits; // slot 2 "0组" .. "8组"
+    DigitToggles spans;             // slot 3
+    std::bitset<27> sums;           // slot 4, bits 1..26
+    DigitToggles killDigits;        // slot 5 杀号
+    std::bitset<5> shapes;          // slot 6, by ShapeCaptions()
+    QString pairs;                  // slot 7, FlatEdit3
+    QString sumField;               // slot 8, FlatEdit4: puts the slot in force
+    QString sumSignatures;          // TiaoJianZhuXuan.RiMaHe: what it matches
+    QString diffField;              // slot 9, FlatEdit5
+    QString diffSignatures;         // TiaoJianZhuXuan.RiMaCha
+    QString recentNumbers;          // slot 10, FlatEdit7
+    QString newJiangHao;            // group form
+    DigitToggles toleranceTicked = DigitToggles(1);
+
+    // The fields of slots 7 to 9 and their lists from the record.
+    void TakeRecord(const TiaoJianZhuXuan &record);
+};
+
+// "清空所有条件": every condition empty or unticked, with the record's pairs and
+// both lists; positions, period, tolerance and output are not conditions.
+void ClearAll(Conditions &c, TiaoJianZhuXuan &record);
+
+SlotSet InForce(const Conditions &c);
+// The pass list of every slot in force (slot 0: the listed group numbers).
+std::array<Candidates, kSlotCount> PassSets(const Conditions &c);
+QString PassList(const Candidates &set);
+
+struct Result
+{
+    QString numbers;
+    int count = 0;
+    SlotSet inForce;
+    SlotRules::Tolerance tolerance;
+};
+Result Generate(const Conditions &c);
+
+// MarkTiaoJian: for every slot in force, whether the newest draw (group form)
+// is in its pass list; slot 10 misses when the draw is in the numbers field.
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao);
+
+// The complement menus: every group number of the kind whose text does not
+// occur in the text, ascending.
+enum class Kind { Mixed, ZuSan, ZuLiu };  // "混选反集" "组三反集" "组六反集"
+QString Complement(const QString &text, Kind kind);
+// "转换为单式号码": each entry's arrangements, each once, in the window's order.
+QString ToStraight(const QString &text);
+
+// "加载": the draws' digits at three positions in group form, each once.
+std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const SlotRules::Positions &positions);
+QString SortedNumbers(const QString &text);
+// The message of "加载" without three positions.
+QString LoadMessage();
+
+Conditions FromScheme(SchemeReader &scheme);
+QJsonObject ToScheme(const Conditions &c, int sumPeriods = 0, int diffPeriods = 0);
+
+}  // namespace GroupSelection
