@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,10 +26,10 @@ namespace {
 // Newest first; at 百 十 个: 019 091 910 123 555 121.
 const QStringList kDraws{"12019", "55091", "77910", "00123", "11555", "98121"};
 
-QStringList column(DataGrid *grid, int c, int firstRow = 0)
+QStringList column(DataGrid *grid, int c)
 {
     QStringList out;
-    for (int r = firstRow; r < grid->rows(); ++r)
+    for (int r = 0; r < grid->rows(); ++r)
         out << grid->text(r, c);
     return out;
 }
@@ -40,18 +39,21 @@ QList<int> ticked(ToggleRow *row)
     return row->checkedIndexes();
 }
 
-// Clicks the check box of a cell where the view draws it.
-void clickCheckBox(DataGrid *grid, int row, int col)
+// Clicks the header check box of a pair column where it is drawn.
+void clickPair(DataGrid *grid, int col)
 {
-    const QModelIndex index = grid->grid()->index(row, col);
-    grid->scrollTo(index);
-    QStyleOptionViewItem opt;
-    opt.initFrom(grid->viewport());
-    opt.rect = grid->visualRect(index);
-    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-    opt.displayAlignment = Qt::AlignCenter;
-    const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, grid);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    grid->scrollTo(grid->grid()->index(0, col));
+    const QRect box = grid->header()->checkRect(col);
+    QVERIFY(!box.isEmpty());
+    QTest::mouseClick(grid->header()->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+QList<bool> pairBoxes(DataGrid *grid)
+{
+    QList<bool> out;
+    for (int p = 0; p < 45; ++p)
+        out << grid->header()->isChecked(FrmZhuXuan_RiMa::kPairColumn + p);
+    return out;
 }
 
 }  // namespace
@@ -99,45 +101,49 @@ private slots:
         QCOMPARE(g->header()->text(1, FrmZhuXuan_RiMa::kPairColumn), QStringLiteral("01"));
         QCOMPARE(g->header()->text(1, FrmZhuXuan_RiMa::kPairColumn + 9), QStringLiteral("12"));
         QCOMPARE(g->header()->text(0, FrmZhuXuan_RiMa::kPairColumn + 44), QStringLiteral("二码组合分布图"));
-        // The check row, then the draws newest first.
-        QCOMPARE(g->rows(), 1 + int(kDraws.size()));
-        QCOMPARE(column(g, 0, 1), (QStringList{"1", "2", "3", "4", "5", "6"}));
-        QCOMPARE(column(g, 3, 1), (QStringList{"019", "091", "910", "123", "555", "121"}));
+        QCOMPARE(g->header()->headerRows(), 3);  // the check boxes stay under the headers
+        QCOMPARE(g->rows(), int(kDraws.size()));
+        QCOMPARE(column(g, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(column(g, 3), (QStringList{"019", "091", "910", "123", "555", "121"}));
         // 019 marks exactly 01, 09 and 19, on red.
         QStringList marked;
         for (int p = 0; p < 45; ++p)
-            if (g->text(1, FrmZhuXuan_RiMa::kPairColumn + p) == "*")
+            if (g->text(0, FrmZhuXuan_RiMa::kPairColumn + p) == "*")
                 marked << g->header()->text(1, FrmZhuXuan_RiMa::kPairColumn + p);
         QCOMPARE(marked, (QStringList{"01", "09", "19"}));
-        QCOMPARE(g->grid()->cell(1, FrmZhuXuan_RiMa::kPairColumn).background, QColor(255, 0, 0));
+        QCOMPARE(g->grid()->cell(0, FrmZhuXuan_RiMa::kPairColumn).background, QColor(255, 0, 0));
         // 23 is drawn only in 123: the omission counts up from the oldest, back to 1 after the hit.
         const int c23 = FrmZhuXuan_RiMa::kPairColumn + 17;
         QCOMPARE(g->header()->text(1, c23), QStringLiteral("23"));
-        QCOMPARE(column(g, c23, 1), (QStringList{"3", "2", "1", "*", "2", "1"}));
-        QCOMPARE(g->grid()->cell(1, c23).foreground, QColor(128, 128, 128));
+        QCOMPARE(column(g, c23), (QStringList{"3", "2", "1", "*", "2", "1"}));
+        QCOMPARE(g->grid()->cell(0, c23).foreground, QColor(128, 128, 128));
 
         // The record's pairs tick their boxes; clicking boxes rewrites the field in column order.
         QCOMPARE(d->chosenField()->text(), QStringLiteral("56,89"));
         const int c56 = FrmZhuXuan_RiMa::kPairColumn + 35;
         const int c89 = FrmZhuXuan_RiMa::kPairColumn + 44;
-        QVERIFY(g->grid()->cell(0, c56).checked && g->grid()->cell(0, c89).checked);
-        clickCheckBox(g, 0, c89);
+        QCOMPARE(pairBoxes(g).count(true), 2);
+        QVERIFY(g->header()->isChecked(c56) && g->header()->isChecked(c89));
+        clickPair(g, c89);
         QCOMPARE(d->chosenField()->text(), QStringLiteral("56"));
-        clickCheckBox(g, 0, FrmZhuXuan_RiMa::kPairColumn + 9);
+        clickPair(g, FrmZhuXuan_RiMa::kPairColumn + 9);
+        QCOMPARE(d->chosenField()->text(), QStringLiteral("12,56"));
+        // A click on a draw's pair cell ticks nothing.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->grid()->index(0, c23)).center());
         QCOMPARE(d->chosenField()->text(), QStringLiteral("12,56"));
 
         // Four positions: statistic cells empty, picks kept; three again refill.
         d->positionToggles()->button(1)->click();
         QCOMPARE(m_records.group.RiMaWei, QStringLiteral("2345"));
-        QCOMPARE(column(g, 3, 1), QStringList(6));
-        QCOMPARE(column(g, FrmZhuXuan_RiMa::kPairColumn, 1), QStringList(6));
-        QCOMPARE(column(g, c23, 1), QStringList(6));
-        QCOMPARE(g->grid()->cell(1, FrmZhuXuan_RiMa::kPairColumn).background, QColor());
+        QCOMPARE(column(g, 3), QStringList(6));
+        QCOMPARE(column(g, FrmZhuXuan_RiMa::kPairColumn), QStringList(6));
+        QCOMPARE(column(g, c23), QStringList(6));
+        QCOMPARE(g->grid()->cell(0, FrmZhuXuan_RiMa::kPairColumn).background, QColor());
         QCOMPARE(d->chosenField()->text(), QStringLiteral("12,56"));
         d->positionToggles()->button(4)->click();
         QCOMPARE(m_records.group.RiMaWei, QStringLiteral("234"));
-        QCOMPARE(column(g, 3, 1), (QStringList{"201", "509", "791", "012", "155", "812"}));
-        QVERIFY(g->grid()->cell(0, c56).checked);
+        QCOMPARE(column(g, 3), (QStringList{"201", "509", "791", "012", "155", "812"}));
+        QVERIFY(g->header()->isChecked(c56));
 
         ButtonIn(d.get(), "确定")->click();
         QVERIFY(d->result() == QDialog::Accepted);
@@ -149,8 +155,7 @@ private slots:
         QCOMPARE(again->chosenField()->text(), QStringLiteral("12,56"));
         ButtonIn(again.get(), "全清")->click();
         QCOMPARE(again->chosenField()->text(), QString());
-        for (int p = 0; p < 45; ++p)
-            QVERIFY(!again->grid()->grid()->cell(0, FrmZhuXuan_RiMa::kPairColumn + p).checked);
+        QCOMPARE(pairBoxes(again->grid()).count(true), 0);
         again->close();
         QCOMPARE(m_records.group.RiMa, QStringLiteral("12,56"));
     }
@@ -160,9 +165,9 @@ private slots:
         m_records.group.RiMaWei = "1234";
         auto d = make<FrmZhuXuan_RiMa>(Kind::RiMa);
         QCOMPARE(ticked(d->positionToggles()), (QList<int>{0, 1, 2, 3}));
-        QCOMPARE(d->grid()->rows(), 1 + int(kDraws.size()));
-        QCOMPARE(column(d->grid(), 3, 1), QStringList(6));
-        QCOMPARE(d->grid()->text(1, 1), StoredDraws(kDraws).first().qiHao);
+        QCOMPARE(d->grid()->rows(), int(kDraws.size()));
+        QCOMPARE(column(d->grid(), 3), QStringList(6));
+        QCOMPARE(d->grid()->text(0, 1), StoredDraws(kDraws).first().qiHao);
     }
 
     void sumPicker()
@@ -327,8 +332,8 @@ private slots:
         m_records.group.RiMaHe = "(1)";
         {
             auto d = make<FrmZhuXuan_RiMa>(Kind::RiMa, &junk);
-            QCOMPARE(d->grid()->rows(), 1);  // the check row alone
-            clickCheckBox(d->grid(), 0, FrmZhuXuan_RiMa::kPairColumn);
+            QCOMPARE(d->grid()->rows(), 0);
+            clickPair(d->grid(), FrmZhuXuan_RiMa::kPairColumn);
             d->positionToggles()->button(0)->click();
             ButtonIn(d.get(), "确定")->click();
             QCOMPARE(m_records.group.RiMa, QStringLiteral("01"));

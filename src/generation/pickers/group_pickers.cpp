@@ -110,16 +110,21 @@ FrmZhuXuan_RiMa::FrmZhuXuan_RiMa(DataStore *store, TiaoJianZhuXuan &record, QWid
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_positions);
 
-    const QStringList &pairs = GroupPickerRules::Pairs();
+    // The third header row holds the pairs' check boxes, in sight however far the draws scroll.
     QStringList first = fixedHeaders();
     QStringList second = first;
+    QStringList boxes = first;
     QList<int> widths{44, 100, 64, 56};
-    for (const QString &p : pairs) {
+    QList<int> pairColumns;
+    for (const QString &p : GroupPickerRules::Pairs()) {
+        pairColumns << static_cast<int>(second.size());
         first << QStringLiteral("二码组合分布图");
         second << p;
+        boxes << QString();
         widths << 26;
     }
-    m_grid->setHeaderRows({first, second}, {true, false});
+    m_grid->setHeaderRows({first, second, boxes}, {true, false, false});
+    m_grid->header()->setCheckRow(kCheckRow, pairColumns);
     PickerWidgets::SetWidths(m_grid, widths);
     layout->addWidget(m_grid, 1);
 
@@ -137,12 +142,8 @@ FrmZhuXuan_RiMa::FrmZhuXuan_RiMa(DataStore *store, TiaoJianZhuXuan &record, QWid
     setTicked(GroupPickerRules::TickedPairs(record.RiMa));
     m_chosen->setText(record.RiMa);
 
-    // Only a box the user ticks rewrites the field, not a refill of the grid.
-    connect(m_grid->grid(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &from, const QModelIndex &, const QList<int> &roles) {
-                if (from.row() == kCheckRow && roles.contains(Qt::CheckStateRole))
-                    m_chosen->setText(GroupPickerRules::PairsText(ticked()));
-            });
+    connect(m_grid->header(), &GridHeader::checkToggled, this,
+            [this] { m_chosen->setText(GroupPickerRules::PairsText(ticked())); });
     connect(clear, &QPushButton::clicked, this, [this] {
         setTicked({});
         m_chosen->clear();
@@ -158,35 +159,30 @@ QList<bool> FrmZhuXuan_RiMa::ticked() const
 {
     QList<bool> on;
     for (int p = 0; p < GroupPickerRules::kPairCount; ++p)
-        on << m_grid->grid()->cell(kCheckRow, kPairColumn + p).checked;
+        on << m_grid->header()->isChecked(kPairColumn + p);
     return on;
 }
 
 void FrmZhuXuan_RiMa::setTicked(const QList<bool> &on)
 {
-    GridModel *g = m_grid->grid();
     for (int p = 0; p < GroupPickerRules::kPairCount; ++p)
-        g->cellRef(kCheckRow, kPairColumn + p).checked = on.value(p);
-    g->cellsChanged(kCheckRow, kCheckRow);
+        m_grid->header()->setChecked(kPairColumn + p, on.value(p));
 }
 
 void FrmZhuXuan_RiMa::fill(bool counted)
 {
-    GridModel *g = PickerWidgets::SetDrawRows(m_grid, m_draws, kFirstDrawRow);
-    for (int p = 0; p < GroupPickerRules::kPairCount; ++p)
-        g->cellRef(kCheckRow, kPairColumn + p).checkable = true;
+    GridModel *g = PickerWidgets::SetDrawRows(m_grid, m_draws);
     const QStringList n = numbers();
     const QList<GroupPickerRules::PairRow> omissions =
         counted ? GroupPickerRules::PairOmissions(n) : QList<GroupPickerRules::PairRow>();
-    for (int i = 0; i < static_cast<int>(m_draws.size()); ++i) {
-        const int r = kFirstDrawRow + i;
+    for (int r = 0; r < static_cast<int>(m_draws.size()); ++r) {
         clearCells(g, r, kTongJiHaoColumn);
         if (!counted)
             continue;
-        g->cellRef(r, kTongJiHaoColumn).text = n[i];
+        g->cellRef(r, kTongJiHaoColumn).text = n[r];
         for (int p = 0; p < GroupPickerRules::kPairCount; ++p) {
             auto &cell = g->cellRef(r, kPairColumn + p);
-            const int gap = omissions[i][static_cast<std::size_t>(p)];
+            const int gap = omissions[r][static_cast<std::size_t>(p)];
             if (gap == 0) {
                 cell.text = QStringLiteral("*");
                 cell.background = QColor(255, 0, 0);

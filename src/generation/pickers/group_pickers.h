@@ -67,8 +67,8 @@ private:
     QString *m_remembered;
 };
 
-// FrmZhuXuan_RiMa "杀二码组合": a row of check boxes under the 45 pair headers,
-// then the draws with their pairs marked and the omissions of the others.
+// FrmZhuXuan_RiMa "杀二码组合": check boxes in a header row under the 45 pair
+// headers, then the draws with their pairs marked and the omissions of the others.
 class FrmZhuXuan_RiMa : public GroupStatWindow
 {
     Q_OBJECT
@@ -78,8 +78,7 @@ public:
 
     QLineEdit *chosenField() const { return m_chosen; }
     static constexpr int kPairColumn = 4;
-    static constexpr int kCheckRow = 0;
-    static constexpr int kFirstDrawRow = 1;
+    static constexpr int kCheckRow = 2;  // header row of the check boxes
 
 protected:
     void fill(bool counted) override;

@@ -57,18 +57,18 @@ inline void SetWidths(DataGrid *grid, const QList<int> &widths)
     grid->setColumnWidths(widths);
 }
 
-// Sizes the grid to the draws (after `firstRow` rows of its own) and fills 序号
-// (from 1), 期号 and 开奖号, its first three columns; the caller fills the rest.
+// Sizes the grid to the draws and fills 序号 (from 1), 期号 and 开奖号, its first
+// three columns; the caller fills the rest.
 template <typename Row>
-GridModel *SetDrawRows(DataGrid *grid, const QList<Row> &rows, int firstRow = 0)
+GridModel *SetDrawRows(DataGrid *grid, const QList<Row> &rows)
 {
     const int n = static_cast<int>(rows.size());
-    grid->setRows(firstRow + n);
+    grid->setRows(n);
     GridModel *g = grid->grid();
     for (int r = 0; r < n; ++r) {
-        g->cellRef(firstRow + r, 0).text = QString::number(r + 1);
-        g->cellRef(firstRow + r, 1).text = rows[r].qiHao;
-        g->cellRef(firstRow + r, 2).text = rows[r].kaiJiangHao;
+        g->cellRef(r, 0).text = QString::number(r + 1);
+        g->cellRef(r, 1).text = rows[r].qiHao;
+        g->cellRef(r, 2).text = rows[r].kaiJiangHao;
     }
     return g;
 }
