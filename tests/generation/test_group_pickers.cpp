@@ -69,14 +69,7 @@ class TestGroupPickers : public QObject
     template <typename T>
     std::unique_ptr<T> make(Kind kind, DataStore *store = nullptr)
     {
-        std::unique_ptr<QDialog> d = GroupPickers::Make(kind, store ? store : &m_store, m_records.group, nullptr);
-        auto *t = qobject_cast<T *>(d.get());
-        if (!t)
-            return nullptr;
-        d.release();
-        std::unique_ptr<T> out(t);
-        out->show();
-        return out;
+        return TestSupport::ShownAs<T>(GroupPickers::Make(kind, store ? store : &m_store, m_records.group, nullptr));
     }
 
 private slots:
