@@ -1,6 +1,8 @@
 #include "ui/data_grid.h"
 
 #include <QFont>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
 #include <QPainter>
 #include <algorithm>
 
@@ -187,6 +189,62 @@ void GridHeader::paintEvent(QPaintEvent *)
             style()->drawControl(QStyle::CE_Header, &opt, &p, this);
         }
     }
+    p.setClipping(false);  // drawing a header section leaves an empty clip behind
+    for (auto it = m_checked.cbegin(); it != m_checked.cend(); ++it) {
+        const QRect box = checkRect(it.key());
+        if (box.isEmpty())
+            continue;
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.rect = box;
+        opt.state |= it.value() ? QStyle::State_On : QStyle::State_Off;
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p, this);
+    }
+}
+
+void GridHeader::setCheckRow(int headerRow, const QList<int> &columns)
+{
+    m_checkRow = headerRow;
+    m_checked.clear();
+    for (int c : columns)
+        m_checked.insert(c, false);
+    viewport()->update();
+}
+
+void GridHeader::setChecked(int column, bool on)
+{
+    if (!m_checked.contains(column))
+        return;
+    m_checked[column] = on;
+    viewport()->update();
+}
+
+QRect GridHeader::checkRect(int column) const
+{
+    if (m_checkRow < 0 || !m_checked.contains(column) || isSectionHidden(column))
+        return {};
+    const int rowHeight = viewport()->height() / std::max<int>(1, static_cast<int>(m_rows.size()));
+    const QRect cell(sectionViewportPosition(column), m_checkRow * rowHeight, sectionSize(column), rowHeight);
+    QStyleOptionButton opt;
+    const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this);
+    const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, &opt, this);
+    return QRect(cell.center().x() - w / 2, cell.center().y() - h / 2, w, h);
+}
+
+void GridHeader::mousePressEvent(QMouseEvent *e)
+{
+    const int column = logicalIndexAt(e->position().toPoint());
+    const int rowHeight = viewport()->height() / std::max<int>(1, static_cast<int>(m_rows.size()));
+    // anywhere in the box's cell toggles it: the boxes are small
+    if (m_checkRow >= 0 && m_checked.contains(column) && e->position().y() >= m_checkRow * rowHeight &&
+        e->position().y() < (m_checkRow + 1) * rowHeight && e->button() == Qt::LeftButton) {
+        const bool on = !m_checked.value(column);
+        m_checked[column] = on;
+        viewport()->update();
+        emit checkToggled(column, on);
+        return;
+    }
+    QHeaderView::mousePressEvent(e);
 }
 
 // ---- DataGrid ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 #include <vector>
@@ -60,13 +61,28 @@ public:
     QString text(int headerRow, int column) const;
     int headerRows() const { return static_cast<int>(m_rows.size()); }
 
+    // Check boxes in one header row, one per listed column, all unticked; they
+    // stay in sight however far the rows scroll.
+    void setCheckRow(int headerRow, const QList<int> &columns);
+    bool isChecked(int column) const { return m_checked.value(column, false); }
+    void setChecked(int column, bool on);
+    // Where the box of a column is drawn, in viewport coordinates; empty when none.
+    QRect checkRect(int column) const;
+
+signals:
+    // The user ticked or unticked a box.
+    void checkToggled(int column, bool on);
+
 protected:
     QSize sizeHint() const override;
     void paintEvent(QPaintEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     QList<QStringList> m_rows;
     QList<bool> m_mergeAcross;
+    int m_checkRow = -1;
+    QHash<int, bool> m_checked;  // column -> ticked
 };
 
 class DataGrid : public QTableView

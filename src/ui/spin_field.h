@@ -39,9 +39,14 @@ public:
         bool ok = false;
         const int v = text().trimmed().toInt(&ok);
         setText(QString::number(std::clamp(ok ? v + steps : m_min, m_min, m_max)));
+        emit stepped();
     }
 
     QValidator::State validate(QString &, int &) const override { return QValidator::Acceptable; }
+
+signals:
+    // The arrows (or the arrow keys, the wheel) changed the number; typing does not.
+    void stepped();
 
 protected:
     StepEnabled stepEnabled() const override

@@ -11,6 +11,8 @@
 #include "ui/data_grid.h"
 #include "ui/toggle_button.h"
 
+#include "support/widget_helpers.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -93,14 +95,7 @@ QStringList pressed(const QList<ToggleButton *> &buttons)
 template <typename T>
 std::unique_ptr<T> make(Kind kind, const FiveStarPickers::Context &c)
 {
-    std::unique_ptr<QDialog> d = FiveStarPickers::Make(kind, c, nullptr);
-    T *t = qobject_cast<T *>(d.get());
-    if (!t)
-        return nullptr;
-    d.release();
-    std::unique_ptr<T> out(t);
-    out->show();
-    return out;
+    return TestSupport::ShownAs<T>(FiveStarPickers::Make(kind, c, nullptr));
 }
 
 }  // namespace

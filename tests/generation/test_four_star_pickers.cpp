@@ -60,14 +60,7 @@ class TestFourStarPickers : public QObject
     template <typename T>
     std::unique_ptr<T> make(Kind kind, DataStore *store = nullptr)
     {
-        std::unique_ptr<QDialog> d = FourStarPickers::Make(kind, {store ? store : &m_store, &m_records.four}, nullptr);
-        T *t = qobject_cast<T *>(d.get());
-        if (!t)
-            return nullptr;
-        d.release();
-        std::unique_ptr<T> out(t);
-        out->show();
-        return out;
+        return TestSupport::ShownAs<T>(FourStarPickers::Make(kind, {store ? store : &m_store, &m_records.four}, nullptr));
     }
 
     QString *fieldOf(Kind kind)

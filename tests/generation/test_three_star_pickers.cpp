@@ -59,14 +59,7 @@ class TestThreeStarPickers : public QObject
     template <typename T>
     std::unique_ptr<T> make(Kind kind)
     {
-        std::unique_ptr<QDialog> d = ThreeStarPickers::Make(kind, {&m_store, &m_records.three}, nullptr);
-        T *t = qobject_cast<T *>(d.get());
-        if (!t)
-            return nullptr;
-        d.release();
-        std::unique_ptr<T> out(t);
-        out->show();
-        return out;
+        return TestSupport::ShownAs<T>(ThreeStarPickers::Make(kind, {&m_store, &m_records.three}, nullptr));
     }
 
 private slots:

@@ -215,7 +215,7 @@ private slots:
         QFETCH(bool, byMenu);
         MsgBox::Capture capture;
         ShellApp app(environment());
-        QVERIFY(app.Start());
+        QVERIFY(TestSupport::StartShell(app));
         const auto open = [&] {
             if (!byMenu) {
                 app.MainWindow()->NavButton(nav)->click();

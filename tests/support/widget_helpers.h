@@ -23,6 +23,20 @@ inline QPushButton *ButtonIn(QWidget *parent, const QString &caption)
     return nullptr;
 }
 
+// A picker made without a modal loop, taken over as its own type and shown;
+// null when it is of another type.
+template <typename T>
+std::unique_ptr<T> ShownAs(std::unique_ptr<QDialog> dialog)
+{
+    T *t = qobject_cast<T *>(dialog.get());
+    if (!t)
+        return nullptr;
+    dialog.release();
+    std::unique_ptr<T> out(t);
+    out->show();
+    return out;
+}
+
 // Calls answer(dialog) with the next modal dialog once it is shown, as the
 // user would act on it; gives up after a minute (a first file dialog can be slow on a loaded machine).
 inline void AnswerModalSoon(const std::function<void(QWidget *)> &answer)

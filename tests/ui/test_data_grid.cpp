@@ -22,6 +22,36 @@ private slots:
         QVERIFY(g.header()->height() >= 2 * g.fontMetrics().height());
     }
 
+    void headerCheckRow()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "分布", "分布"}, {"期号", "01", "02"}, {"期号", "", ""}}, {true, false, false});
+        g.header()->setCheckRow(2, {1, 2});
+        g.setRows(50);
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy spy(g.header(), &GridHeader::checkToggled);
+        // Scrolled to the bottom, the boxes are still there to click.
+        g.scrollToBottom();
+        QVERIFY(g.header()->checkRect(0).isEmpty());
+        const QRect box = g.header()->checkRect(2);
+        QVERIFY(!box.isEmpty());
+        const QImage unticked = g.header()->viewport()->grab(box).toImage();
+        QTest::mouseClick(g.header()->viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(g.header()->viewport()->grab(box).toImage() != unticked);  // the tick is drawn
+        QTest::mouseClick(g.header()->viewport(), Qt::LeftButton, {}, g.header()->checkRect(1).center());
+        QTest::mouseClick(g.header()->viewport(), Qt::LeftButton, {}, g.header()->checkRect(1).center());
+        QVERIFY(!g.header()->isChecked(1) && g.header()->isChecked(2));
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(spy.first(), (QVariantList{2, true}));
+        // Setting from code is no user's click; a click on the row above ticks nothing.
+        g.header()->setChecked(1, true);
+        QTest::mouseClick(g.header()->viewport(), Qt::LeftButton, {}, box.center() - QPoint(0, box.height() * 2));
+        QCOMPARE(spy.size(), 3);
+        QVERIFY(g.header()->isChecked(1) && g.header()->isChecked(2));
+    }
+
     void cellsSortingAndChecks()
     {
         DataGrid g;

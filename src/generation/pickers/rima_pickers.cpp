@@ -137,6 +137,67 @@ LookRiMa::LookRiMa(const LookRiMaSpec &spec, QWidget *parent)
 
 // ---- pickers with position toggles -------------------------------------------------
 
+namespace SignatureGrid {
+
+void Build(DataGrid *grid, DataStore::Signature kind, const QString &signatureCaption, const QString &chartCaption)
+{
+    const bool sum = kind == DataStore::Signature::Sum;
+    const int values = sum ? 19 : 10;
+    QStringList first{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("统计号"),
+                      signatureCaption, QStringLiteral("遗漏")};
+    QStringList second = first;
+    for (int v = 0; v < values; ++v) {
+        first << chartCaption;
+        second << QString::number(v);
+    }
+    grid->setHeaderRows({first, second}, {true, false});
+    QList<int> widths{44, 100, 64, 56, sum ? 120 : 90, 44};
+    for (int v = 0; v < values; ++v)
+        widths << 26;
+    PickerWidgets::SetWidths(grid, widths);
+}
+
+QStringList Fill(DataGrid *grid, const QList<KaiJiangRecord> &draws, const SlotRules::Positions &on, bool counted,
+                 DataStore::Signature kind, const Marks &marks)
+{
+    const bool sum = kind == DataStore::Signature::Sum;
+    QStringList signatures;
+    QStringList numbers;
+    for (const KaiJiangRecord &d : draws) {
+        const QString n = SlotRules::TongJiHao(d.kaiJiangHao, on);
+        numbers << n;
+        if (counted)
+            signatures << (sum ? modXingTai::GetRiMaHe(n) : modXingTai::GetRiMaCha(n));
+    }
+    const QList<int> gaps = PickerRules::Gaps(signatures);
+    GridModel *g = PickerWidgets::SetDrawRows(grid, draws);
+    for (int r = 0; r < static_cast<int>(draws.size()); ++r) {
+        for (int col = 3; col < g->columns(); ++col) {
+            auto &cell = g->cellRef(r, col);
+            cell.text.clear();
+            cell.foreground = QColor();
+            cell.background = counted ? QColor() : QColor(Qt::white);
+        }
+        if (!counted)
+            continue;
+        g->cellRef(r, 3).text = numbers[r];
+        g->cellRef(r, 4).text = signatures[r];
+        g->cellRef(r, 5).text = QString::number(gaps[r]);
+        for (int v : PickerRules::SignatureValues(signatures[r])) {
+            if (v < 0 || kChartColumn + v >= g->columns())
+                continue;
+            auto &cell = g->cellRef(r, kChartColumn + v);
+            cell.text = QStringLiteral("*");
+            cell.foreground = marks.foreground;
+            cell.background = marks.background;
+        }
+    }
+    g->cellsChanged();
+    return signatures;
+}
+
+}  // namespace SignatureGrid
+
 PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DataStore *store, QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
@@ -166,20 +227,9 @@ PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DataS
     top->addWidget(ok);
     layout->addLayout(top);
 
-    const int values = sum ? 19 : 10;
-    QStringList first{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("统计号"),
-                      sum ? QStringLiteral("二码和组合") : QStringLiteral("二码差组合"), QStringLiteral("遗漏")};
-    QStringList second = first;
-    for (int v = 0; v < values; ++v) {
-        first << spec.chartCaption;
-        second << QString::number(v);
-    }
     m_grid = new DataGrid(this);
-    m_grid->setHeaderRows({first, second}, {true, false});
-    QList<int> widths{44, 100, 64, 56, sum ? 120 : 90, 44};
-    for (int v = 0; v < values; ++v)
-        widths << 26;
-    PickerWidgets::SetWidths(m_grid, widths);
+    SignatureGrid::Build(m_grid, spec.kind, sum ? QStringLiteral("二码和组合") : QStringLiteral("二码差组合"),
+                         spec.chartCaption);
     layout->addWidget(m_grid, 1);
 
     connect(m_positions, &ToggleRow::toggled, this, &PositionedRiMaPicker::fill);
@@ -202,41 +252,8 @@ void PositionedRiMaPicker::load()
 void PositionedRiMaPicker::fill()
 {
     const SlotRules::Positions on = PickerWidgets::PositionsOf(m_positions);
-    const bool counted = static_cast<int>(on.count()) == m_spec.positionsNeeded;
-    const bool sum = m_spec.kind == DataStore::Signature::Sum;
-    m_signatures.clear();
-    QStringList numbers;
-    for (const KaiJiangRecord &d : m_draws) {
-        const QString n = SlotRules::TongJiHao(d.kaiJiangHao, on);
-        numbers << n;
-        if (counted)
-            m_signatures << (sum ? modXingTai::GetRiMaHe(n) : modXingTai::GetRiMaCha(n));
-    }
-    const QList<int> gaps = PickerRules::Gaps(m_signatures);
-    GridModel *g = PickerWidgets::SetDrawRows(m_grid, m_draws);
-    for (int r = 0; r < static_cast<int>(m_draws.size()); ++r) {
-        // Without the right positions every cell from 统计号 onward is empty and white.
-        for (int col = 3; col < g->columns(); ++col) {
-            auto &cell = g->cellRef(r, col);
-            cell.text.clear();
-            cell.foreground = QColor();
-            cell.background = counted ? QColor() : QColor(Qt::white);
-        }
-        if (!counted)
-            continue;
-        g->cellRef(r, 3).text = numbers[r];
-        g->cellRef(r, 4).text = m_signatures[r];
-        g->cellRef(r, 5).text = QString::number(gaps[r]);
-        for (int v : PickerRules::SignatureValues(m_signatures[r])) {
-            if (v < 0 || kChartColumn + v >= g->columns())
-                continue;
-            auto &cell = g->cellRef(r, kChartColumn + v);
-            cell.text = QStringLiteral("*");
-            cell.foreground = QColor(255, 255, 0);
-            cell.background = QColor(255, 0, 0);
-        }
-    }
-    g->cellsChanged();
+    m_signatures = SignatureGrid::Fill(m_grid, m_draws, on, static_cast<int>(on.count()) == m_spec.positionsNeeded,
+                                       m_spec.kind, {QColor(255, 255, 0), QColor(255, 0, 0)});
 }
 
 void PositionedRiMaPicker::confirm()

@@ -8,6 +8,7 @@
 #include "generation/kit/slot_rules.h"
 #include "generation/pickers/five_star_pickers.h"
 
+#include <QColor>
 #include <QDialog>
 
 class DataGrid;
@@ -74,6 +75,27 @@ PositionedRiMaSpec PositionedRiMaFor(R &record, bool sum, const QString &window,
     return s;
 }
 
+// The grid of the pickers that take 统计号 from position toggles: 序号 期号 开奖号
+// 统计号, the signature and 遗漏 over both header rows, then the chart over the
+// values 0..18 (sums) or 0..9 (differences).
+namespace SignatureGrid {
+
+inline constexpr int kChartColumn = 6;
+
+struct Marks
+{
+    QColor foreground, background;  // of a "*" in the chart
+};
+
+void Build(DataGrid *grid, DataStore::Signature kind, const QString &signatureCaption, const QString &chartCaption);
+// Sizes the grid to the draws and fills it. When `counted`: 统计号 at `on`, the
+// signature, its gap and the chart marks; otherwise every cell from 统计号 on is
+// empty and white. The signatures per draw, none when not counted.
+QStringList Fill(DataGrid *grid, const QList<KaiJiangRecord> &draws, const SlotRules::Positions &on, bool counted,
+                 DataStore::Signature kind, const Marks &marks);
+
+}  // namespace SignatureGrid
+
 class PositionedRiMaPicker : public QDialog
 {
     Q_OBJECT
@@ -86,7 +108,7 @@ public:
     QComboBox *periodsBox() const { return m_periods; }
     ToggleRow *positionToggles() const { return m_positions; }
     // First column of the chart.
-    static constexpr int kChartColumn = 6;
+    static constexpr int kChartColumn = SignatureGrid::kChartColumn;
 
 private:
     void load();
