@@ -1,6 +1,7 @@
 // The group-selection window on the offscreen platform: its real toggles,
-// buttons, fields and menu items. The pickers are not opened here.
+// buttons, fields and menu items, and the pickers it opens.
 
+#include "generation/pickers/group_pickers.h"
 #include "generation/windows/group_window.h"
 #include "ui/base_set_field.h"
 #include "ui/count_label.h"
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 using namespace GroupSelection;
+using TestSupport::AnswerModalSoon;
 using TestSupport::ButtonIn;
 using TestSupport::StoredDraw;
 
@@ -82,6 +84,40 @@ private slots:
     }
 
     void cleanup() { m_w.reset(); }
+
+    void pickersHandTheirChoiceBack()
+    {
+        // "确定" in the pair picker lands in the field and counts as a condition.
+        AnswerModalSoon([](QWidget *d) {
+            auto *p = qobject_cast<FrmZhuXuan_RiMa *>(d);
+            QVERIFY(p);
+            p->chosenField()->setText("12,56");
+            ButtonIn(p, "确定")->click();
+        });
+        ButtonIn(m_w->group(ShaErMaZuHe), "选择")->click();
+        QCOMPARE(m_w->pairField()->text(), QStringLiteral("12,56"));
+        QCOMPARE(m_records.group.RiMa, QStringLiteral("12,56"));
+        m_w->startButton()->click();
+        QVERIFY(outputCount() < 210);
+
+        // "取消" in the sum picker leaves the field and the record as they were.
+        m_records.group.RiMaHe = "(1,9,10)";
+        AnswerModalSoon([](QWidget *d) {
+            QVERIFY(qobject_cast<RecentSignaturePicker *>(d));
+            ButtonIn(d, "取消")->click();
+        });
+        ButtonIn(m_w->group(ShaRiMaHe), "选择")->click();
+        QCOMPARE(m_records.group.RiMaHe, QStringLiteral("(1,9,10)"));
+        QCOMPARE(m_w->sumField()->text(), QStringLiteral("(1,9,10)"));
+
+        // "分析" opens the shape window beside this one, above it, without waiting.
+        ButtonIn(m_w->group(ShaXingTaiHao), "分析")->click();
+        FrmZhuXuan_XingTai *shapes = m_w->findChild<FrmZhuXuan_XingTai *>();
+        QVERIFY(shapes && shapes->isVisible());
+        QVERIFY(!shapes->isModal());
+        QVERIFY(shapes->windowFlags() & Qt::WindowStaysOnTopHint);
+        ButtonIn(shapes, "关闭")->click();
+    }
 
     void startsAsOpened()
     {
