@@ -103,6 +103,7 @@ void FrmZhuXuan::build()
         l->addWidget(analyse);
         middle->addWidget(withMark(g, ShaXingTaiHao));
     }
+    QVBoxLayout *middleColumn = middle;  // a structured binding cannot be captured before clang 16
     const auto picked = [&](int slot, const QString &caption, const QString &label, const QString &name,
                             QString *field, Picker kind, std::int16_t *count) {
         PickedField p = pickedField(
@@ -112,7 +113,7 @@ void FrmZhuXuan::build()
                 if (count)
                     *count = 0;
             });
-        middle->addWidget(p.widget);
+        middleColumn->addWidget(p.widget);
         return p.field;
     };
     m_pairs = picked(ShaErMaZuHe, QStringLiteral("杀二码组合"), QStringLiteral("二码："), QStringLiteral("FlatEdit3"),
