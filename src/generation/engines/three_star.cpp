@@ -233,20 +233,10 @@ Result Generate(const Conditions &c)
     const auto sets = PassSets(c, c.newJiangHao);
     Result r;
     r.inForce = InForce(c, sets);
-    const int inForceCount = static_cast<int>(r.inForce.count());
     r.tolerance = SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown);
-    std::vector<std::uint8_t> kept(kCandidates, 0);
-    for (int n = 0; n < kCandidates; ++n) {
-        int passed = 0;
-        for (int s = 0; s < kSlotCount; ++s)
-            passed += r.inForce[static_cast<std::size_t>(s)] && sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(n)];
-        const int failed = inForceCount - passed;
-        if (failed < 10 && r.tolerance.used[static_cast<std::size_t>(failed)]) {
-            kept[static_cast<std::size_t>(n)] = 1;
-            ++r.count;
-        }
-    }
-    r.numbers = ModFunction::JoinFlagged(kept, 3);
+    const Candidates kept = SlotRules::KeptByTolerance(sets, r.inForce, r.tolerance.used);
+    r.count = static_cast<int>(kept.count());
+    r.numbers = SlotRules::JoinKept(kept, 3);
     return r;
 }
 

@@ -42,17 +42,6 @@ const std::array<Candidate, kCandidates> &table()
     return t;
 }
 
-const std::vector<int> &allCandidates()
-{
-    static const std::vector<int> all = [] {
-        std::vector<int> v(kCandidates);
-        for (int n = 0; n < kCandidates; ++n)
-            v[static_cast<std::size_t>(n)] = n;
-        return v;
-    }();
-    return all;
-}
-
 template <std::size_t N>
 bool ticked(const std::bitset<N> &bits, int index)
 {
@@ -192,12 +181,9 @@ Result Generate(const Conditions &c)
     r.inForce = InForce(c, sets);
     r.tolerance = SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown,
                                              SlotRules::ToleranceRule::ShownAndTickedNoTick);
-    const Candidates kept = SlotRules::KeptByTolerance(sets, r.inForce, allCandidates(), r.tolerance.used);
-    std::vector<std::uint8_t> flags(kCandidates, 0);
-    for (int n = 0; n < kCandidates; ++n)
-        flags[static_cast<std::size_t>(n)] = kept[static_cast<std::size_t>(n)];
+    const Candidates kept = SlotRules::KeptByTolerance(sets, r.inForce, r.tolerance.used);
     r.count = static_cast<int>(kept.count());
-    r.numbers = ModFunction::JoinFlagged(flags, 2);
+    r.numbers = SlotRules::JoinKept(kept, 2);
     return r;
 }
 

@@ -4,6 +4,8 @@
 // matching, banker digits and groups, pair kills, period fields, draw positions
 // and the field helpers. Pure: QtCore only.
 
+#include "model/base_set_text.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -170,6 +172,16 @@ std::bitset<Slots> InForceByPassLists(const std::array<std::bitset<N>, Slots> &s
     return in;
 }
 
+// The count of slots in force that do not list candidate n.
+template <std::size_t Slots, std::size_t N>
+int FailedSlots(const std::array<std::bitset<N>, Slots> &sets, const std::bitset<Slots> &inForce, int n)
+{
+    int failed = 0;
+    for (std::size_t s = 0; s < Slots; ++s)
+        failed += inForce[s] && !sets[s][static_cast<std::size_t>(n)];
+    return failed;
+}
+
 // The candidates (bits of N) whose count of failed slots in force is a used
 // tolerance value: each slot in force that lists a candidate counts once for it.
 template <std::size_t Slots, std::size_t N>
@@ -177,16 +189,36 @@ std::bitset<N> KeptByTolerance(const std::array<std::bitset<N>, Slots> &sets, co
                                const std::vector<int> &candidates, const DigitToggles &used)
 {
     std::bitset<N> kept;
-    const int inForceCount = static_cast<int>(inForce.count());
     for (int n : candidates) {
-        int passed = 0;
-        for (std::size_t s = 0; s < Slots; ++s)
-            passed += inForce[s] && sets[s][static_cast<std::size_t>(n)];
-        const int failed = inForceCount - passed;
+        const int failed = FailedSlots(sets, inForce, n);
         if (failed < 10 && used[static_cast<std::size_t>(failed)])
             kept.set(static_cast<std::size_t>(n));
     }
     return kept;
+}
+
+// The same over every candidate 0 .. N - 1.
+template <std::size_t Slots, std::size_t N>
+std::bitset<N> KeptByTolerance(const std::array<std::bitset<N>, Slots> &sets, const std::bitset<Slots> &inForce,
+                               const DigitToggles &used)
+{
+    std::bitset<N> kept;
+    for (std::size_t n = 0; n < N; ++n) {
+        const int failed = FailedSlots(sets, inForce, static_cast<int>(n));
+        if (failed < 10 && used[static_cast<std::size_t>(failed)])
+            kept.set(n);
+    }
+    return kept;
+}
+
+// The kept candidates written as a base set of `width` digits.
+template <std::size_t N>
+QString JoinKept(const std::bitset<N> &kept, int width)
+{
+    std::vector<std::uint8_t> flags(N, 0);
+    for (std::size_t n = 0; n < N; ++n)
+        flags[n] = kept[n];
+    return ModFunction::JoinFlagged(flags, width);
 }
 
 // "加载": the draws' digits at the ticked positions (in position order, or
