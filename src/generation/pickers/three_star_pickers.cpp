@@ -71,13 +71,15 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
     if (!context.record)
         return nullptr;
     TiaoJian3Xing &r = *context.record;
+    const auto layoutC = [&](QString *field) {
+        return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), field, context.store, parent);
+    };
     switch (kind) {
-    case Kind::DaXiao: return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), &r.DaXiao, context.store, parent);
-    case Kind::JiOu: return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), &r.JiOu, context.store, parent);
-    case Kind::BianZhong:
-        return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), &r.BianZhong, context.store, parent);
-    case Kind::Lu012: return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), &r.Lu012, context.store, parent);
-    case Kind::HeZhi: return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), &r.HeZhi, context.store, parent);
+    case Kind::DaXiao: return layoutC(&r.DaXiao);
+    case Kind::JiOu: return layoutC(&r.JiOu);
+    case Kind::BianZhong: return layoutC(&r.BianZhong);
+    case Kind::Lu012: return layoutC(&r.Lu012);
+    case Kind::HeZhi: return layoutC(&r.HeZhi);
     case Kind::XingTai: return std::make_unique<ShapePicker3>(context.store, &r.XingTai, parent);
     case Kind::RiMaHe:
     case Kind::RiMaCha:
