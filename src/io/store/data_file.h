@@ -3,7 +3,7 @@
 // All SQL text lives in this class; values from outside are bound as parameters.
 // No operation throws: failures come back as false, -1, nullopt or empty lists.
 
-#include "data/kaijiang_record.h"
+#include "core/draws/kaijiang_record.h"
 
 #include <QDate>
 #include <QList>

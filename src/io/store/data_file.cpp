@@ -1,9 +1,9 @@
-#include "data/data_store.h"
+#include "io/store/data_store.h"
 
-#include "data/draw_replies.h"
-#include "data/lookup_tables.h"
-#include "data/secret_box.h"
-#include "model/digit_attributes.h"
+#include "core/model/draw_numbers.h"
+#include "io/store/lookup_tables.h"
+#include "io/store/secret_box.h"
+#include "core/model/digit_attributes.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -565,7 +565,7 @@ DataStore::MergeResult DataStore::MergeDraws(const QList<KaiJiangRecord> &draws,
         insert.prepare(QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
         fix.prepare(QStringLiteral("UPDATE 开奖表 SET 开奖号 = ? WHERE 期号 = ?"));
         for (KaiJiangRecord r : draws) {
-            if (r.qiHao.isEmpty() || !r.riQi.isValid() || !DrawReplies::IsDrawNumber(r.kaiJiangHao))
+            if (r.qiHao.isEmpty() || !r.riQi.isValid() || !DrawNumbers::IsDrawNumber(r.kaiJiangHao))
                 continue;
             r.kaiJiangHao = r.kaiJiangHao.trimmed();
             find.bindValue(0, r.qiHao);
@@ -581,7 +581,7 @@ DataStore::MergeResult DataStore::MergeDraws(const QList<KaiJiangRecord> &draws,
                 continue;
             }
             if (storedNumber == r.kaiJiangHao
-                || (correction == Correction::MalformedOnly && DrawReplies::IsDrawNumber(storedNumber)
+                || (correction == Correction::MalformedOnly && DrawNumbers::IsDrawNumber(storedNumber)
                     && storedNumber.size() == 5))
                 continue;
             fix.bindValue(0, r.kaiJiangHao);
@@ -613,7 +613,7 @@ bool DataStore::ReplaceChongqingDays(const QList<ChongqingDay> &days)
             if (!exec(del))
                 return false;
             for (const KaiJiangRecord &r : d.draws)
-                if (DrawReplies::IsDrawNumber(r.kaiJiangHao) && !insertDraw(insert, r))
+                if (DrawNumbers::IsDrawNumber(r.kaiJiangHao) && !insertDraw(insert, r))
                     return false;
         }
         return true;
