@@ -3,14 +3,14 @@
 // (goal: under 300 ms) and the history download of "50000期", 848 day pages (goal:
 // under 15 s).
 
-#include "../tests/e2e/demo_process.h"
+#include "support/demo_process.h"
 
-#include "data/data_store.h"
-#include "data/draw_feeds.h"
-#include "data/draw_replies.h"
-#include "data/history_download.h"
-#include "data/secret_box.h"
-#include "online/http_client.h"
+#include "io/store/data_store.h"
+#include "io/feeds/draw_feeds.h"
+#include "core/draws/draw_replies.h"
+#include "io/feeds/history_download.h"
+#include "io/store/secret_box.h"
+#include "io/net/http_client.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // shown, beside setting the same text into a bare base-set field and beside
 // the engine alone, measured in the same run.
 
-#include "generation/engines/five_star.h"
-#include "generation/windows/five_star_window.h"
-#include "generation/engines/store_five_digit_lookup.h"
-#include "model/base_set_text.h"
-#include "ui/base_set_field.h"
+#include "core/generation/engines/five_star.h"
+#include "gui/generation/five_star_window.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "core/model/base_set_text.h"
+#include "gui/widgets/base_set_field.h"
 
 #include <QApplication>
 #include <QToolButton>

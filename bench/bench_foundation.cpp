@@ -1,10 +1,10 @@
 // Heavy paths of the number model and the data store, each beside a baseline
 // measured in the same run.
 
-#include "data/data_store.h"
-#include "data/lookup_tables.h"
-#include "data/secret_box.h"
-#include "model/base_set_text.h"
+#include "io/store/data_store.h"
+#include "io/store/lookup_tables.h"
+#include "io/store/secret_box.h"
+#include "core/model/base_set_text.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,15 +2,15 @@
 // 10 000 numbers, and a layout-B picker from "选择" to its filled grid of 1000
 // draws beside reading those draws alone; each pair from the same run.
 
-#include "data/data_store.h"
-#include "generation/engines/four_star.h"
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/four_star_pickers.h"
-#include "generation/pickers/pattern_pickers.h"
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "io/store/data_store.h"
+#include "core/generation/engines/four_star.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/four_star_pickers.h"
+#include "gui/generation/pickers/pattern_pickers.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
-#include "../tests/stored_draws.h"
+#include "support/stored_draws.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Five-star generation beside the cost of only writing 100 000 numbers as text,
 // measured in the same run. The lookup table is in memory, as after its first use.
 
-#include "data/data_store.h"
-#include "generation/engines/five_star.h"
-#include "generation/engines/store_five_digit_lookup.h"
-#include "model/base_set_text.h"
+#include "io/store/data_store.h"
+#include "core/generation/engines/five_star.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "core/model/base_set_text.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,20 +1,20 @@
 // Verification against history, random base sets and the draw analysis views,
 // each beside a baseline measured in the same run.
 
-#include "data/data_store.h"
-#include "model/base_set_text.h"
-#include "model/positions.h"
-#include "shell/analysis_window.h"
-#include "shell/draw_analysis.h"
-#include "tools/random_sets.h"
-#include "tools/random_sets_window.h"
-#include "tools/verification.h"
-#include "tools/verification_window.h"
-#include "ui/base_set_field.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/spin_field.h"
-#include "ui/position_row.h"
+#include "io/store/data_store.h"
+#include "core/model/base_set_text.h"
+#include "core/model/positions.h"
+#include "gui/analysis/analysis_window.h"
+#include "core/analysis/draw_analysis.h"
+#include "core/tools/random_sets.h"
+#include "gui/tools/random_sets_window.h"
+#include "core/tools/verification.h"
+#include "gui/tools/verification_window.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/spin_field.h"
+#include "gui/widgets/position_row.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "../tests/stored_draws.h"
+#include "support/stored_draws.h"
 #include <memory>
 
 namespace {

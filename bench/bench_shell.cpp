@@ -1,14 +1,14 @@
 // The main window's statistics and the start-up chain, each beside a baseline
 // measured in the same run.
 
-#include "../tests/e2e/demo_process.h"
-#include "../tests/support/shell_waits.h"
-#include "shell/draw_statistics.h"
-#include "shell/main_window.h"
-#include "shell/shell_app.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "widget_bench_main.h"
+#include "support/demo_process.h"
+#include "support/shell_waits.h"
+#include "core/analysis/draw_statistics.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/shell_app.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "support/widget_bench_main.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

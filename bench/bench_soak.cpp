@@ -5,13 +5,13 @@
 //
 //   build/bin/bench_soak [--benchmark_counters_tabular=true]
 
-#include "../tests/e2e/demo_process.h"
-#include "../tests/support/shell_waits.h"
-#include "shell/main_window.h"
-#include "shell/shell_app.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "widget_bench_main.h"
+#include "support/demo_process.h"
+#include "support/shell_waits.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/shell_app.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "support/widget_bench_main.h"
 
 #include <QApplication>
 #include <QComboBox>

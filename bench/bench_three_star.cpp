@@ -2,10 +2,10 @@
 // keystroke, each beside a baseline from the same run: writing the 1000 numbers
 // as text, and a refresh with no condition in force.
 
-#include "generation/engines/three_star.h"
-#include "generation/windows/three_star_window.h"
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "core/generation/engines/three_star.h"
+#include "gui/generation/three_star_window.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The set tools' heavy paths, each beside a baseline measured in the same run.
 
-#include "model/base_set_text.h"
-#include "tools/intersection.h"
-#include "tools/splice.h"
-#include "ui/base_set_field.h"
+#include "core/model/base_set_text.h"
+#include "core/tools/intersection.h"
+#include "core/tools/splice.h"
+#include "gui/widgets/base_set_field.h"
 
 #include <QApplication>
 #include <QStringList>

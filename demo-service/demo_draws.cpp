@@ -1,6 +1,6 @@
 #include "demo_draws.h"
 
-#include "data/lottery_schedule.h"
+#include "core/draws/lottery_schedule.h"
 
 #include <QMessageAuthenticationCode>
 

@@ -1,7 +1,7 @@
 // Base-set text rules: tidying is idempotent and yields a well-formed set; the
 // complement and the entries together cover every number of the width.
 #include "fuzz_support.h"
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

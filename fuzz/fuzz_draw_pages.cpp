@@ -1,6 +1,6 @@
 // The trend chart, the Hanoi chart and the per-day award pages: any page, however
 // large or deeply nested, parses quickly and yields only whole draws.
-#include "data/draw_replies.h"
+#include "core/draws/draw_replies.h"
 #include "fuzz_support.h"
 
 #include <QDate>

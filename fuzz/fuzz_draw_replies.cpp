@@ -1,5 +1,5 @@
 // Sync, list and newest-draw replies: whatever comes, only whole draws come out.
-#include "data/draw_replies.h"
+#include "core/draws/draw_replies.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -1,8 +1,8 @@
 // Replies of the plan and account service: list names are cut where they should be,
 // grids are four wide and hold every name, and no reply breaks the readers.
 #include "fuzz_support.h"
-#include "online/account.h"
-#include "online/plans.h"
+#include "core/online/account.h"
+#include "core/online/plans.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

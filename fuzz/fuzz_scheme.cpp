@@ -1,10 +1,10 @@
 // Condition schemes: whatever a window or the command line accepts, it writes back
 // in a form it reads again to the same conditions.
 #include "fuzz_support.h"
-#include "generation/engines/five_star.h"
-#include "generation/engines/four_star.h"
-#include "generation/engines/three_star.h"
-#include "generation/kit/scheme.h"
+#include "core/generation/engines/five_star.h"
+#include "core/generation/engines/four_star.h"
+#include "core/generation/engines/three_star.h"
+#include "core/generation/kit/scheme.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 // The version-check reply and the Date header it comes with.
 #include "fuzz_support.h"
-#include "shell/update_check.h"
+#include "core/update/update_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

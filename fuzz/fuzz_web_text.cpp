@@ -1,6 +1,6 @@
 // Reply bytes in any declared charset, and the body cut of the plan replies.
 #include "fuzz_support.h"
-#include "online/web_text.h"
+#include "core/online/web_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

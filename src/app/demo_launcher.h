@@ -2,7 +2,7 @@
 // Starts cuisun-demo-service from the program's folder on free loopback ports and
 // reads the addresses it prints.
 
-#include "data/service_addresses.h"
+#include "core/draws/service_addresses.h"
 
 #include <QProcess>
 #include <memory>

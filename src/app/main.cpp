@@ -1,14 +1,15 @@
 // cuisun: the desktop program.
 
-#include "data/data_paths.h"
+#include "io/platform/data_paths.h"
 #include "demo_launcher.h"
 #include "quit_signals.h"
 #include "web_engine_setup.h"
-#include "online/http_client.h"
-#include "shell/service_settings.h"
-#include "shell/shell_app.h"
-#include "shell/single_instance.h"
-#include "ui/message_box.h"
+#include "io/net/http_client.h"
+#include "gui/shell/service_settings_dialog.h"
+#include "io/platform/service_settings.h"
+#include "gui/shell/shell_app.h"
+#include "io/platform/single_instance.h"
+#include "gui/widgets/message_box.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

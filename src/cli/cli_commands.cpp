@@ -1,8 +1,8 @@
 #include "cli/cli_commands.h"
 
 #include "cli/json_out.h"
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 #include <QFile>
 #include <optional>

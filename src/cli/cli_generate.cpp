@@ -2,16 +2,16 @@
 
 #include "cli/cli_commands.h"
 #include "cli/json_out.h"
-#include "data/data_paths.h"
-#include "generation/engines/five_star.h"
-#include "generation/engines/three_star.h"
-#include "generation/engines/four_star.h"
-#include "generation/engines/two_star.h"
-#include "generation/engines/group_selection.h"
-#include "generation/kit/scheme.h"
-#include "generation/engines/store_five_digit_lookup.h"
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "io/platform/data_paths.h"
+#include "core/generation/engines/five_star.h"
+#include "core/generation/engines/three_star.h"
+#include "core/generation/engines/four_star.h"
+#include "core/generation/engines/two_star.h"
+#include "core/generation/engines/group_selection.h"
+#include "core/generation/kit/scheme.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 #include <QFile>
 #include <QJsonArray>

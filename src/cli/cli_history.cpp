@@ -3,11 +3,11 @@
 
 #include "cli/cli_commands.h"
 #include "cli/json_out.h"
-#include "data/data_paths.h"
-#include "data/data_store.h"
-#include "model/positions.h"
-#include "shell/draw_analysis.h"
-#include "tools/verification.h"
+#include "io/platform/data_paths.h"
+#include "io/store/data_store.h"
+#include "core/model/positions.h"
+#include "core/analysis/draw_analysis.h"
+#include "core/tools/verification.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,9 +63,9 @@ std::optional<int> openStore(DataStore &store, CliIo &io)
         CliBadInput(io, QStringLiteral("no data file at \"%1\"").arg(file));
         return std::nullopt;
     }
-    const int count = store.OpenFile(file) ? store.DrawCount() : -1;
+    const int count = store.file().OpenFile(file) ? store.draws().DrawCount() : -1;
     if (count < 0) {
-        CliBadInput(io, QStringLiteral("cannot read the data file \"%1\": %2").arg(file, store.LastError()));
+        CliBadInput(io, QStringLiteral("cannot read the data file \"%1\": %2").arg(file, store.file().LastError()));
         return std::nullopt;
     }
     return count;
@@ -94,7 +94,7 @@ int RunVerify(const QStringList &args, CliIo &io)
     if (!stored)
         return kCliBadInput;
     QStringList numbers;
-    for (const KaiJiangRecord &r : store.RecentDraws(periods, DataStore::DrawOrder::ByQiShu))
+    for (const KaiJiangRecord &r : store.draws().RecentDraws(periods, DrawTable::DrawOrder::ByQiShu))
         numbers << r.kaiJiangHao;
     if (periods > *stored)
         io.err << ModCheckHaoMa::ShortageMessage(*stored) << Qt::endl;
@@ -135,7 +135,7 @@ int RunAnalyse(const QStringList &args, CliIo &io)
     if (!openStore(store, io))
         return kCliBadInput;
     QList<DrawAnalysis::Draw> draws;
-    for (const KaiJiangRecord &r : store.RecentDraws(DrawAnalysis::kLoadedDraws, DataStore::DrawOrder::ByQiShu))
+    for (const KaiJiangRecord &r : store.draws().RecentDraws(DrawAnalysis::kLoadedDraws, DrawTable::DrawOrder::ByQiShu))
         draws.append({r.qiHao, r.kaiJiangHao});
     const DrawAnalysis::Table t = DrawAnalysis::Build(static_cast<DrawAnalysis::View>(view), draws, selection);
     for (const auto &row : t.rows) {

@@ -1,8 +1,8 @@
 // cuisun-cli splice and intersect: the set tools' engines, as the windows run them.
 
 #include "cli/cli_commands.h"
-#include "tools/intersection.h"
-#include "tools/splice.h"
+#include "core/tools/intersection.h"
+#include "core/tools/splice.h"
 
 int RunSplice(const QStringList &args, CliIo &io)
 {

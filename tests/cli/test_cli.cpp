@@ -1,5 +1,5 @@
-#include "../cli_process.h"
-#include "../data_file_cases.h"
+#include "support/cli_process.h"
+#include "support/data_file_cases.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

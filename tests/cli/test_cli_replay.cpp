@@ -2,7 +2,7 @@
 // output, standard error and the exit status byte for byte with the recorded files.
 // CUISUN_RECORD=1 writes the expected files instead (only when a change is meant).
 
-#include "data/data_store.h"
+#include "io/store/data_store.h"
 
 #include <QDir>
 #include <QFile>

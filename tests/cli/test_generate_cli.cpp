@@ -1,11 +1,11 @@
 // cuisun-cli generate against the engine the window calls, on the same data file.
 
-#include "generation/engines/five_star.h"
-#include "generation/engines/three_star.h"
-#include "generation/engines/four_star.h"
-#include "generation/engines/two_star.h"
-#include "generation/engines/group_selection.h"
-#include "generation/engines/store_five_digit_lookup.h"
+#include "core/generation/engines/five_star.h"
+#include "core/generation/engines/three_star.h"
+#include "core/generation/engines/four_star.h"
+#include "core/generation/engines/two_star.h"
+#include "core/generation/engines/group_selection.h"
+#include "io/store/store_five_digit_lookup.h"
 
 #include "support/cli_process.h"
 

@@ -1,10 +1,10 @@
 // cuisun-cli verify and analyse over a data file in a temporary folder.
 
-#include "../cli_process.h"
-#include "../stored_draws.h"
-#include "data/data_store.h"
-#include "shell/draw_analysis.h"
-#include "tools/verification.h"
+#include "support/cli_process.h"
+#include "support/stored_draws.h"
+#include "io/store/data_store.h"
+#include "core/analysis/draw_analysis.h"
+#include "core/tools/verification.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

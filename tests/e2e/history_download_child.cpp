@@ -1,9 +1,9 @@
 // Runs one history download into a data folder, so that a test can kill it part-way.
 // usage: history_download_child DATA_DIR AWARD_BASE NOW(ISO) ENTRY
 
-#include "data/data_store.h"
-#include "data/history_download.h"
-#include "online/http_client.h"
+#include "io/store/data_store.h"
+#include "io/feeds/history_download.h"
+#include "io/net/http_client.h"
 
 #include <QCoreApplication>
 

@@ -4,10 +4,10 @@
 //   STATE: start-up (the first sync waits), list (the first list load waits),
 //          minute (the minute lottery waits for its draw)
 
-#include "data/service_addresses.h"
-#include "online/http_client.h"
-#include "shell/shell_app.h"
-#include "ui/message_box.h"
+#include "core/draws/service_addresses.h"
+#include "io/net/http_client.h"
+#include "gui/shell/shell_app.h"
+#include "gui/widgets/message_box.h"
 
 #include <QApplication>
 #include <QComboBox>

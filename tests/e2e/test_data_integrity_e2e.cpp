@@ -3,12 +3,12 @@
 // Nothing stored may be lost or changed by a fault, no row may hold a number that is
 // not five digits, and the file must stay whole.
 
-#include "demo_process.h"
+#include "support/demo_process.h"
 
-#include "data/data_store.h"
-#include "data/draw_feeds.h"
-#include "data/history_download.h"
-#include "online/http_client.h"
+#include "io/store/data_store.h"
+#include "io/feeds/draw_feeds.h"
+#include "io/feeds/history_download.h"
+#include "io/net/http_client.h"
 #include "support/async_waits.h"
 #include "support/http_waits.h"
 

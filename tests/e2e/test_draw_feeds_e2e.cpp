@@ -2,13 +2,13 @@
 // loopback port, with a data file in a temporary folder. Both clocks are set to a
 // fixed day so that ids and numbers are the same on every run.
 
-#include "demo_process.h"
+#include "support/demo_process.h"
 
-#include "data/data_store.h"
-#include "data/draw_feeds.h"
-#include "data/draw_replies.h"
-#include "data/history_download.h"
-#include "online/http_client.h"
+#include "io/store/data_store.h"
+#include "io/feeds/draw_feeds.h"
+#include "core/draws/draw_replies.h"
+#include "io/feeds/history_download.h"
+#include "io/net/http_client.h"
 #include "support/async_waits.h"
 #include "support/http_waits.h"
 

@@ -1,16 +1,16 @@
 // Account, ranked-plans page and automatic extraction against the demo service.
 
-#include "demo_shell.h"
-#include "online/account_windows.h"
-#include "online/auto_extract_windows.h"
-#include "online/plan_page.h"
-#include "online/plans.h"
-#include "online/web_text.h"
-#include "shell/main_window.h"
-#include "shell/shell_app.h"
-#include "tools/intersection_window.h"
-#include "ui/base_set_field.h"
-#include "ui/message_box.h"
+#include "support/demo_shell.h"
+#include "gui/online/account_windows.h"
+#include "gui/online/auto_extract_windows.h"
+#include "gui/online/plan_page.h"
+#include "core/online/plans.h"
+#include "core/online/web_text.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/shell_app.h"
+#include "gui/tools/intersection_window.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/message_box.h"
 
 #include <QAction>
 #include <QComboBox>

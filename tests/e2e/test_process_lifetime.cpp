@@ -1,7 +1,7 @@
 // The desktop program and its demo service end together, however the program is told to
 // stop, and the service itself answers a stop signal at once.
 
-#include "demo_process.h"
+#include "support/demo_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>

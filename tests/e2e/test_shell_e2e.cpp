@@ -1,12 +1,12 @@
 // The desktop program's start-up chain and windows against the demo service.
 
-#include "demo_shell.h"
-#include "shell/download_window.h"
-#include "shell/main_window.h"
-#include "shell/shell_app.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/winning_check_registry.h"
+#include "support/demo_shell.h"
+#include "gui/shell/download_window.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/shell_app.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/winning_check_registry.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "../data_file_cases.h"
-#include "data/data_paths.h"
-#include "data/data_store.h"
-#include "data/secret_box.h"
-#include "model/digit_attributes.h"
+#include "support/data_file_cases.h"
+#include "io/platform/data_paths.h"
+#include "io/store/data_store.h"
+#include "io/store/secret_box.h"
+#include "core/model/digit_attributes.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../stored_draws.h"
+#include "support/stored_draws.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // rounds, which request wins when several are asked, the grid model and the batched
 // day replacement of the store.
 
-#include "data/data_store.h"
-#include "data/draw_feeds.h"
+#include "io/store/data_store.h"
+#include "io/feeds/draw_feeds.h"
 #include "support/async_waits.h"
 
 #include <QAbstractItemModelTester>

@@ -1,6 +1,6 @@
-#include "../e2e/demo_process.h"
-#include "online/http_client.h"
-#include "online/web_text.h"
+#include "support/demo_process.h"
+#include "io/net/http_client.h"
+#include "core/online/web_text.h"
 #include "support/http_waits.h"
 
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
-#include "shell/draw_statistics.h"
-#include "shell/single_instance.h"
-#include "shell/update_check.h"
+#include "core/analysis/draw_statistics.h"
+#include "io/platform/single_instance.h"
+#include "core/update/update_check.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // Waiting, in a test, for what an asynchronous operation brings: the feeds, the
 // history download, a request and the program's start-up.
 
-#include "data/draw_feeds.h"
-#include "data/history_download.h"
+#include "io/feeds/draw_feeds.h"
+#include "io/feeds/history_download.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

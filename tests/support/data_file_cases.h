@@ -3,7 +3,7 @@
 // <dir>/Data/Data.mdb in its broken form and remembers its bytes, so a test can
 // check that the program said so and left the file exactly as it was.
 
-#include "data/data_store.h"
+#include "io/store/data_store.h"
 
 #include <QByteArray>
 #include <QDir>

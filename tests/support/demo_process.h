@@ -2,9 +2,9 @@
 // Starts cuisun-demo-service on free loopback ports for a test or a benchmark and
 // stops it again.
 
-#include "data/service_addresses.h"
-#include "online/http_client.h"
-#include "../support/http_waits.h"
+#include "core/draws/service_addresses.h"
+#include "io/net/http_client.h"
+#include "support/http_waits.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #pragma once
 // The desktop program's start-up environment pointed at a running demo service.
 
-#include "demo_process.h"
-#include "shell/shell_app.h"
-#include "../support/shell_waits.h"
+#include "support/demo_process.h"
+#include "gui/shell/shell_app.h"
+#include "support/shell_waits.h"
 
 inline ShellEnvironment DemoShellEnvironment(const DemoProcess &demo, HttpClient &http, const QString &dataDir)
 {

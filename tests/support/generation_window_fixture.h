@@ -3,12 +3,12 @@
 // the main window's draws, the condition records, the window under test and
 // finders for its controls by slot.
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
-#include "generation/windows/generation_window.h"
+#include "io/store/data_store.h"
+#include "core/draws/draw_list_model.h"
+#include "gui/generation/generation_window.h"
 #include "support/widget_helpers.h"
-#include "ui/base_set_field.h"
-#include "ui/toggle_button.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

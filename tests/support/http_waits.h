@@ -2,7 +2,7 @@
 // One request's whole reply, waited for in a test.
 
 #include "async_waits.h"
-#include "online/http_client.h"
+#include "io/net/http_client.h"
 
 namespace TestSupport {
 

@@ -2,7 +2,7 @@
 // Engine tests write their cases as condition schemes: the inner text of a JSON
 // object, read the way `cuisun-cli generate` reads a scheme file.
 
-#include "generation/kit/scheme.h"
+#include "core/generation/kit/scheme.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

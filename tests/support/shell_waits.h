@@ -2,7 +2,7 @@
 // Starting the program's shell in a test and waiting for the main window.
 
 #include "http_waits.h"
-#include "shell/shell_app.h"
+#include "gui/shell/shell_app.h"
 
 namespace TestSupport {
 

@@ -2,7 +2,7 @@
 // Stored draws for tests and benchmarks: the numbers given, newest first, as
 // Chongqing draws counting down from 2026-12-13 period 059.
 
-#include "data/kaijiang_record.h"
+#include "core/draws/kaijiang_record.h"
 
 #include <QDir>
 #include <QFile>

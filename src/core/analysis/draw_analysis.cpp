@@ -1,8 +1,8 @@
-#include "shell/draw_analysis.h"
+#include "core/analysis/draw_analysis.h"
 
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
-#include "model/positions.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
+#include "core/model/positions.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "shell/draw_statistics.h"
+#include "core/analysis/draw_statistics.h"
 
-#include "model/digit_attributes.h"
-#include "model/positions.h"
+#include "core/model/digit_attributes.h"
+#include "core/model/positions.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "data/draw_list_model.h"
+#include "core/draws/draw_list_model.h"
 
 int DrawListModel::rowCount(const QModelIndex &parent) const
 {

@@ -1,4 +1,4 @@
-#include "data/draw_replies.h"
+#include "core/draws/draw_replies.h"
 
 #include <gumbo.h>
 
@@ -8,30 +8,9 @@
 
 namespace DrawReplies {
 
-bool IsNumeric(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-bool IsDrawNumber(QStringView s)
-{
-    s = s.trimmed();
-    return s.size() == 5 && IsNumeric(s);
-}
-
-bool IsPeriodId(QStringView id, int indexDigits)
-{
-    if (id.size() != 6 + indexDigits || !IsNumeric(id))
-        return false;
-    if (id.mid(6).toInt() < 1)
-        return false;
-    return QDate::fromString(u"20" + id.left(6).toString(), QStringLiteral("yyyyMMdd")).isValid();
-}
+using DrawNumbers::IsDrawNumber;
+using DrawNumbers::IsNumeric;
+using DrawNumbers::IsPeriodId;
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // Pure parsers of the draw replies and pages: texts in, draws out.
 
-#include "data/kaijiang_record.h"
+#include "core/draws/kaijiang_record.h"
+#include "core/model/draw_numbers.h"
 
 #include <QList>
 #include <QString>
@@ -18,15 +19,6 @@ struct FeedItem
 
 namespace DrawReplies {
 
-// True for a non-empty text of ASCII digits only.
-bool IsNumeric(QStringView s);
-
-// A draw number: exactly five decimal digits once blanks, CR and LF around it are
-// trimmed. Anything else is never shown as a draw nor stored.
-bool IsDrawNumber(QStringView s);
-// A period id of a stored lottery: yyMMdd of a real day followed by an index of
-// indexDigits digits from 1 (3 for Chongqing, 4 for Hanoi).
-bool IsPeriodId(QStringView id, int indexDigits);
 
 // Pages are refused before they are parsed when they are larger or nested deeper
 // than any real draw page: the parser's time grows with the square of the depth.

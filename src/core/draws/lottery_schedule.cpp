@@ -1,10 +1,10 @@
-#include "data/lottery_schedule.h"
+#include "core/draws/lottery_schedule.h"
 
-#include "data/draw_replies.h"
+#include "core/model/draw_numbers.h"
 
 namespace {
 
-using DrawReplies::IsNumeric;
+using DrawNumbers::IsNumeric;
 
 QString yyMMdd(const QDate &d)
 {
@@ -26,13 +26,6 @@ QString LotteryName(LotteryKind kind)
     case LotteryKind::HaNei: return QStringLiteral("河内5分彩");
     }
     return {};
-}
-
-QDateTime Clock::Now() const
-{
-    if (m_fixed.isValid())
-        return m_fixed;
-    return QDateTime::currentDateTime().addMSecs(m_offsetMs);
 }
 
 QString KaiJiangTime::Text(int index) const

@@ -12,22 +12,6 @@ enum class LotteryKind { ChongQing = 0, TengXun = 1, HaNei = 2 };
 // "重庆时时彩", "腾讯分分彩", "河内5分彩"
 QString LotteryName(LotteryKind kind);
 
-// "Now" for everything that depends on the time of day. Tests fix it; the update
-// check shifts it to the service's clock instead of setting the computer's clock.
-class Clock
-{
-public:
-    QDateTime Now() const;
-    void SetOffsetMs(qint64 ms) { m_offsetMs = ms; }
-    qint64 OffsetMs() const { return m_offsetMs; }
-    void SetFixed(const QDateTime &now) { m_fixed = now; }
-    void ClearFixed() { m_fixed = QDateTime(); }
-
-private:
-    qint64 m_offsetMs = 0;
-    QDateTime m_fixed;
-};
-
 // Time of day of each draw index, from 1. Entries a lottery does not write keep
 // what an earlier lottery wrote.
 class KaiJiangTime

@@ -1,4 +1,4 @@
-#include "data/service_addresses.h"
+#include "core/draws/service_addresses.h"
 
 #include <QDate>
 #include <QElapsedTimer>

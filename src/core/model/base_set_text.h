@@ -1,7 +1,7 @@
 #pragma once
 // Base sets (大底) as text: numbers of one width separated by single spaces.
 
-#include "model/string_bulider.h"
+#include "core/model/string_bulider.h"
 
 #include <QString>
 #include <QStringView>

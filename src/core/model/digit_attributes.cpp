@@ -1,4 +1,4 @@
-#include "model/digit_attributes.h"
+#include "core/model/digit_attributes.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "model/positions.h"
+#include "core/model/positions.h"
 
 namespace ModWeiShu {
 
@@ -9,6 +9,14 @@ QString Selection(const std::array<bool, 5> &on)
         if (on[static_cast<std::size_t>(i)])
             s.append(QChar(static_cast<char16_t>(u'1' + i)));
     return s;
+}
+
+QString Selection(const std::bitset<5> &on)
+{
+    std::array<bool, 5> a{};
+    for (std::size_t i = 0; i < 5; ++i)
+        a[i] = on.test(i);
+    return Selection(a);
 }
 
 bool IsSelection(QStringView selection)

@@ -7,12 +7,14 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <bitset>
 
 namespace ModWeiShu {
 
 inline constexpr std::array<const char *, 5> kPositionNames{"万", "千", "百", "十", "个"};
 
 QString Selection(const std::array<bool, 5> &on);
+QString Selection(const std::bitset<5> &on);  // bit 0 is 万
 // Digits 1..5, strictly ascending; the empty text (no position) counts as one.
 bool IsSelection(QStringView selection);
 // 统计号: the draw's characters at the selection's positions, in position order.

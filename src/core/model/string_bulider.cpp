@@ -1,4 +1,4 @@
-#include "model/string_bulider.h"
+#include "core/model/string_bulider.h"
 
 void StringBulider::grow(std::int64_t bytes)
 {

@@ -1,6 +1,6 @@
-#include "online/account.h"
+#include "core/online/account.h"
 
-#include "online/web_text.h"
+#include "core/online/web_text.h"
 
 namespace Account {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The account's requests and rules: captcha, login, sign-up (pure, QtCore only).
 
-#include "data/service_addresses.h"
+#include "core/draws/service_addresses.h"
 
 #include <QDateTime>
 #include <QString>

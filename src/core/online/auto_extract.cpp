@@ -1,4 +1,4 @@
-#include "online/auto_extract.h"
+#include "core/online/auto_extract.h"
 
 namespace AutoTiChu {
 

@@ -1,6 +1,6 @@
-#include "online/plans.h"
+#include "core/online/plans.h"
 
-#include "online/web_text.h"
+#include "core/online/web_text.h"
 
 #include <QTime>
 

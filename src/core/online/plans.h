@@ -2,8 +2,8 @@
 // Plan lists and plan texts of the plan service: requests, replies and the play-type
 // tables (pure, QtCore only).
 
-#include "data/lottery_schedule.h"
-#include "data/service_addresses.h"
+#include "core/draws/lottery_schedule.h"
+#include "core/draws/service_addresses.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "online/web_text.h"
+#include "core/online/web_text.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "tools/intersection.h"
+#include "core/tools/intersection.h"
 
-#include "model/base_set_text.h"
-#include "model/string_bulider.h"
-#include "tools/set_items.h"
+#include "core/model/base_set_text.h"
+#include "core/model/string_bulider.h"
+#include "core/tools/set_items.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "tools/random_sets.h"
+#include "core/tools/random_sets.h"
 
-#include "model/base_set_text.h"
-#include "model/positions.h"
+#include "core/model/base_set_text.h"
+#include "core/model/positions.h"
 
 #include <algorithm>
 

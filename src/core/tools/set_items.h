@@ -4,7 +4,7 @@
 // so a pasted list with line breaks reads as the user sees it; runs of
 // separators count as one.
 
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 #include <QStringView>
 

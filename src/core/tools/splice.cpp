@@ -1,8 +1,8 @@
-#include "tools/splice.h"
+#include "core/tools/splice.h"
 
-#include "model/base_set_text.h"
-#include "model/string_bulider.h"
-#include "tools/set_items.h"
+#include "core/model/base_set_text.h"
+#include "core/model/string_bulider.h"
+#include "core/tools/set_items.h"
 
 #include <cstdint>
 #include <vector>

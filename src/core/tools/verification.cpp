@@ -1,6 +1,6 @@
-#include "tools/verification.h"
+#include "core/tools/verification.h"
 
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 namespace ModCheckHaoMa {
 

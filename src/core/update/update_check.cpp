@@ -1,4 +1,4 @@
-#include "shell/update_check.h"
+#include "core/update/update_check.h"
 
 #include <QLocale>
 #include <QTimeZone>

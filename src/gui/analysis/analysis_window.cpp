@@ -1,8 +1,8 @@
-#include "shell/analysis_window.h"
+#include "gui/analysis/analysis_window.h"
 
-#include "data/data_store.h"
-#include "ui/data_grid.h"
-#include "ui/position_row.h"
+#include "io/store/draw_table.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/position_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ void showTable(DataGrid *grid, const DrawAnalysis::Table &t)
 
 }  // namespace
 
-FrmJiangHao::FrmJiangHao(DataStore &store, QWidget *parent)
+FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
     , m_store(store)
@@ -104,7 +104,7 @@ void FrmJiangHao::showView(DrawAnalysis::View view, bool reload)
     m_view = view;
     if (reload) {
         m_draws.clear();
-        for (const KaiJiangRecord &r : m_store.RecentDraws(DrawAnalysis::kLoadedDraws, DataStore::DrawOrder::ByQiShu))
+        for (const KaiJiangRecord &r : m_store.RecentDraws(DrawAnalysis::kLoadedDraws, DrawTable::DrawOrder::ByQiShu))
             m_draws.append({r.qiHao, r.kaiJiangHao});
     }
     showTable(m_grid, DrawAnalysis::Build(view, m_draws, Selection()));

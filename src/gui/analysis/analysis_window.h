@@ -2,13 +2,13 @@
 // "开奖号分析" (FrmJiangHao): the newest stored draws in seven analysis views
 // (engine: draw_analysis.h).
 
-#include "shell/draw_analysis.h"
+#include "core/analysis/draw_analysis.h"
 
 #include <QList>
 #include <QWidget>
 
 class DataGrid;
-class DataStore;
+class DrawTable;
 class QLabel;
 class QPushButton;
 class PositionRow;
@@ -19,7 +19,7 @@ class FrmJiangHao : public QWidget
     Q_OBJECT
 
 public:
-    explicit FrmJiangHao(DataStore &store, QWidget *parent = nullptr);
+    explicit FrmJiangHao(DrawTable &store, QWidget *parent = nullptr);
 
     ToggleRow *ViewButtons() const { return m_views; }
     PositionRow *Positions() const { return m_positions; }
@@ -37,7 +37,7 @@ private:
     void showView(DrawAnalysis::View view, bool reload);
     void onPositionToggled();
 
-    DataStore &m_store;
+    DrawTable &m_store;
     DrawAnalysis::View m_view = DrawAnalysis::View::JiBen;
     QList<DrawAnalysis::Draw> m_draws;
     ToggleRow *m_views;

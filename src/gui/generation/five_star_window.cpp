@@ -1,12 +1,12 @@
-#include "generation/windows/five_star_window.h"
+#include "gui/generation/five_star_window.h"
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
-#include "generation/engines/store_five_digit_lookup.h"
-#include "generation/kit/scheme.h"
-#include "generation/pickers/five_star_pickers.h"
-#include "model/base_set_text.h"
-#include "ui/base_set_field.h"
+#include "io/store/draw_table.h"
+#include "core/draws/draw_list_model.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "core/generation/kit/scheme.h"
+#include "gui/generation/pickers/five_star_pickers.h"
+#include "core/model/base_set_text.h"
+#include "gui/widgets/base_set_field.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ GenerationWindow::Spec spec()
 
 Frm5Xing *Frm5Xing::Open(const GenerationEnv &env, QWidget *owner)
 {
-    return OpenOnce(g_instance, env, owner);
+    return OpenOnce(g_instance, [&] { return new Frm5Xing(env, owner); }, OnClose::Keep);
 }
 
 Frm5Xing *Frm5Xing::Instance()
@@ -195,13 +195,13 @@ void Frm5Xing::openPicker(int slot)
     case FiveStar::ShaXingTai: kind = Kind::XingTai; break;
     default: return;
     }
-    FiveStarPickers::Open(kind, {m_env.store, today(), &record()}, this);
+    FiveStarPickers::Open(kind, {m_env.storedDraws, today(), &record()}, this);
 }
 
 void Frm5Xing::openSignaturePicker(bool difference)
 {
     FiveStarPickers::Open(difference ? FiveStarPickers::Kind::RiMaCha : FiveStarPickers::Kind::RiMaHe,
-                          {m_env.store, today(), &record()}, this);
+                          {m_env.storedDraws, today(), &record()}, this);
     const TiaoJian5Xing &r = record();
     QLineEdit *periods = difference ? m_c.diffPeriods : m_c.sumPeriods;
     periods->setText(QString::number(difference ? r.RiMaChaQiShu : r.RiMaHeQiShu));
@@ -210,7 +210,7 @@ void Frm5Xing::openSignaturePicker(bool difference)
 void Frm5Xing::openSignatureViewer(bool difference)
 {
     record().LookKind = difference ? 2 : 1;
-    FiveStarPickers::Open(FiveStarPickers::Kind::LookRiMa, {m_env.store, today(), &record()}, this);
+    FiveStarPickers::Open(FiveStarPickers::Kind::LookRiMa, {m_env.storedDraws, today(), &record()}, this);
 }
 
 void Frm5Xing::clearSignatures(bool difference)
@@ -229,11 +229,11 @@ void Frm5Xing::loadRecentNumbers()
 {
     m_load->setEnabled(false);
     // An unreadable data file leaves the field as the user had it.
-    const bool readable = m_env.store && m_env.store->IsOpen();
+    const bool readable = m_env.storedDraws && m_env.storedDraws->IsOpen();
     QStringList numbers;
     if (readable)
         for (const KaiJiangRecord &r :
-             m_env.store->RecentDraws(m_recentPeriods->text(), DataStore::DrawOrder::ByQiHao))
+             m_env.storedDraws->RecentDraws(m_recentPeriods->text(), DrawTable::DrawOrder::ByQiHao))
             numbers << r.kaiJiangHao;
     m_load->setEnabled(true);
     if (readable)

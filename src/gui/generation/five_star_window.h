@@ -3,8 +3,8 @@
 // generation-window kit. Every rule (slots, tolerance, marks, list renewal,
 // field checks) lives in engines/five_star.h.
 
-#include "generation/engines/five_star.h"
-#include "generation/windows/generation_window.h"
+#include "core/generation/engines/five_star.h"
+#include "gui/generation/generation_window.h"
 
 #include <array>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "generation/windows/four_star_window.h"
+#include "gui/generation/four_star_window.h"
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
-#include "generation/kit/scheme.h"
-#include "generation/pickers/four_star_pickers.h"
-#include "generation/pickers/picker_widgets.h"
-#include "model/base_set_text.h"
-#include "ui/base_set_field.h"
+#include "io/store/draw_table.h"
+#include "core/draws/draw_list_model.h"
+#include "core/generation/kit/scheme.h"
+#include "gui/generation/pickers/four_star_pickers.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "core/model/base_set_text.h"
+#include "gui/widgets/base_set_field.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,7 +39,7 @@ GenerationWindow::Spec spec()
 
 Frm4Xing *Frm4Xing::Open(const GenerationEnv &env, QWidget *owner)
 {
-    return OpenOnce(g_instance, env, owner);
+    return OpenOnce(g_instance, [&] { return new Frm4Xing(env, owner); }, OnClose::Keep);
 }
 
 Frm4Xing *Frm4Xing::Instance()
@@ -90,7 +90,7 @@ void Frm4Xing::build()
         [this](bool difference) { openSignaturePicker(difference); },
         [this](bool difference) {
             record().LookKind = difference ? 2 : 1;
-            FourStarPickers::Open(FourStarPickers::Kind::LookRiMa, {m_env.store, &record()}, this);
+            FourStarPickers::Open(FourStarPickers::Kind::LookRiMa, {m_env.storedDraws, m_env.lookups, &record()}, this);
         },
         [this](bool difference) { clearSignatures(difference); });
     const RecentNumbers recent = recentNumbersGroup(
@@ -101,7 +101,7 @@ void Frm4Xing::build()
     connect(m_c.recent->button(QStringLiteral("加载")), &QPushButton::clicked, this, &Frm4Xing::loadRecentNumbers);
     connect(m_c.recent->button(QStringLiteral("排序")), &QPushButton::clicked, this,
             [this] { m_c.recent->setText(SortedNumbers(m_c.recent->edit()->ruleText())); });
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11110), m_c.recent);
+    m_positions = new PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11110), m_c.recent);
     m_positions->setObjectName(QStringLiteral("WeiShu"));
     // Positions do not recount; exactly four of them name the draw's digits.
     connect(m_positions, &ToggleRow::toggled, this, [this] {
@@ -127,7 +127,7 @@ void Frm4Xing::build()
 
 SlotRules::Positions Frm4Xing::positions() const
 {
-    return PickerWidgets::PositionsOf(m_positions);
+    return m_positions->Positions();
 }
 
 FourStar::Conditions Frm4Xing::CurrentConditions() const
@@ -201,13 +201,13 @@ void Frm4Xing::openPicker(int slot)
     case FourStar::ShaXingTai: kind = Kind::XingTai; break;
     default: return;
     }
-    FourStarPickers::Open(kind, {m_env.store, &record()}, this);
+    FourStarPickers::Open(kind, {m_env.storedDraws, m_env.lookups, &record()}, this);
 }
 
 void Frm4Xing::openSignaturePicker(bool difference)
 {
     FourStarPickers::Open(difference ? FourStarPickers::Kind::RiMaCha : FourStarPickers::Kind::RiMaHe,
-                          {m_env.store, &record()}, this);
+                          {m_env.storedDraws, m_env.lookups, &record()}, this);
     showRecentCount(m_c, record(), difference);
 }
 
@@ -219,12 +219,12 @@ void Frm4Xing::clearSignatures(bool difference)
 void Frm4Xing::loadRecentNumbers()
 {
     // An unreadable data file leaves the field as the user had it.
-    if (!m_env.store || !m_env.store->IsOpen())
+    if (!m_env.storedDraws || !m_env.storedDraws->IsOpen())
         return;
     QPushButton *load = m_c.recent->button(QStringLiteral("加载"));
     load->setEnabled(false);
     QStringList numbers;
-    for (const KaiJiangRecord &r : m_env.store->RecentDraws(m_recentPeriods->text(), DataStore::DrawOrder::ByQiHao))
+    for (const KaiJiangRecord &r : m_env.storedDraws->RecentDraws(m_recentPeriods->text(), DrawTable::DrawOrder::ByQiHao))
         numbers << r.kaiJiangHao;
     load->setEnabled(true);
     m_c.recent->setText(FourStar::RecentNumbersText(numbers, positions()));

@@ -3,8 +3,9 @@
 // generation-window kit. Every rule (failure counts, tolerance, marks, list
 // renewal, shapes, field rules) lives in engines/four_star.h.
 
-#include "generation/engines/four_star.h"
-#include "generation/windows/generation_window.h"
+#include "gui/widgets/position_row.h"
+#include "core/generation/engines/four_star.h"
+#include "gui/generation/generation_window.h"
 
 class Frm4Xing : public GenerationWindow
 {
@@ -54,6 +55,6 @@ private:
 
     StarControls m_c;
     QSpinBox *m_recentPeriods = nullptr;  // "期数："
-    ToggleRow *m_positions = nullptr;     // "位数：" 万 千 百 十 个
+    PositionRow *m_positions = nullptr;     // "位数：" 万 千 百 十 个
     int m_pauseMs = 1000;
 };

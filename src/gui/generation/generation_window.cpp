@@ -1,13 +1,14 @@
-#include "generation/windows/generation_window.h"
+#include "gui/generation/generation_window.h"
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
-#include "generation/kit/winning_check.h"
-#include "model/base_set_text.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/winning_check_registry.h"
+#include "io/store/draw_table.h"
+#include "core/draws/draw_list_model.h"
+#include "core/generation/kit/winning_check.h"
+#include "core/model/base_set_text.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/mark_pictures.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/winning_check_registry.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,8 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -32,23 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kMarkSize = 16;
-
-// A filled disc of the mark's size; sign then draws the white sign on it.
-template <typename Sign>
-QPixmap roundMark(const QColor &fill, Sign sign)
-{
-    QPixmap pm(kMarkSize, kMarkSize);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1, kMarkSize - 1));
-    sign(p);
-    return pm;
-}
 
 void keepPlaceWhenHidden(QWidget *w)
 {
@@ -69,33 +51,6 @@ FocusFrame *frameField(BaseSetField *field)
 
 }  // namespace
 
-// ---- FocusFrame ------------------------------------------------------------
-
-FocusFrame::FocusFrame(QWidget *field, QWidget *parent) : QFrame(parent), m_field(field)
-{
-    auto *l = new QVBoxLayout(this);
-    l->setContentsMargins(2, 2, 2, 2);  // the frame stands just outside the field
-    l->addWidget(field);
-    field->installEventFilter(this);
-    m_focused = field->hasFocus();
-}
-
-bool FocusFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        m_focused = event->type() == QEvent::FocusIn;
-        update();
-    }
-    return QFrame::eventFilter(watched, event);
-}
-
-void FocusFrame::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setPen(color());
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 // ---- GenerationWindow --------------------------------------------------------
 
 GenerationWindow::GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner)
@@ -114,28 +69,6 @@ GenerationWindow::GenerationWindow(const GenerationEnv &env, const Spec &spec, Q
 }
 
 GenerationWindow::~GenerationWindow() = default;
-
-QPixmap GenerationWindow::DuiPicture()
-{
-    return roundMark(QColor(0, 150, 60), [](QPainter &p) {
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        QPainterPath tick;
-        tick.moveTo(4, 8.5);
-        tick.lineTo(7, 11.5);
-        tick.lineTo(12, 5);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(tick);
-    });
-}
-
-QPixmap GenerationWindow::ErrPicture()
-{
-    return roundMark(QColor(220, 30, 30), [](QPainter &p) {
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(5, 5), QPointF(11, 11));
-        p.drawLine(QPointF(11, 5), QPointF(5, 11));
-    });
-}
 
 QString GenerationWindow::GetHaoMa() const
 {
@@ -212,7 +145,7 @@ QWidget *GenerationWindow::withMark(QGroupBox *box, int slot)
     m_groups[static_cast<std::size_t>(slot)] = box;
     auto *mark = new QLabel(this);
     mark->setObjectName(QStringLiteral("Image%1").arg(slot));
-    mark->setFixedSize(kMarkSize, kMarkSize);
+    mark->setFixedSize(MarkPictures::kSize, MarkPictures::kSize);
     keepPlaceWhenHidden(mark);
     mark->hide();
     m_marks[static_cast<std::size_t>(slot)] = mark;
@@ -718,7 +651,7 @@ void GenerationWindow::showMarks(const std::vector<SlotRules::Mark> &marks)
             continue;  // a slot not in force keeps its mark as it is
         const bool hit = marks[slot] == SlotRules::Mark::Hit;
         QLabel *m = m_marks[slot];
-        m->setPixmap(hit ? DuiPicture() : ErrPicture());
+        m->setPixmap(hit ? MarkPictures::Dui() : MarkPictures::Err());
         m->setProperty("mark", hit ? QStringLiteral("dui") : QStringLiteral("err"));
         m->show();
     }
@@ -790,11 +723,11 @@ void GenerationWindow::setJiangHaoFrom(const SlotRules::Positions &positions,
 std::optional<QStringList> GenerationWindow::recentDrawNumbers(const QString &periods, bool byQiShu) const
 {
     // An unreadable data file leaves the field as the user had it.
-    if (!m_env.store || !m_env.store->IsOpen())
+    if (!m_env.storedDraws || !m_env.storedDraws->IsOpen())
         return std::nullopt;
     QStringList numbers;
-    const auto order = byQiShu ? DataStore::DrawOrder::ByQiShu : DataStore::DrawOrder::ByQiHao;
-    for (const KaiJiangRecord &r : m_env.store->RecentDraws(periods, order))
+    const auto order = byQiShu ? DrawTable::DrawOrder::ByQiShu : DrawTable::DrawOrder::ByQiHao;
+    for (const KaiJiangRecord &r : m_env.storedDraws->RecentDraws(periods, order))
         numbers << r.kaiJiangHao;
     return numbers;
 }

@@ -5,11 +5,12 @@
 // tolerance row, the mark pictures, the winning check's common steps, hiding
 // on close and the condition-scheme menu items live here once.
 
-#include "generation/kit/condition_records.h"
-#include "generation/kit/slot_rules.h"
-#include "ui/base_set_field.h"
-#include "ui/bring_to_front.h"
-#include "ui/toggle_button.h"
+#include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/slot_rules.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/bring_to_front.h"
+#include "gui/widgets/focus_frame.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -23,7 +24,8 @@
 #include <vector>
 
 class BaseSetField;
-class DataStore;
+class DrawTable;
+class LookupQueries;
 class DrawListModel;
 class FiveDigitLookup;
 class QAbstractButton;
@@ -39,32 +41,11 @@ class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
 
-// A thin frame drawn just outside a multi-line field: blue while the field has
-// the focus, grey otherwise.
-class FocusFrame : public QFrame
-{
-    Q_OBJECT
-
-public:
-    FocusFrame(QWidget *field, QWidget *parent = nullptr);
-
-    static QColor FocusedColor() { return QColor(0, 120, 215); }
-    static QColor UnfocusedColor() { return QColor(160, 160, 160); }
-    QColor color() const { return m_focused ? FocusedColor() : UnfocusedColor(); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QWidget *m_field;
-    bool m_focused = false;
-};
-
 // What a generation window needs of the program around it.
 struct GenerationEnv
 {
-    DataStore *store = nullptr;          // "加载" and the pickers; kept open by the program
+    DrawTable *storedDraws = nullptr;    // "加载" and the pickers; kept open by the program
+    LookupQueries *lookups = nullptr;    // 四星号 for the four-star shape picker
     DrawListModel *draws = nullptr;      // the main window's draws, newest first
     QString dataDir;                     // where 五星号 is read from, when lookup is not given
     FiveDigitLookup *lookup = nullptr;   // 五星号 already at hand (tests, benchmarks)
@@ -141,8 +122,6 @@ public:
     FocusFrame *focusFrame(int index) const { return m_frames.value(index); }
 
     // Hit and miss pictures, drawn by the program.
-    static QPixmap DuiPicture();
-    static QPixmap ErrPicture();
 
 protected:
     // ---- what a window adds ----
@@ -369,16 +348,6 @@ private:
     QAction *m_loadScheme = nullptr;
     QLabel *m_time = nullptr;
 };
-
-// Creates a one-instance window on first use; afterwards shows and raises it.
-template <typename W>
-W *OpenOnce(QPointer<W> &instance, const GenerationEnv &env, QWidget *owner)
-{
-    if (!instance)
-        instance = new W(env, owner);
-    BringToFront(instance);
-    return instance;
-}
 
 template <std::size_t N>
 void GenerationWindow::readRow(const ToggleRow *row, std::bitset<N> &bits, int offset)

@@ -1,10 +1,10 @@
-#include "generation/windows/group_window.h"
+#include "gui/generation/group_window.h"
 
-#include "generation/kit/scheme.h"
-#include "generation/pickers/group_pickers.h"
-#include "generation/pickers/picker_widgets.h"
-#include "ui/base_set_field.h"
-#include "ui/message_box.h"
+#include "core/generation/kit/scheme.h"
+#include "gui/generation/pickers/group_pickers.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/message_box.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -50,7 +50,7 @@ GenerationWindow::Spec spec()
 
 FrmZhuXuan *FrmZhuXuan::Open(const GenerationEnv &env, QWidget *owner)
 {
-    return OpenOnce(g_instance, env, owner);
+    return OpenOnce(g_instance, [&] { return new FrmZhuXuan(env, owner); }, OnClose::Keep);
 }
 
 FrmZhuXuan *FrmZhuXuan::Instance()
@@ -97,7 +97,7 @@ void FrmZhuXuan::build()
         watch(m_shapes);
         auto *analyse = button(QStringLiteral("分析"));
         // The analysis window stays open beside this one; nothing waits for it.
-        connect(analyse, &QPushButton::clicked, this, [this] { GroupPickers::OpenXingTai(m_env.store, this); });
+        connect(analyse, &QPushButton::clicked, this, [this] { GroupPickers::OpenXingTai(m_env.storedDraws, this); });
         l->addWidget(m_shapes);
         l->addStretch(1);
         l->addWidget(analyse);
@@ -108,7 +108,7 @@ void FrmZhuXuan::build()
                             QString *field, Picker kind, std::int16_t *count) {
         PickedField p = pickedField(
             slot, caption, label, name, QStringLiteral("选择"), field,
-            [this, kind] { GroupPickers::Open(kind, m_env.store, record(), this); }, QStringLiteral("清空"),
+            [this, kind] { GroupPickers::Open(kind, m_env.storedDraws, record(), this); }, QStringLiteral("清空"),
             [count] {
                 if (count)
                     *count = 0;
@@ -131,7 +131,7 @@ void FrmZhuXuan::build()
     connect(m_recent->button(QStringLiteral("加载")), &QPushButton::clicked, this, &FrmZhuXuan::loadRecentNumbers);
     connect(m_recent->button(QStringLiteral("排序")), &QPushButton::clicked, this,
             [this] { m_recent->setText(SortedNumbers(m_recent->edit()->ruleText())); });
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11100), m_recent);
+    m_positions = new PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11100), m_recent);
     m_positions->setObjectName(QStringLiteral("WeiShu"));
     // Positions do not recount; exactly three of them name the draw's digits.
     connect(m_positions, &ToggleRow::toggled, this, [this] {
@@ -153,7 +153,7 @@ void FrmZhuXuan::build()
 
 SlotRules::Positions FrmZhuXuan::positions() const
 {
-    return PickerWidgets::PositionsOf(m_positions);
+    return m_positions->Positions();
 }
 
 GroupSelection::Conditions FrmZhuXuan::CurrentConditions() const

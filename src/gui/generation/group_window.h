@@ -3,8 +3,9 @@
 // generation-window kit. Every rule (pass lists, tolerance, marks, complements,
 // the conversion to straight numbers, loading) lives in engines/group_selection.h.
 
-#include "generation/engines/group_selection.h"
-#include "generation/windows/generation_window.h"
+#include "gui/widgets/position_row.h"
+#include "core/generation/engines/group_selection.h"
+#include "gui/generation/generation_window.h"
 
 class FrmZhuXuan : public GenerationWindow
 {
@@ -62,6 +63,6 @@ private:
     QLineEdit *m_diffField = nullptr;      // FlatEdit5
     BaseSetField *m_recent = nullptr;      // FlatEdit7
     QSpinBox *m_recentPeriods = nullptr;   // FlatEdit8
-    ToggleRow *m_positions = nullptr;      // "位数：" 万 千 百 十 个
+    PositionRow *m_positions = nullptr;      // "位数：" 万 千 百 十 个
     QAction *m_toStraight = nullptr;
 };

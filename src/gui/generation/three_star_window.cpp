@@ -1,11 +1,11 @@
-#include "generation/windows/three_star_window.h"
+#include "gui/generation/three_star_window.h"
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
-#include "generation/kit/scheme.h"
-#include "generation/pickers/picker_widgets.h"
-#include "generation/pickers/three_star_pickers.h"
-#include "ui/base_set_field.h"
+#include "io/store/draw_table.h"
+#include "core/draws/draw_list_model.h"
+#include "core/generation/kit/scheme.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "gui/generation/pickers/three_star_pickers.h"
+#include "gui/widgets/base_set_field.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ GenerationWindow::Spec spec()
 
 Frm3Xing *Frm3Xing::Open(const GenerationEnv &env, QWidget *owner)
 {
-    return OpenOnce(g_instance, env, owner);
+    return OpenOnce(g_instance, [&] { return new Frm3Xing(env, owner); }, OnClose::Keep);
 }
 
 Frm3Xing *Frm3Xing::Instance()
@@ -89,7 +89,7 @@ void Frm3Xing::build()
     connect(m_c.recent->button(QStringLiteral("加载")), &QPushButton::clicked, this, &Frm3Xing::loadRecentNumbers);
     connect(m_c.recent->button(QStringLiteral("排序")), &QPushButton::clicked, this,
             [this] { m_c.recent->setText(SortedNumbers(m_c.recent->edit()->ruleText())); });
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11100), m_c.recent);
+    m_positions = new PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11100), m_c.recent);
     m_positions->setObjectName(QStringLiteral("WeiShu"));
     // Positions do not recount; exactly three of them name the draw's digits.
     connect(m_positions, &ToggleRow::toggled, this, [this] {
@@ -111,7 +111,7 @@ void Frm3Xing::build()
 
 SlotRules::Positions Frm3Xing::positions() const
 {
-    return PickerWidgets::PositionsOf(m_positions);
+    return m_positions->Positions();
 }
 
 ThreeStar::Conditions Frm3Xing::CurrentConditions() const
@@ -179,20 +179,20 @@ void Frm3Xing::openPicker(int slot)
     case ThreeStar::ShaXingTai: kind = Kind::XingTai; break;
     default: return;
     }
-    ThreeStarPickers::Open(kind, {m_env.store, &record()}, this);
+    ThreeStarPickers::Open(kind, {m_env.storedDraws, &record()}, this);
 }
 
 void Frm3Xing::openSignaturePicker(bool difference)
 {
     ThreeStarPickers::Open(difference ? ThreeStarPickers::Kind::RiMaCha : ThreeStarPickers::Kind::RiMaHe,
-                           {m_env.store, &record()}, this);
+                           {m_env.storedDraws, &record()}, this);
     showRecentCount(m_c, record(), difference);
 }
 
 void Frm3Xing::openSignatureViewer(bool difference)
 {
     record().LookKind = difference ? 2 : 1;
-    ThreeStarPickers::Open(ThreeStarPickers::Kind::LookRiMa, {m_env.store, &record()}, this);
+    ThreeStarPickers::Open(ThreeStarPickers::Kind::LookRiMa, {m_env.storedDraws, &record()}, this);
 }
 
 void Frm3Xing::clearSignatures(bool difference)

@@ -3,8 +3,9 @@
 // generation-window kit. Every rule (pass lists, tolerance, marks, list
 // renewal, shape tables, field rules) lives in engines/three_star.h.
 
-#include "generation/engines/three_star.h"
-#include "generation/windows/generation_window.h"
+#include "gui/widgets/position_row.h"
+#include "core/generation/engines/three_star.h"
+#include "gui/generation/generation_window.h"
 
 class Frm3Xing : public GenerationWindow
 {
@@ -53,5 +54,5 @@ private:
     StarControls m_c;  // FlatEdit2 .. FlatEdit15
 
     QSpinBox *m_recentPeriods = nullptr;// FlatEdit12
-    ToggleRow *m_positions = nullptr;   // "位数：" 万 千 百 十 个
+    PositionRow *m_positions = nullptr;   // "位数：" 万 千 百 十 个
 };

@@ -1,8 +1,8 @@
-#include "generation/windows/two_star_window.h"
+#include "gui/generation/two_star_window.h"
 
-#include "generation/kit/scheme.h"
-#include "generation/pickers/picker_widgets.h"
-#include "ui/base_set_field.h"
+#include "core/generation/kit/scheme.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "gui/widgets/base_set_field.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -34,7 +34,7 @@ constexpr int kSumsFirstLine = 11;
 
 Frm2Xing *Frm2Xing::Open(const GenerationEnv &env, QWidget *owner)
 {
-    return OpenOnce(g_instance, env, owner);
+    return OpenOnce(g_instance, [&] { return new Frm2Xing(env, owner); }, OnClose::Keep);
 }
 
 Frm2Xing *Frm2Xing::Instance()
@@ -90,7 +90,7 @@ void Frm2Xing::build()
     connect(m_recent->button(QStringLiteral("加载")), &QPushButton::clicked, this, &Frm2Xing::loadRecentNumbers);
     connect(m_recent->button(QStringLiteral("排序")), &QPushButton::clicked, this,
             [this] { m_recent->setText(SortedNumbers(m_recent->edit()->ruleText())); });
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11000), m_recent);
+    m_positions = new PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11000), m_recent);
     m_positions->setObjectName(QStringLiteral("WeiShu"));
     connect(m_positions, &ToggleRow::toggled, this, [this] {
         if (positions().count() == 2)
@@ -112,7 +112,7 @@ void Frm2Xing::build()
 
 SlotRules::Positions Frm2Xing::positions() const
 {
-    return PickerWidgets::PositionsOf(m_positions);
+    return m_positions->Positions();
 }
 
 TwoStar::Conditions Frm2Xing::CurrentConditions() const

@@ -2,8 +2,9 @@
 // The two-star window "二星做号": a declaration of its twelve slots on the
 // generation-window kit. Every rule lives in engines/two_star.h.
 
-#include "generation/engines/two_star.h"
-#include "generation/windows/generation_window.h"
+#include "gui/widgets/position_row.h"
+#include "core/generation/engines/two_star.h"
+#include "gui/generation/generation_window.h"
 
 class Frm2Xing : public GenerationWindow
 {
@@ -55,6 +56,6 @@ private:
     ToggleRow *m_edgeMiddle = nullptr;
     BaseSetField *m_recent = nullptr;    // FlatEdit5
     QSpinBox *m_recentPeriods = nullptr; // FlatEdit4
-    ToggleRow *m_positions = nullptr;
+    PositionRow *m_positions = nullptr;
     ToggleRow *m_directFall = nullptr;
 };

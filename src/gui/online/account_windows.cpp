@@ -1,11 +1,11 @@
-#include "online/account_windows.h"
+#include "gui/online/account_windows.h"
 
-#include "data/data_store.h"
-#include "online/account.h"
-#include "online/account_session.h"
-#include "online/http_client.h"
-#include "ui/centre_window.h"
-#include "ui/message_box.h"
+#include "io/store/login_table.h"
+#include "core/online/account.h"
+#include "io/net/account_session.h"
+#include "io/net/http_client.h"
+#include "gui/widgets/centre_window.h"
+#include "gui/widgets/message_box.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

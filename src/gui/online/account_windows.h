@@ -2,13 +2,13 @@
 // FrmLogin and FrmRegUser: the account's login and sign-up windows with the captcha
 // picture both show.
 
-#include "data/service_addresses.h"
+#include "core/draws/service_addresses.h"
 
 #include <QDialog>
 #include <QLabel>
 
 class AccountSession;
-class DataStore;
+class LoginTable;
 class HttpClient;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +19,7 @@ struct AccountServices
     HttpClient *http = nullptr;
     ServiceAddresses addresses;
     AccountSession *session = nullptr;
-    DataStore *store = nullptr;
+    LoginTable *store = nullptr;
 };
 
 // The captcha: fetched into memory and shown; a click fetches a new one. Only the

@@ -1,7 +1,7 @@
-#include "online/auto_extract_windows.h"
+#include "gui/online/auto_extract_windows.h"
 
-#include "ui/centre_window.h"
-#include "ui/message_box.h"
+#include "gui/widgets/centre_window.h"
+#include "gui/widgets/message_box.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

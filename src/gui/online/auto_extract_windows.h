@@ -1,7 +1,7 @@
 #pragma once
 // FrmAutoTiChuSetup (the anchors and offsets) and FrmAutoTiChu (the cut numbers).
 
-#include "online/auto_extract.h"
+#include "core/online/auto_extract.h"
 
 #include <QDialog>
 #include <QWidget>

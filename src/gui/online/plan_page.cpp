@@ -1,9 +1,9 @@
-#include "online/plan_page.h"
+#include "gui/online/plan_page.h"
 
-#include "online/account_session.h"
-#include "online/auto_extract_windows.h"
-#include "online/http_client.h"
-#include "ui/message_box.h"
+#include "io/net/account_session.h"
+#include "gui/online/auto_extract_windows.h"
+#include "io/net/http_client.h"
+#include "gui/widgets/message_box.h"
 
 #include <QAction>
 #include <QApplication>

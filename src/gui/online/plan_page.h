@@ -3,10 +3,10 @@
 // play-type list, the plan-name grid, the plan text pane with its pop-up menu, and the
 // refresh countdown after a new draw.
 
-#include "data/lottery_schedule.h"
-#include "data/service_addresses.h"
-#include "online/auto_extract.h"
-#include "online/plans.h"
+#include "core/draws/lottery_schedule.h"
+#include "core/draws/service_addresses.h"
+#include "core/online/auto_extract.h"
+#include "core/online/plans.h"
 
 #include <QPointer>
 #include <QTimer>

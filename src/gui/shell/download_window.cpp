@@ -1,6 +1,6 @@
-#include "shell/download_window.h"
+#include "gui/shell/download_window.h"
 
-#include "ui/message_box.h"
+#include "gui/widgets/message_box.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmDownload::FrmDownload(DataStore &store, PageFetcher &fetcher, const Clock &clock,
+FrmDownload::FrmDownload(DrawTable &store, PageFetcher &fetcher, const Clock &clock,
                          const ServiceAddresses &addresses, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_download(store, fetcher, clock, addresses)

@@ -1,7 +1,7 @@
 #pragma once
 // FrmDownload: fills the draw table with past Chongqing draws, one day page at a time.
 
-#include "data/history_download.h"
+#include "io/feeds/history_download.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ class FrmDownload : public QDialog
 {
     Q_OBJECT
 public:
-    FrmDownload(DataStore &store, PageFetcher &fetcher, const Clock &clock, const ServiceAddresses &addresses,
+    FrmDownload(DrawTable &store, PageFetcher &fetcher, const Clock &clock, const ServiceAddresses &addresses,
                 QWidget *parent = nullptr);
 
     QComboBox *CountList() const { return m_count; }

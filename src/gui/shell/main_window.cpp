@@ -1,12 +1,12 @@
-#include "shell/main_window.h"
+#include "gui/shell/main_window.h"
 
-#include "online/account.h"
-#include "online/plan_page.h"
-#include "shell/digit_pictures.h"
-#include "shell/draw_statistics.h"
-#include "ui/centre_window.h"
-#include "ui/data_grid.h"
-#include "ui/web_pane.h"
+#include "core/online/account.h"
+#include "gui/online/plan_page.h"
+#include "gui/widgets/digit_pictures.h"
+#include "core/analysis/draw_statistics.h"
+#include "gui/widgets/centre_window.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/web_pane.h"
 
 #include <QApplication>
 #include <QComboBox>

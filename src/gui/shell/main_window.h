@@ -2,7 +2,7 @@
 // FrmMain: navigation bar, banner, latest-draw panel with the countdown, the draw
 // grid with its statistics, the account box, and the two right-hand pages.
 
-#include "data/kaijiang_record.h"
+#include "core/draws/kaijiang_record.h"
 
 #include <QList>
 #include <QMainWindow>

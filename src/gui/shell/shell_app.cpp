@@ -1,26 +1,26 @@
-#include "shell/shell_app.h"
+#include "gui/shell/shell_app.h"
 
-#include "generation/windows/five_star_window.h"
-#include "generation/windows/three_star_window.h"
-#include "generation/windows/two_star_window.h"
-#include "generation/windows/four_star_window.h"
-#include "generation/windows/group_window.h"
-#include "online/account_windows.h"
-#include "online/plan_page.h"
-#include "shell/analysis_window.h"
-#include "shell/download_window.h"
-#include "shell/main_window.h"
-#include "shell/startup_window.h"
-#include "shell/update_check.h"
-#include "tools/intersection_window.h"
-#include "tools/random_sets_window.h"
-#include "tools/splice_window.h"
-#include "tools/verification_window.h"
-#include "ui/base_set_field.h"
-#include "ui/bring_to_front.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/winning_check_registry.h"
+#include "gui/generation/five_star_window.h"
+#include "gui/generation/three_star_window.h"
+#include "gui/generation/two_star_window.h"
+#include "gui/generation/four_star_window.h"
+#include "gui/generation/group_window.h"
+#include "gui/online/account_windows.h"
+#include "gui/online/plan_page.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/shell/download_window.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/startup_window.h"
+#include "core/update/update_check.h"
+#include "gui/tools/intersection_window.h"
+#include "gui/tools/random_sets_window.h"
+#include "gui/tools/splice_window.h"
+#include "gui/tools/verification_window.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/bring_to_front.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/winning_check_registry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +29,7 @@ ShellApp::ShellApp(ShellEnvironment env, QObject *parent)
     : QObject(parent)
     , m_env(std::move(env))
 {
-    m_feeds = std::make_unique<DrawFeeds>(m_store, *m_env.fetcher, m_draws, m_clock, m_env.addresses);
+    m_feeds = std::make_unique<DrawFeeds>(m_store.draws(), *m_env.fetcher, m_draws, m_clock, m_env.addresses);
     connect(m_feeds.get(), &DrawFeeds::fed, this, &ShellApp::apply);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ShellApp::OnTick);
@@ -64,8 +64,8 @@ void ShellApp::Start()
     m_store.Open(m_env.dataDir);
     // A file that cannot be used is said so once and left as it is; the run goes on
     // with the network's draws and stores nothing.
-    if (m_store.State() != DataStore::FileState::Ready)
-        MsgBox::Warning(m_startup, m_store.ProblemMessage());
+    if (m_store.file().State() != DataFile::FileState::Ready)
+        MsgBox::Warning(m_startup, m_store.file().ProblemMessage());
     checkVersion();
 }
 
@@ -169,7 +169,7 @@ void ShellApp::loadMainWindow()
         if (ClearAllDraws())
             emit quitRequested();
     });
-    const GenerationEnv generation{&m_store, &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
+    const GenerationEnv generation{&m_store.draws(), &m_store.lookups(), &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
     m_main->SetNavAction(3, [this, generation] { Frm3Xing::Open(generation, m_main); });
     m_main->SetNavAction(2, [this, generation] { Frm2Xing::Open(generation, m_main); });
     m_main->SetNavAction(4, [this, generation] { Frm4Xing::Open(generation, m_main); });
@@ -177,11 +177,11 @@ void ShellApp::loadMainWindow()
     m_main->SetNavAction(6, [this, generation] { FrmZhuXuan::Open(generation, m_main); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
-    m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store, m_main); }); });
-    m_main->SetNavAction(10, [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store, m_main); }); });
+    m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
+    m_main->SetNavAction(10, [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store.draws(), m_main); }); });
     m_main->SetNavAction(11, [this] {
         OpenOnce(m_rnd, [this] {
-            return new FrmRnd({&m_store,
+            return new FrmRnd({&m_store.randomSets(),
                                [this] {
                                    QStringList numbers;
                                    for (const DrawRow &d : m_draws.Draws())
@@ -192,7 +192,7 @@ void ShellApp::loadMainWindow()
         });
     });
     connect(m_main, &FrmMain::downloadRequested, this, [this] {
-        FrmDownload dialog(m_store, *m_env.fetcher, m_clock, m_env.addresses, m_main);
+        FrmDownload dialog(m_store.draws(), *m_env.fetcher, m_clock, m_env.addresses, m_main);
         dialog.exec();
     });
     if (m_env.openServiceSettings)
@@ -313,7 +313,7 @@ FrmJiangHao *ShellApp::AnalysisWindow() const
 FrmLogin *ShellApp::OpenLogin()
 {
     return OpenOnce(m_login, [this] {
-        auto *w = new FrmLogin({&m_http, m_env.addresses, &m_session, &m_store}, m_main);
+        auto *w = new FrmLogin({&m_http, m_env.addresses, &m_session, &m_store.login()}, m_main);
         connect(w, &FrmLogin::signUpRequested, this, &ShellApp::OpenSignUp);
         return w;
     });
@@ -322,7 +322,7 @@ FrmLogin *ShellApp::OpenLogin()
 FrmRegUser *ShellApp::OpenSignUp()
 {
     return OpenOnce(m_regUser, [this] {
-        auto *w = new FrmRegUser({&m_http, m_env.addresses, &m_session, &m_store}, m_main);
+        auto *w = new FrmRegUser({&m_http, m_env.addresses, &m_session, &m_store.login()}, m_main);
         connect(w, &FrmRegUser::signedUp, this, [this](const QString &user, const QString &password) {
             OpenLogin()->Fill(user, password);
         });
@@ -349,7 +349,7 @@ bool ShellApp::ClearAllDraws()
 {
     if (!MsgBox::Question(m_main, QStringLiteral("确定要清空所有开奖号码？"), QStringLiteral("清空")))
         return false;
-    m_store.ClearAllDraws();
+    m_store.draws().ClearAllDraws();
     MsgBox::Information(m_main, QStringLiteral("操作完成，您必须重新启动软件才能正常运行。"));
     if (m_main)
         m_main->close();

@@ -2,11 +2,12 @@
 // The start-up chain and the running program's draw timer: start-up window,
 // version check, first draw sync, main window, and the feeds each tick.
 
-#include "data/data_store.h"
-#include "data/draw_feeds.h"
-#include "data/draw_list_model.h"
-#include "data/lottery_schedule.h"
-#include "generation/kit/condition_records.h"
+#include "io/store/data_store.h"
+#include "io/feeds/draw_feeds.h"
+#include "core/draws/draw_list_model.h"
+#include "core/draws/lottery_schedule.h"
+#include "io/platform/clock.h"
+#include "core/generation/kit/condition_records.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,10 +18,10 @@
 #include <functional>
 #include <memory>
 
-#include "online/account_session.h"
-#include "online/http_client.h"
-#include "shell/main_window.h"
-#include "shell/startup_window.h"
+#include "io/net/account_session.h"
+#include "io/net/http_client.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/startup_window.h"
 
 class FrmCheckHaoMa;
 class FrmLogin;

@@ -1,4 +1,4 @@
-#include "shell/startup_window.h"
+#include "gui/shell/startup_window.h"
 
 #include <QGuiApplication>
 #include <QLabel>

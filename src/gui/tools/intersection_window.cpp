@@ -1,11 +1,11 @@
-#include "tools/intersection_window.h"
+#include "gui/tools/intersection_window.h"
 
-#include "tools/intersection.h"
-#include "ui/base_set_field.h"
-#include "ui/bring_to_front.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "core/tools/intersection.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/bring_to_front.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -28,12 +28,7 @@ QString frameCaption(int index, int items)
 
 FrmJiaoJi *FrmJiaoJi::Open(QWidget *owner)
 {
-    if (!g_instance) {
-        g_instance = new FrmJiaoJi(owner);
-        g_instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    BringToFront(g_instance);
-    return g_instance;
+    return OpenOnce(g_instance, [owner] { return new FrmJiaoJi(owner); });
 }
 
 FrmJiaoJi *FrmJiaoJi::Instance()

@@ -1,10 +1,10 @@
-#include "tools/random_sets_window.h"
+#include "gui/tools/random_sets_window.h"
 
-#include "data/data_store.h"
-#include "ui/base_set_field.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/spin_field.h"
+#include "io/store/random_set_table.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/spin_field.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -94,8 +94,8 @@ void FrmRnd::RebuildGrid()
 {
     const ModRnd::Kind kind = Kind();
     const int width = ModRnd::Width(kind);
-    const QList<DataStore::RandomSetRow> sets =
-        m_env.store ? m_env.store->RandomSets(ModRnd::KindCaption(kind)) : QList<DataStore::RandomSetRow>();
+    const QList<RandomSetTable::RandomSetRow> sets =
+        m_env.store ? m_env.store->RandomSets(ModRnd::KindCaption(kind)) : QList<RandomSetTable::RandomSetRow>();
     const ModRnd::DrawColumns columns(m_env.drawNumbers ? m_env.drawNumbers() : QStringList(), width);
 
     QStringList header{QStringLiteral("序号"), QStringLiteral("大底ID")};

@@ -2,7 +2,7 @@
 // "随机大底统计" (FrmRnd): random base sets kept in the data file, each with its
 // current omission at every combination of positions (engine: random_sets.h).
 
-#include "tools/random_sets.h"
+#include "core/tools/random_sets.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -12,7 +12,7 @@
 
 class BaseSetEdit;
 class DataGrid;
-class DataStore;
+class RandomSetTable;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -21,7 +21,7 @@ class SpinField;
 
 struct FrmRndEnv
 {
-    DataStore *store = nullptr;
+    RandomSetTable *store = nullptr;
     // The main window's draw list, newest first.
     std::function<QStringList()> drawNumbers;
 };

@@ -1,12 +1,12 @@
-#include "tools/splice_window.h"
+#include "gui/tools/splice_window.h"
 
-#include "model/base_set_text.h"
-#include "tools/splice.h"
-#include "ui/base_set_field.h"
-#include "ui/bring_to_front.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "core/model/base_set_text.h"
+#include "core/tools/splice.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/bring_to_front.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,12 +24,7 @@ QPointer<FrmPingJie> g_instance;
 
 FrmPingJie *FrmPingJie::Open(QWidget *owner)
 {
-    if (!g_instance) {
-        g_instance = new FrmPingJie(owner);
-        g_instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    BringToFront(g_instance);
-    return g_instance;
+    return OpenOnce(g_instance, [owner] { return new FrmPingJie(owner); });
 }
 
 FrmPingJie *FrmPingJie::Instance()

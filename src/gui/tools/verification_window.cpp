@@ -1,13 +1,13 @@
-#include "tools/verification_window.h"
+#include "gui/tools/verification_window.h"
 
-#include "data/data_store.h"
-#include "model/positions.h"
-#include "tools/verification.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/position_row.h"
+#include "io/store/draw_table.h"
+#include "core/model/positions.h"
+#include "core/tools/verification.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/position_row.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-FrmCheckHaoMa::FrmCheckHaoMa(DataStore &store, QWidget *parent)
+FrmCheckHaoMa::FrmCheckHaoMa(DrawTable &store, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_store(store)
 {
@@ -105,7 +105,7 @@ void FrmCheckHaoMa::Load()
         return;
     }
     const int periods = ModCheckHaoMa::PeriodsOf(m_periods->currentText());
-    const QList<KaiJiangRecord> draws = m_store.RecentDraws(periods, DataStore::DrawOrder::ByQiShu);
+    const QList<KaiJiangRecord> draws = m_store.RecentDraws(periods, DrawTable::DrawOrder::ByQiShu);
     GridModel *g = m_grid->grid();
     m_grid->setRows(static_cast<int>(draws.size()));
     for (int r = 0; r < draws.size(); ++r) {

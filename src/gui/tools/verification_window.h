@@ -6,7 +6,7 @@
 
 class BaseSetField;
 class DataGrid;
-class DataStore;
+class DrawTable;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class FrmCheckHaoMa : public QWidget
 public:
     // The store is counted here; the draws load once the window shows, and on
     // every change of the period choice.
-    explicit FrmCheckHaoMa(DataStore &store, QWidget *parent = nullptr);
+    explicit FrmCheckHaoMa(DrawTable &store, QWidget *parent = nullptr);
 
     enum Column { ColXuHao, ColQiHao, ColKaiJiangHao, ColTongJiHao, ColZhongGua, ColumnCount };
 
@@ -42,7 +42,7 @@ protected:
 private:
     void recomputeTongJiHao();
 
-    DataStore &m_store;
+    DrawTable &m_store;
     int m_storedCount = 0;
     bool m_opened = false;
     QComboBox *m_periods;

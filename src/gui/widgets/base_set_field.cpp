@@ -1,7 +1,7 @@
-#include "ui/base_set_field.h"
+#include "gui/widgets/base_set_field.h"
 
-#include "model/base_set_text.h"
-#include "ui/count_label.h"
+#include "core/model/base_set_text.h"
+#include "gui/widgets/count_label.h"
 
 #include <QApplication>
 #include <QClipboard>

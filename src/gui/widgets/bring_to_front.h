@@ -13,14 +13,19 @@ inline void BringToFront(QWidget *w)
     w->activateWindow();
 }
 
+// What closing a one-instance window does with it.
+enum class OnClose { Discard, Keep };
+
 // Opens the one window `slot` holds, made by `make` when there is none, without
-// blocking; the window is discarded on close and the next open starts afresh.
+// blocking. Discarded on close, the next open starts afresh; kept, it opens again
+// as it was left.
 template <typename W, typename Make>
-W *OpenOnce(QPointer<W> &slot, Make make)
+W *OpenOnce(QPointer<W> &slot, Make make, OnClose onClose = OnClose::Discard)
 {
     if (!slot) {
         slot = make();
-        slot->setAttribute(Qt::WA_DeleteOnClose);
+        if (onClose == OnClose::Discard)
+            slot->setAttribute(Qt::WA_DeleteOnClose);
     }
     BringToFront(slot);
     return slot;

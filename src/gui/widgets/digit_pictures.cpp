@@ -1,4 +1,4 @@
-#include "shell/digit_pictures.h"
+#include "gui/widgets/digit_pictures.h"
 
 #include <QFont>
 #include <QHash>

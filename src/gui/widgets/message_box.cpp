@@ -1,4 +1,4 @@
-#include "ui/message_box.h"
+#include "gui/widgets/message_box.h"
 
 MsgBox::Capture *MsgBox::s_capture = nullptr;
 

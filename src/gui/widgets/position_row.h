@@ -1,19 +1,26 @@
 #pragma once
-// "位数：" and the toggles 万 千 百 十 个; the positions on read as a selection
-// string ("345" for 百十个).
+// The position toggles 万 千 百 十 个 after their label ("位数：" unless told); the
+// positions on read as a selection string ("345" for 百十个) or as a bit set.
 
-#include "model/positions.h"
-#include "ui/toggle_button.h"
+#include "core/model/positions.h"
+#include "gui/widgets/toggle_button.h"
+
+#include <bitset>
 
 class PositionRow : public ToggleRow
 {
 public:
+    // `on`: bit 0 is 万.
+    PositionRow(const QString &label, std::bitset<5> on, QWidget *parent)
+        : ToggleRow(captions(), false, label, parent)
+    {
+        for (int i = 0; i < 5; ++i)
+            setChecked(i, on.test(static_cast<std::size_t>(i)));
+    }
     // `initial`: the selection string switched on at start.
     explicit PositionRow(const QString &initial, QWidget *parent = nullptr)
-        : ToggleRow(captions(), false, QStringLiteral("位数："), parent)
+        : PositionRow(QStringLiteral("位数："), bitsOf(initial), parent)
     {
-        for (QChar p : initial)
-            setChecked(p.unicode() - u'1', true);
     }
 
     QString Selection() const
@@ -23,6 +30,13 @@ public:
             on[static_cast<std::size_t>(i)] = isChecked(i);
         return ModWeiShu::Selection(on);
     }
+    std::bitset<5> Positions() const
+    {
+        std::bitset<5> on;
+        for (int i = 0; i < 5; ++i)
+            on.set(static_cast<std::size_t>(i), isChecked(i));
+        return on;
+    }
 
 private:
     static QStringList captions()
@@ -31,5 +45,13 @@ private:
         for (const char *n : ModWeiShu::kPositionNames)
             out << QString::fromUtf8(n);
         return out;
+    }
+    static std::bitset<5> bitsOf(const QString &selection)
+    {
+        std::bitset<5> on;
+        for (QChar p : selection)
+            if (p >= u'1' && p <= u'5')
+                on.set(static_cast<std::size_t>(p.unicode() - u'1'));
+        return on;
     }
 };

@@ -1,4 +1,4 @@
-#include "ui/toggle_button.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

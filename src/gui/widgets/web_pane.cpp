@@ -1,4 +1,4 @@
-#include "ui/web_pane.h"
+#include "gui/widgets/web_pane.h"
 
 #include <QLabel>
 

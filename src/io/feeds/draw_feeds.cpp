@@ -1,7 +1,8 @@
-#include "data/draw_feeds.h"
+#include "io/feeds/draw_feeds.h"
 
-#include "data/data_store.h"
-#include "data/draw_replies.h"
+#include "io/store/draw_table.h"
+#include "core/draws/draw_replies.h"
+#include "core/model/draw_numbers.h"
 
 #include <QTimer>
 
@@ -34,7 +35,7 @@ namespace {
 
 QString fourDigitIndex(const QString &index)
 {
-    return DrawReplies::IsNumeric(index) ? QStringLiteral("%1").arg(index.toInt(), 4, 10, QLatin1Char('0')) : index;
+    return DrawNumbers::IsNumeric(index) ? QStringLiteral("%1").arg(index.toInt(), 4, 10, QLatin1Char('0')) : index;
 }
 
 // A list reply as the grid shows it and as the store keeps it.
@@ -49,7 +50,7 @@ ListedDraws listedDraws(const QList<FeedItem> &items, int indexDigits)
 {
     ListedDraws d;
     for (const FeedItem &item : items) {
-        if (!DrawReplies::IsPeriodId(item.id, indexDigits))
+        if (!DrawNumbers::IsPeriodId(item.id, indexDigits))
             continue;
         d.rows.append({item.id, item.number});
         d.records.append(ToRecord(item, indexDigits));
@@ -67,7 +68,7 @@ void markNewDraw(FeedResult &r, LotteryKind kind, const QString &qiHao, const QS
 
 }  // namespace
 
-DrawFeeds::DrawFeeds(DataStore &store, PageFetcher &fetcher, DrawListModel &grid, const Clock &clock,
+DrawFeeds::DrawFeeds(DrawTable &store, PageFetcher &fetcher, DrawListModel &grid, const Clock &clock,
                      const ServiceAddresses &addresses, QObject *parent)
     : QObject(parent)
     , m_store(store)
@@ -149,11 +150,11 @@ void DrawFeeds::SyncJiangHao(const Progress &progress)
         QList<KaiJiangRecord> records;
         records.reserve(items.size());
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (DrawReplies::IsPeriodId(items[i].id, 3))
+            if (DrawNumbers::IsPeriodId(items[i].id, 3))
                 records.append(ToRecord(items[i], 3));
             reportSync(int(i + 1), int(items.size()), i == 0 ? text : QString());
         }
-        m_store.MergeDraws(records, DataStore::Correction::Always, DataStore::StoredLottery::HaNei);
+        m_store.MergeDraws(records, DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
         SyncResult result;
         result.source = SyncResult::Source::Service;
         emit synced(result);
@@ -186,7 +187,7 @@ void DrawFeeds::syncFromTrend()
         }
         // A public page only fills gaps and mends rows that are not five digits.
         if (!records.isEmpty())
-            m_store.MergeDraws(records, DataStore::Correction::MalformedOnly, DataStore::StoredLottery::HaNei);
+            m_store.MergeDraws(records, DrawTable::Correction::MalformedOnly, DrawTable::StoredLottery::HaNei);
         result.source = SyncResult::Source::Trend;
         emit synced(result);
     });
@@ -202,7 +203,7 @@ void DrawFeeds::LoadCQ_List(const QString &count)
         const ListedDraws d = listedDraws(DrawReplies::ParseListReply(f.Text()), 3);
         if (!d.rows.isEmpty()) {
             // The Chongqing list drops the Hanoi rows; stored Chongqing draws stay.
-            m_store.MergeDraws(d.records, DataStore::Correction::Always, DataStore::StoredLottery::HaNei);
+            m_store.MergeDraws(d.records, DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
             m_grid.SetDraws(d.rows);
             m_nextQiHao = NextQiHaoCQ(d.rows.first().qiHao, m_clock.Now());
             r.view = ShowNewestDraw(LotteryKind::ChongQing, d.rows.first().qiHao, d.rows.first().kaiJiangHao);
@@ -227,7 +228,7 @@ void DrawFeeds::GetCQ_HaoMa()
         if (items.isEmpty())
             return;
         const FeedItem &d = items.first();
-        if (d.id != m_nextQiHao || d.id == m_grid.NewestId() || !DrawReplies::IsPeriodId(d.id, 3))
+        if (d.id != m_nextQiHao || d.id == m_grid.NewestId() || !DrawNumbers::IsPeriodId(d.id, 3))
             return;
         m_grid.InsertNewest({d.id, d.number});
         m_nextQiHao = NextQiHaoCQ(d.id, m_clock.Now());
@@ -275,7 +276,7 @@ void DrawFeeds::GetHN_HaoMa(int count, std::function<void(const QString &text, b
                   return;
               }
               m_nextQiHao = NextQiHaoHN(records.first().qiHao, m_clock.Now());
-              m_store.MergeDraws(records, DataStore::Correction::MalformedOnly);
+              m_store.MergeDraws(records, DrawTable::Correction::MalformedOnly);
               if (done)
                   done(parts.join(u','), false);
           });
@@ -337,7 +338,7 @@ void DrawFeeds::minuteRound()
     const int m = TxCurrentIndex(m_clock.Now());
     begin(Job::MinuteWait, DrawRequests::TX_Newest(m_addresses, TickCount()), [this, m](const FetchResult &reply) {
         const QList<FeedItem> items = DrawReplies::ParseListReply(reply.Text());
-        if (items.isEmpty() || !DrawReplies::IsNumeric(items.first().id) || items.first().id.toInt() != m) {
+        if (items.isEmpty() || !DrawNumbers::IsNumeric(items.first().id) || items.first().id.toInt() != m) {
             m_job = Job::MinuteWait;
             m_retry->start(m_retryMs);
             return;

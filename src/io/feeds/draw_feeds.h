@@ -3,17 +3,18 @@
 // lotteries, over the store, the grid's model and a page fetcher. The window applies
 // what each operation brings (pictures, caption, statistics, winning checks).
 
-#include "data/draw_list_model.h"
-#include "data/lottery_schedule.h"
-#include "data/page_fetcher.h"
-#include "data/service_addresses.h"
+#include "core/draws/draw_list_model.h"
+#include "core/draws/lottery_schedule.h"
+#include "io/platform/clock.h"
+#include "io/feeds/page_fetcher.h"
+#include "core/draws/service_addresses.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class DataStore;
+class DrawTable;
 class QTimer;
 
 // "Showing the newest draw": the grid's first row becomes current, the five digit
@@ -64,7 +65,7 @@ public:
     using Progress = std::function<void(int value, int maximum, const QString &text)>;
     static constexpr int kRetryMs = 1000;
 
-    DrawFeeds(DataStore &store, PageFetcher &fetcher, DrawListModel &grid, const Clock &clock,
+    DrawFeeds(DrawTable &store, PageFetcher &fetcher, DrawListModel &grid, const Clock &clock,
               const ServiceAddresses &addresses = {}, QObject *parent = nullptr);
     ~DrawFeeds() override;
 
@@ -121,7 +122,7 @@ private:
     void syncFromTrend();
     void reportSync(int value, int maximum, const QString &text);
 
-    DataStore &m_store;
+    DrawTable &m_store;
     PageFetcher &m_fetcher;
     DrawListModel &m_grid;
     const Clock &m_clock;

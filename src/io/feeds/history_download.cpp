@@ -1,7 +1,8 @@
-#include "data/history_download.h"
+#include "io/feeds/history_download.h"
 
-#include "data/data_store.h"
-#include "data/draw_replies.h"
+#include "io/store/data_file.h"
+#include "io/store/draw_table.h"
+#include "core/draws/draw_replies.h"
 
 #include <QElapsedTimer>
 
@@ -22,7 +23,7 @@ int HistoryDownload::DaysBack(const QString &entry)
     return qRound(count / 59.0);
 }
 
-HistoryDownload::HistoryDownload(DataStore &store, PageFetcher &fetcher, const Clock &clock,
+HistoryDownload::HistoryDownload(DrawTable &store, PageFetcher &fetcher, const Clock &clock,
                                  const ServiceAddresses &addresses, QObject *parent)
     : QObject(parent), m_store(store), m_fetcher(fetcher), m_clock(clock), m_addresses(addresses)
 {
@@ -108,7 +109,7 @@ bool HistoryDownload::commit()
     const bool ok = m_store.ReplaceChongqingDays(m_pending);
     m_pending.clear();
     if (!ok)
-        m_result.message = m_store.LastError();
+        m_result.message = m_store.File().LastError();
     return ok;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Download of past Chongqing draws, one award page per day, into the draw table.
 
-#include "data/lottery_schedule.h"
-#include "data/page_fetcher.h"
-#include "data/service_addresses.h"
+#include "core/draws/lottery_schedule.h"
+#include "io/platform/clock.h"
+#include "io/feeds/page_fetcher.h"
+#include "core/draws/service_addresses.h"
 
-#include "data/data_store.h"
+#include "io/store/draw_table.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -25,7 +26,7 @@ public:
         QString message;  // "历史奖号已下载完毕。" or the failure's description
     };
 
-    HistoryDownload(DataStore &store, PageFetcher &fetcher, const Clock &clock, const ServiceAddresses &addresses,
+    HistoryDownload(DrawTable &store, PageFetcher &fetcher, const Clock &clock, const ServiceAddresses &addresses,
                     QObject *parent = nullptr);
     ~HistoryDownload() override;
 
@@ -52,7 +53,7 @@ private:
     bool commit();
     void end(bool ok, const QString &message);
 
-    DataStore &m_store;
+    DrawTable &m_store;
     PageFetcher &m_fetcher;
     const Clock &m_clock;
     ServiceAddresses m_addresses;
@@ -65,6 +66,6 @@ private:
     Result m_result;
     // Each day is replaced atomically and only from a whole page; days are committed
     // in batches because a commit costs more than a page.
-    QList<DataStore::ChongqingDay> m_pending;
+    QList<DrawTable::ChongqingDay> m_pending;
     QElapsedTimer m_batchAge;
 };

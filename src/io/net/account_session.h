@@ -2,7 +2,7 @@
 // The login of this run: user, password as typed and validity text, held by the
 // application for every window that needs them.
 
-#include "online/plans.h"
+#include "core/online/plans.h"
 
 #include <QObject>
 

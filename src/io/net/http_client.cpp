@@ -1,6 +1,6 @@
-#include "online/http_client.h"
+#include "io/net/http_client.h"
 
-#include "online/web_text.h"
+#include "core/online/web_text.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>

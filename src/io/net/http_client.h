@@ -5,7 +5,7 @@
 // whose context object is gone and every request still pending when the client is
 // destroyed are aborted and call nothing.
 
-#include "data/page_fetcher.h"
+#include "io/feeds/page_fetcher.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "data/data_paths.h"
+#include "io/platform/data_paths.h"
 
 #include <QDir>
 #include <QStandardPaths>

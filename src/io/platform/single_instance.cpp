@@ -1,4 +1,4 @@
-#include "shell/single_instance.h"
+#include "io/platform/single_instance.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "data/lookup_tables.h"
+#include "io/store/lookup_tables.h"
 
-#include "model/digit_attributes.h"
+#include "core/model/digit_attributes.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "data/secret_box.h"
+#include "io/store/secret_box.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,8 @@
-#include "generation/engines/store_five_digit_lookup.h"
+#include "io/store/store_five_digit_lookup.h"
 
-#include "data/data_store.h"
-#include "data/lookup_tables.h"
+#include "io/store/data_file.h"
+#include "io/store/lookup_queries.h"
+#include "io/store/lookup_tables.h"
 
 FiveDigitTable BuildShippedFiveDigitTable()
 {
@@ -22,18 +23,18 @@ const FiveDigitTable *StoreFiveDigitLookup::Table()
 {
     if (m_table)
         return m_table.get();
-    DataStore store;
-    if (!store.Open(m_dataDir)) {
-        m_lastError = store.LastError();
+    DataFile file;
+    if (!file.Open(m_dataDir)) {
+        m_lastError = file.LastError();
         return nullptr;
     }
     auto table = std::make_unique<FiveDigitTable>();
-    const bool read = store.ForEachFiveDigitRow([&](const DataStore::FiveDigitRow &r) {
+    const bool read = LookupQueries(file).ForEachFiveDigitRow([&](const LookupQueries::FiveDigitRow &r) {
         table->AddRow(r.haoMa, r.shapes, r.zuXuan, r.sumCombination, r.sumId, r.diffCombination, r.diffId);
     });
-    store.Close();
+    file.Close();
     if (!read || table->rows == 0) {
-        m_lastError = read ? QStringLiteral("the table 五星号 is empty") : store.LastError();
+        m_lastError = read ? QStringLiteral("the table 五星号 is empty") : file.LastError();
         return nullptr;
     }
     m_lastError.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // 五星号 read from the data file once and kept for the rest of the run.
 
-#include "generation/engines/five_digit_lookup.h"
+#include "core/generation/engines/five_digit_lookup.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "shell/draw_analysis.h"
+#include "core/analysis/draw_analysis.h"
 
 #include <QtTest>
 

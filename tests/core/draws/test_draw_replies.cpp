@@ -1,4 +1,4 @@
-#include "data/draw_replies.h"
+#include "core/draws/draw_replies.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,4 +1,5 @@
-#include "data/lottery_schedule.h"
+#include "core/draws/lottery_schedule.h"
+#include "io/platform/clock.h"
 
 #include <QtTest>
 

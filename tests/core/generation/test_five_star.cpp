@@ -1,8 +1,8 @@
-#include "generation/kit/condition_records.h"
-#include "generation/engines/five_star.h"
-#include "generation/engines/store_five_digit_lookup.h"
-#include "generation/kit/winning_check.h"
-#include "model/digit_attributes.h"
+#include "core/generation/kit/condition_records.h"
+#include "core/generation/engines/five_star.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "core/generation/kit/winning_check.h"
+#include "core/model/digit_attributes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The four-star engine: slots counted per number, tolerance, marks, lists,
 // shapes and field helpers. Cases are written as condition schemes.
 
-#include "generation/engines/four_star.h"
-#include "generation/kit/scheme.h"
+#include "core/generation/engines/four_star.h"
+#include "core/generation/kit/scheme.h"
 #include "support/scheme_cases.h"
-#include "model/digit_attributes.h"
+#include "core/model/digit_attributes.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>

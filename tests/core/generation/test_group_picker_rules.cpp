@@ -1,4 +1,4 @@
-#include "generation/kit/group_picker_rules.h"
+#include "core/generation/kit/group_picker_rules.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // the base set as typed, the complement menus, the conversion to straight
 // numbers and the marks. Cases are condition schemes.
 
-#include "generation/engines/group_selection.h"
-#include "generation/kit/scheme.h"
+#include "core/generation/engines/group_selection.h"
+#include "core/generation/kit/scheme.h"
 #include "support/scheme_cases.h"
 
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "generation/kit/pickers_rules.h"
+#include "core/generation/kit/pickers_rules.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The three-star engine: its slots, tolerance, marks, lists and shape tables.
 // Cases are written as condition schemes, the format the window saves.
 
-#include "generation/engines/three_star.h"
-#include "generation/kit/scheme.h"
+#include "core/generation/engines/three_star.h"
+#include "core/generation/kit/scheme.h"
 #include "support/scheme_cases.h"
-#include "model/digit_attributes.h"
+#include "core/model/digit_attributes.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>

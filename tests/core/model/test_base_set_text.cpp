@@ -1,4 +1,4 @@
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // Plan requests and replies, the play-type tables, the refresh delay, the account's
 // rules and the extraction rule.
 
-#include "online/account.h"
-#include "online/auto_extract.h"
-#include "online/plans.h"
-#include "online/web_text.h"
+#include "core/online/account.h"
+#include "core/online/auto_extract.h"
+#include "core/online/plans.h"
+#include "core/online/web_text.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "tools/intersection.h"
+#include "core/tools/intersection.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "tools/random_sets.h"
+#include "core/tools/random_sets.h"
 
 #include <QtTest>
 

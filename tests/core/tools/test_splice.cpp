@@ -1,5 +1,5 @@
-#include "model/base_set_text.h"
-#include "tools/splice.h"
+#include "core/model/base_set_text.h"
+#include "core/tools/splice.h"
 
 #include <QtTest>
 

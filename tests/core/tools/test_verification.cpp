@@ -1,5 +1,5 @@
-#include "model/positions.h"
-#include "tools/verification.h"
+#include "core/model/positions.h"
+#include "core/tools/verification.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 // The draw analysis window, offscreen, over a real data file.
 
-#include "data/data_store.h"
-#include "shell/analysis_window.h"
-#include "shell/draw_analysis.h"
-#include "ui/data_grid.h"
-#include "ui/position_row.h"
+#include "io/store/data_store.h"
+#include "gui/analysis/analysis_window.h"
+#include "core/analysis/draw_analysis.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/position_row.h"
 
-#include "../stored_draws.h"
+#include "support/stored_draws.h"
 
 #include <QLabel>
 #include <QPushButton>

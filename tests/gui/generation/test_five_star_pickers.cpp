@@ -1,15 +1,15 @@
 // The five-star pickers on the offscreen platform, over a data file in a
 // temporary folder with draws stored through the store.
 
-#include "data/data_store.h"
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/five_star_pickers.h"
-#include "generation/pickers/pattern_pickers.h"
-#include "generation/pickers/rima_pickers.h"
-#include "generation/pickers/shape_picker.h"
-#include "model/digit_attributes.h"
-#include "ui/data_grid.h"
-#include "ui/toggle_button.h"
+#include "io/store/data_store.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/five_star_pickers.h"
+#include "gui/generation/pickers/pattern_pickers.h"
+#include "gui/generation/pickers/rima_pickers.h"
+#include "gui/generation/pickers/shape_picker.h"
+#include "core/model/digit_attributes.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/toggle_button.h"
 
 #include "support/widget_helpers.h"
 

@@ -1,16 +1,17 @@
 // The five-star window on the offscreen platform: its real buttons and fields.
 
-#include "data/data_store.h"
-#include "data/draw_list_model.h"
-#include "generation/kit/condition_records.h"
-#include "generation/windows/five_star_window.h"
-#include "generation/engines/store_five_digit_lookup.h"
-#include "model/digit_attributes.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
-#include "ui/winning_check_registry.h"
+#include "io/store/data_store.h"
+#include "core/draws/draw_list_model.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/widgets/mark_pictures.h"
+#include "gui/generation/five_star_window.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "core/model/digit_attributes.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
+#include "gui/widgets/winning_check_registry.h"
 #include "support/widget_helpers.h"
 
 #include <QAction>
@@ -425,8 +426,8 @@ private slots:
         QCOMPARE(m_w->markPicture(FiveStar::ShaZhiLuoMa)->property("mark").toString(), QStringLiteral("err"));
         QVERIFY(!m_w->markPicture(FiveStar::ShaKuaDu)->isHidden());
         QVERIFY(m_w->markPicture(FiveStar::JiBenDaDi)->isHidden());
-        QCOMPARE(m_w->markPicture(FiveStar::ShaKuaDu)->pixmap().toImage(), Frm5Xing::DuiPicture().toImage());
-        QVERIFY(Frm5Xing::DuiPicture().toImage() != Frm5Xing::ErrPicture().toImage());
+        QCOMPARE(m_w->markPicture(FiveStar::ShaKuaDu)->pixmap().toImage(), MarkPictures::Dui().toImage());
+        QVERIFY(MarkPictures::Dui().toImage() != MarkPictures::Err().toImage());
         // "清空号码" hides marks and result; so does generation.
         m_w->findChild<QPushButton *>("ButClearHaoMa")->click();
         QVERIFY(m_w->markPicture(FiveStar::ShaKuaDu)->isHidden());

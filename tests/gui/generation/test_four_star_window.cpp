@@ -1,13 +1,13 @@
 // The four-star window on the offscreen platform: its real toggles, buttons,
 // fields, dialogs and menu items.
 
-#include "generation/engines/four_star.h"
-#include "generation/windows/four_star_window.h"
-#include "model/digit_attributes.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/toggle_button.h"
-#include "ui/winning_check_registry.h"
+#include "core/generation/engines/four_star.h"
+#include "gui/generation/four_star_window.h"
+#include "core/model/digit_attributes.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/toggle_button.h"
+#include "gui/widgets/winning_check_registry.h"
 
 #include "support/cli_process.h"
 #include "support/generation_window_fixture.h"

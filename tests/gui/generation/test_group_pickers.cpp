@@ -1,15 +1,15 @@
 // The group-selection pickers and the shape analysis window on the offscreen
 // platform over a data file in a temporary folder.
 
-#include "data/data_store.h"
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/group_pickers.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/spin_field.h"
-#include "ui/toggle_button.h"
+#include "io/store/data_store.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/group_pickers.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/spin_field.h"
+#include "gui/widgets/toggle_button.h"
 
-#include "stored_draws.h"
+#include "support/stored_draws.h"
 #include "support/widget_helpers.h"
 
 #include <QApplication>

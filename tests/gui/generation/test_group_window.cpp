@@ -1,12 +1,12 @@
 // The group-selection window on the offscreen platform: its real toggles,
 // buttons, fields and menu items, and the pickers it opens.
 
-#include "generation/pickers/group_pickers.h"
-#include "generation/windows/group_window.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "gui/generation/pickers/group_pickers.h"
+#include "gui/generation/group_window.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 
 #include "support/cli_process.h"
 #include "support/generation_window_fixture.h"

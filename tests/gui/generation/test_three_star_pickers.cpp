@@ -1,16 +1,16 @@
 // The three-star pickers on the offscreen platform over a data file in a
 // temporary folder: layout C, the two-digit list pickers and viewer, the shapes.
 
-#include "data/data_store.h"
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/pattern_pickers.h"
-#include "generation/pickers/rima_pickers.h"
-#include "generation/pickers/shape_picker.h"
-#include "generation/pickers/three_star_pickers.h"
-#include "model/digit_attributes.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "io/store/data_store.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/pattern_pickers.h"
+#include "gui/generation/pickers/rima_pickers.h"
+#include "gui/generation/pickers/shape_picker.h"
+#include "gui/generation/pickers/three_star_pickers.h"
+#include "core/model/digit_attributes.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 
 #include "support/widget_helpers.h"
 

@@ -1,14 +1,15 @@
 // The three-star window on the offscreen platform: its real toggles, buttons,
 // fields, dialogs and menu items.
 
-#include "generation/engines/three_star.h"
-#include "generation/windows/three_star_window.h"
-#include "model/digit_attributes.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
-#include "ui/winning_check_registry.h"
+#include "core/generation/engines/three_star.h"
+#include "gui/widgets/mark_pictures.h"
+#include "gui/generation/three_star_window.h"
+#include "core/model/digit_attributes.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
+#include "gui/widgets/winning_check_registry.h"
 
 #include "support/cli_process.h"
 #include "support/generation_window_fixture.h"
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(m_w->markPicture(ShaZhiLuoMa)->property("mark").toString(), QStringLiteral("err"));
         QCOMPARE(m_w->markPicture(ShaHeZhi)->property("mark").toString(), QStringLiteral("err"));
         QVERIFY(m_w->markPicture(ShaKuaDu)->isHidden());
-        QCOMPARE(m_w->markPicture(ShaHeZhi)->pixmap().toImage(), GenerationWindow::ErrPicture().toImage());
+        QCOMPARE(m_w->markPicture(ShaHeZhi)->pixmap().toImage(), MarkPictures::Err().toImage());
         // "清空号码" leaves the marks; generation hides them.
         m_w->findChild<QPushButton *>("ButClearHaoMa")->click();
         QVERIFY(!m_w->markPicture(ShaHeZhi)->isHidden());

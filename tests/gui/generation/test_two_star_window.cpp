@@ -1,10 +1,10 @@
 // The two-star window on the offscreen platform: its real toggles, buttons,
 // fields and menu items.
 
-#include "generation/windows/two_star_window.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/toggle_button.h"
+#include "gui/generation/two_star_window.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/toggle_button.h"
 
 #include "support/cli_process.h"
 #include "support/generation_window_fixture.h"

@@ -1,5 +1,5 @@
-#include "shell/main_window.h"
-#include "ui/data_grid.h"
+#include "gui/shell/main_window.h"
+#include "gui/widgets/data_grid.h"
 
 #include <QComboBox>
 #include <QPushButton>

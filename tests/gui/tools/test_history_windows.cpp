@@ -1,17 +1,17 @@
 // The verification and random base-set windows, offscreen, over a real data file.
 
-#include "data/data_store.h"
-#include "tools/random_sets_window.h"
-#include "tools/verification.h"
-#include "tools/verification_window.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/spin_field.h"
-#include "ui/position_row.h"
+#include "io/store/data_store.h"
+#include "gui/tools/random_sets_window.h"
+#include "core/tools/verification.h"
+#include "gui/tools/verification_window.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/spin_field.h"
+#include "gui/widgets/position_row.h"
 
-#include "../stored_draws.h"
+#include "support/stored_draws.h"
 
 #include <QApplication>
 #include <QClipboard>

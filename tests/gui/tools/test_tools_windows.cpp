@@ -1,12 +1,12 @@
-#include "tools/intersection_window.h"
-#include "tools/splice.h"
-#include "tools/splice_window.h"
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "gui/tools/intersection_window.h"
+#include "core/tools/splice.h"
+#include "gui/tools/splice_window.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 
-#include "../cli_process.h"
+#include "support/cli_process.h"
 
 #include <QApplication>
 #include <QClipboard>

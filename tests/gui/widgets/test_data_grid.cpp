@@ -1,4 +1,4 @@
-#include "ui/data_grid.h"
+#include "gui/widgets/data_grid.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "ui/base_set_field.h"
-#include "ui/count_label.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "gui/widgets/base_set_field.h"
+#include "gui/widgets/count_label.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "generation/engines/five_digit_lookup.h"
+#include "core/generation/engines/five_digit_lookup.h"
 
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 void FiveDigitTable::AddRow(const QString &haoMa, std::uint8_t shapeFlags, const QString &storedZuXuan,
                             const QString &sumCombination, std::int32_t sumIdValue,

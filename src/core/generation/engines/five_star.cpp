@@ -1,9 +1,9 @@
-#include "generation/engines/five_star.h"
+#include "core/generation/engines/five_star.h"
 
-#include "generation/kit/scheme.h"
-#include "generation/kit/winning_check.h"
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "core/generation/kit/scheme.h"
+#include "core/generation/kit/winning_check.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,9 +6,9 @@
 // check, the renewal of the recent two-digit lists and the field helpers.
 // Pure: QtCore only; the lookup table 五星号 comes through FiveDigitLookup.
 
-#include "generation/engines/five_digit_lookup.h"
-#include "generation/kit/condition_records.h"
-#include "generation/kit/slot_rules.h"
+#include "core/generation/engines/five_digit_lookup.h"
+#include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -6,8 +6,8 @@
 // the winning check, the list renewal, shape names and the field helpers.
 // Pure: QtCore only; shapes come from the four-digit tests, not from 四星号.
 
-#include "generation/kit/condition_records.h"
-#include "generation/kit/slot_rules.h"
+#include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <QJsonObject>
 #include <QString>

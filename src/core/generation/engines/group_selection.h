@@ -6,8 +6,8 @@
 // complement menus, the conversion to straight numbers, the marks and the
 // recent-number field. Pure: QtCore only.
 
-#include "generation/kit/condition_records.h"
-#include "generation/kit/slot_rules.h"
+#include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <QJsonObject>
 #include <QString>

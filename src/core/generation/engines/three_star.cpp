@@ -1,11 +1,11 @@
-#include "generation/engines/three_star.h"
+#include "core/generation/engines/three_star.h"
 
-#include "generation/kit/candidate_table.h"
-#include "generation/kit/pickers_rules.h"
-#include "generation/kit/scheme.h"
-#include "generation/kit/winning_check.h"
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "core/generation/kit/candidate_table.h"
+#include "core/generation/kit/pickers_rules.h"
+#include "core/generation/kit/scheme.h"
+#include "core/generation/kit/winning_check.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 #include <QHash>
 #include <algorithm>

@@ -7,8 +7,8 @@
 // check, the renewal of the recent two-digit lists, the shape tables and the
 // recent-number field. Pure: QtCore only.
 
-#include "generation/kit/condition_records.h"
-#include "generation/kit/slot_rules.h"
+#include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <QJsonObject>
 #include <QString>

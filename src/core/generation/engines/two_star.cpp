@@ -1,8 +1,8 @@
-#include "generation/engines/two_star.h"
+#include "core/generation/engines/two_star.h"
 
-#include "generation/kit/scheme.h"
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "core/generation/kit/scheme.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 namespace TwoStar {
 

@@ -4,7 +4,7 @@
 // matched by exact value; a slot whose pass list is empty is not in force; an
 // empty tolerance set is used as {0} without ticking anything. Pure: QtCore only.
 
-#include "generation/kit/slot_rules.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -3,7 +3,7 @@
 // sum, span and pattern attributes (as indices into the value lists of its width), and
 // signatures interned once into a list.
 
-#include "model/digit_attributes.h"
+#include "core/model/digit_attributes.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "generation/kit/condition_records.h"
+#include "core/generation/kit/condition_records.h"
 
 void TiaoJian5Xing::ClearRiMaHe()
 {

@@ -1,7 +1,7 @@
-#include "generation/kit/group_picker_rules.h"
+#include "core/generation/kit/group_picker_rules.h"
 
-#include "generation/kit/pickers_rules.h"
-#include "model/digit_attributes.h"
+#include "core/generation/kit/pickers_rules.h"
+#include "core/model/digit_attributes.h"
 
 #include <QSet>
 #include <algorithm>

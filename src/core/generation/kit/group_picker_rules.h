@@ -3,7 +3,7 @@
 // and their omissions, the recent distinct signatures, the shape columns of a
 // statistic number and the remembered positions. Pure (QtCore only).
 
-#include "generation/kit/slot_rules.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <QList>
 #include <QString>

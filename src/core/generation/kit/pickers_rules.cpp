@@ -1,7 +1,7 @@
-#include "generation/kit/pickers_rules.h"
+#include "core/generation/kit/pickers_rules.h"
 
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 #include <QHash>
 #include <QSet>

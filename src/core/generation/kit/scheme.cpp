@@ -1,6 +1,6 @@
-#include "generation/kit/scheme.h"
+#include "core/generation/kit/scheme.h"
 
-#include "generation/kit/slot_rules.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 #include <bitset>
 #include <tuple>
 
-#include "model/base_set_text.h"
-#include "model/digit_attributes.h"
+#include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 // Reads the keys of a scheme with their types. The first problem is kept and
 // every later read returns its default, so a window's reader runs straight

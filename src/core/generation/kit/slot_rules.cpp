@@ -1,6 +1,7 @@
-#include "generation/kit/slot_rules.h"
+#include "core/generation/kit/slot_rules.h"
+#include "core/model/positions.h"
 
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -223,11 +224,7 @@ QString TongJiHao(const QString &draw, const Positions &positions)
 {
     if (draw.size() != 5 || ModFunction::DigitsValue(draw) < 0)
         return {};
-    QString out;
-    for (int i = 0; i < 5; ++i)
-        if (positions[static_cast<std::size_t>(i)])
-            out += draw.at(i);
-    return out;
+    return ModWeiShu::TongJiHao(draw, ModWeiShu::Selection(positions));
 }
 
 }  // namespace SlotRules

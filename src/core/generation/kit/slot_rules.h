@@ -4,7 +4,7 @@
 // matching, banker digits and groups, pair kills, period fields, draw positions
 // and the field helpers. Pure: QtCore only.
 
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 #include <QSet>
 #include <QString>

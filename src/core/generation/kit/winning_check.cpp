@@ -1,6 +1,6 @@
-#include "generation/kit/winning_check.h"
+#include "core/generation/kit/winning_check.h"
 
-#include "model/base_set_text.h"
+#include "core/model/base_set_text.h"
 
 namespace WinningCheck {
 

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <memory>
 
-class DataStore;
+class DrawTable;
 class QDialog;
 class QWidget;
 struct TiaoJian5Xing;
@@ -27,7 +27,7 @@ enum class Kind {
 
 struct Context
 {
-    DataStore *store = nullptr;
+    DrawTable *storedDraws = nullptr;
     QDate today;  // "today" of the program's clock (recent draws are read from ten days back)
     TiaoJian5Xing *record = nullptr;  // the window's record
 };

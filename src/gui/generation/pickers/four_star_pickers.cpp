@@ -1,12 +1,13 @@
-#include "generation/pickers/four_star_pickers.h"
+#include "gui/generation/pickers/four_star_pickers.h"
 
-#include "data/data_store.h"
-#include "generation/engines/four_star.h"
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/pattern_pickers.h"
-#include "generation/pickers/picker_widgets.h"
-#include "generation/pickers/rima_pickers.h"
-#include "model/digit_attributes.h"
+#include "io/store/draw_table.h"
+#include "io/store/lookup_queries.h"
+#include "core/generation/engines/four_star.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/pattern_pickers.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "gui/generation/pickers/rima_pickers.h"
+#include "core/model/digit_attributes.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -85,7 +86,7 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
         return nullptr;
     TiaoJian4Xing &r = *context.record;
     const auto layoutB = [&](QString *field) {
-        return std::make_unique<ValueButtonPicker>(LayoutBSpec(kind), field, context.store, parent);
+        return std::make_unique<ValueButtonPicker>(LayoutBSpec(kind), field, context.storedDraws, parent);
     };
     switch (kind) {
     case Kind::DaXiao: return layoutB(&r.DaXiao);
@@ -93,13 +94,13 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
     case Kind::BianZhong: return layoutB(&r.BianZhong);
     case Kind::Lu012: return layoutB(&r.Lu012);
     case Kind::HeZhi: return layoutB(&r.HeZhi);
-    case Kind::XingTai: return std::make_unique<ShapePicker4>(context.store, &r.XingTai, parent);
+    case Kind::XingTai: return std::make_unique<ShapePicker4>(context.storedDraws, context.lookups, &r.XingTai, parent);
     case Kind::RiMaHe:
     case Kind::RiMaCha:
         return std::make_unique<PositionedRiMaPicker>(
             PositionedRiMaFor(r, kind == Kind::RiMaHe, QStringLiteral("Frm4Xing"), QStringLiteral("二码和分布图"),
                               QStringLiteral("二码分布图"), SlotRules::Positions(0b11110), 4),
-            context.store, parent);
+            context.storedDraws, parent);
     case Kind::LookRiMa:
         return std::make_unique<LookRiMa>(LookRiMaSpec{QStringLiteral("Frm4Xing_LookRiMa"), QStringLiteral("当前所选二码和"),
                                                        QStringLiteral("注：您可以手工编辑以上组合。"),
@@ -118,9 +119,9 @@ bool Open(Kind kind, const Context &context, QWidget *parent)
 
 // ---- Frm4Xing_XingTai -----------------------------------------------------------
 
-ShapePicker4::ShapePicker4(DataStore *store, QString *field, QWidget *parent)
+ShapePicker4::ShapePicker4(DrawTable *storedDraws, LookupQueries *lookups, QString *field, QWidget *parent)
     : QDialog(parent)
-    , m_store(store)
+    , m_storedDraws(storedDraws)
     , m_field(field)
 {
     setObjectName(QStringLiteral("Frm4Xing_XingTai"));
@@ -129,8 +130,8 @@ ShapePicker4::ShapePicker4(DataStore *store, QString *field, QWidget *parent)
 
     // The fifteen lists from 四星号: a flag column, or the stored group form.
     m_members.assign(static_cast<std::size_t>(names.size()), std::vector<std::uint8_t>(FourStar::kCandidates, 0));
-    if (store && store->IsOpen())
-        for (const DataStore::FourDigitRow &row : store->AllFourDigitRows()) {
+    if (lookups)
+        for (const LookupQueries::FourDigitRow &row : lookups->AllFourDigitRows()) {
             const int v = row.haoMa.size() == 4 ? row.haoMa.toInt() : -1;
             if (v < 0 || v >= FourStar::kCandidates)
                 continue;
@@ -156,7 +157,7 @@ ShapePicker4::ShapePicker4(DataStore *store, QString *field, QWidget *parent)
     }
     layout->addLayout(buttons);
     auto *controls = new QHBoxLayout;
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11110), this);
+    m_positions = new PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11110), this);
     connect(m_positions, &ToggleRow::toggled, this, &ShapePicker4::mark);
     controls->addWidget(m_positions);
     controls->addStretch(1);
@@ -196,7 +197,7 @@ ShapePicker4::ShapePicker4(DataStore *store, QString *field, QWidget *parent)
 
 void ShapePicker4::load()
 {
-    const QList<KaiJiangRecord> rows = PickerDrawList(m_store);
+    const QList<KaiJiangRecord> rows = PickerDrawList(m_storedDraws);
     PickerWidgets::SetDrawRows(m_grid, rows);
     m_draws.clear();
     for (const KaiJiangRecord &r : rows)
@@ -208,7 +209,7 @@ void ShapePicker4::load()
 
 void ShapePicker4::mark()
 {
-    const SlotRules::Positions on = PickerWidgets::PositionsOf(m_positions);
+    const SlotRules::Positions on = m_positions->Positions();
     const bool counted = on.count() == 4;
     GridModel *g = m_grid->grid();
     for (int r = 0; r < static_cast<int>(m_draws.size()) && r < g->rowCount(); ++r) {

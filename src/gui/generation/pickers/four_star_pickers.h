@@ -3,12 +3,14 @@
 // modal dialog, reads its field of the window's TiaoJian4Xing when it opens and
 // writes it only when confirmed.
 
+#include "gui/widgets/position_row.h"
 #include <QDialog>
 #include <QStringList>
 #include <memory>
 
 class DataGrid;
-class DataStore;
+class DrawTable;
+class LookupQueries;
 class QLabel;
 class ToggleButton;
 class ToggleRow;
@@ -31,7 +33,8 @@ enum class Kind {
 
 struct Context
 {
-    DataStore *store = nullptr;
+    DrawTable *storedDraws = nullptr;
+    LookupQueries *lookups = nullptr;  // 四星号 for the shape picker
     TiaoJian4Xing *record = nullptr;  // the window's record
 };
 
@@ -51,7 +54,7 @@ class ShapePicker4 : public QDialog
 
 public:
     // Reads and writes *field (TiaoJian4Xing.XingTai); the shape lists come from 四星号.
-    ShapePicker4(DataStore *store, QString *field, QWidget *parent = nullptr);
+    ShapePicker4(DrawTable *storedDraws, LookupQueries *lookups, QString *field, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     const QList<ToggleButton *> &shapeButtons() const { return m_buttons; }
@@ -68,13 +71,13 @@ private:
     void mark();
     void count();
 
-    DataStore *m_store;
+    DrawTable *m_storedDraws;
     QString *m_field;
     std::vector<std::vector<std::uint8_t>> m_members;  // per button, flags by value
     QList<int> m_sizes;                                // numbers in each button's list
     QStringList m_draws;
     QList<ToggleButton *> m_buttons;
-    ToggleRow *m_positions = nullptr;
+    PositionRow *m_positions = nullptr;
     DataGrid *m_grid = nullptr;
     QLabel *m_kill = nullptr;
     bool m_loaded = false;

@@ -1,14 +1,14 @@
-#include "generation/pickers/group_pickers.h"
+#include "gui/generation/pickers/group_pickers.h"
 
-#include "generation/kit/condition_records.h"
-#include "generation/kit/group_picker_rules.h"
-#include "generation/pickers/picker_widgets.h"
-#include "generation/pickers/rima_pickers.h"
-#include "ui/bring_to_front.h"
-#include "ui/data_grid.h"
-#include "ui/message_box.h"
-#include "ui/spin_field.h"
-#include "ui/toggle_button.h"
+#include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/group_picker_rules.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "gui/generation/pickers/rima_pickers.h"
+#include "gui/widgets/bring_to_front.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/spin_field.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,13 +47,13 @@ QPushButton *plainButton(const QString &caption, QWidget *parent)
 
 // ---- shared ------------------------------------------------------------------------
 
-GroupStatWindow::GroupStatWindow(DataStore *store, const SlotRules::Positions &on, QString *remembered,
+GroupStatWindow::GroupStatWindow(DrawTable *storedDraws, const SlotRules::Positions &on, QString *remembered,
                                  QWidget *parent)
     : QDialog(parent)
-    , m_store(store)
+    , m_storedDraws(storedDraws)
     , m_remembered(remembered)
 {
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), on, this);
+    m_positions = new PositionRow(QStringLiteral("位数："), on, this);
     m_grid = new DataGrid(this);
     connect(m_positions, &ToggleRow::toggled, this, [this] {
         if (m_remembered)
@@ -65,7 +65,7 @@ GroupStatWindow::GroupStatWindow(DataStore *store, const SlotRules::Positions &o
 
 SlotRules::Positions GroupStatWindow::positions() const
 {
-    return PickerWidgets::PositionsOf(m_positions);
+    return m_positions->Positions();
 }
 
 QStringList GroupStatWindow::numbers() const
@@ -80,8 +80,8 @@ QStringList GroupStatWindow::numbers() const
 void GroupStatWindow::load()
 {
     m_draws.clear();
-    if (m_store && m_store->IsOpen())
-        m_draws = m_store->RecentDraws(kMaxDraws, DataStore::DrawOrder::ByQiShu);
+    if (m_storedDraws && m_storedDraws->IsOpen())
+        m_draws = m_storedDraws->RecentDraws(kMaxDraws, DrawTable::DrawOrder::ByQiShu);
 }
 
 void GroupStatWindow::refresh()
@@ -100,8 +100,8 @@ void GroupStatWindow::fitWidth()
 
 // ---- pairs -------------------------------------------------------------------------
 
-FrmZhuXuan_RiMa::FrmZhuXuan_RiMa(DataStore *store, TiaoJianZhuXuan &record, QWidget *parent)
-    : GroupStatWindow(store, GroupPickerRules::PositionsFromText(record.RiMaWei).value_or(kDefaultPositions),
+FrmZhuXuan_RiMa::FrmZhuXuan_RiMa(DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent)
+    : GroupStatWindow(storedDraws, GroupPickerRules::PositionsFromText(record.RiMaWei).value_or(kDefaultPositions),
                       &record.RiMaWei, parent)
     , m_record(record)
 {
@@ -206,9 +206,9 @@ struct SignatureFields
     QString *positions;
 };
 
-SignatureFields fieldsOf(DataStore::Signature kind, TiaoJianZhuXuan &r)
+SignatureFields fieldsOf(DrawTable::Signature kind, TiaoJianZhuXuan &r)
 {
-    if (kind == DataStore::Signature::Sum)
+    if (kind == DrawTable::Signature::Sum)
         return {&r.RiMaHe, &r.RiMaHeQiShu, &r.RiMaHeWei};
     return {&r.RiMaCha, &r.RiMaChaQiShu, &r.RiMaChaWei};
 }
@@ -222,14 +222,14 @@ SlotRules::Positions threeRemembered(const QString &text)
 
 }  // namespace
 
-RecentSignaturePicker::RecentSignaturePicker(DataStore::Signature kind, DataStore *store, TiaoJianZhuXuan &record,
+RecentSignaturePicker::RecentSignaturePicker(DrawTable::Signature kind, DrawTable *storedDraws, TiaoJianZhuXuan &record,
                                              QWidget *parent)
-    : GroupStatWindow(store, threeRemembered(*fieldsOf(kind, record).positions), fieldsOf(kind, record).positions,
+    : GroupStatWindow(storedDraws, threeRemembered(*fieldsOf(kind, record).positions), fieldsOf(kind, record).positions,
                       parent)
     , m_kind(kind)
     , m_record(record)
 {
-    const bool sum = kind == DataStore::Signature::Sum;
+    const bool sum = kind == DrawTable::Signature::Sum;
     setObjectName(sum ? QStringLiteral("FrmZhuXuan_RiMaHe") : QStringLiteral("FrmZhuXuan_RiMaCha"));
     setWindowTitle(sum ? QStringLiteral("杀近期二码和") : QStringLiteral("杀近期二码差"));
     const SignatureFields fields = fieldsOf(kind, record);
@@ -281,8 +281,8 @@ void RecentSignaturePicker::confirm()
 
 // ---- shapes ------------------------------------------------------------------------
 
-FrmZhuXuan_XingTai::FrmZhuXuan_XingTai(DataStore *store, QWidget *owner)
-    : GroupStatWindow(store, kDefaultPositions, nullptr, owner)
+FrmZhuXuan_XingTai::FrmZhuXuan_XingTai(DrawTable *storedDraws, QWidget *owner)
+    : GroupStatWindow(storedDraws, kDefaultPositions, nullptr, owner)
 {
     setObjectName(QStringLiteral("FrmZhuXuan_XingTai"));
     setWindowTitle(QStringLiteral("杀形态号"));
@@ -344,28 +344,28 @@ void FrmZhuXuan_XingTai::fill(bool counted)
 
 namespace GroupPickers {
 
-std::unique_ptr<QDialog> Make(Kind kind, DataStore *store, TiaoJianZhuXuan &record, QWidget *parent)
+std::unique_ptr<QDialog> Make(Kind kind, DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent)
 {
     switch (kind) {
-    case Kind::RiMa: return std::make_unique<FrmZhuXuan_RiMa>(store, record, parent);
-    case Kind::RiMaHe: return std::make_unique<RecentSignaturePicker>(DataStore::Signature::Sum, store, record, parent);
+    case Kind::RiMa: return std::make_unique<FrmZhuXuan_RiMa>(storedDraws, record, parent);
+    case Kind::RiMaHe: return std::make_unique<RecentSignaturePicker>(DrawTable::Signature::Sum, storedDraws, record, parent);
     case Kind::RiMaCha:
-        return std::make_unique<RecentSignaturePicker>(DataStore::Signature::Difference, store, record, parent);
+        return std::make_unique<RecentSignaturePicker>(DrawTable::Signature::Difference, storedDraws, record, parent);
     }
     return nullptr;
 }
 
-bool Open(Kind kind, DataStore *store, TiaoJianZhuXuan &record, QWidget *parent)
+bool Open(Kind kind, DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent)
 {
-    return PickerWidgets::ExecModal(Make(kind, store, record, parent));
+    return PickerWidgets::ExecModal(Make(kind, storedDraws, record, parent));
 }
 
-QWidget *OpenXingTai(DataStore *store, QWidget *owner)
+QWidget *OpenXingTai(DrawTable *storedDraws, QWidget *owner)
 {
     // The owner keeps the one open window; closing it discards it.
     auto *w = owner ? owner->findChild<FrmZhuXuan_XingTai *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!w) {
-        w = new FrmZhuXuan_XingTai(store, owner);
+        w = new FrmZhuXuan_XingTai(storedDraws, owner);
         w->setAttribute(Qt::WA_DeleteOnClose);
     }
     BringToFront(w);

@@ -1,10 +1,10 @@
-#include "generation/pickers/pattern_pickers.h"
+#include "gui/generation/pickers/pattern_pickers.h"
 
-#include "data/data_store.h"
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/picker_widgets.h"
-#include "ui/data_grid.h"
-#include "ui/toggle_button.h"
+#include "io/store/draw_table.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -37,11 +37,11 @@ void fillValueRows(DataGrid *grid, const QList<KaiJiangRecord> &draws, const QSt
 
 }  // namespace
 
-QList<KaiJiangRecord> PickerDrawList(DataStore *store)
+QList<KaiJiangRecord> PickerDrawList(DrawTable *storedDraws)
 {
-    if (!store || !store->IsOpen())
+    if (!storedDraws || !storedDraws->IsOpen())
         return {};
-    return store->RecentDraws(1000, DataStore::DrawOrder::ByQiHao);
+    return storedDraws->RecentDraws(1000, DrawTable::DrawOrder::ByQiHao);
 }
 
 // ---- layout A ----------------------------------------------------------------
@@ -219,11 +219,11 @@ void PatternGridPicker::ClearAll()
 
 // ---- layouts B and C ---------------------------------------------------------
 
-ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DataStore *store, QWidget *parent)
+ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DrawTable *storedDraws, QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
     , m_field(field)
-    , m_store(store)
+    , m_storedDraws(storedDraws)
     , m_valueList(spec.values.isEmpty() ? PickerRules::AllValues(spec.attribute, spec.width) : spec.values)
 {
     setObjectName(spec.objectName);
@@ -248,7 +248,7 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
 
     auto *controls = new QHBoxLayout;
     if (!spec.positionsLabel.isEmpty()) {
-        m_positions = PickerWidgets::PositionRow(spec.positionsLabel, spec.positionsOn, this);
+        m_positions = new PositionRow(spec.positionsLabel, spec.positionsOn, this);
         connect(m_positions, &ToggleRow::toggled, this, [this] {
             fillRows();
             renewMarks();
@@ -300,7 +300,7 @@ QStringList ValueButtonPicker::pressedValues() const
 
 void ValueButtonPicker::load()
 {
-    m_draws = PickerDrawList(m_store);
+    m_draws = PickerDrawList(m_storedDraws);
     fillRows();
     m_loaded = true;
     renewMarks();
@@ -311,7 +311,7 @@ void ValueButtonPicker::fillRows()
 {
     m_values.clear();
     QStringList numbers;
-    const SlotRules::Positions on = m_positions ? PickerWidgets::PositionsOf(m_positions) : SlotRules::Positions();
+    const SlotRules::Positions on = m_positions ? m_positions->Positions() : SlotRules::Positions();
     const bool counted = !m_positions || (m_spec.positionsNeeded ? static_cast<int>(on.count()) == m_spec.positionsNeeded
                                                                  : on.any());
     for (const KaiJiangRecord &d : m_draws) {

@@ -8,10 +8,11 @@
 //    the values of the newest N draws, and a kill count.
 // The five- and three-star dialogs are thin instances of these.
 
-#include "data/kaijiang_record.h"
-#include "generation/pickers/five_star_pickers.h"
-#include "generation/kit/pickers_rules.h"
-#include "generation/kit/slot_rules.h"
+#include "gui/widgets/position_row.h"
+#include "core/draws/kaijiang_record.h"
+#include "gui/generation/pickers/five_star_pickers.h"
+#include "core/generation/kit/pickers_rules.h"
+#include "core/generation/kit/slot_rules.h"
 
 #include <QDialog>
 #include <functional>
@@ -27,7 +28,7 @@ class ToggleRow;
 struct TiaoJian5Xing;
 
 // The newest 1000 stored draws, row 0 newest; empty when the store cannot be read.
-QList<KaiJiangRecord> PickerDrawList(DataStore *store);
+QList<KaiJiangRecord> PickerDrawList(DrawTable *storedDraws);
 
 struct PatternGridSpec
 {
@@ -114,7 +115,7 @@ class ValueButtonPicker : public QDialog
 
 public:
     // The draws are read half a second after the dialog is made, so that it shows first.
-    ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DataStore *store, QWidget *parent = nullptr);
+    ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DrawTable *storedDraws, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     QSpinBox *loadBox() const { return m_load; }
@@ -138,12 +139,12 @@ private:
 
     ValueButtonSpec m_spec;
     QString *m_field;
-    DataStore *m_store;
+    DrawTable *m_storedDraws;
     QStringList m_valueList;
     QList<KaiJiangRecord> m_draws;
     QStringList m_values;  // per draw; empty while the positions do not make a 统计号
     QList<ToggleButton *> m_buttons;
-    ToggleRow *m_positions = nullptr;
+    PositionRow *m_positions = nullptr;
     DataGrid *m_grid = nullptr;
     QSpinBox *m_load = nullptr;
     QLabel *m_kill = nullptr;

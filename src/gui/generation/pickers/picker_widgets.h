@@ -1,9 +1,10 @@
 #pragma once
 // Small pieces every picker dialog is built from.
 
-#include "generation/kit/slot_rules.h"
-#include "ui/data_grid.h"
-#include "ui/toggle_button.h"
+#include "core/generation/kit/slot_rules.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/position_row.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -13,25 +14,6 @@
 #include <memory>
 
 namespace PickerWidgets {
-
-// The position toggles "万" "千" "百" "十" "个" after their label, the given ones on.
-inline ToggleRow *PositionRow(const QString &label, const SlotRules::Positions &on, QWidget *parent)
-{
-    auto *row = new ToggleRow({QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"), QStringLiteral("十"),
-                               QStringLiteral("个")},
-                              false, label, parent);
-    for (int i = 0; i < 5; ++i)
-        row->setChecked(i, on.test(static_cast<std::size_t>(i)));
-    return row;
-}
-
-inline SlotRules::Positions PositionsOf(const ToggleRow *row)
-{
-    SlotRules::Positions on;
-    for (int i = 0; i < 5; ++i)
-        on.set(static_cast<std::size_t>(i), row->isChecked(i));
-    return on;
-}
 
 // "确定" and "取消" on the right; "确定" runs onOk (which accepts or not).
 inline QHBoxLayout *OkCancelRow(QDialog *dialog, const std::function<void()> &onOk)

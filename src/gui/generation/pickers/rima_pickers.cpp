@@ -1,13 +1,13 @@
-#include "generation/pickers/rima_pickers.h"
+#include "gui/generation/pickers/rima_pickers.h"
 
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/picker_widgets.h"
-#include "generation/kit/pickers_rules.h"
-#include "ui/data_grid.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "core/generation/kit/pickers_rules.h"
+#include "gui/widgets/data_grid.h"
 
-#include "model/digit_attributes.h"
-#include "ui/message_box.h"
-#include "ui/toggle_button.h"
+#include "core/model/digit_attributes.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 
 
-RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
+RiMaPicker::RiMaPicker(DrawTable::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
                        QWidget *parent)
     : QDialog(parent)
     , m_kind(kind)
     , m_record(record)
 {
-    const bool sum = kind == DataStore::Signature::Sum;
+    const bool sum = kind == DrawTable::Signature::Sum;
     setObjectName(sum ? QStringLiteral("Frm5Xing_RiMaHe") : QStringLiteral("Frm5Xing_RiMaCha"));
     setWindowTitle(sum ? QStringLiteral("杀近期二码和") : QStringLiteral("杀二码差"));
     auto *layout = new QVBoxLayout(this);
@@ -60,9 +60,9 @@ RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context
     m_grid->setColumnHidden(3, true);
     layout->addWidget(m_grid, 1);
 
-    QList<DataStore::SignatureRow> rows;
-    if (context.store && context.store->IsOpen())
-        rows = context.store->RecentSignatures(context.today.addDays(-10), kind);
+    QList<DrawTable::SignatureRow> rows;
+    if (context.storedDraws && context.storedDraws->IsOpen())
+        rows = context.storedDraws->RecentSignatures(context.today.addDays(-10), kind);
     for (const auto &r : rows) {
         m_signatures << PickerRules::ParenthesisForm(r.combination);
         m_ids << r.id;
@@ -90,7 +90,7 @@ RiMaPicker::RiMaPicker(DataStore::Signature kind, const FiveStarPickers::Context
 void RiMaPicker::confirm()
 {
     const auto pick = PickerRules::PickSignatures(m_signatures, m_ids, m_count->value());
-    if (m_kind == DataStore::Signature::Sum) {
+    if (m_kind == DrawTable::Signature::Sum) {
         m_record.RiMaHeQiShu = pick.count;
         m_record.RiMaHe = pick.signatures;
         m_record.RiMaHeID = pick.ids;
@@ -139,9 +139,9 @@ LookRiMa::LookRiMa(const LookRiMaSpec &spec, QWidget *parent)
 
 namespace SignatureGrid {
 
-void Build(DataGrid *grid, DataStore::Signature kind, const QString &signatureCaption, const QString &chartCaption)
+void Build(DataGrid *grid, DrawTable::Signature kind, const QString &signatureCaption, const QString &chartCaption)
 {
-    const bool sum = kind == DataStore::Signature::Sum;
+    const bool sum = kind == DrawTable::Signature::Sum;
     const int values = sum ? 19 : 10;
     QStringList first{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("统计号"),
                       signatureCaption, QStringLiteral("遗漏")};
@@ -158,9 +158,9 @@ void Build(DataGrid *grid, DataStore::Signature kind, const QString &signatureCa
 }
 
 QStringList Fill(DataGrid *grid, const QList<KaiJiangRecord> &draws, const SlotRules::Positions &on, bool counted,
-                 DataStore::Signature kind, const Marks &marks)
+                 DrawTable::Signature kind, const Marks &marks)
 {
-    const bool sum = kind == DataStore::Signature::Sum;
+    const bool sum = kind == DrawTable::Signature::Sum;
     QStringList signatures;
     QStringList numbers;
     for (const KaiJiangRecord &d : draws) {
@@ -198,18 +198,18 @@ QStringList Fill(DataGrid *grid, const QList<KaiJiangRecord> &draws, const SlotR
 
 }  // namespace SignatureGrid
 
-PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DataStore *store, QWidget *parent)
+PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DrawTable *storedDraws, QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
-    , m_store(store)
+    , m_storedDraws(storedDraws)
 {
-    const bool sum = spec.kind == DataStore::Signature::Sum;
+    const bool sum = spec.kind == DrawTable::Signature::Sum;
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("位数："), spec.positionsOn, this);
+    m_positions = new PositionRow(QStringLiteral("位数："), spec.positionsOn, this);
     top->addWidget(m_positions);
     top->addWidget(new QLabel(QStringLiteral("统计期数："), this));
     m_periods = new QComboBox(this);
@@ -244,14 +244,14 @@ PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DataS
 void PositionedRiMaPicker::load()
 {
     m_draws.clear();
-    if (m_store && m_store->IsOpen())
-        m_draws = m_store->RecentDraws(m_periods->currentText(), DataStore::DrawOrder::ByQiHao);
+    if (m_storedDraws && m_storedDraws->IsOpen())
+        m_draws = m_storedDraws->RecentDraws(m_periods->currentText(), DrawTable::DrawOrder::ByQiHao);
     fill();
 }
 
 void PositionedRiMaPicker::fill()
 {
-    const SlotRules::Positions on = PickerWidgets::PositionsOf(m_positions);
+    const SlotRules::Positions on = m_positions->Positions();
     m_signatures = SignatureGrid::Fill(m_grid, m_draws, on, static_cast<int>(on.count()) == m_spec.positionsNeeded,
                                        m_spec.kind, {QColor(255, 255, 0), QColor(255, 0, 0)});
 }

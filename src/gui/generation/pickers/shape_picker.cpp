@@ -1,12 +1,12 @@
-#include "generation/pickers/shape_picker.h"
+#include "gui/generation/pickers/shape_picker.h"
 
-#include "data/data_store.h"
-#include "generation/kit/condition_records.h"
-#include "generation/pickers/picker_widgets.h"
-#include "generation/engines/three_star.h"
-#include "generation/kit/pickers_rules.h"
-#include "ui/data_grid.h"
-#include "ui/toggle_button.h"
+#include "io/store/draw_table.h"
+#include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/picker_widgets.h"
+#include "core/generation/engines/three_star.h"
+#include "core/generation/kit/pickers_rules.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/toggle_button.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,9 +50,9 @@ ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xin
     PickerWidgets::SetWidths(m_grid, widths);
     layout->addWidget(m_grid, 1);
 
-    QList<DataStore::ShapeRow> rows;
-    if (context.store && context.store->IsOpen())
-        rows = context.store->RecentShapes(context.today.addDays(-10));
+    QList<DrawTable::ShapeRow> rows;
+    if (context.storedDraws && context.storedDraws->IsOpen())
+        rows = context.storedDraws->RecentShapes(context.today.addDays(-10));
     const int n = static_cast<int>(rows.size());
     GridModel *g = PickerWidgets::SetDrawRows(m_grid, rows);
     for (int r = 0; r < n; ++r) {
@@ -93,7 +93,7 @@ QStringList ShapePicker3::ButtonCaptions()
     return out;
 }
 
-ShapePicker3::ShapePicker3(DataStore *store, QString *field, QWidget *parent)
+ShapePicker3::ShapePicker3(DrawTable *storedDraws, QString *field, QWidget *parent)
     : QDialog(parent)
     , m_field(field)
 {
@@ -111,7 +111,7 @@ ShapePicker3::ShapePicker3(DataStore *store, QString *field, QWidget *parent)
         m_buttons << b;
     }
     layout->addLayout(buttons);
-    m_positions = PickerWidgets::PositionRow(QStringLiteral("选择位数："), SlotRules::Positions(0b11100), this);
+    m_positions = new PositionRow(QStringLiteral("选择位数："), SlotRules::Positions(0b11100), this);
     connect(m_positions, &ToggleRow::toggled, this, &ShapePicker3::mark);
     layout->addWidget(m_positions);
 
@@ -134,8 +134,8 @@ ShapePicker3::ShapePicker3(DataStore *store, QString *field, QWidget *parent)
     layout->addWidget(m_grid, 1);
 
     QList<KaiJiangRecord> rows;
-    if (store && store->IsOpen())
-        rows = store->RecentDraws(500, DataStore::DrawOrder::ByQiHao);
+    if (storedDraws && storedDraws->IsOpen())
+        rows = storedDraws->RecentDraws(500, DrawTable::DrawOrder::ByQiHao);
     PickerWidgets::SetDrawRows(m_grid, rows);
     for (const KaiJiangRecord &r : rows)
         m_draws << r.kaiJiangHao;
@@ -154,7 +154,7 @@ ShapePicker3::ShapePicker3(DataStore *store, QString *field, QWidget *parent)
 
 void ShapePicker3::mark()
 {
-    const SlotRules::Positions on = PickerWidgets::PositionsOf(m_positions);
+    const SlotRules::Positions on = m_positions->Positions();
     const bool counted = on.count() == 3;
     GridModel *g = m_grid->grid();
     for (int r = 0; r < static_cast<int>(m_draws.size()); ++r) {

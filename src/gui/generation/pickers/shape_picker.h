@@ -4,12 +4,13 @@
 // 五星号 flags; Frm3Xing_XingTai the newest 500 draws, whose 统计号 (three
 // positions of its own toggles) it looks up in the three-star shape tables.
 
-#include "generation/pickers/five_star_pickers.h"
+#include "gui/widgets/position_row.h"
+#include "gui/generation/pickers/five_star_pickers.h"
 
 #include <QDialog>
 
 class DataGrid;
-class DataStore;
+class DrawTable;
 class ToggleButton;
 class ToggleRow;
 struct TiaoJian5Xing;
@@ -38,7 +39,7 @@ class ShapePicker3 : public QDialog
 
 public:
     // Reads and writes *field (TiaoJian3Xing.XingTai).
-    ShapePicker3(DataStore *store, QString *field, QWidget *parent = nullptr);
+    ShapePicker3(DrawTable *storedDraws, QString *field, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     const QList<ToggleButton *> &shapeButtons() const { return m_buttons; }
@@ -54,6 +55,6 @@ private:
     QString *m_field;
     QStringList m_draws;  // the listed draw numbers, newest first
     QList<ToggleButton *> m_buttons;
-    ToggleRow *m_positions = nullptr;
+    PositionRow *m_positions = nullptr;
     DataGrid *m_grid = nullptr;
 };

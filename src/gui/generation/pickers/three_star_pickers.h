@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class DataStore;
+class DrawTable;
 class QDialog;
 class QWidget;
 struct TiaoJian3Xing;
@@ -27,7 +27,7 @@ enum class Kind {
 
 struct Context
 {
-    DataStore *store = nullptr;
+    DrawTable *storedDraws = nullptr;
     TiaoJian3Xing *record = nullptr;  // the window's record
 };
 

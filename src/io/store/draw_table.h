@@ -1,0 +1,84 @@
+#pragma once
+// 开奖表: the stored draws, and the newest draws joined with their 五星号 rows.
+
+#include "core/draws/kaijiang_record.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+class DataFile;
+class QSqlQuery;
+
+class DrawTable
+{
+public:
+    explicit DrawTable(DataFile &file) : m_file(file) {}
+
+    bool IsOpen() const;
+    DataFile &File() const { return m_file; }
+
+    enum class DrawOrder { ByQiShu, ByQiHao };  // 日期 desc, then 期数 / 期号 desc
+
+    bool ClearAllDraws();
+
+    // How a fed draw meets a stored draw of the same id.
+    enum class Correction {
+        Always,          // the reply is the authority: a different number replaces it
+        MalformedOnly,   // only a stored number that is not five digits is replaced
+    };
+    // Which lottery a stored row belongs to, by its id's form.
+    enum class StoredLottery { ChongQing, HaNei };
+    struct MergeResult
+    {
+        bool ok = false;
+        int added = 0;
+        int corrected = 0;
+    };
+    // Adds the draws whose id is not stored and corrects stored ones as `correction`
+    // says, after deleting the rows of `dropLottery` when given; all in one
+    // transaction. Draws without a five-digit number are skipped. Never deletes a
+    // row of the lottery being fed.
+    MergeResult MergeDraws(const QList<KaiJiangRecord> &draws, Correction correction = Correction::Always,
+                           std::optional<StoredLottery> dropLottery = std::nullopt);
+    // The history download's form: each day's Chongqing rows are replaced by its
+    // draws, except the ids in `keep` (draws the page has no number for yet), whose
+    // stored rows stay; other lotteries' rows are untouched. One transaction.
+    struct ChongqingDay
+    {
+        QDate day;
+        QList<KaiJiangRecord> draws;
+        QStringList keep;
+    };
+    bool ReplaceChongqingDays(const QList<ChongqingDay> &days);
+    int DrawCount();
+    // Newest first; n < 0 reads every row.
+    QList<KaiJiangRecord> RecentDraws(int n, DrawOrder order);
+    // n as a window's count field holds it: a text that is not a whole number reads nothing.
+    QList<KaiJiangRecord> RecentDraws(const QString &countText, DrawOrder order);
+
+    enum class Signature { Sum, Difference };  // 二码和 / 二码差
+    struct SignatureRow
+    {
+        QString kaiJiangHao, qiHao, combination;
+        int id = 0;
+    };
+    // Draws from `since` on joined with their 五星号 row, newest first.
+    QList<SignatureRow> RecentSignatures(const QDate &since, Signature kind);
+    struct ShapeRow
+    {
+        QString kaiJiangHao, qiHao;
+        std::uint8_t shapes = 0;  // bit i: modXingTai::Shape5(i)
+        QString zuXuan;
+    };
+    QList<ShapeRow> RecentShapes(const QDate &since);
+
+    // Stores one row through a prepared INSERT of (日期, 期号, 期数, 开奖号).
+    static bool InsertDraw(DataFile &file, QSqlQuery &insert, const KaiJiangRecord &r);
+
+private:
+    DataFile &m_file;
+};
