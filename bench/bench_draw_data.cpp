@@ -3,6 +3,7 @@
 // (goal: under 300 ms) and the history download of "50000期", 848 day pages (goal:
 // under 15 s).
 
+#include "support/store_fixtures.h"
 #include "support/demo_process.h"
 
 #include "io/store/data_store.h"
@@ -53,7 +54,7 @@ void Baseline_ReplaceAllDraws1000(benchmark::State &state)
     for (const FeedItem &item : DrawReplies::ParseSyncReply(reply))
         records.append(DrawReplies::ToRecord(item, 3));
     for (auto _ : state)
-        if (!g->store.ReplaceAllDraws(records))
+        if (!StoreFixtures::ReplaceAllDraws(g->file(), records))
             state.SkipWithError("store failed");
 }
 BENCHMARK(Baseline_ReplaceAllDraws1000)->Unit(benchmark::kMillisecond);
@@ -65,7 +66,7 @@ void SyncJiangHao1000(benchmark::State &state)
         if (TestSupport::Sync(feeds).source != SyncResult::Source::Service)
             state.SkipWithError("sync failed");
     }
-    if (g->store.DrawCount() != 1000)
+    if (g->store.draws().DrawCount() != 1000)
         state.SkipWithError("not 1000 draws");
 }
 BENCHMARK(SyncJiangHao1000)->Unit(benchmark::kMillisecond);
@@ -89,13 +90,13 @@ void HistoryDownload50000(benchmark::State &state)
     HistoryDownload download(g->store, g->http, g->clock, g->demo->Addresses());
     for (auto _ : state) {
         state.PauseTiming();
-        g->store.ClearAllDraws();
+        g->store.draws().ClearAllDraws();
         state.ResumeTiming();
         const HistoryDownload::Result r = TestSupport::Download(download, QStringLiteral("50000期"), 600000);
         if (!r.ok || r.days != 848)
             state.SkipWithError("download failed");
     }
-    state.counters["draws"] = g->store.DrawCount();
+    state.counters["draws"] = g->store.draws().DrawCount();
 }
 BENCHMARK(HistoryDownload50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -152,7 +153,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Fixture fixture;
     g = &fixture;
-    fixture.store.SetSecretBox(SecretBox(fixture.dir.filePath(QStringLiteral("key"))));
+    fixture.store.login().SetSecretBox(SecretBox(fixture.dir.filePath(QStringLiteral("key"))));
     fixture.demo = std::make_unique<DemoProcess>(QCoreApplication::applicationDirPath());
     if (!fixture.store.Open(fixture.dir.path()) || !fixture.demo->IsReady() || !fixture.demo->SetNow(kNow)) {
         fprintf(stderr, "bench_draw_data: cannot set up the data file or the demo service\n");

@@ -53,7 +53,7 @@ BENCHMARK(Engine_100k)->Unit(benchmark::kMillisecond);
 void Window_StartZhuoHao_100k(benchmark::State &state)
 {
     FixedFiveDigitLookup lookup(&table());
-    Frm5Xing w({nullptr, nullptr, {}, &lookup, {}});
+    Frm5Xing w({nullptr, nullptr, nullptr, {}, &lookup, {}});
     w.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {

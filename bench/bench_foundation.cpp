@@ -1,6 +1,8 @@
 // Heavy paths of the number model and the data store, each beside a baseline
 // measured in the same run.
 
+#include "io/store/schema.h"
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "io/store/lookup_tables.h"
 #include "io/store/secret_box.h"
@@ -76,7 +78,7 @@ void CreateDataFile(benchmark::State &state)
     const QString file = dir.filePath(QStringLiteral("Data/Data.mdb"));
     for (auto _ : state) {
         QFile::remove(file);
-        if (!DataStore::CreateDataFile(file))
+        if (!StoreSchema::CreateDataFile(file))
             state.SkipWithError("creating the data file failed");
     }
 }
@@ -86,7 +88,7 @@ void StoreFedDraws1000(benchmark::State &state)
 {
     QTemporaryDir dir;
     DataStore store;
-    store.SetSecretBox(SecretBox(dir.filePath(QStringLiteral("key"))));
+    store.login().SetSecretBox(SecretBox(dir.filePath(QStringLiteral("key"))));
     if (!store.Open(dir.path())) {
         state.SkipWithError("open failed");
         return;
@@ -101,9 +103,9 @@ void StoreFedDraws1000(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        store.ClearAllDraws();
+        store.draws().ClearAllDraws();
         state.ResumeTiming();
-        if (store.StoreFedDraws(draws) != 1000)
+        if (StoreFixtures::StoreFedDraws(store.file(), draws) != 1000)
             state.SkipWithError("store failed");
     }
 }

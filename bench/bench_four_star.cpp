@@ -2,6 +2,7 @@
 // 10 000 numbers, and a layout-B picker from "选择" to its filled grid of 1000
 // draws beside reading those draws alone; each pair from the same run.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/generation/engines/four_star.h"
 #include "core/generation/kit/condition_records.h"
@@ -92,7 +93,7 @@ struct Store
     Store()
     {
         store.Open(dir.path());
-        store.ReplaceAllDraws(StoredDraws(SpreadNumbers(1000)));
+        StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(SpreadNumbers(1000)));
     }
 };
 
@@ -100,7 +101,7 @@ struct Store
 void read1000Draws(benchmark::State &state, DataStore *store)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(PickerDrawList(store).size());
+        benchmark::DoNotOptimize(PickerDrawList(&store->draws()).size());
 }
 
 // From "选择" to the filled grid: the dialog made, the draws read, 统计号,
@@ -118,7 +119,7 @@ void layoutB(benchmark::State &state, DataStore *store, FourStarPickers::Kind ki
                      : kind == FourStarPickers::Kind::Lu012 ? &record.Lu012
                                                             : &record.HeZhi;
     for (auto _ : state) {
-        ValueButtonPicker picker(spec, field, store);
+        ValueButtonPicker picker(spec, field, &store->draws());
         while (!picker.isLoaded())
             QCoreApplication::processEvents();
         benchmark::DoNotOptimize(picker.grid());

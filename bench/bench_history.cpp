@@ -1,6 +1,7 @@
 // Verification against history, random base sets and the draw analysis views,
 // each beside a baseline measured in the same run.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/model/base_set_text.h"
 #include "core/model/positions.h"
@@ -39,7 +40,7 @@ struct Fixture
     {
         store.Open(dir.path());
         numbers = SpreadNumbers(20000);
-        store.ReplaceAllDraws(StoredDraws(numbers));
+        StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(numbers));
     }
 };
 
@@ -64,7 +65,7 @@ void Baseline_Read1000Draws(benchmark::State &state)
 {
     DataStore &store = fixture().store;
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.RecentDraws(1000, DataStore::DrawOrder::ByQiShu));
+        benchmark::DoNotOptimize(store.draws().RecentDraws(1000, DrawTable::DrawOrder::ByQiShu));
 }
 BENCHMARK(Baseline_Read1000Draws)->Unit(benchmark::kMillisecond);
 
@@ -173,7 +174,7 @@ void GenerateShown999Sets(benchmark::State &state)
 {
     MsgBox::Capture capture;
     const QStringList listed = fixture().numbers.mid(0, 1000);
-    FrmRnd w({&fixture().store, [&listed] { return listed; }});
+    FrmRnd w({&fixture().store.randomSets(), [&listed] { return listed; }});
     w.show();
     w.KindList()->setCurrentIndex(1);
     w.CountBox()->setText(QStringLiteral("999"));

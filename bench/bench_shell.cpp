@@ -1,6 +1,7 @@
 // The main window's statistics and the start-up chain, each beside a baseline
 // measured in the same run.
 
+#include "io/store/schema.h"
 #include "support/demo_process.h"
 #include "support/shell_waits.h"
 #include "core/analysis/draw_statistics.h"
@@ -71,7 +72,7 @@ void StartToMainWindow(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        DataStore::CreateDataFile(dir.filePath(QStringLiteral("Data/Data.mdb")));  // the file ships with the program
+        StoreSchema::CreateDataFile(dir.filePath(QStringLiteral("Data/Data.mdb")));  // the file ships with the program
         state.ResumeTiming();
         ShellEnvironment env;
         env.version = QStringLiteral(CUISUN_VERSION);

@@ -91,7 +91,7 @@ BENCHMARK(InForce_AllSixteen)->Unit(benchmark::kMicrosecond);
 void windowKeystroke(benchmark::State &state, bool allInForce)
 {
     ConditionRecords records;
-    Frm3Xing w({nullptr, nullptr, {}, nullptr, {}, &records});
+    Frm3Xing w({nullptr, nullptr, nullptr, {}, nullptr, {}, &records});
     w.show();
     auto *sums = w.findChild<QLineEdit *>(QStringLiteral("FlatEdit4"));
     if (allInForce) {

@@ -121,7 +121,7 @@ private slots:
         QTemporaryDir dir;
         const BrokenDataFile file(kind, dir.path(), whole);
         const Run r = cli({"--data-dir", dir.path(), "generate", "-"}, R"j({"window": "5", "shapes": "组120"})j");
-        if (state == int(DataStore::FileState::ReadOnly)) {
+        if (state == int(DataFile::FileState::ReadOnly)) {
             QCOMPARE(r.status, 0);
             QCOMPARE(r.out.count(u' ') + 1, 100000 - 30240);  // every number but the 组120 ones
         } else {

@@ -1,5 +1,6 @@
 // cuisun-cli verify and analyse over a data file in a temporary folder.
 
+#include "support/store_fixtures.h"
 #include "support/cli_process.h"
 #include "support/stored_draws.h"
 #include "io/store/data_store.h"
@@ -40,7 +41,7 @@ private slots:
     {
         DataStore store;
         QVERIFY(store.Open(m_dir.path()));
-        QVERIFY(store.ReplaceAllDraws(history()));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(store.file(), history()));
     }
 
     void verify()

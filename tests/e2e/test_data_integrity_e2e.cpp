@@ -136,9 +136,9 @@ private slots:
             const auto r = TestSupport::Download(history, "3000期");
             QVERIFY2(r.ok, qPrintable(r.message));
             DrawListModel grid;
-            DrawFeeds feeds(store, m_http, grid, m_clock, m_demo->Addresses());
+            DrawFeeds feeds(store.draws(), m_http, grid, m_clock, m_demo->Addresses());
             TestSupport::Feed(feeds, [&] { feeds.LoadHN_List(); });
-            m_base = store.FilePath();
+            m_base = store.file().FilePath();
         }
         RawFile raw(m_base);
         m_baseDraws = raw.Draws();
@@ -203,9 +203,9 @@ private slots:
         {
             DataStore store;
             QVERIFY(store.Open(copy.dir.path()));
-            QCOMPARE(store.State(), DataStore::FileState::Ready);
+            QCOMPARE(store.file().State(), DataFile::FileState::Ready);
             DrawListModel grid;
-            DrawFeeds feeds(store, m_http, grid, m_clock, m_demo->Addresses());
+            DrawFeeds feeds(store.draws(), m_http, grid, m_clock, m_demo->Addresses());
             if (feed == u"trend fallback")
                 QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
             QVERIFY(m_demo->Fault(path, fault));
@@ -255,7 +255,7 @@ private slots:
                 DataStore store;
                 QVERIFY(store.Open(copy.dir.path()));
                 DrawListModel grid;
-                DrawFeeds feeds(store, m_http, grid, m_clock, m_demo->Addresses());
+                DrawFeeds feeds(store.draws(), m_http, grid, m_clock, m_demo->Addresses());
                 if (service) {
                     TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("30"); });
                 } else {
@@ -280,13 +280,13 @@ private slots:
         DataStore store;
         QVERIFY(store.Open(copy.dir.path()));
         DrawListModel grid;
-        DrawFeeds feeds(store, m_http, grid, m_clock, m_demo->Addresses());
+        DrawFeeds feeds(store.draws(), m_http, grid, m_clock, m_demo->Addresses());
         QCOMPARE(TestSupport::Sync(feeds).source, SyncResult::Source::Service);
         TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("100"); });
         TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("300"); });
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "truncate"));
         TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List("100"); });
-        const auto history = store.RecentDraws(QStringLiteral("20000"), DataStore::DrawOrder::ByQiShu);
+        const auto history = store.draws().RecentDraws(QStringLiteral("20000"), DrawTable::DrawOrder::ByQiShu);
         QCOMPARE(history.size(), m_baseChongqing);
         QVERIFY(history.size() >= 3000);
         QCOMPARE(history.first().qiHao, cqId(kDay, 18));
@@ -326,8 +326,8 @@ private slots:
         QVERIFY(stored > 0);
 
         DataStore store;
-        QVERIFY2(store.Open(dir.path()), qPrintable(store.LastError()));
-        QCOMPARE(store.State(), DataStore::FileState::Ready);
+        QVERIFY2(store.Open(dir.path()), qPrintable(store.file().LastError()));
+        QCOMPARE(store.file().State(), DataFile::FileState::Ready);
         RawFile raw(path);
         QCOMPARE(raw.Text("PRAGMA integrity_check"), QStringLiteral("ok"));
         QCOMPARE(raw.Text("SELECT COUNT(*) FROM (SELECT 日期 FROM 开奖表 GROUP BY 日期 HAVING COUNT(*) <> 59)"), "0");

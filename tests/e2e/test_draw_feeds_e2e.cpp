@@ -2,6 +2,7 @@
 // loopback port, with a data file in a temporary folder. Both clocks are set to a
 // fixed day so that ids and numbers are the same on every run.
 
+#include "support/store_fixtures.h"
 #include "support/demo_process.h"
 
 #include "io/store/data_store.h"
@@ -78,9 +79,9 @@ private slots:
     void init()
     {
         QVERIFY(m_demo->Reset());
-        QVERIFY(m_store.ClearAllDraws());
+        QVERIFY(m_store.draws().ClearAllDraws());
         m_grid.Reset();
-        m_feeds = std::make_unique<DrawFeeds>(m_store, m_http, m_grid, m_clock, m_demo->Addresses());
+        m_feeds = std::make_unique<DrawFeeds>(m_store.draws(), m_http, m_grid, m_clock, m_demo->Addresses());
         setNow(QDateTime(kDay, QTime(10, 15)));
     }
 
@@ -96,10 +97,10 @@ private slots:
         });
         QCOMPARE(r.source, SyncResult::Source::Service);
         QVERIFY(r.message.isEmpty());
-        QCOMPARE(m_store.DrawCount(), 1000);
+        QCOMPARE(m_store.draws().DrawCount(), 1000);
         QCOMPARE(text, QStringLiteral("正在更新开奖数据源1..."));
         QCOMPARE(values.last(), 1000);
-        const auto newest = m_store.RecentDraws(2, DataStore::DrawOrder::ByQiShu);
+        const auto newest = m_store.draws().RecentDraws(2, DrawTable::DrawOrder::ByQiShu);
         QCOMPARE(ids(newest), (QStringList{cqId(kDay, 18), cqId(kDay, 17)}));
         QCOMPARE(newest.first().riQi, kDay);
         QCOMPARE(newest.first().qiShu, 18);
@@ -123,8 +124,8 @@ private slots:
         QCOMPARE(waiting.first(), qMakePair(0, 10));
         QCOMPARE(waiting.at(2), qMakePair(2, 10));
         // seven days of the trend page: six whole days and today's 18 draws
-        QCOMPARE(m_store.DrawCount(), 6 * 59 + 18);
-        const auto all = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);
+        QCOMPARE(m_store.draws().DrawCount(), 6 * 59 + 18);
+        const auto all = m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu);
         QCOMPARE(all.first().qiHao, cqId(kDay, 18));
         QCOMPARE(all.last().qiHao, cqId(kDay.addDays(-6), 1));
         QCOMPARE(all.last().riQi, kDay.addDays(-6));
@@ -147,27 +148,27 @@ private slots:
         const SyncResult r = TestSupport::Sync(*m_feeds);
         QCOMPARE(r.source, SyncResult::Source::None);
         QCOMPARE(r.message, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
-        QCOMPARE(m_store.DrawCount(), 1000);
+        QCOMPARE(m_store.draws().DrawCount(), 1000);
     }
 
     void nonNumericAndMalformedItemsAreSkipped()
     {
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "nonnumeric"));
         TestSupport::Sync(*m_feeds);
-        QCOMPARE(m_store.DrawCount(), 999);
-        QCOMPARE(m_store.CountPeriod(cqId(kDay, 18)), 0);
-        QCOMPARE(m_store.CountPeriod(cqId(kDay, 17)), 1);
+        QCOMPARE(m_store.draws().DrawCount(), 999);
+        QCOMPARE(StoreFixtures::CountPeriod(m_store.file(), cqId(kDay, 18)), 0);
+        QCOMPARE(StoreFixtures::CountPeriod(m_store.file(), cqId(kDay, 17)), 1);
 
         QVERIFY(m_demo->Fault("/GetJHutf.asp", "malformed"));
         TestSupport::Sync(*m_feeds);
-        QCOMPARE(m_store.DrawCount(), 1000);
+        QCOMPARE(m_store.draws().DrawCount(), 1000);
     }
 
     void listLoadsKeepChongqingAndAddHanoi()
     {
         TestSupport::Sync(*m_feeds);
         const FeedResult cq = run([&] { m_feeds->LoadCQ_List("30"); });
-        QCOMPARE(m_store.DrawCount(), 1000);  // the synced draws stay
+        QCOMPARE(m_store.draws().DrawCount(), 1000);  // the synced draws stay
         QCOMPARE(m_grid.rowCount(), 30);
         QCOMPARE(m_grid.NewestId(), cqId(kDay, 18));
         QCOMPARE(m_feeds->NextQiHao(), cqId(kDay, 19));
@@ -177,21 +178,21 @@ private slots:
         QCOMPARE(cq.view->pictures.first(), "images/" + cq.view->kaiJiangHao.left(1) + ".gif");
 
         const FeedResult hn = run([&] { m_feeds->LoadHN_List(); });
-        QCOMPARE(m_store.DrawCount(), 1100);
+        QCOMPARE(m_store.draws().DrawCount(), 1100);
         QCOMPARE(m_grid.rowCount(), 100);
         const QString newestHn = kDay.toString("yyMMdd") + "0123";  // 10:15 is draw 123
         QCOMPARE(m_grid.NewestId(), newestHn);
         QCOMPARE(hn.view->caption, "河内第 " + newestHn + " 期");
         QCOMPARE(m_feeds->NextQiHao(), kDay.toString("yyMMdd") + "0124");
         QCOMPARE(m_feeds->Table().Text(124), QStringLiteral("10:20:00"));
-        const auto stored = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);
+        const auto stored = m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu);
         const auto hanoiRow = std::find_if(stored.begin(), stored.end(), [&](const auto &r) { return r.qiHao == newestHn; });
         QVERIFY(hanoiRow != stored.end());
         QCOMPARE(hanoiRow->qiShu, 123);
 
         // Chongqing again: only its rows remain, all of them
         run([&] { m_feeds->LoadCQ_List("20"); });
-        QCOMPARE(m_store.DrawCount(), 1000);
+        QCOMPARE(m_store.draws().DrawCount(), 1000);
         QCOMPARE(m_grid.rowCount(), 20);
     }
 
@@ -202,13 +203,13 @@ private slots:
         const FeedResult r = run([&] { m_feeds->LoadCQ_List("30"); });
         QVERIFY(!r.view);
         QCOMPARE(m_grid.rowCount(), 0);
-        QCOMPARE(m_store.DrawCount(), 30);
+        QCOMPARE(m_store.draws().DrawCount(), 30);
     }
 
     void chongqingNewestIgnoresRepeatedAndUnawaitedIds()
     {
         run([&] { m_feeds->LoadCQ_List("10"); });
-        const int stored = m_store.DrawCount();
+        const int stored = m_store.draws().DrawCount();
         QCOMPARE(servedNewestCQ(), cqId(kDay, 18));
 
         // the served id repeats the grid's newest (NextQiHao awaits 019)
@@ -224,7 +225,7 @@ private slots:
         m_grid.SetDraws({{cqId(kDay, 18), "11111"}});
         m_feeds->SetNextQiHao(cqId(kDay, 18));
         QVERIFY(!run([&] { m_feeds->GetCQ_HaoMa(); }).newDraw);
-        QCOMPARE(m_store.DrawCount(), stored);
+        QCOMPARE(m_store.draws().DrawCount(), stored);
     }
 
     void chongqingNewestArrives()
@@ -237,7 +238,7 @@ private slots:
         QCOMPARE(m_grid.NewestId(), cqId(kDay, 19));
         QCOMPARE(m_grid.rowCount(), 11);
         QCOMPARE(m_feeds->NextQiHao(), cqId(kDay, 20));
-        QCOMPARE(m_store.CountPeriod(cqId(kDay, 19)), 1);
+        QCOMPARE(StoreFixtures::CountPeriod(m_store.file(), cqId(kDay, 19)), 1);
         QCOMPARE(r.view->caption, "重庆时时彩第 " + cqId(kDay, 19) + " 期");
         // the next tick, a second later, counts down to 020 (10:50)
         setNow(QDateTime(kDay, QTime(10, 31, 1)));
@@ -318,14 +319,14 @@ private slots:
     {
         m_feeds->SelectLottery(LotteryKind::HaNei);
         QVERIFY(!TestSupport::HanoiPage(*m_feeds, 5).isEmpty());
-        QCOMPARE(m_store.DrawCount(), 5);
+        QCOMPARE(m_store.draws().DrawCount(), 5);
         QVERIFY(!TestSupport::HanoiPage(*m_feeds, 5).isEmpty());
-        QCOMPARE(m_store.DrawCount(), 5);
+        QCOMPARE(m_store.draws().DrawCount(), 5);
         run([&] { m_feeds->LoadCQ_List("10"); });
         m_grid.Reset();
         m_feeds->SetNextQiHao(cqId(kDay, 18));
         QVERIFY(run([&] { m_feeds->GetCQ_HaoMa(); }).newDraw);  // stored already by the list load
-        QCOMPARE(m_store.DrawCount(), 10);
+        QCOMPARE(m_store.draws().DrawCount(), 10);
     }
 
     void failedHanoiPageKeepsNextQiHao()
@@ -361,7 +362,7 @@ private slots:
         QCOMPARE(r.intervalMs, 1000);
         QCOMPARE(m_grid.NewestId(), QStringLiteral("0720"));
         QCOMPARE(m_grid.Draws().first().kaiJiangHao, list.view->kaiJiangHao);
-        QCOMPARE(m_store.DrawCount(), 0);
+        QCOMPARE(m_store.draws().DrawCount(), 0);
     }
 
     void historyDownloadFetches18DaysAndRepeats()
@@ -383,13 +384,13 @@ private slots:
         QCOMPARE(last, 17);
         QCOMPARE(statuses.first(), "正在下载：" + kDay.addDays(-17).toString(Qt::ISODate));
         QCOMPARE(statuses.last(), "正在下载：" + kDay.toString(Qt::ISODate));
-        QCOMPARE(m_store.DrawCount(), 17 * 59 + 18);  // today's draws after 10:10 are placeholders
-        const auto table = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);
+        QCOMPARE(m_store.draws().DrawCount(), 17 * 59 + 18);  // today's draws after 10:10 are placeholders
+        const auto table = m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu);
         QCOMPARE(table.first().qiHao, cqId(kDay, 18));
         QCOMPARE(table.last().qiHao, cqId(kDay.addDays(-17), 1));
 
         QVERIFY(TestSupport::Download(download, "1000期").ok);
-        QCOMPARE(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu), table);
+        QCOMPARE(m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu), table);
     }
 
     // A day page that yields no draw stops the download at that day, naming it; the
@@ -399,22 +400,22 @@ private slots:
         const QDate day = kDay.addDays(-3);
         const KaiJiangRecord hanoi{day, day.toString("yyMMdd") + "0100", 100, "12345"};
         const KaiJiangRecord stored{day, cqId(day, 7), 7, "54321"};
-        QVERIFY(m_store.StoreFedDraws({hanoi, stored}) == 2);
+        QVERIFY(StoreFixtures::StoreFedDraws(m_store.file(), {hanoi, stored}) == 2);
         QVERIFY(m_demo->Fault("/award/cqssc/" + day.toString("yyyyMMdd") + ".html", "malformed"));
         HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
         const HistoryDownload::Result r = TestSupport::Download(download, "1000期");
         QVERIFY(!r.ok);
         QCOMPARE(r.message, day.toString(Qt::ISODate) + " 的开奖页面没有开奖号。");
-        QCOMPARE(m_store.CountPeriod(hanoi.qiHao), 1);
-        QCOMPARE(m_store.RecentDraws(1, DataStore::DrawOrder::ByQiShu).value(0), hanoi);
-        QCOMPARE(m_store.DrawCount(), 14 * 59 + 2);  // the days before it, and the two rows
+        QCOMPARE(StoreFixtures::CountPeriod(m_store.file(), hanoi.qiHao), 1);
+        QCOMPARE(m_store.draws().RecentDraws(1, DrawTable::DrawOrder::ByQiShu).value(0), hanoi);
+        QCOMPARE(m_store.draws().DrawCount(), 14 * 59 + 2);  // the days before it, and the two rows
 
         // a whole page replaces the day's Chongqing draws only
         QVERIFY(m_demo->Reset());
         setNow(QDateTime(kDay, QTime(10, 15)));
         QVERIFY(TestSupport::Download(download, "1000期").ok);
-        QCOMPARE(m_store.CountPeriod(hanoi.qiHao), 1);
-        QCOMPARE(m_store.DrawCount(), 17 * 59 + 18 + 1);
+        QCOMPARE(StoreFixtures::CountPeriod(m_store.file(), hanoi.qiHao), 1);
+        QCOMPARE(m_store.draws().DrawCount(), 17 * 59 + 18 + 1);
     }
 
     void historyDownloadStopsAtTheFirstFailure_data()
@@ -439,10 +440,10 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY(!r.message.isEmpty());
         if (unreachable) {
-            QCOMPARE(m_store.DrawCount(), 0);
+            QCOMPARE(m_store.draws().DrawCount(), 0);
         } else {
             QCOMPARE(r.message, "第" + cqId(bad, 1) + "期的开奖号未找到。");
-            QCOMPARE(m_store.DrawCount(), 7 * 59);  // the days before the failing one
+            QCOMPARE(m_store.draws().DrawCount(), 7 * 59);  // the days before the failing one
         }
     }
 

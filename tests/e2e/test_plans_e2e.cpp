@@ -137,7 +137,7 @@ private slots:
         QVERIFY2(QRegularExpression("^有效时间：\\d\\d-\\d\\d-\\d\\d \\d\\d:\\d\\d$").match(w->UserInfoLabel()->text()).hasMatch(),
                  qPrintable(w->UserInfoLabel()->text()));
         QVERIFY(w->LogoutButton()->isVisibleTo(w) && !w->LoginButton()->isVisibleTo(w) && !w->SignUpButton()->isVisibleTo(w));
-        QCOMPARE(app.Store().RememberedLogin()->user, user);
+        QCOMPARE(app.Store().login().RememberedLogin()->user, user);
 
         // the ranked-plans page: fixed list, nine names in three rows
         QTest::mouseClick(w->NavButton(1), Qt::LeftButton);

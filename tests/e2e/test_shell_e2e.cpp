@@ -113,7 +113,7 @@ private slots:
         dialog.StartButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(capture.last().text, QStringLiteral("历史奖号已下载完毕。"), 60000);
         QCOMPARE(capture.last().title, QStringLiteral("下载"));
-        QVERIFY(store.DrawCount() >= 17 * 59);
+        QVERIFY(store.draws().DrawCount() >= 17 * 59);
         QVERIFY(!dialog.isVisible());
     }
 
@@ -133,7 +133,7 @@ private slots:
             capture.clear();
             dialog.StartButton()->click();
             QTRY_COMPARE_WITH_TIMEOUT(capture.last().text, QStringLiteral("历史奖号已下载完毕。"), 60000);
-            downloaded = store.DrawCount();
+            downloaded = store.draws().DrawCount();
             QVERIFY(downloaded >= 3000);
         }
         {
@@ -144,8 +144,8 @@ private slots:
         }
         DataStore store;
         QVERIFY(store.Open(m_dir.path()));
-        QVERIFY(store.DrawCount() >= downloaded);
-        QVERIFY(store.RecentDraws(QStringLiteral("20000"), DataStore::DrawOrder::ByQiShu).size() >= downloaded);
+        QVERIFY(store.draws().DrawCount() >= downloaded);
+        QVERIFY(store.draws().RecentDraws(QStringLiteral("20000"), DrawTable::DrawOrder::ByQiShu).size() >= downloaded);
     }
 };
 

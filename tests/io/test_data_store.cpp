@@ -1,3 +1,4 @@
+#include "support/store_fixtures.h"
 #include "support/data_file_cases.h"
 #include "io/platform/data_paths.h"
 #include "io/store/data_store.h"
@@ -46,7 +47,7 @@ class TestDataStore : public QObject
     int rawCount(const QString &sql)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        db.setDatabaseName(m_store.FilePath());
+        db.setDatabaseName(m_store.file().FilePath());
         int n = -1;
         if (db.open()) {
             QSqlQuery q(db);
@@ -61,7 +62,7 @@ class TestDataStore : public QObject
     QString rawPassword()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rawpw"));
-        db.setDatabaseName(m_store.FilePath());
+        db.setDatabaseName(m_store.file().FilePath());
         QString s;
         if (db.open()) {
             QSqlQuery q(db);
@@ -77,13 +78,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_store.SetSecretBox(SecretBox(keyFile()));
-        QVERIFY2(m_store.Open(m_dir.path()), qPrintable(m_store.LastError()));
+        m_store.login().SetSecretBox(SecretBox(keyFile()));
+        QVERIFY2(m_store.Open(m_dir.path()), qPrintable(m_store.file().LastError()));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Data/Data.mdb"))));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Data/Data.mdb.part"))));
     }
 
-    void init() { QVERIFY(m_store.ClearAllDraws()); }
+    void init() { QVERIFY(m_store.draws().ClearAllDraws()); }
 
     void dataFolderRule()
     {
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 五星号 WHERE 组选='组5'")), 450);
         QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 四星号 WHERE 组选='组6'")), 270);
 
-        const auto four = m_store.AllFourDigitRows();
+        const auto four = m_store.lookups().AllFourDigitRows();
         QCOMPARE(four.size(), 10000);
         QCOMPARE(four[1320].haoMa, QStringLiteral("1320"));
         QCOMPARE(four[1320].shapes, Mod4Xing::Shapes4(QStringLiteral("1320")));
@@ -117,81 +118,81 @@ private slots:
     {
         // numbers with none of 上山..四连 except the 不连 class: 不连=0 and 二连=0 and ...
         const std::uint16_t runs = 0x3C0;  // 不连 二连 三连 四连: every number has one
-        QVERIFY(m_store.FourDigitWithoutShapes(runs).isEmpty());
-        QCOMPARE(m_store.FourDigitWithoutShapes(1u << int(Mod4Xing::Shape4::SiLian)).size(), 10000 - 240);
+        QVERIFY(StoreFixtures::FourDigitWithoutShapes(m_store.file(), runs).isEmpty());
+        QCOMPARE(StoreFixtures::FourDigitWithoutShapes(m_store.file(), 1u << int(Mod4Xing::Shape4::SiLian)).size(), 10000 - 240);
 
-        DataStore::FiveDigitFilter f;
+        StoreFixtures::FiveDigitFilter f;
         f.excludedZuXuan = {QStringLiteral("组120"), QStringLiteral("组60")};
-        QCOMPARE(m_store.FiveDigitSurvivors(f).size(), 100000 - 30240 - 50400);
+        QCOMPARE(StoreFixtures::FiveDigitSurvivors(m_store.file(), f).size(), 100000 - 30240 - 50400);
         f.haoMa = QStringLiteral("11222");
-        QCOMPARE(m_store.FiveDigitSurvivors(f), QStringList{QStringLiteral("11222")});
+        QCOMPARE(StoreFixtures::FiveDigitSurvivors(m_store.file(), f), QStringList{QStringLiteral("11222")});
         f.haoMa = QStringLiteral("12345");
-        QVERIFY(m_store.FiveDigitSurvivors(f).isEmpty());
+        QVERIFY(StoreFixtures::FiveDigitSurvivors(m_store.file(), f).isEmpty());
         f = {};
         f.shapesAbsent = 1u << int(modXingTai::Shape5::WuLian);
         f.haoMa = QStringLiteral("' OR 1=1 --");
-        QVERIFY(m_store.FiveDigitSurvivors(f).isEmpty());  // a bound value, never SQL
+        QVERIFY(StoreFixtures::FiveDigitSurvivors(m_store.file(), f).isEmpty());  // a bound value, never SQL
 
-        const int id = m_store.IdOfCombination(DataStore::Signature::Sum, QStringLiteral("[3][4][5][6][7][8][9]"));
+        const int id = StoreFixtures::IdOfCombination(m_store.file(), DrawTable::Signature::Sum, QStringLiteral("[3][4][5][6][7][8][9]"));
         QVERIFY(id > 0);
-        const QStringList withSum = m_store.FiveDigitNumbersOfIds(DataStore::Signature::Sum, {id});
+        const QStringList withSum = StoreFixtures::FiveDigitNumbersOfIds(m_store.file(), DrawTable::Signature::Sum, {id});
         QVERIFY(withSum.contains(QStringLiteral("12345")));
         for (const QString &n : withSum)
             QCOMPARE(modXingTai::GetRiMaHe(n), QStringLiteral("(3,4,5,6,7,8,9)"));
-        QCOMPARE(m_store.IdOfCombination(DataStore::Signature::Difference, QStringLiteral("[99]")), -1);
+        QCOMPARE(StoreFixtures::IdOfCombination(m_store.file(), DrawTable::Signature::Difference, QStringLiteral("[99]")), -1);
     }
 
     void fedDrawsAreStoredOnce()
     {
-        QVERIFY(m_store.StoreFedDraw(draw("261213059", "12345")));
-        QVERIFY(!m_store.StoreFedDraw(draw("261213059", "12345")));
-        QCOMPARE(m_store.CountPeriod(QStringLiteral("261213059")), 1);
+        QVERIFY(StoreFixtures::StoreFedDraw(m_store.file(), draw("261213059", "12345")));
+        QVERIFY(!StoreFixtures::StoreFedDraw(m_store.file(), draw("261213059", "12345")));
+        QCOMPARE(StoreFixtures::CountPeriod(m_store.file(), QStringLiteral("261213059")), 1);
         const QList<KaiJiangRecord> batch{draw("261214001", "00001"), draw("261214002", "00002"),
                                           draw("261214001", "00001"), draw("261213059", "12345")};
-        QCOMPARE(m_store.StoreFedDraws(batch), 2);
-        QCOMPARE(m_store.DrawCount(), 3);
+        QCOMPARE(StoreFixtures::StoreFedDraws(m_store.file(), batch), 2);
+        QCOMPARE(m_store.draws().DrawCount(), 3);
     }
 
     void readingOrder()
     {
         // a Hanoi day and a Chongqing day side by side; the newest day's highest index first
-        QCOMPARE(m_store.StoreFedDraws({draw("261213058", "11111"), draw("2612140009", "22222"),
+        QCOMPARE(StoreFixtures::StoreFedDraws(m_store.file(), {draw("261213058", "11111"), draw("2612140009", "22222"),
                                         draw("2612140288", "33333"), draw("261213059", "44444"),
                                         draw("2612140010", "55555")}),
                  5);
-        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)),
+        QCOMPARE(ids(m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu)),
                  (QStringList{"2612140288", "2612140010", "2612140009", "261213059", "261213058"}));
-        QCOMPARE(ids(m_store.RecentDraws(2, DataStore::DrawOrder::ByQiHao)),
+        QCOMPARE(ids(m_store.draws().RecentDraws(2, DrawTable::DrawOrder::ByQiHao)),
                  (QStringList{"2612140288", "2612140010"}));
-        QCOMPARE(m_store.RecentDraws(QStringLiteral("3"), DataStore::DrawOrder::ByQiHao).size(), 3);
-        QVERIFY(m_store.RecentDraws(QStringLiteral("3.5"), DataStore::DrawOrder::ByQiHao).isEmpty());
-        QVERIFY(m_store.RecentDraws(QStringLiteral("abc"), DataStore::DrawOrder::ByQiHao).isEmpty());
-        const auto first = m_store.RecentDraws(1, DataStore::DrawOrder::ByQiShu).value(0);
+        QCOMPARE(m_store.draws().RecentDraws(QStringLiteral("3"), DrawTable::DrawOrder::ByQiHao).size(), 3);
+        QVERIFY(m_store.draws().RecentDraws(QStringLiteral("3.5"), DrawTable::DrawOrder::ByQiHao).isEmpty());
+        QVERIFY(m_store.draws().RecentDraws(QStringLiteral("abc"), DrawTable::DrawOrder::ByQiHao).isEmpty());
+        const auto first = m_store.draws().RecentDraws(1, DrawTable::DrawOrder::ByQiShu).value(0);
         QCOMPARE(first, draw("2612140288", "33333"));
     }
 
     void replaceAndClearDay()
     {
-        QCOMPARE(m_store.StoreFedDraws({draw("261213001", "11111"), draw("261214001", "22222")}), 2);
-        QVERIFY(m_store.ReplaceDay(QDate(2026, 12, 13), {draw("261213001", "99999"), draw("261213002", "88888")}));
-        QCOMPARE(m_store.DrawCount(), 3);
-        QCOMPARE(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu).last().kaiJiangHao, QStringLiteral("99999"));
-        QVERIFY(m_store.ClearDay(QDate(2026, 12, 13)));
-        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261214001"});
-        QVERIFY(m_store.ReplaceAllDraws({draw("261215001", "12345")}));
-        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261215001"});
+        QCOMPARE(StoreFixtures::StoreFedDraws(m_store.file(), {draw("261213001", "11111"), draw("261214001", "22222")}), 2);
+        QVERIFY(StoreFixtures::ReplaceDay(m_store.file(), QDate(2026, 12, 13), {draw("261213001", "99999"), draw("261213002", "88888")}));
+        QCOMPARE(m_store.draws().DrawCount(), 3);
+        QCOMPARE(m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu).last().kaiJiangHao, QStringLiteral("99999"));
+        QVERIFY(StoreFixtures::ClearDay(m_store.file(), QDate(2026, 12, 13)));
+        QCOMPARE(ids(m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu)), QStringList{"261214001"});
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {draw("261215001", "12345")}));
+        QCOMPARE(ids(m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu)), QStringList{"261215001"});
     }
 
     // Feeds add and correct; they delete only the other lottery's rows when asked.
     void mergeDraws_data()
     {
         QTest::addColumn<QList<KaiJiangRecord>>("fed");
-        QTest::addColumn<int>("correction");  // DataStore::Correction
-        QTest::addColumn<int>("drop");        // -1 none, else DataStore::StoredLottery
+        QTest::addColumn<int>("correction");  // DrawTable::Correction
+        QTest::addColumn<int>("drop");        // -1 none, else DrawTable::StoredLottery
         QTest::addColumn<QStringList>("after");  // id=number, newest first
         QTest::addColumn<int>("added");
         QTest::addColumn<int>("corrected");
-        const int always = int(DataStore::Correction::Always), malformed = int(DataStore::Correction::MalformedOnly);
+        const int always = int(DrawTable::Correction::Always), malformed = int(DrawTable::Correction::MalformedOnly);
         // stored before each row: 261213001=11111, 261213002=68 (short), 2612130100=33333 (Hanoi)
         QTest::newRow("new ids are added, same numbers kept")
             << QList<KaiJiangRecord>{draw("261213003", "44444"), draw("261213001", "11111")} << always << -1
@@ -208,7 +209,7 @@ private slots:
             << always << -1 << QStringList{"2612130100=33333", "261213006=55555", "261213002=68", "261213001=11111"}
             << 1 << 0;
         QTest::newRow("a Chongqing load drops Hanoi rows only")
-            << QList<KaiJiangRecord>{draw("261213003", "44444")} << always << int(DataStore::StoredLottery::HaNei)
+            << QList<KaiJiangRecord>{draw("261213003", "44444")} << always << int(DrawTable::StoredLottery::HaNei)
             << QStringList{"261213003=44444", "261213002=68", "261213001=11111"} << 1 << 0;
         QTest::newRow("an empty reply deletes nothing") << QList<KaiJiangRecord>{} << always << -1
                                                         << QStringList{"2612130100=33333", "261213002=68", "261213001=11111"}
@@ -222,26 +223,26 @@ private slots:
         QFETCH(QStringList, after);
         QFETCH(int, added);
         QFETCH(int, corrected);
-        QVERIFY(m_store.ReplaceAllDraws({draw("261213001", "11111"), draw("261213002", "68"), draw("2612130100", "33333")}));
-        const auto r = m_store.MergeDraws(fed, DataStore::Correction(correction),
-                                          drop < 0 ? std::nullopt : std::optional(DataStore::StoredLottery(drop)));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {draw("261213001", "11111"), draw("261213002", "68"), draw("2612130100", "33333")}));
+        const auto r = m_store.draws().MergeDraws(fed, DrawTable::Correction(correction),
+                                          drop < 0 ? std::nullopt : std::optional(DrawTable::StoredLottery(drop)));
         QVERIFY(r.ok);
         QCOMPARE(r.added, added);
         QCOMPARE(r.corrected, corrected);
         QStringList rows;
-        for (const auto &d : m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiHao))
+        for (const auto &d : m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao))
             rows << d.qiHao + u'=' + d.kaiJiangHao;
         QCOMPARE(rows, after);
     }
 
     void chongqingDaysLeaveOtherLotteriesAndPendingDraws()
     {
-        QVERIFY(m_store.ReplaceAllDraws({draw("261213001", "11111"), draw("261213002", "22222"), draw("261213003", "33333"),
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {draw("261213001", "11111"), draw("261213002", "22222"), draw("261213003", "33333"),
                                          draw("2612130007", "77777"), draw("261214001", "44444")}));
         // the page gives 001 anew, has no number yet for 003, and 002 is gone from it
-        QVERIFY(m_store.ReplaceChongqingDays({{QDate(2026, 12, 13), {draw("261213001", "10101")}, {"261213003"}}}));
+        QVERIFY(m_store.draws().ReplaceChongqingDays({{QDate(2026, 12, 13), {draw("261213001", "10101")}, {"261213003"}}}));
         QStringList rows;
-        for (const auto &d : m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiHao))
+        for (const auto &d : m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao))
             rows << d.qiHao + u'=' + d.kaiJiangHao;
         QCOMPARE(rows, (QStringList{"261214001=44444", "261213003=33333", "261213001=10101", "2612130007=77777"}));
     }
@@ -255,22 +256,22 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(int, state);
         QTemporaryDir dir;
-        const BrokenDataFile file(kind, dir.path(), m_store.FilePath());
+        const BrokenDataFile file(kind, dir.path(), m_store.file().FilePath());
         {
             DataStore s;
-            QCOMPARE(s.Open(dir.path()), state == int(DataStore::FileState::ReadOnly));
-            QCOMPARE(int(s.State()), state);
-            QVERIFY2(s.Problem().contains(reason), qPrintable(s.Problem()));
-            QVERIFY(s.ProblemMessage().contains(file.Path()));
-            QVERIFY(s.ProblemMessage().contains(s.Problem()));
-            QVERIFY(s.LastError().contains(reason) || state == int(DataStore::FileState::ReadOnly));
+            QCOMPARE(s.Open(dir.path()), state == int(DataFile::FileState::ReadOnly));
+            QCOMPARE(int(s.file().State()), state);
+            QVERIFY2(s.file().Problem().contains(reason), qPrintable(s.file().Problem()));
+            QVERIFY(s.file().ProblemMessage().contains(file.Path()));
+            QVERIFY(s.file().ProblemMessage().contains(s.file().Problem()));
+            QVERIFY(s.file().LastError().contains(reason) || state == int(DataFile::FileState::ReadOnly));
             // every write fails and touches nothing
-            QVERIFY(!s.MergeDraws({draw("261213001", "12345")}).ok);
-            QVERIFY(!s.ReplaceChongqingDays({{QDate(2026, 12, 13), {draw("261213001", "12345")}, {}}}));
-            QVERIFY(!s.ClearAllDraws());
-            QVERIFY(!s.AddRandomSets(QStringLiteral("二星"), {QStringLiteral("12")}));
-            if (state == int(DataStore::FileState::ReadOnly))
-                QCOMPARE(s.AllFourDigitRows().size(), 10000);  // what it holds is still read
+            QVERIFY(!s.draws().MergeDraws({draw("261213001", "12345")}).ok);
+            QVERIFY(!s.draws().ReplaceChongqingDays({{QDate(2026, 12, 13), {draw("261213001", "12345")}, {}}}));
+            QVERIFY(!s.draws().ClearAllDraws());
+            QVERIFY(!StoreFixtures::AddRandomSets(s.file(), QStringLiteral("二星"), {QStringLiteral("12")}));
+            if (state == int(DataFile::FileState::ReadOnly))
+                QCOMPARE(s.lookups().AllFourDigitRows().size(), 10000);  // what it holds is still read
         }
         QCOMPARE(file.Bytes(), file.Before());
         QVERIFY(!QFile::exists(file.Path() + QStringLiteral(".part")));
@@ -294,12 +295,12 @@ private slots:
 
     void recentSignaturesAndShapes()
     {
-        QCOMPARE(m_store.StoreFedDraws({draw("261213001", "12345"), draw("261214001", "98260")}), 2);
-        const auto sums = m_store.RecentSignatures(QDate(2026, 12, 14), DataStore::Signature::Sum);
+        QCOMPARE(StoreFixtures::StoreFedDraws(m_store.file(), {draw("261213001", "12345"), draw("261214001", "98260")}), 2);
+        const auto sums = m_store.draws().RecentSignatures(QDate(2026, 12, 14), DrawTable::Signature::Sum);
         QCOMPARE(sums.size(), 1);
         QCOMPARE(sums[0].combination, QStringLiteral("[2][6][8][9][10][11][14][15][17]"));
-        QCOMPARE(m_store.RecentSignatures(QDate(2026, 12, 1), DataStore::Signature::Difference).size(), 2);
-        const auto shapes = m_store.RecentShapes(QDate(2026, 12, 1));
+        QCOMPARE(m_store.draws().RecentSignatures(QDate(2026, 12, 1), DrawTable::Signature::Difference).size(), 2);
+        const auto shapes = m_store.draws().RecentShapes(QDate(2026, 12, 1));
         QCOMPARE(shapes.size(), 2);
         QCOMPARE(shapes[1].kaiJiangHao, QStringLiteral("12345"));
         QCOMPARE(shapes[1].shapes, modXingTai::Shapes5(QStringLiteral("12345")));
@@ -308,8 +309,8 @@ private slots:
 
     void rememberedLoginIsProtected()
     {
-        QVERIFY(!m_store.RememberedLogin());
-        QVERIFY(m_store.RememberLogin(QStringLiteral("张三"), QStringLiteral("密码")));
+        QVERIFY(!m_store.login().RememberedLogin());
+        QVERIFY(m_store.login().RememberLogin(QStringLiteral("张三"), QStringLiteral("密码")));
         const QString stored = rawPassword();
         QVERIFY(SecretBox::IsProtected(stored));
         QVERIFY(!stored.contains(QStringLiteral("密码")));
@@ -318,26 +319,26 @@ private slots:
         QCOMPARE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                           | QFileDevice::WriteOther | QFileDevice::ExeOwner),
                  QFileDevice::Permissions());
-        auto login = m_store.RememberedLogin();
+        auto login = m_store.login().RememberedLogin();
         QVERIFY(login);
         QCOMPARE(login->user, QStringLiteral("张三"));
         QCOMPARE(login->password, QStringLiteral("密码"));
 
-        QVERIFY(m_store.RememberLogin(QStringLiteral("李四"), QStringLiteral("pw2")));
+        QVERIFY(m_store.login().RememberLogin(QStringLiteral("李四"), QStringLiteral("pw2")));
         QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM 配置表")), 1);
-        QCOMPARE(m_store.RememberedLogin()->password, QStringLiteral("pw2"));
+        QCOMPARE(m_store.login().RememberedLogin()->password, QStringLiteral("pw2"));
     }
 
     void clearTextRowOfEarlierRelease()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
-        db.setDatabaseName(m_store.FilePath());
+        db.setDatabaseName(m_store.file().FilePath());
         QVERIFY(db.open());
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE 配置表 SET 密码='plain'")));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("old"));
-        QCOMPARE(m_store.RememberedLogin()->password, QStringLiteral("plain"));
-        QVERIFY(m_store.RememberLogin(QStringLiteral("李四"), QStringLiteral("plain")));
+        QCOMPARE(m_store.login().RememberedLogin()->password, QStringLiteral("plain"));
+        QVERIFY(m_store.login().RememberLogin(QStringLiteral("李四"), QStringLiteral("plain")));
         QVERIFY(SecretBox::IsProtected(rawPassword()));
 
         // a key that cannot be read leaves the stored value unopened, not garbage
@@ -347,37 +348,37 @@ private slots:
 
     void randomSets()
     {
-        QVERIFY(m_store.AddRandomSets(QStringLiteral("二星"), {QStringLiteral("12 34"), QStringLiteral("56")}));
-        QVERIFY(m_store.AddRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
-        const auto two = m_store.RandomSets(QStringLiteral("二星"));
+        QVERIFY(StoreFixtures::AddRandomSets(m_store.file(), QStringLiteral("二星"), {QStringLiteral("12 34"), QStringLiteral("56")}));
+        QVERIFY(StoreFixtures::AddRandomSets(m_store.file(), QStringLiteral("三星"), {QStringLiteral("123")}));
+        const auto two = m_store.randomSets().RandomSets(QStringLiteral("二星"));
         QCOMPARE(two.size(), 2);
         QVERIFY(two[0].id < two[1].id);
         QCOMPARE(two[1].haoMa, QStringLiteral("56"));
-        QVERIFY(!m_store.AddRandomSets(QStringLiteral("六星"), {QStringLiteral("1")}));
-        QVERIFY(!m_store.DeleteRandomSets(QStringLiteral("二星' OR '1'='1")));
-        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("二星")));
-        QVERIFY(m_store.RandomSets(QStringLiteral("二星")).isEmpty());
-        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
+        QVERIFY(!StoreFixtures::AddRandomSets(m_store.file(), QStringLiteral("六星"), {QStringLiteral("1")}));
+        QVERIFY(!StoreFixtures::DeleteRandomSets(m_store.file(), QStringLiteral("二星' OR '1'='1")));
+        QVERIFY(StoreFixtures::DeleteRandomSets(m_store.file(), QStringLiteral("二星")));
+        QVERIFY(m_store.randomSets().RandomSets(QStringLiteral("二星")).isEmpty());
+        QCOMPARE(m_store.randomSets().RandomSets(QStringLiteral("三星")).size(), 1);
     }
 
     void replaceRandomSetsIsAllOrNothing()
     {
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("01 02"), QStringLiteral("03")}));
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("04")}));
-        QCOMPARE(m_store.RandomSets(QStringLiteral("二星")).size(), 1);
-        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("01 02"), QStringLiteral("03")}));
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("04")}));
+        QCOMPARE(m_store.randomSets().RandomSets(QStringLiteral("二星")).size(), 1);
+        QCOMPARE(m_store.randomSets().RandomSets(QStringLiteral("三星")).size(), 1);
         // A write that fails half-way: the earlier sets must survive.
-        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 WHEN "
+        QVERIFY(RawSql(m_store.file().FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 WHEN "
                                                           "NEW.号码 = 'x' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("05"), QStringLiteral("x")}));
-        const auto kept = m_store.RandomSets(QStringLiteral("二星"));
+        QVERIFY(!m_store.randomSets().ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("05"), QStringLiteral("x")}));
+        const auto kept = m_store.randomSets().RandomSets(QStringLiteral("二星"));
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept[0].haoMa, QStringLiteral("04"));
-        QVERIFY(!m_store.ReplaceRandomSets(QStringLiteral("二星' OR '1'='1"), {}));
-        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("二星")));
-        QVERIFY(m_store.DeleteRandomSets(QStringLiteral("三星")));
-        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(!m_store.randomSets().ReplaceRandomSets(QStringLiteral("二星' OR '1'='1"), {}));
+        QVERIFY(StoreFixtures::DeleteRandomSets(m_store.file(), QStringLiteral("二星")));
+        QVERIFY(StoreFixtures::DeleteRandomSets(m_store.file(), QStringLiteral("三星")));
+        QVERIFY(RawSql(m_store.file().FilePath(), QStringLiteral("DROP TRIGGER refuse")));
     }
 
     void brokenFilesReportFailure()
@@ -387,35 +388,106 @@ private slots:
 
         DataStore s;
         s.Open(dir.path());  // may open; every statement must then fail cleanly
-        QCOMPARE(s.DrawCount(), -1);
-        QCOMPARE(s.CountPeriod(QStringLiteral("261213001")), -1);
-        QVERIFY(!s.StoreFedDraw(draw("261213001", "12345")));
-        QCOMPARE(s.StoreFedDraws({draw("261213001", "12345")}), -1);
-        QVERIFY(!s.ReplaceAllDraws({}));
-        QVERIFY(s.RecentDraws(10, DataStore::DrawOrder::ByQiShu).isEmpty());
-        QVERIFY(!s.RememberedLogin());
-        QVERIFY(s.AllFourDigitRows().isEmpty());
-        QCOMPARE(s.IdOfCombination(DataStore::Signature::Sum, QStringLiteral("[0]")), -1);
-        QVERIFY(!s.LastError().isEmpty());
+        QCOMPARE(s.draws().DrawCount(), -1);
+        QCOMPARE(StoreFixtures::CountPeriod(s.file(), QStringLiteral("261213001")), -1);
+        QVERIFY(!StoreFixtures::StoreFedDraw(s.file(), draw("261213001", "12345")));
+        QCOMPARE(StoreFixtures::StoreFedDraws(s.file(), {draw("261213001", "12345")}), -1);
+        QVERIFY(!StoreFixtures::ReplaceAllDraws(s.file(), {}));
+        QVERIFY(s.draws().RecentDraws(10, DrawTable::DrawOrder::ByQiShu).isEmpty());
+        QVERIFY(!s.login().RememberedLogin());
+        QVERIFY(s.lookups().AllFourDigitRows().isEmpty());
+        QCOMPARE(StoreFixtures::IdOfCombination(s.file(), DrawTable::Signature::Sum, QStringLiteral("[0]")), -1);
+        QVERIFY(!s.file().LastError().isEmpty());
 
         DataStore closed;  // never opened
-        QVERIFY(!closed.ClearAllDraws());
+        QVERIFY(!closed.draws().ClearAllDraws());
         QVERIFY(!closed.Open(QStringLiteral("/proc/no-such-place")));
+    }
+
+    // A fault that comes after a good open: the first failed statement is said once,
+    // naming the file and the reason in the program's words; nothing stored is lost,
+    // and once the fault is gone the program stores again.
+    void failuresAfterOpen_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << "full disk" << "磁盘已满";
+        QTest::newRow("locked after start") << "locked after start" << "锁定";
+    }
+    void failuresAfterOpen()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(m_store.file().FilePath(), dir.filePath("Data.mdb")));
+        QFile::setPermissions(dir.filePath("Data.mdb"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        DataStore s;
+        s.file().SetBusyTimeoutMs(200);
+        QVERIFY(s.file().OpenFile(dir.filePath("Data.mdb")));
+        QCOMPARE(s.file().State(), DataFile::FileState::Ready);
+        QVERIFY(s.draws().MergeDraws({draw("261213001", "12345")}).ok);
+        QSignalSpy said(&s.file(), &DataFile::failed);
+
+        // Filler that needs new pages, so a full disk shows on the next write.
+        QList<KaiJiangRecord> more;
+        for (int i = 2; i <= 59; ++i)
+            more << draw(QStringLiteral("261213%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(), "54321");
+        const QString locker = QStringLiteral("locker-after-start");
+        if (fault == u"full disk") {
+            QSqlQuery pages = s.file().Query();
+            QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
+            const int count = pages.value(0).toInt();
+            pages.finish();
+            QVERIFY(pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(count)));
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
+            db.setDatabaseName(dir.filePath("Data.mdb"));
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+        QVERIFY(!s.draws().MergeDraws(more).ok);
+        QVERIFY(!s.draws().MergeDraws(more).ok);
+        QCOMPARE(said.size(), 1);  // said once, however often it fails
+        const QString message = said.at(0).at(0).toString();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(dir.filePath("Data.mdb"))), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(s.file().LastError().contains(reason));
+        QVERIFY(!s.file().LastError().contains("database"));  // the program's words, not the driver's
+
+        // The fault lifted: what was stored is there, and storing works again.
+        if (fault == u"full disk") {
+            QSqlQuery lift = s.file().Query();
+            QVERIFY(lift.exec("PRAGMA max_page_count = 1073741823"));
+        } else {
+            {
+                QSqlDatabase db = QSqlDatabase::database(locker, false);
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(locker);
+        }
+        QCOMPARE(s.draws().DrawCount(), 1);
+        QVERIFY(s.draws().MergeDraws(more).ok);
+        QCOMPARE(s.draws().DrawCount(), 59);
+        QSqlQuery check = s.file().Query();
+        QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
+        QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+        QCOMPARE(said.size(), 1);
     }
 
     void failedBatchKeepsNothing()
     {
-        QCOMPARE(m_store.StoreFedDraws({draw("261213001", "11111")}), 1);
+        QCOMPARE(StoreFixtures::StoreFedDraws(m_store.file(), {draw("261213001", "11111")}), 1);
         // a day whose rows cannot all be written leaves the old rows in place
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trig"));
-        db.setDatabaseName(m_store.FilePath());
+        db.setDatabaseName(m_store.file().FilePath());
         QVERIFY(db.open());
         QVERIFY(QSqlQuery(db).exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE INSERT ON 开奖表 WHEN NEW.开奖号='00000' BEGIN SELECT RAISE(ABORT,'no'); END")));
-        QVERIFY(!m_store.ReplaceAllDraws({draw("261214001", "12345"), draw("261214002", "00000")}));
-        QCOMPARE(ids(m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu)), QStringList{"261213001"});
-        QCOMPARE(m_store.StoreFedDraws({draw("261214001", "12345"), draw("261214002", "00000")}), -1);
-        QCOMPARE(m_store.DrawCount(), 1);
+        QVERIFY(!StoreFixtures::ReplaceAllDraws(m_store.file(), {draw("261214001", "12345"), draw("261214002", "00000")}));
+        QCOMPARE(ids(m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu)), QStringList{"261213001"});
+        QCOMPARE(StoreFixtures::StoreFedDraws(m_store.file(), {draw("261214001", "12345"), draw("261214002", "00000")}), -1);
+        QCOMPARE(m_store.draws().DrawCount(), 1);
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TRIGGER refuse")));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("trig"));

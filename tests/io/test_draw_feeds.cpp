@@ -2,6 +2,7 @@
 // rounds, which request wins when several are asked, the grid model and the batched
 // day replacement of the store.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "io/feeds/draw_feeds.h"
 #include "support/async_waits.h"
@@ -92,7 +93,7 @@ private slots:
     void initTestCase() { QVERIFY(m_store.Open(m_dir.path())); }
     void init()
     {
-        QVERIFY(m_store.ClearAllDraws());
+        QVERIFY(m_store.draws().ClearAllDraws());
         m_grid.Reset();
         m_clock.SetFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0, 3)));
     }
@@ -100,7 +101,7 @@ private slots:
     void requestForms()
     {
         ScriptedFetcher fetcher(m_clock);
-        DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        DrawFeeds feeds(m_store.draws(), fetcher, m_grid, m_clock, m_addresses);
         TestSupport::Sync(feeds);  // empty replies: the trend page is asked too
         TestSupport::Feed(feeds, [&] { feeds.LoadCQ_List(CountFromListText("近300期")); });
         feeds.SetNextQiHao("260615019");
@@ -131,7 +132,7 @@ private slots:
     {
         ScriptedFetcher fetcher(m_clock);
         fetcher.replies = {reply("719|11111"), failure(), reply("719|11111"), reply("720|22222")};
-        DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        DrawFeeds feeds(m_store.draws(), fetcher, m_grid, m_clock, m_addresses);
         feeds.SetRetryMs(30);
         feeds.SelectLottery(LotteryKind::TengXun);
         m_grid.SetDraws({{"0719", "11111"}});
@@ -154,7 +155,7 @@ private slots:
         ScriptedFetcher fetcher(m_clock);
         m_clock.SetFixed(QDateTime(QDate(2026, 6, 15), QTime(12, 0, 59)));
         fetcher.replies = {reply("719|11111"), reply("720|22222"), reply("721|33333")};
-        DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        DrawFeeds feeds(m_store.draws(), fetcher, m_grid, m_clock, m_addresses);
         feeds.SetRetryMs(1);
         const auto r = TestSupport::Feed(feeds, [&] { feeds.UpdateTX_HaoMa(); });
         QVERIFY(r && r->newDraw);
@@ -165,7 +166,7 @@ private slots:
     {
         ScriptedFetcher fetcher(m_clock);
         fetcher.replies = {failure()};
-        DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        DrawFeeds feeds(m_store.draws(), fetcher, m_grid, m_clock, m_addresses);
         feeds.SetRetryMs(1);
         fetcher.onFetch = [&] {
             if (fetcher.urls.size() == 3)
@@ -186,7 +187,7 @@ private slots:
     {
         ScriptedFetcher fetcher(m_clock);
         fetcher.hold = true;
-        DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        DrawFeeds feeds(m_store.draws(), fetcher, m_grid, m_clock, m_addresses);
         QList<FeedResult> fed;
         connect(&feeds, &DrawFeeds::fed, this, [&](const FeedResult &r) { fed << r; });
 
@@ -219,7 +220,7 @@ private slots:
     void switchingBackToChongqingReloads()
     {
         ScriptedFetcher fetcher(m_clock);
-        DrawFeeds feeds(m_store, fetcher, m_grid, m_clock, m_addresses);
+        DrawFeeds feeds(m_store.draws(), fetcher, m_grid, m_clock, m_addresses);
         feeds.SetNextQiHao("2606150145");
         feeds.SelectLottery(LotteryKind::HaNei);
         QCOMPARE(feeds.NextQiHao(), QStringLiteral("2606150145"));
@@ -247,10 +248,10 @@ private slots:
     void replaceDaysTouchesOnlyItsDays()
     {
         const QDate a(2026, 6, 1), b(2026, 6, 2), c(2026, 6, 3);
-        QVERIFY(m_store.StoreFedDraws({{a, "260601001", 1, "00000"}, {b, "260602001", 1, "00000"},
+        QVERIFY(StoreFixtures::StoreFedDraws(m_store.file(), {{a, "260601001", 1, "00000"}, {b, "260602001", 1, "00000"},
                                        {b, "2606020100", 100, "12345"}, {c, "260603001", 1, "00000"}}) == 4);
-        QVERIFY(m_store.ReplaceDays({{a, {{a, "260601001", 1, "11111"}, {a, "260601002", 2, "22222"}}}, {b, {}}}));
-        const auto rows = m_store.RecentDraws(-1, DataStore::DrawOrder::ByQiShu);
+        QVERIFY(StoreFixtures::ReplaceDays(m_store.file(), {{a, {{a, "260601001", 1, "11111"}, {a, "260601002", 2, "22222"}}}, {b, {}}}));
+        const auto rows = m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu);
         QCOMPARE(rows, (QList<KaiJiangRecord>{{c, "260603001", 1, "00000"},
                                               {a, "260601002", 2, "22222"},
                                               {a, "260601001", 1, "11111"}}));

@@ -15,21 +15,24 @@
 
 struct DataFileCase
 {
-    QString kind;     // "zero-byte", "truncated", "not a database", "read-only", "locked", "directory"
+    QString kind;     // "zero-byte", "truncated", "not a database", "corrupt body", "read-only", "locked",
+                      // "directory", "dangling link"
     QString reason;   // part of the reason the program must give
-    DataStore::FileState state = DataStore::FileState::Unusable;
+    DataFile::FileState state = DataFile::FileState::Unusable;
 };
 
 inline QList<DataFileCase> DataFileCases()
 {
-    using S = DataStore::FileState;
+    using S = DataFile::FileState;
     return {
         {QStringLiteral("zero-byte"), QStringLiteral("不是有效的数据文件"), S::Unusable},
         {QStringLiteral("truncated"), QStringLiteral("已被截断"), S::Unusable},
         {QStringLiteral("not a database"), QStringLiteral("不是有效的数据文件"), S::Unusable},
+        {QStringLiteral("corrupt body"), QStringLiteral("已损坏"), S::Unusable},
         {QStringLiteral("read-only"), QStringLiteral("只读"), S::ReadOnly},
         {QStringLiteral("locked"), QStringLiteral("锁定"), S::Unusable},
         {QStringLiteral("directory"), QStringLiteral("文件夹"), S::Unusable},
+        {QStringLiteral("dangling link"), QStringLiteral("指向的位置不存在"), S::Unusable},
     };
 }
 
@@ -48,7 +51,7 @@ inline QString WholeDataFile(const QString &dataDir)
 {
     DataStore made;
     made.Open(dataDir);
-    return made.FilePath();
+    return made.file().FilePath();
 }
 
 // Makes one case in dataDir from a whole data file `wholeFile` (made once per test).
@@ -65,6 +68,11 @@ public:
             m_bytes = Bytes();
             return;
         }
+        if (kind == u"dangling link") {
+            QVERIFY(QFile::link(QDir(dataDir).filePath(QStringLiteral("Data/gone.mdb")), m_path));
+            m_bytes = Bytes();
+            return;
+        }
         if (kind == u"zero-byte" || kind == u"not a database") {
             QFile f(m_path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -76,6 +84,13 @@ public:
             QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             if (kind == u"truncated")
                 QVERIFY(f.resize(f.size() / 2 + 1000));
+            if (kind == u"corrupt body") {
+                // Header and schema intact; pages in the middle overwritten.
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.seek(f.size() / 2 / 4096 * 4096));
+                QCOMPARE(f.write(QByteArray(64 * 1024, '\xA5')), qint64(64 * 1024));
+                f.close();
+            }
             if (kind == u"read-only")
                 QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         }
@@ -103,6 +118,9 @@ public:
     // The file's bytes now (a directory reads as its entry list).
     QByteArray Bytes() const
     {
+        if (QFileInfo(m_path).isSymLink())
+            return "<link to " + QFileInfo(m_path).symLinkTarget().toUtf8()
+                   + (QFileInfo::exists(m_path) ? ", which exists>" : ">");
         if (QFileInfo(m_path).isDir())
             return QDir(m_path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u'/').toUtf8() + "<dir>";
         QFile f(m_path);

@@ -43,7 +43,7 @@ struct GenerationWindowFixture
     std::unique_ptr<W> m_w;
 
     static QDateTime Now() { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)); }
-    GenerationEnv env() { return {&m_store, &m_draws, m_dir.path(), nullptr, [] { return Now(); }, &m_records}; }
+    GenerationEnv env() { return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), nullptr, [] { return Now(); }, &m_records}; }
 
     QLineEdit *field(const char *name) const { return m_w->template findChild<QLineEdit *>(QString::fromLatin1(name)); }
     QPushButton *in(int slot, const QString &caption) const { return ButtonIn(m_w->group(slot), caption); }

@@ -66,6 +66,10 @@ void ShellApp::Start()
     // with the network's draws and stores nothing.
     if (m_store.file().State() != DataFile::FileState::Ready)
         MsgBox::Warning(m_startup, m_store.file().ProblemMessage());
+    // A later failure (a full disk, another program's lock) is said once; the
+    // program goes on with the draws it shows.
+    connect(&m_store.file(), &DataFile::failed, this,
+            [this](const QString &message) { MsgBox::Notice(m_main, message); });
     checkVersion();
 }
 

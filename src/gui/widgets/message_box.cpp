@@ -52,6 +52,18 @@ void MsgBox::Warning(QWidget *parent, const QString &text, const QString &title)
     Show(parent, Icon::Warning, title, text);
 }
 
+void MsgBox::Notice(QWidget *parent, const QString &text, const QString &title)
+{
+    if (s_capture) {
+        s_capture->m_shown << Shown{Icon::Warning, title, text};
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 bool MsgBox::Question(QWidget *parent, const QString &text, const QString &title)
 {
     return Show(parent, Icon::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)

@@ -33,6 +33,8 @@ public:
     // Setting errors.
     static void Error(QWidget *parent, const QString &text, const QString &title = CuoWu());
     static void Warning(QWidget *parent, const QString &text, const QString &title = TiShi());
+    // A warning that does not wait: shown and left open while the program goes on.
+    static void Notice(QWidget *parent, const QString &text, const QString &title = TiShi());
     // A result without icon or title.
     static void Plain(QWidget *parent, const QString &text);
     // Yes/No question; true for Yes.

@@ -87,9 +87,14 @@ bool DataFile::OpenFile(const QString &filePath)
     m_state = FileState::Unusable;
     m_problem.clear();
     m_lastError.clear();
+    m_failureSaid = false;
     const QFileInfo info(filePath);
     if (info.isDir())
         return refuse(FileState::Unusable, QStringLiteral("不是有效的数据文件（这是一个文件夹）"));
+    if (info.isSymLink() && !info.exists())
+        return refuse(FileState::Unusable,
+                      QStringLiteral("文件是一个链接，它指向的位置不存在（%1）")
+                          .arg(QDir::toNativeSeparators(info.symLinkTarget())));
     if (!info.exists() && !info.isSymLink()) {
         QString error;
         if (!StoreSchema::CreateDataFile(filePath, &error))
@@ -105,8 +110,8 @@ bool DataFile::OpenFile(const QString &filePath)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(filePath);
-        db.setConnectOptions(writable ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY"));
+        const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
+        db.setConnectOptions(writable ? busy : busy + QStringLiteral(";QSQLITE_OPEN_READONLY"));
         problem = db.open() ? checkDatabase()
                             : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
     }
@@ -115,14 +120,15 @@ bool DataFile::OpenFile(const QString &filePath)
     if (!writable) {
         m_state = FileState::ReadOnly;
         m_problem = QStringLiteral("文件是只读的");
+        m_failureSaid = true;  // the start's notice has said it
         return true;
     }
     // Whether a write could start now; nothing is written.
     QSqlQuery probe(QSqlDatabase::database(m_connection, false));
     if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         m_state = FileState::ReadOnly;
-        m_problem = probe.lastError().nativeErrorCode() == u"5" ? QStringLiteral("文件被其他程序锁定")
-                                                                  : probe.lastError().text();
+        m_problem = Reason(probe.lastError());
+        m_failureSaid = true;
         return true;
     }
     probe.exec(QStringLiteral("ROLLBACK"));
@@ -147,6 +153,13 @@ QString DataFile::checkDatabase()
     for (const QString &t : StoreSchema::Tables())
         if (!tables.contains(t))
             return QStringLiteral("不是有效的数据文件（缺少表 %1）").arg(t);
+    // A sound header and schema say nothing of the pages behind them: a damaged
+    // body would fail every later save, so it is found here, before anything is shown.
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
+        return QStringLiteral("数据文件已损坏（%1）").arg(Reason(q.lastError()));
+    if (const QString verdict = q.value(0).toString(); verdict != u"ok")
+        return QStringLiteral("数据文件已损坏（%1）").arg(verdict.left(200));
     return {};
 }
 
@@ -202,8 +215,42 @@ bool DataFile::Exec(QSqlQuery &q)
 {
     if (q.exec())
         return true;
-    m_lastError = q.lastError().text();
+    fail(q.lastError());
     return false;
+}
+
+QString DataFile::Reason(const QSqlError &error)
+{
+    // SQLite's primary result code; the driver may give an extended one.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (ok) {
+        switch (code) {
+        case 5:   // SQLITE_BUSY
+        case 6:   // SQLITE_LOCKED
+            return QStringLiteral("文件被其他程序锁定");
+        case 8: return QStringLiteral("文件是只读的");               // SQLITE_READONLY
+        case 10: return QStringLiteral("读写文件时出错");             // SQLITE_IOERR
+        case 11:                                                     // SQLITE_CORRUPT
+        case 26: return QStringLiteral("数据文件已损坏");             // SQLITE_NOTADB
+        case 13: return QStringLiteral("磁盘已满");                   // SQLITE_FULL
+        case 14: return QStringLiteral("无法打开文件");               // SQLITE_CANTOPEN
+        default: break;
+        }
+    }
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("未知错误") : text;
+}
+
+void DataFile::fail(const QSqlError &error)
+{
+    const QString reason = Reason(error);
+    m_lastError = QStringLiteral("数据文件出错：%1（%2）").arg(QDir::toNativeSeparators(m_filePath), reason);
+    if (m_failureSaid)
+        return;
+    m_failureSaid = true;
+    emit failed(QStringLiteral("数据文件无法读写：%1\n原因：%2\n已保存的开奖号不会丢失；问题解决之前，新的开奖号不会保存。")
+                    .arg(QDir::toNativeSeparators(m_filePath), reason));
 }
 
 bool DataFile::InTransaction(const std::function<bool()> &work)
@@ -212,13 +259,14 @@ bool DataFile::InTransaction(const std::function<bool()> &work)
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction()) {
-        m_lastError = db.lastError().text();
+        fail(db.lastError());
         return false;
     }
+    m_lastError.clear();
     if (work() && db.commit())
         return true;
     if (m_lastError.isEmpty())
-        m_lastError = db.lastError().text();
+        fail(db.lastError());
     db.rollback();
     return false;
 }

@@ -3,18 +3,21 @@
 // wrong with a file that cannot be used, and the connection the tables work on.
 // No operation throws: failures come back as false and LastError().
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
 
-class DataFile
+class QSqlError;
+
+class DataFile : public QObject
 {
+    Q_OBJECT
+
 public:
     DataFile();
-    ~DataFile();
-    DataFile(const DataFile &) = delete;
-    DataFile &operator=(const DataFile &) = delete;
+    ~DataFile() override;
 
     // Opens <dataDir>/Data/Data.mdb, creating it with its tables and lookup rows
     // when it is missing. False when the file cannot be opened or made. A file that
@@ -37,8 +40,13 @@ public:
     // nothing is stored; empty when Ready.
     QString ProblemMessage() const;
 
+    // How long a statement waits for another program's lock before it fails; set
+    // before Open.
+    void SetBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+
     // For the tables: the open connection, a query on it, a statement run with its
     // error kept, and work done in one transaction (rolled back unless it returns true).
+    // A failure leaves LastError() in the program's words with the file's path.
     QSqlDatabase Database() const;
     QSqlQuery Query() const;
     bool Exec(QSqlQuery &q);
@@ -48,13 +56,24 @@ public:
     static constexpr auto kDateFormat = "yyyy-MM-dd";
     static QString DateText(const QDate &d);
 
+    // The reason of a failed statement in the program's words ("磁盘已满" ...).
+    static QString Reason(const QSqlError &error);
+
+signals:
+    // The first statement that fails while the file is open (a full disk, a lock
+    // held by another program, a damaged file): the user's notice, said once a run.
+    void failed(const QString &message);
+
 private:
     bool refuse(FileState state, const QString &problem);
     QString checkDatabase();
+    void fail(const QSqlError &error);
 
     QString m_connection;
     QString m_filePath;
     QString m_lastError;
     FileState m_state = FileState::Unusable;
     QString m_problem;
+    int m_busyTimeoutMs = 5000;
+    bool m_failureSaid = false;
 };

@@ -1,4 +1,5 @@
 #include "core/draws/draw_replies.h"
+#include "core/model/draw_numbers.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -83,9 +84,9 @@ private slots:
         QFETCH(bool, number);
         QFETCH(bool, chongqingId);
         QFETCH(bool, hanoiId);
-        QCOMPARE(IsDrawNumber(text), number);
-        QCOMPARE(IsPeriodId(text, 3), chongqingId);
-        QCOMPARE(IsPeriodId(text, 4), hanoiId);
+        QCOMPARE(DrawNumbers::IsDrawNumber(text), number);
+        QCOMPARE(DrawNumbers::IsPeriodId(text, 3), chongqingId);
+        QCOMPARE(DrawNumbers::IsPeriodId(text, 4), hanoiId);
     }
 
     // The tag count stands in for the tree a browser would build: what closes

@@ -1,5 +1,6 @@
 // The draw analysis window, offscreen, over a real data file.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "gui/analysis/analysis_window.h"
 #include "core/analysis/draw_analysis.h"
@@ -49,7 +50,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_store.Open(m_dir.path()));
-        QVERIFY(m_store.ReplaceAllDraws(StoredDraws(SpreadNumbers(1200, {"12345"}))));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(SpreadNumbers(1200, {"12345"}))));
     }
 
     void opensOnTheBasicView()
@@ -176,7 +177,7 @@ private slots:
         FrmJiangHao w(m_store);
         w.show();
         w.ViewButtons()->button(5)->click();  // 奇偶遗漏
-        QVERIFY(m_store.StoreFedDraw({QDate(2026, 12, 14), QStringLiteral("261214001"), 1, QStringLiteral("99998")}));
+        QVERIFY(StoreFixtures::StoreFedDraw(m_store.file(), {QDate(2026, 12, 14), QStringLiteral("261214001"), 1, QStringLiteral("99998")}));
         const QString before = w.Grid()->text(1, 3);  // 奇奇偶 before the new draw
         QTest::mouseClick(w.RefreshButton(), Qt::LeftButton);
         QCOMPARE(w.CurrentView(), DrawAnalysis::View::JiOu);
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(before != u"0");
         w.ViewButtons()->button(0)->click();
         QCOMPARE(w.Grid()->text(0, 1), QStringLiteral("261214001"));
-        QVERIFY(m_store.ClearDay(QDate(2026, 12, 14)));
+        QVERIFY(StoreFixtures::ClearDay(m_store.file(), QDate(2026, 12, 14)));
     }
 
     void emptyDrawTable()

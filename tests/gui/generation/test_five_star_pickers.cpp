@@ -1,6 +1,7 @@
 // The five-star pickers on the offscreen platform, over a data file in a
 // temporary folder with draws stored through the store.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
 #include "gui/generation/pickers/five_star_pickers.h"
@@ -114,9 +115,9 @@ private slots:
     {
         QApplication::setFont(QFont("Noto Sans CJK SC", 9));
         QVERIFY(m_dir.isValid());
-        QVERIFY2(m_store.Open(m_dir.path()), qPrintable(m_store.LastError()));
-        QVERIFY(m_store.ReplaceAllDraws(fixtureDraws()));
-        m_context = {&m_store, kToday, &m_records.five};
+        QVERIFY2(m_store.Open(m_dir.path()), qPrintable(m_store.file().LastError()));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), fixtureDraws()));
+        m_context = {&m_store.draws(), kToday, &m_records.five};
     }
 
     void init() { m_records.five.Clear(); }
@@ -312,7 +313,7 @@ private slots:
         QStringList sigs, ids;
         for (const QString &h : QStringList{"12345", "54321", "00000"}) {
             sigs << modXingTai::GetRiMaHe(h);
-            ids << QString::number(m_store.IdOfCombination(DataStore::Signature::Sum,
+            ids << QString::number(StoreFixtures::IdOfCombination(m_store.file(), DrawTable::Signature::Sum,
                                                            modXingTai::ToBracketForm(sigs.last())));
         }
         QCOMPARE(r.RiMaHe, sigs.join('|'));

@@ -1,5 +1,6 @@
 // The five-star window on the offscreen platform: its real buttons and fields.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/draws/draw_list_model.h"
 #include "core/generation/kit/condition_records.h"
@@ -64,7 +65,7 @@ class TestFiveStarWindow : public QObject
     }
     Frm5XingEnv env(bool withTable = true)
     {
-        return {&m_store, &m_draws, m_dir.path(), withTable ? m_lookup.get() : nullptr, [] { return kNow; }, &m_records};
+        return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), withTable ? m_lookup.get() : nullptr, [] { return kNow; }, &m_records};
     }
 
 private slots:
@@ -303,7 +304,7 @@ private slots:
         for (int i = 0; i < numbers.size(); ++i)
             draws.append({QDate(2026, 12, 14), QStringLiteral("20261214-%1").arg(50 - i, 3, 10, QChar(u'0')), 50 - i,
                           numbers[i]});
-        QVERIFY(m_store.ReplaceAllDraws(draws));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), draws));
         auto *periods = m_w->findChild<QSpinBox *>("FlatEdit8");
         periods->setValue(4);
         in(FiveStar::ShaKaiChuHao, "加载")->click();
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(in(FiveStar::ShaKaiChuHao, "加载")->isEnabled());
         in(FiveStar::ShaKaiChuHao, "清空")->click();
         QVERIFY(m_w->recentNumbersField()->text().isEmpty());
-        QVERIFY(m_store.ReplaceAllDraws({}));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {}));
     }
 
     void pickersCopyTheRecordBack()

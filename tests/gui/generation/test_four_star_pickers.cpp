@@ -2,6 +2,7 @@
 // temporary folder: layout B with its kill counts, the two-digit list pickers
 // and viewer, and the shape picker.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
 #include "gui/generation/pickers/four_star_pickers.h"
@@ -60,7 +61,7 @@ class TestFourStarPickers : public QObject
     template <typename T>
     std::unique_ptr<T> make(Kind kind, DataStore *store = nullptr)
     {
-        return TestSupport::ShownAs<T>(FourStarPickers::Make(kind, {store ? store : &m_store, &m_records.four}, nullptr));
+        return TestSupport::ShownAs<T>(FourStarPickers::Make(kind, {store ? &store->draws() : &m_store.draws(), store ? &store->lookups() : &m_store.lookups(), &m_records.four}, nullptr));
     }
 
     QString *fieldOf(Kind kind)
@@ -83,7 +84,7 @@ private slots:
         for (int i = 0; i < kDraws.size(); ++i)
             draws.append({QDate(2026, 12, 14), QStringLiteral("20261214-%1").arg(50 - i, 3, 10, QChar(u'0')), 50 - i,
                           kDraws[i]});
-        QVERIFY(m_store.ReplaceAllDraws(draws));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), draws));
     }
 
     void init() { m_records.four.Clear(); }
@@ -273,7 +274,7 @@ private slots:
         DataStore closed;
         m_records.four.DaXiao = "大大大大";
         for (Kind k : {Kind::DaXiao, Kind::HeZhi, Kind::XingTai, Kind::RiMaHe}) {
-            std::unique_ptr<QDialog> d = FourStarPickers::Make(k, {&closed, &m_records.four}, nullptr);
+            std::unique_ptr<QDialog> d = FourStarPickers::Make(k, {&closed.draws(), &closed.lookups(), &m_records.four}, nullptr);
             QVERIFY(d);
             d->show();
             QTest::qWait(600);

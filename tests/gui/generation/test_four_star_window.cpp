@@ -1,6 +1,7 @@
 // The four-star window on the offscreen platform: its real toggles, buttons,
 // fields, dialogs and menu items.
 
+#include "support/store_fixtures.h"
 #include "core/generation/engines/four_star.h"
 #include "gui/generation/four_star_window.h"
 #include "core/model/digit_attributes.h"
@@ -203,7 +204,7 @@ private slots:
     {
         QFETCH(QList<int>, positions);
         QFETCH(QString, expected);
-        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12345"), StoredDraw(1, "22345"), StoredDraw(2, "12345")}));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {StoredDraw(0, "12345"), StoredDraw(1, "22345"), StoredDraw(2, "12345")}));
         setPositions(positions);
         m_w->recentPeriods()->setValue(5);
         in(ShaKaiChuHao, "加载")->click();
@@ -213,14 +214,15 @@ private slots:
             QCOMPARE(m_w->recentNumbersField()->countLabel()->count(), -1);
         in(ShaKaiChuHao, "排序")->click();
         QCOMPARE(m_w->recentNumbersField()->text(), SortedNumbers(expected));
-        QVERIFY(m_store.ReplaceAllDraws({}));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {}));
     }
 
     void loadWithUnreadableStoreKeepsTheField()
     {
         DataStore closed;
         GenerationEnv e = env();
-        e.store = &closed;
+        e.storedDraws = &closed.draws();
+        e.lookups = &closed.lookups();
         Frm4Xing w(e);
         w.recentNumbersField()->setText("1111");
         ButtonIn(w.group(ShaKaiChuHao), "加载")->click();

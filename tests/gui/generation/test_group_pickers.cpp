@@ -1,6 +1,7 @@
 // The group-selection pickers and the shape analysis window on the offscreen
 // platform over a data file in a temporary folder.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
 #include "gui/generation/pickers/group_pickers.h"
@@ -69,14 +70,14 @@ class TestGroupPickers : public QObject
     template <typename T>
     std::unique_ptr<T> make(Kind kind, DataStore *store = nullptr)
     {
-        return TestSupport::ShownAs<T>(GroupPickers::Make(kind, store ? store : &m_store, m_records.group, nullptr));
+        return TestSupport::ShownAs<T>(GroupPickers::Make(kind, store ? &store->draws() : &m_store.draws(), m_records.group, nullptr));
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_store.Open(m_dir.path()));
-        QVERIFY(m_store.ReplaceAllDraws(StoredDraws(kDraws)));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(kDraws)));
     }
 
     void init() { m_records.group = TiaoJianZhuXuan(); }
@@ -269,7 +270,7 @@ private slots:
     {
         QWidget owner;
         owner.show();
-        QPointer<QWidget> w = GroupPickers::OpenXingTai(&m_store, &owner);
+        QPointer<QWidget> w = GroupPickers::OpenXingTai(&m_store.draws(), &owner);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
@@ -309,10 +310,10 @@ private slots:
         QCOMPARE(g->text(0, 3), QStringLiteral("101"));
         QCOMPARE(marks(0), (QStringList{"组三", "2连"}));
         // Opening again raises the same window; "关闭" discards it.
-        QCOMPARE(GroupPickers::OpenXingTai(&m_store, &owner), w.data());
+        QCOMPARE(GroupPickers::OpenXingTai(&m_store.draws(), &owner), w.data());
         ButtonIn(w.data(), "关闭")->click();
         QTRY_VERIFY(w.isNull());
-        QVERIFY(GroupPickers::OpenXingTai(&m_store, &owner) != nullptr);
+        QVERIFY(GroupPickers::OpenXingTai(&m_store.draws(), &owner) != nullptr);
     }
 
     void unreadableDataFile()
@@ -340,7 +341,7 @@ private slots:
             QCOMPARE(m_records.group.RiMaHeQiShu, std::int16_t(1));
         }
         QWidget owner;
-        QWidget *x = GroupPickers::OpenXingTai(&junk, &owner);
+        QWidget *x = GroupPickers::OpenXingTai(&junk.draws(), &owner);
         QCOMPARE(qobject_cast<FrmZhuXuan_XingTai *>(x)->grid()->rows(), 0);
         ButtonIn(x, "关闭")->click();
     }

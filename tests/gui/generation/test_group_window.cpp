@@ -1,6 +1,7 @@
 // The group-selection window on the offscreen platform: its real toggles,
 // buttons, fields and menu items, and the pickers it opens.
 
+#include "support/store_fixtures.h"
 #include "gui/generation/pickers/group_pickers.h"
 #include "gui/generation/group_window.h"
 #include "gui/widgets/base_set_field.h"
@@ -263,7 +264,7 @@ private slots:
         QFETCH(int, periods);
         QFETCH(QString, expected);
         MsgBox::Capture capture;
-        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12373"), StoredDraw(1, "19531"), StoredDraw(2, "00733"),
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {StoredDraw(0, "12373"), StoredDraw(1, "19531"), StoredDraw(2, "00733"),
                                          StoredDraw(3, "55000"), StoredDraw(4, "12000")}));
         m_w->recentNumbersField()->setText("999");
         setPositions(positions);
@@ -283,7 +284,7 @@ private slots:
         in(ShaKaiChuHao, "清空")->click();
         QVERIFY(m_w->recentNumbersField()->text().isEmpty());
         QCOMPARE(shownTolerance().size(), 10);
-        QVERIFY(m_store.ReplaceAllDraws({}));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {}));
     }
 
     void periodFieldRefusesZeroAndText()

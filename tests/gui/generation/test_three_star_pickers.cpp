@@ -1,6 +1,7 @@
 // The three-star pickers on the offscreen platform over a data file in a
 // temporary folder: layout C, the two-digit list pickers and viewer, the shapes.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
 #include "gui/generation/pickers/pattern_pickers.h"
@@ -70,7 +71,7 @@ private slots:
         for (int i = 0; i < kDraws.size(); ++i)
             draws.append({QDate(2026, 12, 14), QStringLiteral("20261214-%1").arg(50 - i, 3, 10, QChar(u'0')), 50 - i,
                           kDraws[i]});
-        QVERIFY(m_store.ReplaceAllDraws(draws));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), draws));
     }
 
     void init() { m_records.three.Clear(); }
@@ -253,7 +254,7 @@ private slots:
         DataStore closed;
         m_records.three.DaXiao = "大大大";
         for (Kind k : {Kind::DaXiao, Kind::XingTai, Kind::RiMaHe}) {
-            std::unique_ptr<QDialog> d = ThreeStarPickers::Make(k, {&closed, &m_records.three}, nullptr);
+            std::unique_ptr<QDialog> d = ThreeStarPickers::Make(k, {&closed.draws(), &m_records.three}, nullptr);
             QVERIFY(d);
             d->show();
             QTest::qWait(600);

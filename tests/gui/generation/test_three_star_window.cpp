@@ -1,6 +1,7 @@
 // The three-star window on the offscreen platform: its real toggles, buttons,
 // fields, dialogs and menu items.
 
+#include "support/store_fixtures.h"
 #include "core/generation/engines/three_star.h"
 #include "gui/widgets/mark_pictures.h"
 #include "gui/generation/three_star_window.h"
@@ -201,7 +202,7 @@ private slots:
     {
         QFETCH(QList<int>, positions);
         QFETCH(QString, expected);
-        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12345"), StoredDraw(1, "00001"), StoredDraw(2, "99345"),
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {StoredDraw(0, "12345"), StoredDraw(1, "00001"), StoredDraw(2, "99345"),
                                          StoredDraw(3, "00001"), StoredDraw(4, "99999")}));
         m_w->recentNumbersField()->setText("777");
         for (int i = 0; i < 5; ++i)
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(m_w->recentNumbersField()->text(), ThreeStar::SortedNumbers(expected));
         in(ShaKaiChuHao, "清空")->click();
         QVERIFY(m_w->recentNumbersField()->text().isEmpty());
-        QVERIFY(m_store.ReplaceAllDraws({}));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {}));
     }
 
     void winningCheck_data()

@@ -1,6 +1,7 @@
 // The two-star window on the offscreen platform: its real toggles, buttons,
 // fields and menu items.
 
+#include "support/store_fixtures.h"
 #include "gui/generation/two_star_window.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/count_label.h"
@@ -160,7 +161,7 @@ private slots:
         QFETCH(QList<int>, positions);
         QFETCH(int, periods);
         QFETCH(QString, expected);
-        QVERIFY(m_store.ReplaceAllDraws({StoredDraw(0, "12345"), StoredDraw(1, "00001"), StoredDraw(2, "99345"),
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {StoredDraw(0, "12345"), StoredDraw(1, "00001"), StoredDraw(2, "99345"),
                                          StoredDraw(3, "00001"), StoredDraw(4, "99999")}));
         m_w->recentNumbersField()->setText("77");
         setPositions(positions);
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(m_w->recentNumbersField()->text(), SortedNumbers(expected));
         in(ShaKaiChuHao, "清空")->click();
         QVERIFY(m_w->recentNumbersField()->text().isEmpty());
-        QVERIFY(m_store.ReplaceAllDraws({}));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {}));
     }
 
     void winningCheckAndMarks()

@@ -106,7 +106,7 @@ class TestShellApp : public QObject
     {
         DataStore s;
         s.Open(m_dir.path());
-        return s.DrawCount();
+        return s.draws().DrawCount();
     }
 
 private slots:

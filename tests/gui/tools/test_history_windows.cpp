@@ -1,5 +1,6 @@
 // The verification and random base-set windows, offscreen, over a real data file.
 
+#include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "gui/tools/random_sets_window.h"
 #include "core/tools/verification.h"
@@ -58,7 +59,7 @@ class TestHistoryWindows : public QObject
 
     FrmRnd *randomWindow()
     {
-        auto *w = new FrmRnd({&m_store, [this] { return m_listed; }});
+        auto *w = new FrmRnd({&m_store.randomSets(), [this] { return m_listed; }});
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         return w;
@@ -76,7 +77,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_store.Open(m_dir.path()));
-        QVERIFY(m_store.ReplaceAllDraws(history(kStored)));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), history(kStored)));
     }
 
     // ---- FrmCheckHaoMa ----
@@ -206,7 +207,7 @@ private slots:
 
     void randomWindowOpens()
     {
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123 456")}));
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123 456")}));
         QPointer<FrmRnd> w = randomWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("随机大底统计"));
         QCOMPARE(w->KindList()->currentText(), QStringLiteral("二星"));
@@ -244,7 +245,7 @@ private slots:
     void generateReplacesOnlyItsKind()
     {
         MsgBox::Capture capture;
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123 456")}));
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123 456")}));
         m_listed = {QStringLiteral("12345")};
         FrmRnd *w = randomWindow();
         QSignalSpy done(w, &FrmRnd::generated);
@@ -252,7 +253,7 @@ private slots:
         w->SetsBox()->setText(QStringLiteral("3"));
         QTest::mouseClick(w->GenerateButton(), Qt::LeftButton);
         QVERIFY(done.wait(5000));
-        const auto two = m_store.RandomSets(QStringLiteral("二星"));
+        const auto two = m_store.randomSets().RandomSets(QStringLiteral("二星"));
         QCOMPARE(two.size(), 3);
         for (const auto &s : two) {
             const QStringList items = s.haoMa.split(u' ');
@@ -260,7 +261,7 @@ private slots:
             for (int i = 1; i < items.size(); ++i)
                 QVERIFY(items[i - 1].size() == 2 && items[i - 1] < items[i]);
         }
-        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
+        QCOMPARE(m_store.randomSets().RandomSets(QStringLiteral("三星")).size(), 1);
         QCOMPARE(w->Grid()->rows(), 3);
         QCOMPARE(w->Grid()->text(2, 0), QStringLiteral("3"));
         QCOMPARE(w->Grid()->text(0, 12), two[0].haoMa);
@@ -280,7 +281,7 @@ private slots:
         m_listed[2] = QStringLiteral("00022");
         m_listed[9] = QStringLiteral("00099");
         m_listed[10] = QStringLiteral("00033");
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"),
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("二星"),
                                           {QStringLiteral("33 34"), QStringLiteral("22"), QStringLiteral("99"),
                                            QStringLiteral("45 67")}));
         FrmRnd *w = randomWindow();
@@ -322,8 +323,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, m);
         QFETCH(QString, k);
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("12")}));
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("二星"), {QStringLiteral("12")}));
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
         MsgBox::Capture capture;
         std::unique_ptr<FrmRnd> w(randomWindow());
         w->KindList()->setCurrentIndex(kind);
@@ -333,15 +334,15 @@ private slots:
         QCOMPARE(capture.last().icon, MsgBox::Icon::Error);
         QTEST(capture.last().text, "message");
         QVERIFY(!w->IsGenerating());
-        QCOMPARE(m_store.RandomSets(QStringLiteral("二星")).size(), 1);
-        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 1);
+        QCOMPARE(m_store.randomSets().RandomSets(QStringLiteral("二星")).size(), 1);
+        QCOMPARE(m_store.randomSets().RandomSets(QStringLiteral("三星")).size(), 1);
     }
 
     void generationShowsProgressAndKeepsOldSetsOnFailure()
     {
         MsgBox::Capture capture;
         m_listed = {QStringLiteral("12345")};
-        QVERIFY(m_store.ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
+        QVERIFY(m_store.randomSets().ReplaceRandomSets(QStringLiteral("三星"), {QStringLiteral("123")}));
         std::unique_ptr<FrmRnd> w(randomWindow());
         w->KindList()->setCurrentIndex(1);
         w->CountBox()->setText(QStringLiteral("999"));
@@ -359,17 +360,17 @@ private slots:
         QCOMPARE(w->Grid()->text(998, FrmRnd::ColHaoMa).size(), 999 * 4 - 1);
 
         // A store that refuses the write: the message, and the sets stay as they were.
-        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 "
+        QVERIFY(RawSql(m_store.file().FilePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 随机大底 "
                                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         w->CountBox()->setText(QStringLiteral("10"));
         w->SetsBox()->setText(QStringLiteral("2"));
         QTest::mouseClick(w->GenerateButton(), Qt::LeftButton);
         QVERIFY(done.wait(5000));
-        QVERIFY(RawSql(m_store.FilePath(), QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(RawSql(m_store.file().FilePath(), QStringLiteral("DROP TRIGGER refuse")));
         QCOMPARE(capture.last().icon, MsgBox::Icon::Error);
         QCOMPARE(capture.last().text, QStringLiteral("随机大底未能保存，原有的大底保持不变。"));
         QCOMPARE(w->Grid()->rows(), 999);
-        QCOMPARE(m_store.RandomSets(QStringLiteral("三星")).size(), 999);
+        QCOMPARE(m_store.randomSets().RandomSets(QStringLiteral("三星")).size(), 999);
     }
 };
 
