@@ -54,14 +54,14 @@ void Baseline_ReplaceAllDraws1000(benchmark::State &state)
     for (const FeedItem &item : DrawReplies::ParseSyncReply(reply))
         records.append(DrawReplies::ToRecord(item, 3));
     for (auto _ : state)
-        if (!StoreFixtures::ReplaceAllDraws(g->file(), records))
+        if (!StoreFixtures::ReplaceAllDraws(g->store.file(), records))
             state.SkipWithError("store failed");
 }
 BENCHMARK(Baseline_ReplaceAllDraws1000)->Unit(benchmark::kMillisecond);
 
 void SyncJiangHao1000(benchmark::State &state)
 {
-    DrawFeeds feeds(g->store, g->http, g->grid, g->clock, g->demo->Addresses());
+    DrawFeeds feeds(g->store.draws(), g->http, g->grid, g->clock, g->demo->Addresses());
     for (auto _ : state) {
         if (TestSupport::Sync(feeds).source != SyncResult::Source::Service)
             state.SkipWithError("sync failed");
@@ -87,7 +87,7 @@ BENCHMARK(Baseline_FetchDayPages848)->Unit(benchmark::kMillisecond)->Iterations(
 
 void HistoryDownload50000(benchmark::State &state)
 {
-    HistoryDownload download(g->store, g->http, g->clock, g->demo->Addresses());
+    HistoryDownload download(g->store.draws(), g->http, g->clock, g->demo->Addresses());
     for (auto _ : state) {
         state.PauseTiming();
         g->store.draws().ClearAllDraws();

@@ -1,6 +1,8 @@
 // Heavy paths of the number model and the data store, each beside a baseline
 // measured in the same run.
 
+#include <QSqlQuery>
+#include "support/stored_draws.h"
 #include "io/store/schema.h"
 #include "support/store_fixtures.h"
 #include "io/store/data_store.h"
@@ -110,6 +112,51 @@ void StoreFedDraws1000(benchmark::State &state)
     }
 }
 BENCHMARK(StoreFedDraws1000)->Unit(benchmark::kMillisecond);
+
+// Opening a data file of 100 000 draws, its pages checked (quick_check) as every
+// start does; beside it the check alone, and creating a file as the first start does.
+struct BigDataFile
+{
+    QTemporaryDir dir;
+    QString file;
+    BigDataFile()
+    {
+        DataStore store;
+        store.Open(dir.path());
+        file = store.file().FilePath();
+        StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(SpreadNumbers(100000)));
+    }
+};
+
+BigDataFile &bigDataFile()
+{
+    static BigDataFile made;
+    return made;
+}
+
+void OpenDataFile100kDraws(benchmark::State &state)
+{
+    const QString file = bigDataFile().file;
+    for (auto _ : state) {
+        DataFile f;
+        if (!f.OpenFile(file) || f.State() != DataFile::FileState::Ready)
+            state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(OpenDataFile100kDraws)->Unit(benchmark::kMillisecond);
+
+void Baseline_QuickCheckAlone100kDraws(benchmark::State &state)
+{
+    const QString file = bigDataFile().file;
+    DataFile f;
+    f.OpenFile(file);
+    for (auto _ : state) {
+        QSqlQuery q = f.Query();
+        if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
+            state.SkipWithError("check failed");
+    }
+}
+BENCHMARK(Baseline_QuickCheckAlone100kDraws)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -91,7 +91,7 @@ BENCHMARK(Baseline_Grid1000x53)->Unit(benchmark::kMillisecond);
 void AnalysisView(benchmark::State &state)
 {
     const int view = static_cast<int>(state.range(0));
-    FrmJiangHao w(fixture().store);
+    FrmJiangHao w(fixture().store.draws());
     w.show();
     state.SetLabel(QString::fromUtf8(DrawAnalysis::kViewCaptions[static_cast<std::size_t>(view)]).toStdString());
     for (auto _ : state) {
@@ -139,7 +139,7 @@ BENCHMARK(Verify100000Over20000)->Unit(benchmark::kMillisecond);
 void CheckWindow_Verify100000Over20000(benchmark::State &state)
 {
     MsgBox::Capture capture;
-    FrmCheckHaoMa w(fixture().store);
+    FrmCheckHaoMa w(fixture().store.draws());
     w.show();
     QCoreApplication::processEvents();  // the first load
     for (int p = 0; p < 2; ++p)

@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     clock.SetFixed(QDateTime::fromString(args[3], Qt::ISODate));
     ServiceAddresses addresses;
     addresses.award = args[2];
-    HistoryDownload download(store, http, clock, addresses);
+    HistoryDownload download(store.draws(), http, clock, addresses);
     QObject::connect(&download, &HistoryDownload::finished, &app,
                      [](const HistoryDownload::Result &r) { QCoreApplication::exit(r.ok ? 0 : 1); });
     download.Start(args[4]);

@@ -132,7 +132,7 @@ private slots:
         {
             DataStore store;
             QVERIFY(store.Open(m_baseDir.path()));
-            HistoryDownload history(store, m_http, m_clock, m_demo->Addresses());
+            HistoryDownload history(store.draws(), m_http, m_clock, m_demo->Addresses());
             const auto r = TestSupport::Download(history, "3000期");
             QVERIFY2(r.ok, qPrintable(r.message));
             DrawListModel grid;
@@ -224,7 +224,7 @@ private slots:
                 feeds.SelectLottery(LotteryKind::HaNei);
                 TestSupport::HanoiPage(feeds, 30);
             } else {
-                HistoryDownload history(store, m_http, m_clock, m_demo->Addresses());
+                HistoryDownload history(store.draws(), m_http, m_clock, m_demo->Addresses());
                 const auto r = TestSupport::Download(history, "1000期");
                 // a page that is not whole, or yields no draw, stops the download at its day
                 const bool pageStillUsable = fault == u"nonnumeric" || fault == u"lengths";

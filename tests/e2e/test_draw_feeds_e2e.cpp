@@ -367,7 +367,7 @@ private slots:
 
     void historyDownloadFetches18DaysAndRepeats()
     {
-        HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
+        HistoryDownload download(m_store.draws(), m_http, m_clock, m_demo->Addresses());
         QStringList statuses;
         int maximum = 0, last = 0;
         connect(&download, &HistoryDownload::progressed, this, [&](int value, int max, const QString &status) {
@@ -402,7 +402,7 @@ private slots:
         const KaiJiangRecord stored{day, cqId(day, 7), 7, "54321"};
         QVERIFY(StoreFixtures::StoreFedDraws(m_store.file(), {hanoi, stored}) == 2);
         QVERIFY(m_demo->Fault("/award/cqssc/" + day.toString("yyyyMMdd") + ".html", "malformed"));
-        HistoryDownload download(m_store, m_http, m_clock, m_demo->Addresses());
+        HistoryDownload download(m_store.draws(), m_http, m_clock, m_demo->Addresses());
         const HistoryDownload::Result r = TestSupport::Download(download, "1000期");
         QVERIFY(!r.ok);
         QCOMPARE(r.message, day.toString(Qt::ISODate) + " 的开奖页面没有开奖号。");
@@ -435,7 +435,7 @@ private slots:
             addresses.award = "http://127.0.0.1:1";
         else
             QVERIFY(m_demo->Fault("/award/cqssc/" + bad.toString("yyyyMMdd") + ".html", kind));
-        HistoryDownload download(m_store, m_http, m_clock, addresses);
+        HistoryDownload download(m_store.draws(), m_http, m_clock, addresses);
         const HistoryDownload::Result r = TestSupport::Download(download, "1000期");
         QVERIFY(!r.ok);
         QVERIFY(!r.message.isEmpty());

@@ -107,7 +107,7 @@ private slots:
         DataStore store;
         QVERIFY(store.Open(m_dir.path()));
         Clock clock;
-        FrmDownload dialog(store, *m_http, clock, m_demo->Addresses());
+        FrmDownload dialog(store.draws(), *m_http, clock, m_demo->Addresses());
         QCOMPARE(dialog.CountList()->currentText(), QStringLiteral("1000期"));
         dialog.show();
         dialog.StartButton()->click();
@@ -127,7 +127,7 @@ private slots:
             DataStore store;
             QVERIFY(store.Open(m_dir.path()));
             Clock clock;
-            FrmDownload dialog(store, *m_http, clock, m_demo->Addresses());
+            FrmDownload dialog(store.draws(), *m_http, clock, m_demo->Addresses());
             dialog.CountList()->setCurrentText(QStringLiteral("3000期"));
             dialog.show();
             capture.clear();

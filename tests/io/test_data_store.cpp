@@ -425,13 +425,11 @@ private slots:
         s.file().SetBusyTimeoutMs(200);
         QVERIFY(s.file().OpenFile(dir.filePath("Data.mdb")));
         QCOMPARE(s.file().State(), DataFile::FileState::Ready);
-        QVERIFY(s.draws().MergeDraws({draw("261213001", "12345")}).ok);
+        QVERIFY(s.draws().MergeDraws({StoredDraws({"12345"})}).ok);
         QSignalSpy said(&s.file(), &DataFile::failed);
 
         // Filler that needs new pages, so a full disk shows on the next write.
-        QList<KaiJiangRecord> more;
-        for (int i = 2; i <= 59; ++i)
-            more << draw(QStringLiteral("261213%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(), "54321");
+        QList<KaiJiangRecord> more = StoredDraws(SpreadNumbers(3001)).mid(1);
         const QString locker = QStringLiteral("locker-after-start");
         if (fault == u"full disk") {
             QSqlQuery pages = s.file().Query();
@@ -468,7 +466,7 @@ private slots:
         }
         QCOMPARE(s.draws().DrawCount(), 1);
         QVERIFY(s.draws().MergeDraws(more).ok);
-        QCOMPARE(s.draws().DrawCount(), 59);
+        QCOMPARE(s.draws().DrawCount(), 3001);
         QSqlQuery check = s.file().Query();
         QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
         QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));

@@ -159,7 +159,7 @@ QString DataFile::checkDatabase()
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
         return QStringLiteral("数据文件已损坏（%1）").arg(Reason(q.lastError()));
     if (const QString verdict = q.value(0).toString(); verdict != u"ok")
-        return QStringLiteral("数据文件已损坏（%1）").arg(verdict.left(200));
+        return QStringLiteral("数据文件已损坏（%1）").arg(verdict.simplified().left(200));
     return {};
 }
 

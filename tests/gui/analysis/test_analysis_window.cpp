@@ -55,7 +55,7 @@ private slots:
 
     void opensOnTheBasicView()
     {
-        FrmJiangHao w(m_store);
+        FrmJiangHao w(m_store.draws());
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("开奖号分析"));
         QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -101,7 +101,7 @@ private slots:
 
     void chartAndPairViews()
     {
-        FrmJiangHao w(m_store);
+        FrmJiangHao w(m_store.draws());
         w.show();
         DataGrid *g = w.Grid();
         w.ViewButtons()->button(1)->click();
@@ -130,7 +130,7 @@ private slots:
 
     void patternViews()
     {
-        FrmJiangHao w(m_store);
+        FrmJiangHao w(m_store.draws());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         DataGrid *g = w.Grid();
@@ -174,7 +174,7 @@ private slots:
 
     void refreshReadsTheNewestDraws()
     {
-        FrmJiangHao w(m_store);
+        FrmJiangHao w(m_store.draws());
         w.show();
         w.ViewButtons()->button(5)->click();  // 奇偶遗漏
         QVERIFY(StoreFixtures::StoreFedDraw(m_store.file(), {QDate(2026, 12, 14), QStringLiteral("261214001"), 1, QStringLiteral("99998")}));
@@ -193,7 +193,7 @@ private slots:
         QTemporaryDir dir;
         DataStore empty;
         QVERIFY(empty.Open(dir.path()));
-        FrmJiangHao w(empty);
+        FrmJiangHao w(empty.draws());
         QCOMPARE(w.Grid()->rows(), 0);
         QCOMPARE(w.Grid()->header()->text(0, 3), QStringLiteral("统计号"));
         w.ViewButtons()->button(6)->click();

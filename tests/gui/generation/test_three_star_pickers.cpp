@@ -60,7 +60,7 @@ class TestThreeStarPickers : public QObject
     template <typename T>
     std::unique_ptr<T> make(Kind kind)
     {
-        return TestSupport::ShownAs<T>(ThreeStarPickers::Make(kind, {&m_store, &m_records.three}, nullptr));
+        return TestSupport::ShownAs<T>(ThreeStarPickers::Make(kind, {&m_store.draws(), &m_records.three}, nullptr));
     }
 
 private slots:

@@ -85,7 +85,7 @@ private slots:
     void checkWindowOpens()
     {
         MsgBox::Capture capture;
-        FrmCheckHaoMa w(m_store);
+        FrmCheckHaoMa w(m_store.draws());
         QCOMPARE(w.Grid()->rows(), 0);
         w.show();
         QTRY_COMPARE(w.Grid()->rows(), 1000);  // after the window has appeared
@@ -117,7 +117,7 @@ private slots:
     void checkRunsAndMovesToTheLongestMiss()
     {
         MsgBox::Capture capture;
-        FrmCheckHaoMa w(m_store);
+        FrmCheckHaoMa w(m_store.draws());
         w.show();
         QTRY_COMPARE(w.Grid()->rows(), 1000);
         QApplication::clipboard()->setText(QStringLiteral("345\r\n123 "));
@@ -151,7 +151,7 @@ private slots:
     void checkRefusals()
     {
         MsgBox::Capture capture;
-        FrmCheckHaoMa w(m_store);
+        FrmCheckHaoMa w(m_store.draws());
         w.show();
         QTRY_COMPARE(w.Grid()->rows(), 1000);
         QTest::mouseClick(w.StartButton(), Qt::LeftButton);
@@ -195,7 +195,7 @@ private slots:
         DataStore broken;
         broken.Open(dir.path());
         MsgBox::Capture capture;
-        FrmCheckHaoMa w(broken);
+        FrmCheckHaoMa w(broken.draws());
         w.show();
         QCOMPARE(w.StoredLabel()->text(), QStringLiteral("当前数据库包含0条开奖记录"));
         QTRY_COMPARE(capture.shown().size(), 1);
