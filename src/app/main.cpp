@@ -50,11 +50,12 @@ void Describe()
 }
 
 // --help and --version only print: they must work without a display (scripts, packaging).
+// --help-all lists the toolkit's window options too, which the windowed start knows.
 bool OnlyPrints(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArrayView a(argv[i]);
-        if (a == "--help" || a == "-h" || a == "-?" || a == "--help-all" || a == "--version" || a == "-v")
+        if (a == "--help" || a == "-h" || a == "-?" || a == "--version" || a == "-v")
             return true;
     }
     return false;
