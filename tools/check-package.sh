@@ -31,7 +31,7 @@ for field in Section Maintainer Description; do
 done
 
 step "lintian"
-lintian --fail-on error --display-info --pedantic "$deb" || fail "lintian reports errors"
+lintian --fail-on error,warning --display-info --pedantic "$deb" || fail "lintian reports errors or warnings"
 
 step "file list"
 dpkg-deb -c "$deb" | awk '{ print $6 }' > "$scratch/list"
@@ -70,20 +70,22 @@ done
 bin=$root/usr/bin
 step "programs from the unpacked package"
 # No display: --version must not need one.
-got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/cuisun-cli" --version)
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/cuisun-cli" --version) || fail "cuisun-cli --version"
 [ "$got" = "cuisun-cli $version" ] || fail "cuisun-cli --version says \"$got\""
-got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/cuisun" --version)
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/cuisun" --version) || fail "cuisun --version"
 [ "$got" = "cuisun $version" ] || fail "cuisun --version says \"$got\""
 echo "$got"
 
 # Two-star without the pairs: the 90 other numbers.
 printf '{"window": "2", "spans": "0"}\n' > "$scratch/two.json"
-got=$("$bin/cuisun-cli" generate --json "$scratch/two.json")
+got=$("$bin/cuisun-cli" generate --json "$scratch/two.json") || fail "generate (two-star)"
 echo "$got" | grep -q '"count": *90[,}]' || fail "generate (two-star) gave $got"
 # Five-star without the 组120 numbers, through a new data file and its lookup tables
 # (the SQLite driver plug-in the package depends on): 100000 - 10*9*8*7*6.
 printf '{"window": "5", "shapes": "组120"}\n' > "$scratch/five.json"
-got=$("$bin/cuisun-cli" --data-dir "$scratch/data" generate --json "$scratch/five.json" | head -c 200)
+"$bin/cuisun-cli" --data-dir "$scratch/data" generate --json "$scratch/five.json" > "$scratch/five.out" \
+  || fail "generate (five-star)"
+got=$(head -c 200 "$scratch/five.out")
 echo "$got" | grep -q '"count": *69760[,}]' || fail "generate (five-star) gave $got"
 echo "generate: two-star 90, five-star 69760"
 
@@ -104,7 +106,9 @@ for mode in 二星转三星 二星转四星 二星转五星 三星转四星 三�
   # The program lists a mode's boxes when it is given one it does not have.
   boxes=$("$bin/cuisun-cli" splice --mode "$mode" --box '?=' 2>&1 | sed -n 's/.*(boxes: \(.*\))$/\1/p')
   offered=$(complete_line cuisun-cli splice --mode "$mode" --box "" | sed 's/=$//' | tr '\n' ' ' | sed 's/ $//')
-  [ -n "$boxes" ] && [ "$offered" = "$boxes" ] || fail "completion offers \"$offered\" for $mode, the program has \"$boxes\""
+  if [ -z "$boxes" ] || [ "$offered" != "$boxes" ]; then
+    fail "completion offers \"$offered\" for $mode, the program has \"$boxes\""
+  fi
 done
 echo "commands, views, dadi, splice boxes of every mode"
 
