@@ -10,7 +10,7 @@ PACKAGES = cmake g++ make pkg-config \
 # WERROR=ON treats warnings as errors.
 WERROR ?= OFF
 
-.PHONY: deps configure build run test bench demo check clean
+.PHONY: deps configure build run test bench demo check package check-package clean
 
 deps:
 	@sh tools/install-deps.sh $(PACKAGES)
@@ -51,6 +51,29 @@ check: deps
 	cd $(CHECK_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tools/run-fuzzers.sh $(CHECK_BUILD)
+	$(MAKE) check-package
+
+# The Debian package, from a release build of its own with Debian's hardening flags;
+# prefix /usr as a package has it. The .deb lands in $(PACKAGE_BUILD)/.
+PACKAGE_BUILD ?= build-package
+PACKAGE_PACKAGES = dpkg-dev file
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	@sh tools/install-deps.sh $(PACKAGE_PACKAGES)
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  -DCUISUN_WERROR=$(WERROR) -DCUISUN_BUILD_TESTS=OFF -DCUISUN_BUILD_BENCH=OFF \
+	  $$(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+
+# The package's checks: lintian, menu entry, metadata, file list, manual pages,
+# completion, and the programs run from the package unpacked into a scratch folder.
+PACKAGE_CHECK_PACKAGES = lintian desktop-file-utils appstream groff man-db bash-completion
+check-package: package
+	@sh tools/install-deps.sh $(PACKAGE_CHECK_PACKAGES)
+	sh tools/check-package.sh $(PACKAGE_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(CHECK_BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD) $(PACKAGE_BUILD)

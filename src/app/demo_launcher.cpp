@@ -2,12 +2,34 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QStandardPaths>
 
 #if defined(Q_OS_LINUX)
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// Beside the program in a build folder (and in a Windows or macOS program folder);
+// an installation keeps it with the other helper programs, at a path relative to
+// the program's folder that the build sets (../libexec/cuisun on Debian).
+QString findService(const QString &programDir)
+{
+    QStringList dirs{programDir};
+#if defined(CUISUN_HELPER_DIR_FROM_BIN)
+    dirs << QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(CUISUN_HELPER_DIR_FROM_BIN)));
+#endif
+    for (const QString &dir : dirs) {
+        const QString path = QStandardPaths::findExecutable(QStringLiteral("cuisun-demo-service"), {dir});
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+}  // namespace
 
 DemoLauncher::~DemoLauncher()
 {
@@ -20,6 +42,9 @@ DemoLauncher::~DemoLauncher()
 
 std::optional<ServiceAddresses> DemoLauncher::Start(const QString &programDir, int timeoutMs)
 {
+    const QString service = findService(programDir);
+    if (service.isEmpty())
+        return std::nullopt;
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
 #if defined(Q_OS_LINUX)
@@ -35,7 +60,7 @@ std::optional<ServiceAddresses> DemoLauncher::Start(const QString &programDir, i
             ::_exit(1);  // the parent died before the line above took effect
     });
 #endif
-    m_process->start(QDir(programDir).filePath(QStringLiteral("cuisun-demo-service")), {QStringLiteral("--port"), QStringLiteral("0")});
+    m_process->start(service, {QStringLiteral("--port"), QStringLiteral("0")});
     if (!m_process->waitForStarted(timeoutMs))
         return std::nullopt;
     QString lines;

@@ -28,15 +28,58 @@ namespace {
 
 const QString kVersion = QStringLiteral(CUISUN_VERSION);
 
+struct Options {
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("Folder that holds Data/Data.mdb."),
+                               QStringLiteral("DIR")};
+    QCommandLineOption service{QStringLiteral("service"),
+                               QStringLiteral("Use one service at URL for every base address."), QStringLiteral("URL")};
+};
+
+void AddOptions(QCommandLineParser &parser, const Options &options)
+{
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(options.dataDir);
+    parser.addOption(options.service);
+}
+
+void Describe()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("cuisun"));
+    QCoreApplication::setApplicationName(QStringLiteral("cuisun"));
+    QCoreApplication::setApplicationVersion(kVersion);
+}
+
+// --help and --version only print: they must work without a display (scripts, packaging).
+// --help-all lists the toolkit's window options too, which the windowed start knows.
+bool OnlyPrints(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView a(argv[i]);
+        if (a == "--help" || a == "-h" || a == "-?" || a == "--version" || a == "-v")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    const Options options;
+    if (OnlyPrints(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        Describe();
+        QCommandLineParser parser;
+        AddOptions(parser, options);
+        parser.process(app);  // prints and ends the program
+        return 0;
+    }
+
     PrepareWebEngine();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("cuisun"));
-    QApplication::setApplicationName(QStringLiteral("cuisun"));
-    QApplication::setApplicationVersion(kVersion);
+    Describe();
+    QGuiApplication::setDesktopFileName(QStringLiteral("cuisun"));  // Wayland finds the menu entry and icon by it
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/cuisun.png")));
     // Keep the size, change the family: with a C locale Qt would pick the Japanese forms.
     QFont font = QApplication::font();
@@ -49,15 +92,10 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtText);
 
     QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder that holds Data/Data.mdb."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption service(QStringLiteral("service"),
-                                     QStringLiteral("Use one service at URL for every base address."), QStringLiteral("URL"));
-    parser.addOption(dataDir);
-    parser.addOption(service);
+    AddOptions(parser, options);
     parser.process(app);
+    const QCommandLineOption &dataDir = options.dataDir;
+    const QCommandLineOption &service = options.service;
 
     SingleInstance instance;
     if (!instance.TryAcquire()) {

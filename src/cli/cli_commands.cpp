@@ -158,6 +158,7 @@ QString CliUsage()
 {
     return QStringLiteral(
         "usage: cuisun-cli [--data-dir DIR] COMMAND ...\n"
+        "       cuisun-cli --help | --version\n"
         "\n"
         "commands:\n"
         "  attrs NUMBER...                 attributes of each number, one JSON object a line\n"

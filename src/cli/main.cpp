@@ -21,6 +21,10 @@ int main(int argc, char *argv[])
         out << CliUsage();
         return kCliOk;
     }
+    if (args.value(0) == u"--version") {
+        out << "cuisun-cli " CUISUN_VERSION "\n";
+        return kCliOk;
+    }
     if (args.value(0) == u"--data-dir") {
         if (args.size() < 2) {
             err << "cuisun-cli: --data-dir needs a folder" << Qt::endl;
