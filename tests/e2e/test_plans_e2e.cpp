@@ -333,10 +333,16 @@ private slots:
         QVERIFY(m_demo->Fault("/pc/code.asp", "malformed"));
         FrmLogin *login = app.OpenLogin();
         QTRY_COMPARE(login->Captcha()->text(), QStringLiteral("?"));
-        QVERIFY(m_demo->Fault("/pc/login.asp", "500"));
+        // An error status is a failed request, even with "OK" in its body: the empty
+        // reply's box, no login.
+        QVERIFY(m_demo->Fault("/pc/login.asp", "status:500"));
+        login->CodeBox()->setText(captchaCode());
+        capture.clear();
         QTest::mouseClick(login->LoginButton(), Qt::LeftButton);
-        QTRY_VERIFY(hasMessage(capture, "", "Internal Server Error"));
+        QTRY_COMPARE(capture.shown().size(), 1);
+        QCOMPARE(capture.last().text, QString());
         QVERIFY(login->isVisible());
+        QCOMPARE(app.MainWindow()->UserLabel()->text(), QStringLiteral("登录用户：未登录"));
         login->close();
 
         app.Session().SetLogin("demo", "demo123", "2030-01-01 00:00:00");
