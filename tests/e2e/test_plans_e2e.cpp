@@ -280,6 +280,45 @@ private slots:
         QVERIFY(!page->PlanText()->toPlainText().contains("019期"));
     }
 
+    // With no name clicked since the list came, the delay reloads the grid's current
+    // cell, the list's first; after a real click on another name, that one.
+    void refreshReloadsTheCurrentCell()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(TestSupport::StartShell(app));
+        app.Session().SetLogin("demo", "demo123", "2030-01-01 00:00:00");
+        FrmMain *w = app.MainWindow();
+        w->show();
+        PlanPage *page = w->Plans();
+        page->SetRefreshIntervalMs(10);
+        QTest::mouseClick(w->NavButton(1), Qt::LeftButton);
+        QTRY_COMPARE(page->GridNames().size(), 9);
+        QVERIFY(page->PlanText()->toPlainText().isEmpty());
+
+        setClock(app, QTime(10, 11));
+        app.OnTick();  // draw 018
+        QTRY_VERIFY(w->NewestQiHao().endsWith("018"));
+        const QString first = Plans::NameToSend(page->NameGrid()->item(0, 0)->text());
+        QTRY_VERIFY(page->PlanText()->toPlainText().startsWith(first + "\n"));
+        QVERIFY(page->PlanText()->toPlainText().contains("018期"));
+        QCOMPARE(page->NameGrid()->item(0, 0)->foreground().color(), QColor(255, 0, 0));
+
+        // a click on a name of the second row, then the next draw
+        QTableWidget *grid = page->NameGrid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
+        const QString clicked = Plans::NameToSend(grid->item(1, 2)->text());
+        QTRY_VERIFY(page->PlanText()->toPlainText().startsWith(clicked + "\n"));
+        QVERIFY(!page->PlanText()->toPlainText().contains("019期"));
+        setClock(app, QTime(10, 31));
+        app.OnTick();
+        QTRY_VERIFY(w->NewestQiHao().endsWith("019"));
+        QTRY_VERIFY(page->PlanText()->toPlainText().contains("019期"));
+        QVERIFY(page->PlanText()->toPlainText().startsWith(clicked + "\n"));
+        QCOMPARE(grid->item(1, 2)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(grid->item(0, 0)->foreground().color(), QColor(0, 0, 0));
+    }
+
     void lotteriesAndPlayTypes()
     {
         MsgBox::Capture capture;
