@@ -248,6 +248,9 @@ void PlanPage::fillGrid(const QStringList &names)
             auto *item = new QTableWidgetItem(rows[r][c]);
             item->setTextAlignment(Qt::AlignCenter);
             item->setForeground(kBlack);
+            // A click on an empty cell does nothing, not even move the current cell.
+            if (rows[r][c].isEmpty())
+                item->setFlags(Qt::NoItemFlags);
             m_grid->setItem(r, c, item);
         }
     // A fresh list starts with its first cell current, as the refresh delay reloads it.

@@ -281,7 +281,8 @@ private slots:
     }
 
     // With no name clicked since the list came, the delay reloads the grid's current
-    // cell, the list's first; after a real click on another name, that one.
+    // cell, the list's first; after a real click on another name, that one, whatever
+    // empty cell is clicked after it.
     void refreshReloadsTheCurrentCell()
     {
         MsgBox::Capture capture;
@@ -310,6 +311,11 @@ private slots:
         const QString clicked = Plans::NameToSend(grid->item(1, 2)->text());
         QTRY_VERIFY(page->PlanText()->toPlainText().startsWith(clicked + "\n"));
         QVERIFY(!page->PlanText()->toPlainText().contains("019期"));
+        // a click on an empty cell of the last row changes nothing
+        QVERIFY(grid->item(2, 3)->text().isEmpty());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 3)).center());
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 2);
         setClock(app, QTime(10, 31));
         app.OnTick();
         QTRY_VERIFY(w->NewestQiHao().endsWith("019"));
