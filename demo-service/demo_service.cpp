@@ -182,6 +182,9 @@ void Service::applyFault(const QString &kind, Reply &reply)
     } else if (kind == u"404" || kind == u"500") {
         reply.status = kind.toInt();
         reply.body = kind == u"404" ? QByteArrayLiteral("Not Found") : QByteArrayLiteral("Internal Server Error");
+    } else if (kind.startsWith(u"status:")) {
+        // An error status on an otherwise whole reply: only the status tells it apart.
+        reply.status = kind.mid(7).toInt();
     } else if (kind == u"malformed") {
         if (reply.contentType.find("html") != std::string::npos) {
             reply.body.replace("lottery-results", "lottery-pending");

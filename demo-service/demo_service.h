@@ -58,8 +58,9 @@ public:
     Reply Handle(const Request &request);
 
     // Faults by path (compared without regard to case): "empty", "404", "500",
-    // "delay:MS", "malformed", "nonnumeric", "missing", "truncate", "stall:MS",
-    // "garbage", "lengths", "nested:N"; "clear" removes one.
+    // "status:N" (the status only, the body kept), "delay:MS", "malformed",
+    // "nonnumeric", "missing", "truncate", "stall:MS", "garbage", "lengths",
+    // "nested:N"; "clear" removes one.
     void SetFault(const QString &path, const QString &kind);
     void ClearFaults();
     void SetClockOffset(qint64 seconds);

@@ -51,8 +51,8 @@ void usage()
     std::cerr << "usage: cuisun-demo-service [--port N] [--plan2-port N] [--draw-port N] [--clock-offset SECONDS]\n"
                  "                           [--fault PATH=KIND]... [--key TEXT] [--version X.Y.Z]\n"
                  "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT] [--log FILE]\n"
-                 "  KIND: empty, 404, 500, delay:MS, malformed, nonnumeric, missing, truncate, stall:MS,\n"
-                 "        garbage, lengths, nested:N\n";
+                 "  KIND: empty, 404, 500, status:N, delay:MS, malformed, nonnumeric, missing, truncate,\n"
+                 "        stall:MS, garbage, lengths, nested:N\n";
 }
 
 // One line per request: time, base and path with its query, passwords masked.

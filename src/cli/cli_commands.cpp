@@ -18,11 +18,12 @@ std::optional<int> widthOption(const QStringList &args, CliIo &io)
             bool ok = false;
             width = args[++i].toInt(&ok);
             if (!ok || width < 1 || width > 5) {
-                CliBadInput(io, QStringLiteral("--width takes a number from 1 to 5, not \"%1\"").arg(args[i]));
+                CliBadInput(io,
+                            QStringLiteral("--width takes a number from 1 to 5, not \"%1\"").arg(CliShown(args[i])));
                 return std::nullopt;
             }
         } else {
-            CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(args[i]));
+            CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(CliShown(args[i])));
             return std::nullopt;
         }
     }
@@ -56,7 +57,7 @@ int runAttrs(const QStringList &args, CliIo &io)
         return CliBadInput(io, QStringLiteral("attrs needs at least one number"));
     for (const QString &a : args)
         if (!modXingTai::IsHaoMa(a))
-            return CliBadInput(io, QStringLiteral("\"%1\" is not a number of 1 to 5 digits").arg(a));
+            return CliBadInput(io, QStringLiteral("\"%1\" is not a number of 1 to 5 digits").arg(CliShown(a)));
     for (const QString &a : args)
         io.out << AttrsJson(a) << '\n';
     return kCliOk;
@@ -71,7 +72,10 @@ int runDaDi(const QStringList &args, CliIo &io)
             return CliBadInput(io, QStringLiteral("dadi tidy takes no options"));
         if (!ReadStandardInput(io))
             return kCliBadInput;
-        io.out << ModFunction::FormatDaDi(io.stdinText) << '\n';
+        // Tidied in place and written in pieces: one copy of the text at any time.
+        CliWrite(io.out, ModFunction::FormatDaDi(std::move(io.stdinText)));
+        io.stdinText.clear();
+        io.out << '\n';
         return kCliOk;
     }
     if (sub == u"count" || sub == u"complement") {
@@ -87,20 +91,80 @@ int runDaDi(const QStringList &args, CliIo &io)
             io.out << ModFunction::FanJi(text, *width) << '\n';
         return kCliOk;
     }
-    return CliBadInput(io, QStringLiteral("unknown dadi command \"%1\" (count, tidy or complement)").arg(sub));
+    return CliBadInput(io,
+                       QStringLiteral("unknown dadi command \"%1\" (count, tidy or complement)").arg(CliShown(sub)));
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes at the end of a piece that begin a UTF-8 sequence the piece does not finish.
+qsizetype unfinishedUtf8(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= n; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[n - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;  // a continuation byte: its lead stands further back
+        const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString CliShown(const QString &text)
+{
+    constexpr qsizetype kShown = 40;
+    if (text.size() <= kShown)
+        return text;
+    const qsizetype cut = text.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
+    return text.left(cut) + QStringLiteral("…");
+}
+
+void CliWrite(QTextStream &out, QStringView text)
+{
+    constexpr qsizetype kPiece = 1 << 16;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype n = qMin(kPiece, text.size() - at);
+        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+            --n;  // a pair is written whole
+        out << text.sliced(at, n);
+        at += n;
+    }
+}
 
 bool ReadStandardInput(CliIo &io)
 {
     if (!io.stdinRead) {
         QFile in;
         if (in.open(stdin, QIODevice::ReadOnly)) {
-            const auto bytes = ReadCliInput(in, QStringLiteral("standard input"), io);
-            if (!bytes)
-                return false;
-            io.stdinText = QString::fromUtf8(*bytes);
+            QString text;
+            QByteArray carry;  // the start of a character the last piece cut
+            qint64 total = 0;
+            constexpr qint64 chunk = 1 << 20;
+            for (;;) {
+                QByteArray part = in.read(chunk);
+                if (part.isEmpty())
+                    break;
+                total += part.size();
+                if (total > kCliMaxInputBytes) {
+                    CliBadInput(
+                        io,
+                        QStringLiteral("standard input is larger than %1 MB; refused").arg(kCliMaxInputBytes >> 20));
+                    return false;
+                }
+                if (!carry.isEmpty())
+                    part.prepend(carry);
+                const qsizetype keep = unfinishedUtf8(part);
+                carry = part.right(keep);
+                text += QString::fromUtf8(QByteArrayView(part).chopped(keep));
+            }
+            text += QString::fromUtf8(carry);
+            io.stdinText = std::move(text);
         }
         if (io.stdinText.endsWith(u'\n'))
             io.stdinText.chop(1);
@@ -208,5 +272,5 @@ int RunCli(const QStringList &args, CliIo &io)
         return RunAnalyse(rest, io);
     if (command.isEmpty())
         return CliBadInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
-    return CliBadInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(command));
+    return CliBadInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(CliShown(command)));
 }

@@ -35,8 +35,14 @@ inline int CliRefused(CliIo &io, const QString &message)
     io.err << message << Qt::endl;
     return kCliRefused;
 }
+// An argument or input value as a message shows it: at most 40 characters, then "…".
+QString CliShown(const QString &text);
+// Writes a text of any length to a stream piece by piece, so the stream never holds a
+// second copy of it.
+void CliWrite(QTextStream &out, QStringView text);
 // Standard input as UTF-8 text into io.stdinText, read once; a trailing line feed is
-// not part of it. False, with its line written, when it is over the input limit.
+// not part of it. The bytes are decoded as they come, never held beside the text.
+// False, with its line written, when it is over the input limit.
 bool ReadStandardInput(CliIo &io);
 // Inputs (standard input, scheme files) larger than this are refused, not read.
 inline constexpr qint64 kCliMaxInputBytes = 64 * 1024 * 1024;

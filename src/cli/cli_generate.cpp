@@ -197,7 +197,7 @@ int RunGenerate(const QStringList &args, CliIo &io)
         if (a == u"--json")
             json = true;
         else if (a.startsWith(u"--"))
-            return report(io, kCliBadInput, QStringLiteral("unknown option \"%1\" for generate").arg(a));
+            return report(io, kCliBadInput, QStringLiteral("unknown option \"%1\" for generate").arg(CliShown(a)));
         else if (path.isEmpty())
             path = a;
         else
@@ -210,12 +210,15 @@ int RunGenerate(const QStringList &args, CliIo &io)
     const bool opened = path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
     if (!opened)
         return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
-    const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
-    if (!read)
-        return kCliBadInput;
-    const QByteArray &bytes = *read;
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    QJsonDocument doc;
+    {
+        // The bytes go as soon as they are parsed.
+        const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
+        if (!read)
+            return kCliBadInput;
+        doc = QJsonDocument::fromJson(*read, &parseError);
+    }
     if (parseError.error != QJsonParseError::NoError)
         return report(io, kCliBadInput,
                       QStringLiteral("the scheme is not valid JSON: %1 at offset %2")
@@ -236,9 +239,11 @@ int RunGenerate(const QStringList &args, CliIo &io)
         static const QStringList later{QStringLiteral("2"),
                                        QStringLiteral("group")};
         if (later.contains(window))
-            return report(io, kCliBadInput, QStringLiteral("generation for window \"%1\" is not available yet").arg(window));
-        return report(io, kCliBadInput,
-                      QStringLiteral("unknown window \"%1\" (\"5\", \"4\", \"3\", \"2\" or \"group\")").arg(window));
+            return report(io, kCliBadInput,
+                          QStringLiteral("generation for window \"%1\" is not available yet").arg(CliShown(window)));
+        return report(
+            io, kCliBadInput,
+            QStringLiteral("unknown window \"%1\" (\"5\", \"4\", \"3\", \"2\" or \"group\")").arg(CliShown(window)));
     }
 
     SchemeReader scheme(object);

@@ -23,7 +23,7 @@ std::optional<QHash<QString, QString>> options(const QStringList &args, const QS
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (!names.contains(a)) {
-            CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(a));
+            CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(CliShown(a)));
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
@@ -49,7 +49,7 @@ bool selectionOption(const QString &value, CliIo &io)
     if (ModWeiShu::IsSelection(value))
         return true;
     CliBadInput(io, QStringLiteral("--positions takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个), not \"%1\"")
-                     .arg(value));
+                     .arg(CliShown(value)));
     return false;
 }
 
@@ -85,7 +85,7 @@ int RunVerify(const QStringList &args, CliIo &io)
     const int periods = opts->value(QStringLiteral("--periods")).toInt(&ok);
     if (!ok || periods < 1)
         return CliBadInput(io, QStringLiteral("--periods takes a positive whole number, not \"%1\"")
-                                .arg(opts->value(QStringLiteral("--periods"))));
+                                .arg(CliShown(opts->value(QStringLiteral("--periods")))));
     // As the window: the positions are checked when the draws load, the base set at the start.
     if (selection.isEmpty())
         return CliRefused(io, ModCheckHaoMa::NoPositionMessage());
@@ -101,7 +101,8 @@ int RunVerify(const QStringList &args, CliIo &io)
 
     if (!ReadStandardInput(io))
         return kCliBadInput;
-    const QString daDi = ModCheckHaoMa::NormaliseDaDi(io.stdinText);
+    const QString daDi = ModCheckHaoMa::NormaliseDaDi(std::move(io.stdinText));
+    io.stdinText.clear();
     const ModCheckHaoMa::CheckResult res =
         ModCheckHaoMa::Check(daDi, ModWeiShu::TongJiHaos(numbers, selection), static_cast<int>(selection.size()));
     if (!res.message.isEmpty())
@@ -126,7 +127,7 @@ int RunAnalyse(const QStringList &args, CliIo &io)
         for (const char *c : DrawAnalysis::kViewCaptions)
             names << QString::fromUtf8(c);
         return CliBadInput(io, QStringLiteral("unknown view \"%1\" (one of %2)")
-                                .arg(opts->value(QStringLiteral("--view")), names.join(u' ')));
+                                .arg(CliShown(opts->value(QStringLiteral("--view"))), names.join(u' ')));
     }
     const QString selection = opts->value(QStringLiteral("--positions"));
     if (!selectionOption(selection, io))

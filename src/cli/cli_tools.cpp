@@ -17,15 +17,15 @@ int RunSplice(const QStringList &args, CliIo &io)
                 return CliBadInput(io, QStringLiteral("--mode given twice"));
             mode = ModPingJie::ModeIndex(args[++i]);
             if (mode < 0)
-                return CliBadInput(io, QStringLiteral("unknown mode \"%1\"").arg(args[i]));
+                return CliBadInput(io, QStringLiteral("unknown mode \"%1\"").arg(CliShown(args[i])));
         } else if (a == u"--box") {
             const QString &v = args[++i];
             const qsizetype eq = v.indexOf(u'=');
             if (eq < 0)
-                return CliBadInput(io, QStringLiteral("--box takes LABEL=TEXT, not \"%1\"").arg(v));
+                return CliBadInput(io, QStringLiteral("--box takes LABEL=TEXT, not \"%1\"").arg(CliShown(v)));
             boxes.append({v.left(eq), v.mid(eq + 1)});
         } else {
-            return CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(a));
+            return CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(CliShown(a)));
         }
     }
     if (mode < 0)
@@ -38,9 +38,9 @@ int RunSplice(const QStringList &args, CliIo &io)
         const qsizetype b = labels.indexOf(label);
         if (b < 0)
             return CliBadInput(io, QStringLiteral("no box \"%1\" in mode %2 (boxes: %3)")
-                                    .arg(label, ModPingJie::ModeCaption(mode), labels.join(u' ')));
+                                    .arg(CliShown(label), ModPingJie::ModeCaption(mode), labels.join(u' ')));
         if (given[b])
-            return CliBadInput(io, QStringLiteral("box \"%1\" given twice").arg(label));
+            return CliBadInput(io, QStringLiteral("box \"%1\" given twice").arg(CliShown(label)));
         given[b] = true;
         texts[b] = text;
     }
@@ -68,12 +68,13 @@ int RunIntersect(const QStringList &args, CliIo &io)
         } else if (a == u"--set") {
             sets << args[++i];
         } else {
-            return CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(a));
+            return CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(CliShown(a)));
         }
     }
     ModJiaoJi::ToleranceMask mask = 0;
     if (!ModJiaoJi::ParseTolerance(tolerance, mask))
-        return CliBadInput(io, QStringLiteral("--tolerance takes digits from 0 to 8, not \"%1\"").arg(tolerance));
+        return CliBadInput(io,
+                           QStringLiteral("--tolerance takes digits from 0 to 8, not \"%1\"").arg(CliShown(tolerance)));
     if (sets.size() > ModJiaoJi::kMaxSets)
         return CliBadInput(io, QStringLiteral("at most %1 sets").arg(ModJiaoJi::kMaxSets));
     const ModJiaoJi::JiaoJiResult res = ModJiaoJi::JiaoJi(sets, mask);

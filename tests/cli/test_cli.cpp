@@ -1,3 +1,4 @@
+#include "core/model/base_set_text.h"
 #include "support/cli_process.h"
 #include "support/data_file_cases.h"
 
@@ -89,6 +90,47 @@ private slots:
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count(u'\n'), 1);
+    }
+
+    // A long argument is named by its start only: the line stays one short line.
+    void longArgumentsAreCutInMessages_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        const QString longText = "9" + QString(120 * 1024, u'x');
+        QTest::newRow("attrs") << QStringList{"attrs", "123", longText};
+        QTest::newRow("command") << QStringList{longText};
+        QTest::newRow("width") << QStringList{"dadi", "count", "--width", longText};
+        QTest::newRow("tolerance") << QStringList{"intersect", "--tolerance", longText, "--set", "1"};
+        QTest::newRow("box") << QStringList{"splice", "--mode", "二星转三星", "--box", longText};
+        QTest::newRow("option") << QStringList{"verify", longText, "1"};
+    }
+    void longArgumentsAreCutInMessages()
+    {
+        QFETCH(QStringList, args);
+        const Run r = cli(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.contains("\"9" + QString(39, u'x') + "…\""), qPrintable(r.err));
+        QVERIFY2(r.err.size() < 200, qPrintable(r.err));
+    }
+
+    // Standard input is decoded as it is read, in pieces: characters cut by a piece's
+    // end, and one left unfinished at the very end, come out as from the whole text.
+    void inputReadInPiecesIsTheWholeText()
+    {
+        QByteArray input;
+        const QByteArray pattern = QString::fromUtf8("12345 号码\r\n😀|54321$").toUtf8();
+        while (input.size() < 3 * 1024 * 1024 + 7)
+            input += pattern.left(1 + input.size() % pattern.size());  // shifts every piece's end
+        input += "\xE5\x8F";  // the first two bytes of a three-byte character
+        const QString whole = QString::fromUtf8(input);
+        const Run tidy = cli({"dadi", "tidy"}, input);
+        QCOMPARE(tidy.status, 0);
+        QCOMPARE(tidy.out, ModFunction::FormatDaDi(whole) + "\n");
+        const Run complement = cli({"dadi", "complement", "--width", "5"}, input + "\n");
+        QCOMPARE(complement.status, 0);
+        QCOMPARE(complement.out, ModFunction::FanJi(whole, 5) + "\n");
     }
 
     // Inputs over the documented limit are refused with one line, not read whole.

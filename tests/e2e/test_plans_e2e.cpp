@@ -280,6 +280,51 @@ private slots:
         QVERIFY(!page->PlanText()->toPlainText().contains("019期"));
     }
 
+    // With no name clicked since the list came, the delay reloads the grid's current
+    // cell, the list's first; after a real click on another name, that one, whatever
+    // empty cell is clicked after it.
+    void refreshReloadsTheCurrentCell()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(TestSupport::StartShell(app));
+        app.Session().SetLogin("demo", "demo123", "2030-01-01 00:00:00");
+        FrmMain *w = app.MainWindow();
+        w->show();
+        PlanPage *page = w->Plans();
+        page->SetRefreshIntervalMs(10);
+        QTest::mouseClick(w->NavButton(1), Qt::LeftButton);
+        QTRY_COMPARE(page->GridNames().size(), 9);
+        QVERIFY(page->PlanText()->toPlainText().isEmpty());
+
+        setClock(app, QTime(10, 11));
+        app.OnTick();  // draw 018
+        QTRY_VERIFY(w->NewestQiHao().endsWith("018"));
+        const QString first = Plans::NameToSend(page->NameGrid()->item(0, 0)->text());
+        QTRY_VERIFY(page->PlanText()->toPlainText().startsWith(first + "\n"));
+        QVERIFY(page->PlanText()->toPlainText().contains("018期"));
+        QCOMPARE(page->NameGrid()->item(0, 0)->foreground().color(), QColor(255, 0, 0));
+
+        // a click on a name of the second row, then the next draw
+        QTableWidget *grid = page->NameGrid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
+        const QString clicked = Plans::NameToSend(grid->item(1, 2)->text());
+        QTRY_VERIFY(page->PlanText()->toPlainText().startsWith(clicked + "\n"));
+        QVERIFY(!page->PlanText()->toPlainText().contains("019期"));
+        // a click on an empty cell of the last row changes nothing
+        QVERIFY(grid->item(2, 3)->text().isEmpty());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 3)).center());
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 2);
+        setClock(app, QTime(10, 31));
+        app.OnTick();
+        QTRY_VERIFY(w->NewestQiHao().endsWith("019"));
+        QTRY_VERIFY(page->PlanText()->toPlainText().contains("019期"));
+        QVERIFY(page->PlanText()->toPlainText().startsWith(clicked + "\n"));
+        QCOMPARE(grid->item(1, 2)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(grid->item(0, 0)->foreground().color(), QColor(0, 0, 0));
+    }
+
     void lotteriesAndPlayTypes()
     {
         MsgBox::Capture capture;
@@ -333,10 +378,16 @@ private slots:
         QVERIFY(m_demo->Fault("/pc/code.asp", "malformed"));
         FrmLogin *login = app.OpenLogin();
         QTRY_COMPARE(login->Captcha()->text(), QStringLiteral("?"));
-        QVERIFY(m_demo->Fault("/pc/login.asp", "500"));
+        // An error status is a failed request, even with "OK" in its body: the empty
+        // reply's box, no login.
+        QVERIFY(m_demo->Fault("/pc/login.asp", "status:500"));
+        login->CodeBox()->setText(captchaCode());
+        capture.clear();
         QTest::mouseClick(login->LoginButton(), Qt::LeftButton);
-        QTRY_VERIFY(hasMessage(capture, "", "Internal Server Error"));
+        QTRY_COMPARE(capture.shown().size(), 1);
+        QCOMPARE(capture.last().text, QString());
         QVERIFY(login->isVisible());
+        QCOMPARE(app.MainWindow()->UserLabel()->text(), QStringLiteral("登录用户：未登录"));
         login->close();
 
         app.Session().SetLogin("demo", "demo123", "2030-01-01 00:00:00");

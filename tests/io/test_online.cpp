@@ -81,14 +81,37 @@ private slots:
         QVERIFY(r.Text().contains(QStringLiteral("<td>期号</td>")));
     }
 
-    void errorStatusIsAReply()
+    // A status of 400 or more is a failed request, even when the body looks like an answer.
+    void errorStatusIsAFailedRequest_data()
     {
-        QVERIFY(m_demo->Fault("/GetJHutf.asp", "404"));
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("status");
+        QTest::newRow("404 page") << "404" << 404;
+        QTest::newRow("500 with the draws as body") << "status:500" << 500;
+        QTest::newRow("400 with the draws as body") << "status:400" << 400;
+    }
+    void errorStatusIsAFailedRequest()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", fault));
         HttpClient client;
-        const FetchResult r = TestSupport::Fetch(client, m_demo->Addresses().main + "/GetJHutf.asp?r=1");
-        QVERIFY(r.ok);
-        QCOMPARE(r.status, 404);
-        QCOMPARE(r.text, QStringLiteral("Not Found"));
+        const QString url = m_demo->Addresses().main + "/GetJHutf.asp?r=1";
+        const HttpReply r = TestSupport::Get(client, url);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.error, QStringLiteral("服务器返回错误 %1。").arg(status));
+        QVERIFY(r.body.isEmpty() && r.headers.isEmpty() && r.Text().isEmpty());
+        const FetchResult f = TestSupport::Fetch(client, url);
+        QVERIFY(!f.ok);
+        QCOMPARE(f.status, status);
+        QCOMPARE(f.Text(), QString());
+        // the same request without the fault answers
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "clear"));
+        const HttpReply whole = TestSupport::Get(client, url);
+        QVERIFY(whole.ok);
+        QCOMPARE(whole.status, 200);
+        QVERIFY(whole.Text().contains(u'|'));
     }
 
     void unreachableIsTheEmptyReply()

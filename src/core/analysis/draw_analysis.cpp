@@ -223,7 +223,8 @@ Table erMa(const QList<Draw> &draws, const QString &selection)
     bottom << pairCaptions();
     Table t = drawTable(top, bottom, {40, 80, 55, 55, 21}, draws);
     const int n = static_cast<int>(draws.size());
-    if (selection.isEmpty())
+    // With fewer than two positions on, only the draws are listed.
+    if (selection.size() < 2)
         return t;
     std::vector<std::uint16_t> masks;
     masks.reserve(static_cast<std::size_t>(n));
@@ -232,8 +233,6 @@ Table erMa(const QList<Draw> &draws, const QString &selection)
         t.rows[static_cast<std::size_t>(r)][3] = {h, kTongJiHaoText, kNoColour};
         masks.push_back(modXingTai::IsHaoMa(h) ? modXingTai::DigitMask(h) : 0);
     }
-    if (selection.size() < 2)
-        return t;
     int column = 4;
     for (int i = 0; i <= 9; ++i)
         for (int j = i + 1; j <= 9; ++j, ++column) {

@@ -37,26 +37,30 @@ std::int32_t GetZhuShu(const QString &text, std::int16_t width)
     return bad ? -1 : count;
 }
 
-QString FormatDaDi(const QString &text)
+QString FormatDaDi(QString text)
 {
-    QString out;
-    out.reserve(text.size());
+    // The tidied text is never longer, so it is written over the text as it is read.
     const qsizetype n = text.size();
+    if (n == 0)
+        return text;
+    char16_t *p = reinterpret_cast<char16_t *>(text.data());
+    qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = text.at(i).unicode();
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
+        char16_t c = p[i];
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') {
             ++i;
             c = u' ';
         } else if (c == u'$' || c == u'|' || c == u'&' || c == u'*' || c == u'%' || c == u'^') {
             c = u' ';
         }
-        if (c == u' ' && (out.isEmpty() || out.back() == u' '))
+        if (c == u' ' && (w == 0 || p[w - 1] == u' '))
             continue;  // collapses runs and drops leading spaces
-        out.append(QChar(c));
+        p[w++] = c;
     }
-    if (!out.isEmpty() && out.back() == u' ')
-        out.chop(1);
-    return out;
+    if (w > 0 && p[w - 1] == u' ')
+        --w;
+    text.truncate(w);
+    return text;
 }
 
 bool IsWellFormedDaDi(const QString &text, int width)

@@ -53,8 +53,9 @@ void ForEachEntry(QStringView text, F f)
 // characters) differs from the width.
 std::int32_t GetZhuShu(const QString &text, std::int16_t width);
 
-// Tidy-up of a typed or pasted base set.
-QString FormatDaDi(const QString &text);
+// Tidy-up of a typed or pasted base set, done in the text's own buffer: a text handed
+// over with std::move is not copied.
+QString FormatDaDi(QString text);
 
 // True when the text is empty or every piece between single spaces is a number
 // of exactly `width` digits.

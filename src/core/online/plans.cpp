@@ -97,7 +97,8 @@ QString ContentRequest(const ServiceAddresses &a, LotteryKind kind, int plan, Mo
 QStringList ListNames(const QString &reply, ListKind kind)
 {
     const QString payload = kind == ListKind::Minute ? reply : removeLineBreaks(WebText::CutBody(reply));
-    if (payload.isEmpty())
+    // Bytes that are no text (a broken or foreign reply) are no list either.
+    if (payload.isEmpty() || !WebText::IsPlainText(payload))
         return {};
     QStringList names;
     for (const QString &item : payload.split(u',')) {
@@ -127,14 +128,15 @@ QList<QStringList> GridRows(const QStringList &names)
 
 QString ContentText(bool ok, int status, const QString &reply)
 {
+    // The service answers 404 while a plan is being written; other failures show nothing.
+    if (status == 404)
+        return QStringLiteral("计划正在更新,请稍候重试...");
     if (!ok)
         return {};
     const QString text = removeLineBreaks(reply);
     if (status == 200)
         return WebText::CutBody(text).replace(QStringLiteral("<br>"), QStringLiteral("\n"))
             .replace(QStringLiteral("<p>"), QStringLiteral("\n\n"));
-    if (status == 404)
-        return QStringLiteral("计划正在更新,请稍候重试...");
     return text;
 }
 

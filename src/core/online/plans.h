@@ -44,7 +44,8 @@ QStringList ListNames(const QString &reply, ListKind kind);
 // Names four to a row, the last row padded with empty cells.
 QList<QStringList> GridRows(const QStringList &names);
 
-// Text shown for a content reply; ok is false when no reply came.
+// Text shown for a content reply; ok is false when no reply came or its status was 400
+// or more.
 QString ContentText(bool ok, int status, const QString &reply);
 // Text of a play-type content reply, whatever its status.
 QString WanFaContentText(const QString &reply);

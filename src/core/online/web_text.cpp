@@ -43,6 +43,16 @@ QString CutBody(const QString &reply)
     return s;
 }
 
+bool IsPlainText(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F || u == QChar::ReplacementCharacter)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 QByteArray charsetOf(const QByteArray &text)

@@ -17,6 +17,10 @@ QString EncodeQueryComponent(const QString &value);
 // The text between the first "<body>" and the next "</body>", each cut only when present.
 QString CutBody(const QString &reply);
 
+// True when the text holds no control character but tab and line breaks, and no
+// replacement character (bytes that did not decode).
+bool IsPlainText(QStringView text);
+
 // Reply bytes as text: the charset of the Content-Type header, else of a <meta> tag near
 // the start, else UTF-8. GBK and GB2312 (and GB18030) are read as GB18030, their superset.
 QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType = {});

@@ -13,22 +13,28 @@ int PeriodsOf(const QString &item)
     return ok && n > 0 ? n : -1;
 }
 
-QString NormaliseDaDi(const QString &text)
+QString NormaliseDaDi(QString text)
 {
-    QString t = text.trimmed();
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    // A box hands lone line feeds; they are line breaks as well.
-    for (QChar &c : t)
+    // Worked in the text's own buffer: the result is never longer.
+    text = std::move(text).trimmed();
+    const qsizetype n = text.size();
+    if (n == 0)
+        return text;
+    char16_t *p = reinterpret_cast<char16_t *>(text.data());
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = p[i];
+        // A box hands lone line feeds as well as CR LF; all are line breaks.
         if (c == u'\n' || c == u'\r' || c == u'$' || c == u'^')
             c = u' ';
-    QString out;
-    out.reserve(t.size());
-    for (QChar c : t)
-        if (c != u' ' || (!out.isEmpty() && out.back() != u' '))
-            out.append(c);
-    if (out.endsWith(u' '))
-        out.chop(1);
-    return out;
+        if (c == u' ' && (w == 0 || p[w - 1] == u' '))
+            continue;
+        p[w++] = c;
+    }
+    if (w > 0 && p[w - 1] == u' ')
+        --w;
+    text.truncate(w);
+    return text;
 }
 
 namespace {
@@ -39,7 +45,8 @@ bool allItems(const QString &normalised, F f)
 {
     if (normalised.isEmpty())
         return true;
-    for (QStringView item : QStringView(normalised).split(u' '))
+    // One piece at a time: a list of every piece would cost more than the text.
+    for (QStringView item : QStringView(normalised).tokenize(u' '))
         if (!f(item))
             return false;
     return true;

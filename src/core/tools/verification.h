@@ -16,8 +16,9 @@ inline constexpr std::array<const char *, 4> kPeriodItems{"1000期", "5000期", 
 int PeriodsOf(const QString &item);
 
 // The base-set box's tidy-up on every change: trim, line breaks, "$" and "^" to
-// blanks, runs of blanks to one.
-QString NormaliseDaDi(const QString &text);
+// blanks, runs of blanks to one. Done in the text's own buffer: a text handed over
+// with std::move is not copied.
+QString NormaliseDaDi(QString text);
 // What the count label shows after a change of the (normalised) text; nullopt
 // when some item has another length than the width (the label stays as it was).
 std::optional<int> CountAfterChange(const QString &normalised, int width);

@@ -31,6 +31,7 @@ GenerationWindow::Spec spec()
     s.outputName = QStringLiteral("FlatEdit12");
     s.clearAllCaption = QStringLiteral("清空所有条件");
     s.focusFrames = false;
+    s.menuSeparator = true;
     s.complement = FourStar::Complement;
     return s;
 }
@@ -76,6 +77,9 @@ void Frm4Xing::build()
                                       m_c.killRows));
     left->addWidget(bankerGroup(DanMa, 4, m_c.banker));
     left->addWidget(bankerGroupsGroup(DanZu, QStringLiteral("FlatEdit13"), QStringLiteral("胆组："), m_c.groups));
+    // A hit value of 胆组 changes no slot's force here, so ticking one recounts nothing
+    // and leaves the last check's result and marks in view.
+    disconnect(m_c.groups.hits, &ToggleRow::toggled, this, &Frm4Xing::refresh);
     left->addWidget(toggleGroup(ShaKuaDu, QStringLiteral("杀跨度"), digitCaptions(0, 9), QStringLiteral("跨度："), &m_c.spans));
     left->addWidget(pairGroup(ShaErMaZuHe, &m_c.pairs));
     left->addStretch(1);
@@ -140,10 +144,10 @@ FourStar::Conditions Frm4Xing::CurrentConditions() const
 
 void Frm4Xing::RefreshRongCuo()
 {
-    // The output's change handling first, as after an edit of the output.
+    // The output's change handling first, as after an edit of the output; then the time
+    // of the last check goes as well.
     m_zhuoHaoHaoMa = outputField()->text();
-    resultLabel()->hide();
-    hideMarks();
+    hideCheckResult();
     showToleranceFor(static_cast<int>(FourStar::InForce(CurrentConditions()).count()));
 }
 

@@ -248,9 +248,14 @@ void PlanPage::fillGrid(const QStringList &names)
             auto *item = new QTableWidgetItem(rows[r][c]);
             item->setTextAlignment(Qt::AlignCenter);
             item->setForeground(kBlack);
+            // A click on an empty cell does nothing, not even move the current cell.
+            if (rows[r][c].isEmpty())
+                item->setFlags(Qt::NoItemFlags);
             m_grid->setItem(r, c, item);
         }
-    m_selRow = m_selCol = -1;
+    // A fresh list starts with its first cell current, as the refresh delay reloads it.
+    if (!rows.isEmpty())
+        m_grid->setCurrentCell(0, 0);
 }
 
 QStringList PlanPage::GridNames() const
@@ -272,8 +277,7 @@ void PlanPage::ClickCell(int row, int column)
         for (int c = 0; c < 4; ++c)
             if (QTableWidgetItem *item = m_grid->item(r, c))
                 item->setForeground(r == row && c == column ? kRed : kBlack);
-    m_selRow = row;
-    m_selCol = column;
+    m_grid->setCurrentCell(row, column);
     GetJiHuaContent(cell->text());
 }
 
@@ -318,8 +322,9 @@ void PlanPage::refreshTick()
     }
     m_refreshLabel->hide();
     m_refresh.stop();
-    if (m_selRow >= 0)
-        ClickCell(m_selRow, m_selCol);
+    // The grid's current cell: the one last clicked, else the list's first.
+    if (m_grid->currentRow() >= 0 && m_grid->currentColumn() >= 0)
+        ClickCell(m_grid->currentRow(), m_grid->currentColumn());
 }
 
 void PlanPage::TogglePlayTypeList()

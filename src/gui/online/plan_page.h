@@ -51,7 +51,8 @@ public:
     // Clicks the grid cell as a left-button release would.
     void ClickCell(int row, int column);
 
-    // The countdown after a new draw; at its end the selected plan is shown again.
+    // The countdown after a new draw; at its end the plan of the grid's current cell (the
+    // one last clicked, else the list's first) is shown again.
     void StartRefreshDelay();
     void SetRefreshIntervalMs(int ms) { m_refresh.setInterval(ms); }
     bool RefreshRunning() const { return m_refresh.isActive(); }
@@ -103,7 +104,6 @@ private:
     Plans::Mode m_mode = Plans::Mode::Fixed;
     quint64 m_listSeq = 0;
     quint64 m_contentSeq = 0;
-    int m_selRow = -1, m_selCol = -1;
     QTimer m_refresh;
     Plans::RefreshDelay m_delay;
     AutoTiChu::Settings m_extract;

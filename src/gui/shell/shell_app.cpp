@@ -270,9 +270,10 @@ void ShellApp::apply(const FeedResult &r)
     // The selected plan is shown again a little after a new draw, while its page is on.
     if (r.newDraw && r.kind != LotteryKind::HaNei && m_main->CurPage() == 2)
         m_main->Plans()->StartRefreshDelay();
-    // Only stored draws (Chongqing, Hanoi) are checked; the minute lottery's never.
+    // Only stored draws (Chongqing, Hanoi) are checked; the minute lottery's never. The
+    // analysis window follows Chongqing draws only.
     if (r.newDraw && r.kind != LotteryKind::TengXun) {
-        if (AnalysisOpen())
+        if (r.kind == LotteryKind::ChongQing && AnalysisOpen())
             m_analysis->Refresh();
         DuiJiang();
     }

@@ -172,13 +172,15 @@ void DrawFeeds::syncFromTrend()
         m_syncRequest = 0;
         m_creep->stop();
         SyncResult result;
-        // A page refused before parsing counts as no page.
-        if (page.Text().isEmpty() || !DrawReplies::PageRefusal(page.text).isEmpty()) {
+        // A page refused before parsing, or one without a single draw, counts as no page.
+        const QList<FeedItem> rows = page.Text().isEmpty() || !DrawReplies::PageRefusal(page.text).isEmpty()
+                                         ? QList<FeedItem>()
+                                         : DrawReplies::ParseTrendPage(page.text);
+        if (rows.isEmpty()) {
             result.message = QStringLiteral("数据下载失败，请检查网络是否通畅。");
             emit synced(result);
             return;
         }
-        const QList<FeedItem> rows = DrawReplies::ParseTrendPage(page.text);
         QList<KaiJiangRecord> records;
         const int maximum = int(rows.size()) - 1;
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -186,8 +188,7 @@ void DrawFeeds::syncFromTrend()
             reportSync(int(qMin<qsizetype>(i, maximum)), maximum, i == 0 ? QStringLiteral("正在更新开奖数据源2...") : QString());
         }
         // A public page only fills gaps and mends rows that are not five digits.
-        if (!records.isEmpty())
-            m_store.MergeDraws(records, DrawTable::Correction::MalformedOnly, DrawTable::StoredLottery::HaNei);
+        m_store.MergeDraws(records, DrawTable::Correction::MalformedOnly, DrawTable::StoredLottery::HaNei);
         result.source = SyncResult::Source::Trend;
         emit synced(result);
     });

@@ -8,9 +8,10 @@
 
 struct FetchResult
 {
-    bool ok = false;        // false: no reply (unreachable, refused, timed out)
+    bool ok = false;        // false: no reply (unreachable, refused, timed out, cut
+                            // short) or an HTTP error status (400 or more)
     bool timedOut = false;
-    int status = 0;         // HTTP status when ok
+    int status = 0;         // HTTP status, when one came
     QString text;           // the reply decoded to text
     QString error;          // description when !ok
 

@@ -38,28 +38,23 @@ QString HttpReply::Text() const
 
 namespace {
 
-// Errors that stand for an HTTP status: the reply came whole, its status says the rest.
-bool isStatusError(QNetworkReply::NetworkError e)
-{
-    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError)
-        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
-}
-
 HttpReply readReply(QNetworkReply *reply, bool timedOut, bool tooLarge)
 {
     HttpReply r;
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.timedOut = timedOut;
-    const QNetworkReply::NetworkError error = reply->error();
     if (r.timedOut) {
         r.error = QStringLiteral("请求超时。");
     } else if (tooLarge) {
         r.error = QStringLiteral("回复过大。");
-    } else if (error != QNetworkReply::NoError && (r.status == 0 || !isStatusError(error))) {
+    } else if (r.status >= 400) {
+        // An error page is no answer, whatever its body holds; every caller treats it as
+        // a request that failed.
+        r.error = QStringLiteral("服务器返回错误 %1。").arg(r.status);
+    } else if (reply->error() != QNetworkReply::NoError) {
         // A transfer that broke off after the status line is no reply either.
         r.error = reply->errorString();
     } else {
-        // An HTTP error status is still a reply: its body is what the caller reads.
         r.body = reply->readAll();
         r.headers = reply->rawHeaderPairs();
         const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);

@@ -1,9 +1,11 @@
 #pragma once
 // GET requests over the one shared QNetworkAccessManager (and its cookie jar). Every
 // request is asynchronous: its callback runs later on this thread with the whole reply,
-// a failure or the time-out. A request can be cancelled; cancelled requests, requests
-// whose context object is gone and every request still pending when the client is
-// destroyed are aborted and call nothing.
+// a failure or the time-out. An HTTP status of 400 or more is a failure: no body, no
+// headers, the status kept for the callers that tell one error page from another. A
+// request can be cancelled; cancelled requests, requests whose context object is gone
+// and every request still pending when the client is destroyed are aborted and call
+// nothing.
 
 #include "io/feeds/page_fetcher.h"
 
@@ -25,9 +27,9 @@ QNetworkAccessManager &SharedNetworkManager();
 
 struct HttpReply
 {
-    bool ok = false;            // a whole reply came (any HTTP status)
+    bool ok = false;            // a whole reply came with a status below 400
     bool timedOut = false;
-    int status = 0;
+    int status = 0;             // the HTTP status, when one came (an error status too)
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;  // as received, in order
     QString error;              // description when !ok

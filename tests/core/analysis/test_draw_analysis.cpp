@@ -151,10 +151,14 @@ private slots:
         QCOMPARE(column(t, col("09")), QStringList({"1", "0", "1"}));
         QCOMPARE(column(t, col("35")), QStringList({"0", "2", "1"}));
         QCOMPARE(t.at(0, col("45")).background, kHitBack);
-        // Fewer than two positions: the draws and 统计号 only.
-        const Table one = Build(View::ErMa, d, QStringLiteral("5"));
-        QCOMPARE(one.at(0, 3).text, QStringLiteral("5"));
-        QVERIFY(one.at(0, 4).text.isEmpty());
+        // Fewer than two positions: only the draws, 统计号 empty too.
+        for (const QString &selection : {QStringLiteral("5"), QString()}) {
+            const Table few = Build(View::ErMa, d, selection);
+            QCOMPARE(few.rows.size(), std::size_t(3));
+            QCOMPARE(few.at(0, 2).text, QStringLiteral("12345"));
+            for (int c = 3; c < few.columns; ++c)
+                QVERIFY2(few.at(0, c).text.isEmpty() && few.at(2, c).text.isEmpty(), qPrintable(QString::number(c)));
+        }
     }
 
     void patterns_data()

@@ -47,6 +47,7 @@ private slots:
         QTest::newRow("symbols") << QStringLiteral("1&2*3%4^5") << QStringLiteral("1 2 3 4 5");
         QTest::newRow("trim and collapse") << QStringLiteral("   12    34  ") << QStringLiteral("12 34");
         QTest::newRow("lone breaks and tabs stay") << QStringLiteral("12\n34\t56\r78") << QStringLiteral("12\n34\t56\r78");
+        QTest::newRow("separators at both ends") << QStringLiteral("\r\n$12345 |\r\r\n") << QStringLiteral("12345 \r");
         QTest::newRow("empty") << QString() << QString();
     }
 
@@ -54,7 +55,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, tidied);
+        const QString before(text.constData(), text.size());
         QCOMPARE(FormatDaDi(text), tidied);
+        QCOMPARE(text, before);  // a text still in use is left as it was
+        QCOMPARE(FormatDaDi(QString(text.constData(), text.size())), tidied);  // one not shared is tidied in place
         QCOMPARE(FormatDaDi(tidied), tidied);  // the second pass changes nothing
     }
 

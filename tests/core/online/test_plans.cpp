@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("hanoi") << "<body>河内\r\n1|9,河内2[x]</body>" << 3 << QStringList{"河内1", "河内2"};
         QTest::newRow("empty reply: no names") << "" << 0 << QStringList{};
         QTest::newRow("empty body: no names") << "<body></body>" << 1 << QStringList{};
+        QTest::newRow("bytes that did not decode: no names")
+            << QString("<body>a,b\uFFFD,c</body>") << 0 << QStringList{};
+        QTest::newRow("control characters: no names") << QString("a|1,b\x01|2") << 2 << QStringList{};
+        QTest::newRow("tabs are text") << "<body>a\tb|1,c</body>" << 1 << QStringList{"a\tb", "c"};
     }
     void listNames()
     {
@@ -164,8 +168,9 @@ private slots:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("text");
         QTest::newRow("br and p") << true << 200 << "<html><body>一<br>二\r\n<p>三</body></html>" << "一\n二\n\n三";
-        QTest::newRow("404 alone") << true << 404 << "<body>x</body>" << "计划正在更新,请稍候重试...";
-        QTest::newRow("other status shows the text") << true << 500 << "Internal\r\nError" << "InternalError";
+        QTest::newRow("404 alone") << false << 404 << "" << "计划正在更新,请稍候重试...";
+        QTest::newRow("another error status shows nothing") << false << 500 << "" << "";
+        QTest::newRow("another status below 400 shows the text") << true << 203 << "Some\r\nText" << "SomeText";
         QTest::newRow("no reply") << false << 0 << "" << "";
         QTest::newRow("tags stay text") << true << 200 << "<body><b>x</b><script>y</script></body>"
                                         << "<b>x</b><script>y</script>";

@@ -99,12 +99,16 @@ private slots:
         QTest::newRow("breaks, $ and ^") << " 345\r\n123$456^789  000" << "345 123 456 789 000";
         QTest::newRow("lone line feeds") << "345\n\n123" << "345 123";
         QTest::newRow("commas stay") << "345,123" << "345,123";
+        QTest::newRow("CR before CR LF, a tab kept") << "345\t\r\r\n123\r" << "345\t 123";
         QTest::newRow("empty") << "  " << "";
     }
     void normalise()
     {
         QFETCH(QString, text);
+        const QString before(text.constData(), text.size());
         QTEST(NormaliseDaDi(text), "normalised");
+        QCOMPARE(text, before);  // a text still in use is left as it was
+        QTEST(NormaliseDaDi(QString(text.constData(), text.size())), "normalised");
     }
 
     void countLabel_data()

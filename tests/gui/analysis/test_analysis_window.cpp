@@ -123,7 +123,9 @@ private slots:
         w.Positions()->button(0)->click();
         w.Positions()->button(2)->click();
         w.Positions()->button(3)->click();
-        QCOMPARE(g->text(0, 3), QStringLiteral("5"));  // one position: the draws only
+        // one position: the draws only, 统计号 left empty too
+        QCOMPARE(g->text(0, 2), QStringLiteral("12345"));
+        QVERIFY(g->text(0, 3).isEmpty());
         QVERIFY(g->text(0, pair13).isEmpty());
         QVERIFY(!g->grid()->sortable());
     }

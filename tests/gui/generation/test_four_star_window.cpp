@@ -82,7 +82,8 @@ private slots:
         QStringList menu;
         for (QAction *a : m_w->startMenu()->actions())
             menu << a->text();
-        QCOMPARE(menu, (QStringList{"开奖后自动更新二码和（差）", "清空所有条件", "", "保存条件方案…", "载入条件方案…"}));
+        QCOMPARE(menu, (QStringList{"开奖后自动更新二码和（差）", "", "清空所有条件", "", "保存条件方案…", "载入条件方案…"}));
+        QVERIFY(m_w->startMenu()->actions().at(1)->isSeparator());
     }
 
     void generationAndToleranceRow()
@@ -189,6 +190,46 @@ private slots:
         field("FlatEdit1")->setText("5");
         QVERIFY(m_w->resultLabel()->isHidden());
         QVERIFY(m_w->markPicture(ShaErMaZuHe)->isHidden());
+    }
+
+    // After a check: a change of a condition recounts and hides the result, the marks
+    // and the check's time; ticking a hit value of 胆组 changes no slot's force and
+    // leaves all three in view.
+    void refreshAfterACheck()
+    {
+        const auto shownAfterCheck = [this] {
+            return !m_w->resultLabel()->isHidden() && !m_w->timeLabel()->isHidden()
+                   && !m_w->markPicture(ShaErMaZuHe)->isHidden();
+        };
+        const auto allHidden = [this] {
+            return m_w->resultLabel()->isHidden() && m_w->timeLabel()->isHidden()
+                   && m_w->markPicture(ShaErMaZuHe)->isHidden();
+        };
+        field("FlatEdit15")->setText("23");
+        m_w->outputField()->setText("2345");
+        m_w->CheckZhongJiang();
+        QCOMPARE(m_w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
+        QVERIFY(shownAfterCheck());
+        const QList<int> tolerance = shownTolerance();
+        row(DanZu)->button(2)->click();  // "2组" on
+        QVERIFY(row(DanZu)->isChecked(2));
+        QVERIFY(shownAfterCheck());
+        QCOMPARE(shownTolerance(), tolerance);
+        row(DanZu)->button(2)->click();  // and off
+        QVERIFY(shownAfterCheck());
+
+        // a toggle of a slot that counts: the refresh hides the time too
+        row(ShaKuaDu)->button(0)->click();
+        QVERIFY(allHidden());
+        QCOMPARE(shownTolerance().size(), tolerance.size() + 1);
+        m_w->CheckZhongJiang();
+        QVERIFY(shownAfterCheck());
+        m_w->RefreshRongCuo();
+        QVERIFY(allHidden());
+        // the output's own change hides the result and marks, as before
+        m_w->CheckZhongJiang();
+        m_w->outputField()->setText("1111");
+        QVERIFY(m_w->resultLabel()->isHidden() && m_w->markPicture(ShaErMaZuHe)->isHidden());
     }
 
     void loadRecentDraws_data()

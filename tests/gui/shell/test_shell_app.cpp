@@ -1,3 +1,4 @@
+#include "support/store_fixtures.h"
 #include "support/data_file_cases.h"
 #include "io/store/data_store.h"
 #include "io/store/secret_box.h"
@@ -355,6 +356,45 @@ private slots:
                 a->trigger();
         QVERIFY(app.AnalysisOpen());
         QCOMPARE(app.AnalysisWindow()->CurrentView(), DrawAnalysis::View::JiBen);
+    }
+
+    // A new Hanoi draw is stored and checked but leaves the open analysis window as it
+    // was; only Chongqing draws press its "刷新".
+    void hanoiDrawLeavesTheAnalysisWindow()
+    {
+        MsgBox::Capture capture;
+        m_fetcher.replies.insert(QStringLiteral("qorda/GetJHutf.asp"),
+                                 QStringLiteral("2612140100|11111,2612140099|22222"));
+        m_fetcher.replies.insert(QStringLiteral("ssc_dxylzzhw.php"),
+                                 QStringLiteral("<table><tbody id=\"pagedata\"><tr><td>1</td><td>202612140101</td>"
+                                                "<td>54321</td></tr></tbody></table>"));
+        QTemporaryDir dir;  // the synced draws only
+        ShellEnvironment env = environment();
+        env.dataDir = dir.path();
+        ShellApp app(env);
+        QVERIFY(TestSupport::StartShell(app));
+        FrmMain *m = app.MainWindow();
+        m->NavButton(7)->click();
+        FrmJiangHao *analysis = app.AnalysisWindow();
+        QVERIFY(app.AnalysisOpen());
+        QCOMPARE(analysis->Grid()->text(0, 1), QStringLiteral("261213059"));
+        QWidget checked;
+        int checks = 0;
+        WinningCheckRegistry::Register(&checked, [&checks] { ++checks; });
+
+        m->LotteryList()->setCurrentIndex(2);
+        QTRY_COMPARE(m->NewestQiHao(), QStringLiteral("2612140100"));
+        app.Feeds().UpdateHN_HaoMa();  // the Hanoi tick's fetch
+        QTRY_COMPARE(m->NewestQiHao(), QStringLiteral("2612140101"));
+        QCOMPARE(m->LatestCaption(), QStringLiteral("河内第 2612140101 期"));
+        QCOMPARE(checks, 1);
+        // stored, and newer than every Chongqing row, yet the window shows what it showed
+        QCOMPARE(StoreFixtures::CountPeriod(app.Store().file(), QStringLiteral("2612140101")), 1);
+        QCOMPARE(analysis->Grid()->text(0, 1), QStringLiteral("261213059"));
+        QCOMPARE(analysis->LoadedDraws(), 1000);
+        // its own "刷新" does show the stored Hanoi rows
+        analysis->RefreshButton()->click();
+        QCOMPARE(analysis->Grid()->text(0, 1), QStringLiteral("2612140101"));
     }
 
     // The program says once which file it cannot use and why, shows the network's
