@@ -1,5 +1,6 @@
 // cuisun: the desktop program.
 
+#include "allocator_setup.h"
 #include "data/data_paths.h"
 #include "demo_launcher.h"
 #include "quit_signals.h"
@@ -31,6 +32,7 @@ const QString kVersion = QStringLiteral(CUISUN_VERSION);
 
 int main(int argc, char *argv[])
 {
+    TuneAllocator();
     PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("cuisun"));

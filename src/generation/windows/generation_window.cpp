@@ -142,6 +142,11 @@ QString GenerationWindow::GetHaoMa() const
     return m_output->text();
 }
 
+QString GenerationWindow::ZhuoHao_HaoMa() const
+{
+    return m_output->text();
+}
+
 QDateTime GenerationWindow::now() const
 {
     return m_env.now ? m_env.now() : QDateTime::currentDateTime();
@@ -603,6 +608,9 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
 {
     m_output = baseSetField({QStringLiteral("反选"), QStringLiteral("复制")}, m_spec.outputName, 0, this);
     m_output->edit()->setMinimumSize(250, minHeight);
+    // Results are replaced whole; an undo history would keep old 600 000-character
+    // texts alive (a select-all and delete alone stores the whole text).
+    m_output->edit()->setUndoRedoEnabled(false);
     {
         // The found entry stays visible when the field has no focus.
         QPalette p = m_output->edit()->palette();
@@ -611,7 +619,6 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
         m_output->edit()->setPalette(p);
     }
     connectComplement(m_output->button(QStringLiteral("反选")), m_output, static_cast<bool>(m_spec.complement));
-    connect(m_output, &BaseSetField::textChanged, this, [this] { m_zhuoHaoHaoMa = m_output->text(); });
     right->addWidget(m_output, 1);
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("LabResult"));

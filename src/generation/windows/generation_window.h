@@ -113,7 +113,8 @@ public:
     virtual void StartZhuoHao() = 0;  // "开始做号"
     // The winning check: marks, the output searched for the draw, result and time.
     void CheckZhongJiang();
-    QString ZhuoHao_HaoMa() const { return m_zhuoHaoHaoMa; }
+    // The output as it stands: read from the field, not kept as a second copy.
+    QString ZhuoHao_HaoMa() const;
     QString GetHaoMa() const;
     QString NewJiangHao() const { return m_newJiangHao; }
     QString FirstJiangHao() const { return m_firstJiangHao; }
