@@ -4,8 +4,8 @@
 #include "online/plan_page.h"
 #include "shell/digit_pictures.h"
 #include "shell/draw_statistics.h"
-#include "ui/centre_window.h"
 #include "ui/data_grid.h"
+#include "ui/screen_fit.h"
 #include "ui/web_pane.h"
 
 #include <QApplication>
@@ -107,13 +107,15 @@ void FrmMain::closeEvent(QCloseEvent *e)
             w->close();
 }
 
-void FrmMain::showEvent(QShowEvent *e)
+void FrmMain::setVisible(bool visible)
 {
-    QMainWindow::showEvent(e);
-    if (m_centred)
-        return;
-    m_centred = true;
-    CentreOnScreen(this);
+    if (visible && !m_sized) {
+        m_sized = true;
+        if (const QScreen *s = screen())
+            setFixedSize(SizeForScreenHeight(s->geometry().height()));
+        ScreenFit::Fit(this);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 QSize FrmMain::SizeForScreenHeight(int screenHeight)

@@ -1,6 +1,7 @@
 #include "ui/base_set_field.h"
 
 #include "model/base_set_text.h"
+#include "ui/caption_width.h"
 #include "ui/count_label.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ BaseSetField::BaseSetField(const QStringList &actions, QWidget *parent)
     for (const QString &caption : actions) {
         auto *b = new QPushButton(caption, this);
         b->setAutoDefault(false);
+        NarrowToCaption(b);
         m_buttons << b;
         m_row->addWidget(b);
         if (caption == u"粘贴")

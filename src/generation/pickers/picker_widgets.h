@@ -3,6 +3,7 @@
 
 #include "generation/kit/slot_rules.h"
 #include "ui/data_grid.h"
+#include "ui/screen_fit.h"
 #include "ui/toggle_button.h"
 
 #include <QDialog>
@@ -89,6 +90,7 @@ inline bool ExecModal(std::unique_ptr<QDialog> dialog)
     if (!dialog)
         return false;
     dialog->setModal(true);
+    ScreenFit::Fit(dialog.get());
     return dialog->exec() == QDialog::Accepted;
 }
 

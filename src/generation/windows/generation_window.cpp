@@ -5,8 +5,10 @@
 #include "generation/kit/winning_check.h"
 #include "model/base_set_text.h"
 #include "ui/base_set_field.h"
+#include "ui/caption_width.h"
 #include "ui/count_label.h"
 #include "ui/message_box.h"
+#include "ui/screen_fit.h"
 #include "ui/winning_check_registry.h"
 
 #include <QAction>
@@ -24,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr int kMarkSize = 16;
+const QMargins kGroupMargins(6, 2, 6, 4);
+constexpr int kColumnSpacing = 4;
 
 // A filled disc of the mark's size; sign then draws the white sign on it.
 template <typename Sign>
@@ -204,17 +207,17 @@ QPushButton *GenerationWindow::button(const QString &caption, const QString &nam
     b->setAutoDefault(false);
     if (!name.isEmpty())
         b->setObjectName(name);
-    // Short captions ("清", "选") need no more room than their text.
-    const QFontMetrics fm(b->font());
-    const int wanted = std::max(fm.horizontalAdvance(caption) + fm.height(), 2 * fm.height());
-    if (wanted < b->sizeHint().width())
-        b->setFixedWidth(wanted);
+    NarrowToCaption(b);
     return b;
 }
 
 QWidget *GenerationWindow::withMark(QGroupBox *box, int slot)
 {
     m_groups[static_cast<std::size_t>(slot)] = box;
+    // Sixteen groups stand in three columns: narrow margins keep the window within
+    // a 1366 x 768 screen at the usual text size.
+    if (QLayout *l = box->layout())
+        l->setContentsMargins(kGroupMargins);
     auto *mark = new QLabel(this);
     mark->setObjectName(QStringLiteral("Image%1").arg(slot));
     mark->setFixedSize(kMarkSize, kMarkSize);
@@ -539,14 +542,26 @@ GenerationWindow::Columns GenerationWindow::starColumns()
     Columns c{};
     c.root = new QVBoxLayout(this);
     c.root->setSizeConstraint(QLayout::SetFixedSize);  // fixed border
+    c.root->setContentsMargins(6, 6, 6, 6);
+    c.root->setSpacing(kColumnSpacing);
     auto *columns = new QHBoxLayout;
     c.root->addLayout(columns);
+    // On a screen too small for the window the conditions scroll; the output with
+    // its buttons and "关闭" stay in sight.
+    auto *conditions = new QWidget(this);
+    conditions->setObjectName(QStringLiteral("Conditions"));
+    auto *both = new QHBoxLayout(conditions);
+    both->setContentsMargins(0, 0, 0, 0);
     c.left = new QVBoxLayout;
     c.middle = new QVBoxLayout;
     c.right = new QVBoxLayout;
-    columns->addLayout(c.left);
-    columns->addLayout(c.middle);
+    for (QBoxLayout *l : std::initializer_list<QBoxLayout *>{columns, both, c.left, c.middle, c.right})
+        l->setSpacing(kColumnSpacing);
+    both->addLayout(c.left);
+    both->addLayout(c.middle);
+    columns->addWidget(conditions);
     columns->addLayout(c.right, 1);
+    ScreenFit::SetScrollBody(this, conditions);
     return c;
 }
 
@@ -851,19 +866,6 @@ bool GenerationWindow::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] { checkPairFieldNow(); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void GenerationWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    if (QScreen *s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 void GenerationWindow::closeEvent(QCloseEvent *event)

@@ -340,7 +340,6 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
     GenerationEnv m_env;
     Spec m_spec;
@@ -354,7 +353,6 @@ private:
     ConditionRecords m_ownRecords;
     ConditionRecords *m_records;
     QPointer<QWidget> m_owner;
-    bool m_centred = false;
     std::vector<QGroupBox *> m_groups;
     std::vector<QLabel *> m_marks;
     QList<FocusFrame *> m_frames;
