@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
 """Resident memory of the whole program: cuisun, its demo service and its web-engine
-helpers, with the main window and the home page shown.
+helpers, in the states a user reaches.
 
 Starts the program on a display of its own (Xvfb) with a fresh home and a data file made
-by a first start,
-waits until the process tree settles, and prints the summed resident memory (RSS) and
-proportional memory (PSS) of every process in it. The baseline of the same run is the
-program with the web engine switched off (CUISUN_NO_WEBENGINE=1).
+by a first start, and prints the summed resident memory (RSS) and proportional memory
+(PSS) of every process in its tree once the tree has settled, for:
 
-usage: bench/memory_tree.py [BUILD_DIR] [--settle SECONDS]
+  without web engine   CUISUN_NO_WEBENGINE=1, the main window only (reference)
+  home page            the main window with the service's home page (the baseline)
+  all windows          the same, then every navigation window of the main window opened
+  generation           the same, then three five-star generations of all 100 000 numbers
+
+The last two are driven through build/lib/libcuisun_memory_driver.so (LD_PRELOAD), which
+presses the buttons of the real program. Every figure is printed beside the home page of
+the same run; the run fails when a state of the full program reaches 250 MB.
+
+usage: bench/memory_tree.py [BUILD_DIR] [--settle SECONDS] [--only NAME,NAME]
+       names: plain, home, windows, generate
 """
 import os
 import shutil
@@ -17,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+BUDGET_MB = 250
 
 
 def children(pid):
@@ -63,21 +73,46 @@ def name(pid):
         return "?"
 
 
-def measure(binary, env, settle, data):
+def sample(pid):
+    per = [(p, name(p)) + memory_kb(p) for p in tree(pid)]
+    return sum(r for _, _, r, _ in per), sum(s for _, _, _, s in per), per
+
+
+def wait_done(proc, path, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline and proc.poll() is None:
+        try:
+            with open(path) as f:
+                lines = f.read().splitlines()
+            if "done" in lines:
+                return lines[:-1]
+        except OSError:
+            pass
+        time.sleep(0.5)
+    return None
+
+
+def measure(binary, env, settle, data, drive=None, driver=None):
+    """The settled sample (last of `settle` seconds) and the peak RSS seen, or None."""
     home = tempfile.mkdtemp(prefix="cuisun-mem-")
     run_env = dict(env, HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
     os.chmod(home, 0o700)
+    done = os.path.join(home, "driver.log")
+    if drive:
+        run_env.update(LD_PRELOAD=driver, CUISUN_MEMORY_DRIVE=drive, CUISUN_MEMORY_DONE=done)
     proc = subprocess.Popen([binary, "--data-dir", data], env=run_env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    best = None
+    last, peak, notes = None, 0, []
     try:
+        if drive:
+            notes = wait_done(proc, done, 180)
+            if notes is None:
+                return None
         deadline = time.time() + settle
         while time.time() < deadline and proc.poll() is None:
             time.sleep(1)
-            pids = tree(proc.pid)
-            per = [(p, name(p)) + memory_kb(p) for p in pids]
-            total = sum(r for _, _, r, _ in per)
-            best = (total, sum(s for _, _, _, s in per), per)
+            last = sample(proc.pid)
+            peak = max(peak, last[0])
     finally:
         proc.send_signal(signal.SIGTERM)
         try:
@@ -85,18 +120,27 @@ def measure(binary, env, settle, data):
         except subprocess.TimeoutExpired:
             proc.kill()
         shutil.rmtree(home, ignore_errors=True)
-    return best
+    return (last, peak, notes) if last else None
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    args = [a for i, a in enumerate(sys.argv[1:]) if not a.startswith("--")
+            and sys.argv[i] not in ("--settle", "--only")]
     build = args[0] if args else "build"
     settle = 25
     if "--settle" in sys.argv:
         settle = int(sys.argv[sys.argv.index("--settle") + 1])
+    only = None
+    if "--only" in sys.argv:
+        only = set(sys.argv[sys.argv.index("--only") + 1].split(","))
     binary = os.path.join(build, "bin", "cuisun")
+    driver = os.path.abspath(os.path.join(build, "lib", "libcuisun_memory_driver.so"))
+    if not os.path.exists(driver):
+        print(f"{driver} is missing: build the target cuisun_memory_driver")
+        return 2
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)
+    env.pop("CUISUN_NO_WEBENGINE", None)
     xvfb = None
     if shutil.which("Xvfb"):
         display = ":%d" % (90 + os.getpid() % 9)
@@ -106,28 +150,51 @@ def main():
         env["DISPLAY"] = display
     else:
         env["QT_QPA_PLATFORM"] = "offscreen"
+    plain_env = dict(env, CUISUN_NO_WEBENGINE="1")
+    scenarios = [
+        ("plain", "without web engine", plain_env, None),
+        ("home", "home page (baseline)", env, None),
+        ("windows", "all ten navigation windows open", env, "windows"),
+        ("generate", "windows open, three five-star generations of 100 000 numbers", env, "generate"),
+    ]
     data = tempfile.mkdtemp(prefix="cuisun-mem-data-")
+    results = {}
     try:
         # A first start makes the data file; the measured starts open it as users do.
-        measure(binary, dict(env, CUISUN_NO_WEBENGINE="1"), 10, data)
-        base = measure(binary, dict(env, CUISUN_NO_WEBENGINE="1"), settle, data)
-        full = measure(binary, env, settle, data)
+        measure(binary, plain_env, 10, data)
+        for key, label, run_env, drive in scenarios:
+            if only and key not in only and key != "home":
+                continue
+            results[key] = measure(binary, run_env, settle, data, drive, driver)
     finally:
         if xvfb:
             xvfb.terminate()
         shutil.rmtree(data, ignore_errors=True)
-    for label, m in (("without web engine (baseline)", base), ("with home page", full)):
-        if not m:
-            print(f"{label}: the program did not start")
+
+    home = results.get("home")
+    home_mb = home[0][0] / 1024 if home else None
+    over = False
+    for key, label, _, _ in scenarios:
+        if key not in results:
             continue
-        total, pss, per = m
-        print(f"{label}: RSS {total / 1024:.0f} MB, PSS {pss / 1024:.0f} MB over {len(per)} processes")
+        m = results[key]
+        if not m:
+            print(f"{label}: the program did not start or was not driven to the end")
+            over = True
+            continue
+        (total, pss, per), peak, notes = m
+        mb = total / 1024
+        beside = f" ({mb - home_mb:+.0f} MB beside the home page)" if home_mb and key != "home" else ""
+        print(f"{label}: RSS {mb:.0f} MB{beside}, PSS {pss / 1024:.0f} MB over {len(per)} processes,"
+              f" peak RSS {peak / 1024:.0f} MB")
+        for note in notes:
+            print(f"    {note}")
         for pid, n, r, s in per:
             print(f"    {n:<24} RSS {r / 1024:7.1f} MB  PSS {s / 1024:7.1f} MB")
-    if full and full[0] / 1024 >= 250:
-        print("whole tree over 250 MB")
-        return 1
-    return 0
+        if key != "plain" and mb >= BUDGET_MB:
+            print(f"    over {BUDGET_MB} MB")
+            over = True
+    return 1 if over else 0
 
 
 if __name__ == "__main__":

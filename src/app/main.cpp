@@ -1,6 +1,7 @@
 // cuisun: the desktop program.
 
 #include "io/platform/data_paths.h"
+#include "allocator_setup.h"
 #include "demo_launcher.h"
 #include "quit_signals.h"
 #include "web_engine_setup.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    TuneAllocator();
     PrepareWebEngine();
     QApplication app(argc, argv);
     Describe();

@@ -9,6 +9,9 @@
 #include "gui/widgets/mark_pictures.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/winning_check_registry.h"
+#include "io/store/data_store.h"
+#include "gui/widgets/caption_width.h"
+#include "gui/widgets/screen_fit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,7 +26,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
@@ -31,6 +33,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QMargins kGroupMargins(6, 2, 6, 4);
+constexpr int kColumnSpacing = 4;
 
 void keepPlaceWhenHidden(QWidget *w)
 {
@@ -71,6 +76,11 @@ GenerationWindow::GenerationWindow(const GenerationEnv &env, const Spec &spec, Q
 GenerationWindow::~GenerationWindow() = default;
 
 QString GenerationWindow::GetHaoMa() const
+{
+    return m_output->text();
+}
+
+QString GenerationWindow::ZhuoHao_HaoMa() const
 {
     return m_output->text();
 }
@@ -132,17 +142,17 @@ QPushButton *GenerationWindow::button(const QString &caption, const QString &nam
     b->setAutoDefault(false);
     if (!name.isEmpty())
         b->setObjectName(name);
-    // Short captions ("清", "选") need no more room than their text.
-    const QFontMetrics fm(b->font());
-    const int wanted = std::max(fm.horizontalAdvance(caption) + fm.height(), 2 * fm.height());
-    if (wanted < b->sizeHint().width())
-        b->setFixedWidth(wanted);
+    NarrowToCaption(b);
     return b;
 }
 
 QWidget *GenerationWindow::withMark(QGroupBox *box, int slot)
 {
     m_groups[static_cast<std::size_t>(slot)] = box;
+    // Sixteen groups stand in three columns: narrow margins keep the window within
+    // a 1366 x 768 screen at the usual text size.
+    if (QLayout *l = box->layout())
+        l->setContentsMargins(kGroupMargins);
     auto *mark = new QLabel(this);
     mark->setObjectName(QStringLiteral("Image%1").arg(slot));
     mark->setFixedSize(MarkPictures::kSize, MarkPictures::kSize);
@@ -467,14 +477,26 @@ GenerationWindow::Columns GenerationWindow::starColumns()
     Columns c{};
     c.root = new QVBoxLayout(this);
     c.root->setSizeConstraint(QLayout::SetFixedSize);  // fixed border
+    c.root->setContentsMargins(6, 6, 6, 6);
+    c.root->setSpacing(kColumnSpacing);
     auto *columns = new QHBoxLayout;
     c.root->addLayout(columns);
+    // On a screen too small for the window the conditions scroll; the output with
+    // its buttons and "关闭" stay in sight.
+    auto *conditions = new QWidget(this);
+    conditions->setObjectName(QStringLiteral("Conditions"));
+    auto *both = new QHBoxLayout(conditions);
+    both->setContentsMargins(0, 0, 0, 0);
     c.left = new QVBoxLayout;
     c.middle = new QVBoxLayout;
     c.right = new QVBoxLayout;
-    columns->addLayout(c.left);
-    columns->addLayout(c.middle);
+    for (QBoxLayout *l : std::initializer_list<QBoxLayout *>{columns, both, c.left, c.middle, c.right})
+        l->setSpacing(kColumnSpacing);
+    both->addLayout(c.left);
+    both->addLayout(c.middle);
+    columns->addWidget(conditions);
     columns->addLayout(c.right, 1);
+    ScreenFit::SetScrollBody(this, conditions);
     return c;
 }
 
@@ -536,6 +558,9 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
 {
     m_output = baseSetField({QStringLiteral("反选"), QStringLiteral("复制")}, m_spec.outputName, 0, this);
     m_output->edit()->setMinimumSize(250, minHeight);
+    // Results are replaced whole; an undo history would keep old 600 000-character
+    // texts alive (a select-all and delete alone stores the whole text).
+    m_output->edit()->setUndoRedoEnabled(false);
     {
         // The found entry stays visible when the field has no focus.
         QPalette p = m_output->edit()->palette();
@@ -544,7 +569,6 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
         m_output->edit()->setPalette(p);
     }
     connectComplement(m_output->button(QStringLiteral("反选")), m_output, static_cast<bool>(m_spec.complement));
-    connect(m_output, &BaseSetField::textChanged, this, [this] { m_zhuoHaoHaoMa = m_output->text(); });
     right->addWidget(m_output, 1);
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("LabResult"));
@@ -777,19 +801,6 @@ bool GenerationWindow::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] { checkPairFieldNow(); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void GenerationWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    if (QScreen *s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 void GenerationWindow::closeEvent(QCloseEvent *event)

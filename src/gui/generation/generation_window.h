@@ -94,7 +94,8 @@ public:
     virtual void StartZhuoHao() = 0;  // "开始做号"
     // The winning check: marks, the output searched for the draw, result and time.
     void CheckZhongJiang();
-    QString ZhuoHao_HaoMa() const { return m_zhuoHaoHaoMa; }
+    // The output as it stands: read from the field, not kept as a second copy.
+    QString ZhuoHao_HaoMa() const;
     QString GetHaoMa() const;
     QString NewJiangHao() const { return m_newJiangHao; }
     QString FirstJiangHao() const { return m_firstJiangHao; }
@@ -318,7 +319,6 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
     GenerationEnv m_env;
     Spec m_spec;
@@ -332,7 +332,6 @@ private:
     ConditionRecords m_ownRecords;
     ConditionRecords *m_records;
     QPointer<QWidget> m_owner;
-    bool m_centred = false;
     std::vector<QGroupBox *> m_groups;
     std::vector<QLabel *> m_marks;
     QList<FocusFrame *> m_frames;

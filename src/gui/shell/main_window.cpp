@@ -7,6 +7,7 @@
 #include "gui/widgets/centre_window.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/web_pane.h"
+#include "gui/widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,13 +108,15 @@ void FrmMain::closeEvent(QCloseEvent *e)
             w->close();
 }
 
-void FrmMain::showEvent(QShowEvent *e)
+void FrmMain::setVisible(bool visible)
 {
-    QMainWindow::showEvent(e);
-    if (m_centred)
-        return;
-    m_centred = true;
-    CentreOnScreen(this);
+    if (visible && !m_sized) {
+        m_sized = true;
+        if (const QScreen *s = screen())
+            setFixedSize(SizeForScreenHeight(s->geometry().height()));
+        ScreenFit::Fit(this);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 QSize FrmMain::SizeForScreenHeight(int screenHeight)

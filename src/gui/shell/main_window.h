@@ -35,6 +35,9 @@ public:
     void SetDemoMode(bool demo);
     // The size rule: the large size from a screen height of 900 pixels on.
     static QSize SizeForScreenHeight(int screenHeight);
+    // The first showing takes the size rule's size for the screen the window opens
+    // on, then fits that screen.
+    void setVisible(bool visible) override;
 
     // Draw grid
     void InitJiangHaoList();
@@ -89,7 +92,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     void buildMenus();
@@ -102,7 +104,7 @@ private:
     QString m_version;
     QUrl m_mainAddress;
     bool m_demo = false;
-    bool m_centred = false;
+    bool m_sized = false;
     int m_curPage = 1;
     std::array<QPushButton *, kNavCount> m_nav{};
     std::array<std::function<void()>, kNavCount> m_navActions{};

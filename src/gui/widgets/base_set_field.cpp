@@ -2,6 +2,7 @@
 
 #include "core/model/base_set_text.h"
 #include "gui/widgets/count_label.h"
+#include "gui/widgets/caption_width.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,6 +61,7 @@ BaseSetField::BaseSetField(const QStringList &actions, QWidget *parent)
     for (const QString &caption : actions) {
         auto *b = new QPushButton(caption, this);
         b->setAutoDefault(false);
+        NarrowToCaption(b);
         m_buttons << b;
         m_row->addWidget(b);
         if (caption == u"粘贴")

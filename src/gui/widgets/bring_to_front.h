@@ -1,12 +1,16 @@
 #pragma once
 // One-instance windows open again where they stand.
 
+#include "gui/widgets/screen_fit.h"
+
 #include <QPointer>
 #include <QWidget>
 
-// Shows the window restored from a minimised state, on top and active.
+// Shows the window restored from a minimised state, on top and active; the first
+// showing fits it to its screen.
 inline void BringToFront(QWidget *w)
 {
+    ScreenFit::Fit(w);
     w->show();
     w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->raise();

@@ -1,5 +1,7 @@
 #include "gui/widgets/toggle_button.h"
 
+#include "gui/widgets/caption_width.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,13 +37,8 @@ ToggleRow::ToggleRow(const QStringList &captions, bool exclusive, const QString 
     }
     for (const QString &caption : captions) {
         auto *b = new ToggleButton(caption, this);
-        // Styles give push buttons a wide minimum; a row of "0".."8" should be
-        // as narrow as its captions (measured bold, as when ticked).
-        QFont bold = b->font();
-        bold.setBold(true);
-        const int wanted = QFontMetrics(bold).horizontalAdvance(caption) + 2 * QFontMetrics(bold).height();
-        if (wanted < b->sizeHint().width())
-            b->setFixedWidth(wanted);
+        // A row of "0".."8" is as narrow as its captions, measured bold as when ticked.
+        NarrowToCaption(b, true);
         const int index = static_cast<int>(m_buttons.size());
         m_buttons << b;
         if (m_group)

@@ -5,6 +5,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
+#include "gui/widgets/screen_fit.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -71,6 +72,7 @@ inline bool ExecModal(std::unique_ptr<QDialog> dialog)
     if (!dialog)
         return false;
     dialog->setModal(true);
+    ScreenFit::Fit(dialog.get());
     return dialog->exec() == QDialog::Accepted;
 }
 
