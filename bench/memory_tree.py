@@ -2,8 +2,8 @@
 """Resident memory of the whole program: cuisun, its demo service and its web-engine
 helpers, in the states a user reaches.
 
-Starts the program on a display of its own (Xvfb) with a fresh home and a data file made
-by a first start, and prints the summed resident memory (RSS) and proportional memory
+Starts the program on a display of its own (Xvfb, 1280 x 1024 unless told) with a fresh
+home and a data file made by a first start, and prints the summed resident memory (RSS) and proportional memory
 (PSS) of every process in its tree once the tree has settled, for:
 
   without web engine   CUISUN_NO_WEBENGINE=1, the main window only (reference)
@@ -15,9 +15,10 @@ The last two are driven through build/lib/libcuisun_memory_driver.so (LD_PRELOAD
 presses the buttons of the real program. Every figure is printed beside the home page of
 the same run; the run fails when a state of the full program reaches 250 MB.
 
-usage: bench/memory_tree.py [BUILD_DIR] [--settle SECONDS] [--only NAME,NAME]
+usage: bench/memory_tree.py [BUILD_DIR] [--settle SECONDS] [--screen WxH] [--only NAME,NAME]
        names: plain, home, windows, generate
 """
+import argparse
 import os
 import shutil
 import signal
@@ -124,15 +125,14 @@ def measure(binary, env, settle, data, drive=None, driver=None):
 
 
 def main():
-    args = [a for i, a in enumerate(sys.argv[1:]) if not a.startswith("--")
-            and sys.argv[i] not in ("--settle", "--only")]
-    build = args[0] if args else "build"
-    settle = 25
-    if "--settle" in sys.argv:
-        settle = int(sys.argv[sys.argv.index("--settle") + 1])
-    only = None
-    if "--only" in sys.argv:
-        only = set(sys.argv[sys.argv.index("--only") + 1].split(","))
+    parser = argparse.ArgumentParser(description="Resident memory of the program's process tree.")
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--settle", type=int, default=25, help="seconds to settle before the figure is taken")
+    parser.add_argument("--screen", default="1280x1024", help="size of the virtual display")
+    parser.add_argument("--only", default="", help="states to measure besides the home page")
+    options = parser.parse_args()
+    build, settle = options.build, options.settle
+    only = set(options.only.split(",")) if options.only else None
     binary = os.path.join(build, "bin", "cuisun")
     driver = os.path.abspath(os.path.join(build, "lib", "libcuisun_memory_driver.so"))
     if not os.path.exists(driver):
@@ -144,7 +144,7 @@ def main():
     xvfb = None
     if shutil.which("Xvfb"):
         display = ":%d" % (90 + os.getpid() % 9)
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", options.screen + "x24", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1)
         env["DISPLAY"] = display

@@ -5,6 +5,7 @@
 #include "gui/widgets/position_row.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,11 +33,17 @@ void showTable(DataGrid *grid, const DrawAnalysis::Table &t)
     const int rows = static_cast<int>(t.rows.size());
     g->reset(rows, t.columns);
     grid->setHeaderRows(t.header, t.mergeAcross);
+    // Tens of thousands of cells hold a few short texts ("0".."99", "组六"):
+    // equal texts share one copy.
+    QHash<QString, QString> texts;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < t.columns; ++c) {
             const DrawAnalysis::Cell &src = t.at(r, c);
             GridModel::Cell &dst = g->cellRef(r, c);
-            dst.text = src.text;
+            auto shared = texts.constFind(src.text);
+            if (shared == texts.cend())
+                shared = texts.insert(src.text, src.text);
+            dst.text = *shared;
             dst.foreground = colour(src.foreground);
             dst.background = colour(src.background);
         }

@@ -7,12 +7,10 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-// `boldCaption`: measured bold, for toggles whose caption turns bold when ticked.
-inline void NarrowToCaption(QAbstractButton *b, bool boldCaption = false)
+// The padding of one line height also holds the caption drawn bold.
+inline void NarrowToCaption(QAbstractButton *b)
 {
-    QFont f = b->font();
-    f.setBold(boldCaption || f.bold());
-    const QFontMetrics fm(f);
+    const QFontMetrics fm(b->font());
     const int wanted = std::max(fm.horizontalAdvance(b->text()) + fm.height(), fm.height() * 3 / 2);
     if (wanted < b->sizeHint().width())
         b->setFixedWidth(wanted);

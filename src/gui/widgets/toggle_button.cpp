@@ -37,8 +37,10 @@ ToggleRow::ToggleRow(const QStringList &captions, bool exclusive, const QString 
     }
     for (const QString &caption : captions) {
         auto *b = new ToggleButton(caption, this);
-        // A row of "0".."8" is as narrow as its captions, measured bold as when ticked.
-        NarrowToCaption(b, true);
+        // A row of "0".."8" is as narrow as its captions. The padding holds the
+        // bold caption of a ticked toggle; measuring bold would load the bold face
+        // of every caption for nothing.
+        NarrowToCaption(b);
         const int index = static_cast<int>(m_buttons.size());
         m_buttons << b;
         if (m_group)

@@ -1,13 +1,17 @@
 // Every window on the screens users have: opened as the program opens it, on a
 // virtual desktop of four screens (the offscreen platform's configuration), each
 // window must lie within the screen's free area with its key buttons in sight.
-// From 1366 x 768 up the windows keep their own size where it fits and nothing
-// scrolls; below that the conditions (or the whole window) may scroll.
+// On 1366 x 768 (also less a task bar) and 1280 x 1024 the windows keep their own
+// size where it fits and nothing scrolls; on a smaller screen the conditions (or
+// the whole window) may scroll.
 
 #include "io/store/data_store.h"
 #include "io/store/store_five_digit_lookup.h"
 #include "core/generation/kit/condition_records.h"
 #include "gui/generation/pickers/five_star_pickers.h"
+#include "gui/generation/pickers/four_star_pickers.h"
+#include "gui/generation/pickers/group_pickers.h"
+#include "gui/generation/pickers/three_star_pickers.h"
 #include "gui/generation/five_star_window.h"
 #include "gui/generation/four_star_window.h"
 #include "gui/generation/group_window.h"
@@ -43,10 +47,11 @@ namespace {
 struct Screen {
     const char *name;
     QRect geometry;
-    bool roomy;  // 1366 x 768 and up: no scrolling, key buttons in sight as they stand
+    bool roomy;  // the usual screens: no scrolling, key buttons in sight as they stand
 };
 
-// Side by side. "taskbar" is a 1366 x 768 laptop less a 40-pixel task bar.
+// Side by side. "taskbar" is a 1366 x 768 laptop less a 40-pixel task bar; "wide"
+// is narrower than the main window's large size.
 const Screen kScreens[] = {
     {"laptop", QRect(0, 0, 1366, 768), true},
     {"taskbar", QRect(1366, 0, 1366, 728), true},
@@ -90,7 +95,7 @@ QString describe(const QRect &r)
 }
 
 struct Window {
-    const char *name;
+    QString name;
     std::function<QWidget *()> make;
     QStringList keys;  // key buttons' captions
     bool dialog = false;
@@ -114,7 +119,7 @@ class TestScreenFit : public QObject
     const Window *window(const QString &name) const
     {
         for (const Window &w : m_windows)
-            if (QString::fromUtf8(w.name) == name)
+            if (w.name == name)
                 return &w;
         return nullptr;
     }
@@ -127,42 +132,54 @@ private slots:
         m_lookup = std::make_unique<FixedFiveDigitLookup>(&m_table);
         const QStringList generation{QStringLiteral("开始做号"), QStringLiteral("清空号码"), QStringLiteral("关闭")};
         m_windows = {
-            {"FrmMain",
+            {QStringLiteral("FrmMain"),
              [] { return new FrmMain(QStringLiteral("2.4.0")); },
              {QStringLiteral("随机大底统计"), QStringLiteral(" 注册")}},
-            {"Frm2Xing", [this] { return new Frm2Xing(env(), nullptr); }, generation},
-            {"Frm3Xing", [this] { return new Frm3Xing(env(), nullptr); }, generation},
-            {"Frm4Xing", [this] { return new Frm4Xing(env(), nullptr); }, generation},
-            {"Frm5Xing", [this] { return new Frm5Xing(env(), nullptr); }, generation},
-            {"FrmZhuXuan", [this] { return new FrmZhuXuan(env(), nullptr); }, generation},
-            {"FrmJiangHao", [this] { return new FrmJiangHao(m_store.draws()); }, {QStringLiteral("刷新")}},
-            {"FrmPingJie",
+            {QStringLiteral("Frm2Xing"), [this] { return new Frm2Xing(env(), nullptr); }, generation},
+            {QStringLiteral("Frm3Xing"), [this] { return new Frm3Xing(env(), nullptr); }, generation},
+            {QStringLiteral("Frm4Xing"), [this] { return new Frm4Xing(env(), nullptr); }, generation},
+            {QStringLiteral("Frm5Xing"), [this] { return new Frm5Xing(env(), nullptr); }, generation},
+            {QStringLiteral("FrmZhuXuan"), [this] { return new FrmZhuXuan(env(), nullptr); }, generation},
+            {QStringLiteral("FrmJiangHao"), [this] { return new FrmJiangHao(m_store.draws()); }, {QStringLiteral("刷新")}},
+            {QStringLiteral("FrmPingJie"),
              [] { return new FrmPingJie; },
              {QStringLiteral("开始拼接"), QStringLiteral("全部清空"), QStringLiteral("关闭")}},
-            {"FrmJiaoJi", [] { return new FrmJiaoJi; }, {QStringLiteral("开始交集"), QStringLiteral("关闭")}},
-            {"FrmCheckHaoMa", [this] { return new FrmCheckHaoMa(m_store.draws()); }, {QStringLiteral("开始验证")}},
-            {"FrmRnd",
+            {QStringLiteral("FrmJiaoJi"),
+             [] { return new FrmJiaoJi; },
+             {QStringLiteral("开始交集"), QStringLiteral("关闭")}},
+            {QStringLiteral("FrmCheckHaoMa"),
+             [this] { return new FrmCheckHaoMa(m_store.draws()); },
+             {QStringLiteral("开始验证")}},
+            {QStringLiteral("FrmRnd"),
              [this] {
                  return new FrmRnd({&m_store.randomSets(), [] { return QStringList(); }});
              },
              {QStringLiteral("生成大底"), QStringLiteral("刷新")}},
-            {"Frm5Xing_HeZhi",
-             [this] {
-                 return FiveStarPickers::Make(FiveStarPickers::Kind::HeZhi,
-                                              {&m_store.draws(), QDate(2026, 12, 14), &m_records.five}, nullptr)
-                     .release();
-             },
-             {},
-             true},
-            {"Frm5Xing_XingTai",
-             [this] {
-                 return FiveStarPickers::Make(FiveStarPickers::Kind::XingTai,
-                                              {&m_store.draws(), QDate(2026, 12, 14), &m_records.five}, nullptr)
-                     .release();
-             },
-             {},
-             true},
         };
+        // Every picker of the four generation windows that have them.
+        const auto picker = [this](const QString &name, std::function<std::unique_ptr<QDialog>()> make) {
+            m_windows.push_back({name, [make] { return make().release(); }, {}, true});
+        };
+        const QDate today(2026, 12, 14);
+        for (int k = 0; k <= static_cast<int>(FiveStarPickers::Kind::LookRiMa); ++k)
+            picker(QStringLiteral("Frm5Xing picker %1").arg(k), [this, k, today] {
+                return FiveStarPickers::Make(static_cast<FiveStarPickers::Kind>(k), {&m_store.draws(), today, &m_records.five},
+                                             nullptr);
+            });
+        for (int k = 0; k <= static_cast<int>(FourStarPickers::Kind::LookRiMa); ++k)
+            picker(QStringLiteral("Frm4Xing picker %1").arg(k), [this, k] {
+                return FourStarPickers::Make(static_cast<FourStarPickers::Kind>(k), {&m_store.draws(), &m_store.lookups(), &m_records.four},
+                                             nullptr);
+            });
+        for (int k = 0; k <= static_cast<int>(ThreeStarPickers::Kind::LookRiMa); ++k)
+            picker(QStringLiteral("Frm3Xing picker %1").arg(k), [this, k] {
+                return ThreeStarPickers::Make(static_cast<ThreeStarPickers::Kind>(k), {&m_store.draws(), &m_records.three},
+                                              nullptr);
+            });
+        for (int k = 0; k <= static_cast<int>(GroupPickers::Kind::RiMaCha); ++k)
+            picker(QStringLiteral("FrmZhuXuan picker %1").arg(k), [this, k] {
+                return GroupPickers::Make(static_cast<GroupPickers::Kind>(k), &m_store.draws(), m_records.group, nullptr);
+            });
         for (const Screen &s : kScreens)
             QVERIFY2(screenNamed(QString::fromUtf8(s.name)), s.name);
     }
@@ -174,8 +191,7 @@ private slots:
         QTest::addColumn<bool>("roomy");
         for (const Window &w : m_windows)
             for (const Screen &s : kScreens)
-                QTest::addRow("%s on %s", w.name, s.name)
-                    << QString::fromUtf8(w.name) << QString::fromUtf8(s.name) << s.roomy;
+                QTest::addRow("%s on %s", qPrintable(w.name), s.name) << w.name << QString::fromUtf8(s.name) << s.roomy;
     }
 
     void fitsEveryScreen()

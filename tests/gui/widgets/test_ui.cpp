@@ -51,6 +51,21 @@ private slots:
         QCOMPARE(modes.checkedIndex(), 2);
     }
 
+    void tickedCaptionsFit()
+    {
+        // Toggles are as narrow as their captions; ticked, the bold caption still fits.
+        const QStringList captions{"0", "8", "0组", "12路", "1码", "二星转三星", "组选"};
+        ToggleRow row(captions, false);
+        row.show();
+        for (int i = 0; i < row.size(); ++i) {
+            ToggleButton *b = row.button(i);
+            QPushButton wide(b->text());
+            QVERIFY(b->width() <= wide.sizeHint().width());
+            b->setChecked(true);
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 6 <= b->width(), qPrintable(b->text()));
+        }
+    }
+
     void countLabel()
     {
         CountLabel l;
