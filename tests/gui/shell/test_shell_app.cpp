@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -422,6 +423,38 @@ private slots:
         QTRY_VERIFY(!app.Feeds().IsBusy());
         QCOMPARE(capture.shown().size(), 1);
         QCOMPARE(file.Bytes(), file.Before());
+    }
+
+    // A write that fails after a good start (here a full disk) is said once, with the
+    // file and the reason; the main window goes on with what it shows.
+    void failedWriteAfterStartIsSaidOnce()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(TestSupport::StartShell(app));
+        QVERIFY(capture.shown().isEmpty());
+        QSqlQuery pages = app.Store().file().Query();
+        QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
+        const int count = pages.value(0).toInt();
+        pages.finish();
+        QVERIFY(pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(count)));
+        QList<KaiJiangRecord> later;
+        for (int i = 0; i < 3000; ++i) {
+            const QDate day = QDate(2027, 1, 1).addDays(i / 59);
+            const int index = i % 59 + 1;
+            later.append({day, day.toString("yyMMdd") + QString::number(index).rightJustified(3, u'0'), index,
+                          QString::number(i * 7919 % 100000).rightJustified(5, u'0')});
+        }
+        QVERIFY(!app.Store().draws().MergeDraws(later).ok);
+        QVERIFY(!app.Store().draws().MergeDraws(later).ok);
+        QCOMPARE(capture.shown().size(), 1);
+        const MsgBox::Shown shown = capture.shown().first();
+        QVERIFY(shown.icon == MsgBox::Icon::Warning);
+        QVERIFY2(shown.text.contains(QDir::toNativeSeparators(app.Store().file().FilePath())) && shown.text.contains("磁盘已满"),
+                 qPrintable(shown.text));
+        QCOMPARE(storedDraws(), 1000);
+        QVERIFY(app.MainWindow()->isVisible());
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 100);
     }
 
     void countListReloads()
