@@ -432,11 +432,7 @@ private slots:
         QList<KaiJiangRecord> more = StoredDraws(SpreadNumbers(3001)).mid(1);
         const QString locker = QStringLiteral("locker-after-start");
         if (fault == u"full disk") {
-            QSqlQuery pages = s.file().Query();
-            QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
-            const int count = pages.value(0).toInt();
-            pages.finish();
-            QVERIFY(pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(count)));
+            QVERIFY(StoreFixtures::SetDiskFull(s.file(), true));
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), locker);
             db.setDatabaseName(dir.filePath("Data.mdb"));
@@ -454,8 +450,7 @@ private slots:
 
         // The fault lifted: what was stored is there, and storing works again.
         if (fault == u"full disk") {
-            QSqlQuery lift = s.file().Query();
-            QVERIFY(lift.exec("PRAGMA max_page_count = 1073741823"));
+            QVERIFY(StoreFixtures::SetDiskFull(s.file(), false));
         } else {
             {
                 QSqlDatabase db = QSqlDatabase::database(locker, false);

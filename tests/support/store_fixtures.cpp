@@ -238,4 +238,17 @@ int IdOfCombination(DataFile &file, Signature kind, const QString &combination)
     return q.value(0).toInt();
 }
 
+bool SetDiskFull(DataFile &file, bool full)
+{
+    QSqlQuery q = file.Query();
+    int limit = 1073741823;  // SQLite's default
+    if (full) {
+        if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next())
+            return false;
+        limit = q.value(0).toInt();
+        q.finish();
+    }
+    return q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(limit));
+}
+
 }  // namespace StoreFixtures

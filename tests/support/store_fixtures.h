@@ -34,6 +34,10 @@ struct DayDraws
 // Several days at once, all in one transaction.
 bool ReplaceDays(DataFile &file, const QList<DayDraws> &days);
 
+// A full disk as the program's connection sees it: no page beyond the file's
+// present size (on), or the usual limit again (off).
+bool SetDiskFull(DataFile &file, bool full);
+
 bool DeleteRandomSets(DataFile &file, const QString &type);
 bool AddRandomSets(DataFile &file, const QString &type, const QStringList &sets);
 

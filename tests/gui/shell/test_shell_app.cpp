@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -433,11 +432,7 @@ private slots:
         ShellApp app(environment());
         QVERIFY(TestSupport::StartShell(app));
         QVERIFY(capture.shown().isEmpty());
-        QSqlQuery pages = app.Store().file().Query();
-        QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
-        const int count = pages.value(0).toInt();
-        pages.finish();
-        QVERIFY(pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(count)));
+        QVERIFY(StoreFixtures::SetDiskFull(app.Store().file(), true));
         QList<KaiJiangRecord> later;
         for (int i = 0; i < 3000; ++i) {
             const QDate day = QDate(2027, 1, 1).addDays(i / 59);
