@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     Plans::ContentText(true, status, reply);
-    FUZZ_CHECK(Plans::ContentText(false, status, reply).isEmpty());
+    // A failed request shows nothing, except the 404 the service answers while a plan is written.
+    FUZZ_CHECK(Plans::ContentText(false, status, reply).isEmpty() == (status != 404));
     Plans::WanFaContentText(reply);
     const Account::LoginReply login = Account::ParseLogin(reply);
     if (login.ok)
