@@ -16,8 +16,7 @@
 
 namespace {
 
-struct Chart
-{
+struct Chart {
     QTemporaryDir dir;
     DataStore store;
     std::unique_ptr<FrmJiangHao> window;
@@ -68,15 +67,27 @@ void scrollThrough(benchmark::State &state, bool lines)
         }
     }
     state.counters["frames"] = frames;
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] = benchmark::Counter(
+        static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Baselines: the same grid without lines.
-void Baseline_PaintChart(benchmark::State &state) { paintView(state, false); }
-void PaintChart_TrendLines(benchmark::State &state) { paintView(state, true); }
-void Baseline_Scroll1000(benchmark::State &state) { scrollThrough(state, false); }
-void Scroll1000_TrendLines(benchmark::State &state) { scrollThrough(state, true); }
+void Baseline_PaintChart(benchmark::State &state)
+{
+    paintView(state, false);
+}
+void PaintChart_TrendLines(benchmark::State &state)
+{
+    paintView(state, true);
+}
+void Baseline_Scroll1000(benchmark::State &state)
+{
+    scrollThrough(state, false);
+}
+void Scroll1000_TrendLines(benchmark::State &state)
+{
+    scrollThrough(state, true);
+}
 
 BENCHMARK(Baseline_PaintChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintChart_TrendLines)->Unit(benchmark::kMillisecond);

@@ -81,10 +81,17 @@ public:
             [this] { return settle(6); },
             [this] { return shootMain(QStringLiteral("plans")); },
             [this] { return press(0); },
-            [this] { return generate(5, QStringLiteral("Frm5Xing"), QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("9")}); },
+            [this] {
+                return generate(5, QStringLiteral("Frm5Xing"),
+                                QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("9")});
+            },
             [this] { return settle(4); },
             [this] { return shootGenerated(QStringLiteral("Frm5Xing"), QStringLiteral("five-star")); },
-            [this] { return generate(3, QStringLiteral("Frm3Xing"), QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("9")}); },
+            [this] {
+                return generate(
+                    3, QStringLiteral("Frm3Xing"),
+                    QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("9")});
+            },
             [this] { return settle(4); },
             [this] { return shootGenerated(QStringLiteral("Frm3Xing"), QStringLiteral("three-star")); },
             [this] { return openTrendView(); },

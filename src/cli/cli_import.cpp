@@ -74,8 +74,8 @@ int RunImport(const QStringList &args, CliIo &io)
     const DrawImport::Sorted sorted = DrawImport::Sort(rows.draws, *stored);
     io.out << "{\"valid\":" << rows.draws.size() << ",\"added\":" << result.added
            << ",\"identical\":" << result.identical << ",\"conflicts\":" << result.conflicts
-           << ",\"replaced\":" << result.replaced << ",\"repeated\":" << rows.repeated
-           << ",\"bad\":" << rows.bad.size() << ",\"bad_rows\":" << badRowsJson(rows.bad)
-           << ",\"conflict_rows\":" << conflictsJson(sorted.conflicts) << "}\n";
+           << ",\"replaced\":" << result.replaced << ",\"repeated\":" << rows.repeated << ",\"bad\":" << rows.bad.size()
+           << ",\"bad_rows\":" << badRowsJson(rows.bad) << ",\"conflict_rows\":" << conflictsJson(sorted.conflicts)
+           << "}\n";
     return kCliOk;
 }

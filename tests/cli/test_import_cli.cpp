@@ -1,12 +1,12 @@
 // cuisun-cli import over a data file in a temporary folder: every kind of file,
 // the stored 开奖表 checked after each.
 
-#include "support/cli_process.h"
-#include "support/store_fixtures.h"
-#include "support/stored_draws.h"
 #include "core/draws/draw_import.h"
 #include "io/platform/data_paths.h"
 #include "io/store/data_store.h"
+#include "support/cli_process.h"
+#include "support/store_fixtures.h"
+#include "support/stored_draws.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,8 +29,8 @@ QStringList table(const QString &dataDir)
     for (const KaiJiangRecord &r : store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao)) {
         out << r.qiHao + u'=' + r.kaiJiangHao;
         // 日期 and 期数 always agree with the id.
-        if (r.riQi != QDate::fromString(u"20" + r.qiHao.left(6), QStringLiteral("yyyyMMdd"))
-            || r.qiShu != r.qiHao.mid(6).toInt())
+        if (r.riQi != QDate::fromString(u"20" + r.qiHao.left(6), QStringLiteral("yyyyMMdd")) ||
+            r.qiShu != r.qiHao.mid(6).toInt())
             out << "bad row " + r.qiHao;
     }
     out.sort();
@@ -79,37 +79,39 @@ private slots:
         QTest::addColumn<bool>("replace");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");
-        QTest::addColumn<QList<int>>("counts");  // added, identical, conflicts, replaced, bad
-        QTest::addColumn<QStringList>("added");   // rows besides the stored ones afterwards
+        QTest::addColumn<QList<int>>("counts");    // added, identical, conflicts, replaced, bad
+        QTest::addColumn<QStringList>("added");    // rows besides the stored ones afterwards
         QTest::addColumn<QStringList>("changed");  // stored rows with another number afterwards
 
         QTest::newRow("valid") << QByteArray("期号,开奖号\r\n261213001,11111\r\n261213002,22222\r\n") << false << 0
                                << QString() << QList<int>{2, 0, 0, 0, 0}
                                << QStringList{"261213001=11111", "261213002=22222"} << QStringList{};
         QTest::newRow("duplicates of stored draws")
-            << QByteArray("261213059 12345\n261213058 00345\n") << false << 0 << QString()
-            << QList<int>{0, 2, 0, 0, 0} << QStringList{} << QStringList{};
+            << QByteArray("261213059 12345\n261213058 00345\n") << false << 0 << QString() << QList<int>{0, 2, 0, 0, 0}
+            << QStringList{} << QStringList{};
         QTest::newRow("conflict kept") << QByteArray("期号,开奖号\n261213059,54321\n261213003,33333\n") << false << 0
                                        << QString() << QList<int>{1, 0, 1, 0, 0} << QStringList{"261213003=33333"}
                                        << QStringList{};
         QTest::newRow("conflict replaced")
             << QByteArray("期号,开奖号\n261213059,54321\n261213003,33333\n") << true << 0 << QString()
             << QList<int>{1, 0, 1, 1, 0} << QStringList{"261213003=33333"} << QStringList{"261213059=54321"};
-        QTest::newRow("bad 期号 skipped") << QByteArray("26121305X,11111\n261313001,11111\n261213004,44444\n")
-                                           << false << 0 << QString() << QList<int>{1, 0, 0, 0, 2}
-                                           << QStringList{"261213004=44444"} << QStringList{};
-        QTest::newRow("four and six digits") << QByteArray("261213005,1234\n261213006,123456\n") << false << 1
-                                             << DrawImport::NoValidRowMessage() << QList<int>{} << QStringList{}
-                                             << QStringList{};
-        QTest::newRow("date against 期号") << QByteArray("日期,期号,开奖号\n2026-12-12,261213007,77777\n") << true
-                                             << 1 << DrawImport::NoValidRowMessage() << QList<int>{}
-                                             << QStringList{} << QStringList{};
+        QTest::newRow("bad 期号 skipped")
+            << QByteArray("26121305X,11111\n261313001,11111\n261213004,44444\n") << false << 0 << QString()
+            << QList<int>{1, 0, 0, 0, 2} << QStringList{"261213004=44444"} << QStringList{};
+        QTest::newRow("four and six digits")
+            << QByteArray("261213005,1234\n261213006,123456\n") << false << 1 << DrawImport::NoValidRowMessage()
+            << QList<int>{} << QStringList{} << QStringList{};
+        QTest::newRow("date against 期号")
+            << QByteArray("日期,期号,开奖号\n2026-12-12,261213007,77777\n") << true << 1
+            << DrawImport::NoValidRowMessage() << QList<int>{} << QStringList{} << QStringList{};
         QTest::newRow("empty") << QByteArray() << false << 1 << DrawImport::NoValidRowMessage() << QList<int>{}
                                << QStringList{} << QStringList{};
-        QByteArray binary("\x7F" "ELF", 4);
+        QByteArray binary("\x7F"
+                          "ELF",
+                          4);
         binary += QByteArray(64, '\0') + "261213001,11111\n";
-        QTest::newRow("binary") << binary << false << 1 << DrawImport::NotTextMessage() << QList<int>{}
-                                << QStringList{} << QStringList{};
+        QTest::newRow("binary") << binary << false << 1 << DrawImport::NotTextMessage() << QList<int>{} << QStringList{}
+                                << QStringList{};
         QByteArray big = "期号,开奖号\n";
         while (big.size() <= DrawImport::kMaxFileBytes)
             big += "261213001,11111\n";

@@ -194,8 +194,8 @@ FileRows Read(const QByteArray &bytes)
         for (qsizetype i = 0; i < out.draws.size(); ++i) {
             const KaiJiangRecord &d = out.draws[i];
             if (disputed.contains(d.qiHao))
-                out.bad.append({drawLines[i], d.qiHao + u',' + d.kaiJiangHao,
-                                QStringLiteral("同一期号在文件中有两个开奖号")});
+                out.bad.append(
+                    {drawLines[i], d.qiHao + u',' + d.kaiJiangHao, QStringLiteral("同一期号在文件中有两个开奖号")});
             else
                 kept << d;
         }

@@ -16,16 +16,14 @@ namespace DrawImport {
 // Files larger than this are refused unread: 50 000 draws take about 1.5 MB.
 inline constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
 
-struct BadRow
-{
+struct BadRow {
     int line = 0;  // from 1
     QString text;  // the row as read, fields joined by ","
     QString reason;
 };
 
-struct FileRows
-{
-    QString error;  // not empty: the whole file is refused (no row is used)
+struct FileRows {
+    QString error;                // not empty: the whole file is refused (no row is used)
     QList<KaiJiangRecord> draws;  // valid rows in file order, each 期号 once
     QList<BadRow> bad;
     int repeated = 0;  // rows that repeat an earlier row of the file exactly
@@ -42,13 +40,11 @@ QString NoValidRowMessage();
 // "期号 开奖号" or "日期 期号 开奖号".
 FileRows Read(const QByteArray &bytes);
 
-struct Conflict
-{
+struct Conflict {
     KaiJiangRecord draw;
     QString stored;  // the stored 开奖号
 };
-struct Sorted
-{
+struct Sorted {
     QList<KaiJiangRecord> fresh;      // 期号 not stored
     QList<KaiJiangRecord> identical;  // stored with the same number
     QList<Conflict> conflicts;        // stored with another number

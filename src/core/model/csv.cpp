@@ -43,8 +43,8 @@ ParseResult Parse(QStringView text, QChar separator)
         text = text.mid(1);
     QStringList record;
     QString field;
-    bool quoted = false;      // inside a quoted field
-    bool wasQuoted = false;   // the field began with a quote
+    bool quoted = false;     // inside a quoted field
+    bool wasQuoted = false;  // the field began with a quote
     int line = 1, recordLine = 1, quoteLine = 0;
     const auto endRecord = [&] {
         record << field;

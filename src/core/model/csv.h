@@ -17,11 +17,10 @@ QString Record(const QStringList &fields);
 // The whole file: byte-order mark, then every record.
 QByteArray Document(const QList<QStringList> &records);
 
-struct ParseResult
-{
+struct ParseResult {
     QList<QStringList> records;
-    QList<int> lines;   // the line each record starts on, from 1
-    int badLine = 0;    // > 0: a quoted field that never ends, opened on this line
+    QList<int> lines;  // the line each record starts on, from 1
+    int badLine = 0;   // > 0: a quoted field that never ends, opened on this line
 };
 // Reads records; a lone LF or CR ends a record too, a leading byte-order mark is
 // dropped, a line that is wholly empty is no record.

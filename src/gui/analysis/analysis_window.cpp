@@ -1,19 +1,19 @@
 #include "gui/analysis/analysis_window.h"
 
-#include "io/store/draw_table.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
+#include "io/store/draw_table.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPixmap>
-#include <QStandardPaths>
 #include <QHash>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {

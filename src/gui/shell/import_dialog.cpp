@@ -34,13 +34,14 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_choose);
 
-    m_summary = new QLabel(QStringLiteral("重庆时时彩开奖数据，文件不超过 %1 MB。").arg(DrawImport::kMaxFileBytes >> 20),
-                           this);
+    m_summary =
+        new QLabel(QStringLiteral("重庆时时彩开奖数据，文件不超过 %1 MB。").arg(DrawImport::kMaxFileBytes >> 20), this);
     m_summary->setWordWrap(true);
 
     m_conflicts = new DataGrid(this);
     m_conflicts->setObjectName(QStringLiteral("ImportConflicts"));
-    m_conflicts->setHeaderRows({{QStringLiteral("期号"), QStringLiteral("库中开奖号"), QStringLiteral("文件中开奖号")}});
+    m_conflicts->setHeaderRows(
+        {{QStringLiteral("期号"), QStringLiteral("库中开奖号"), QStringLiteral("文件中开奖号")}});
     m_conflicts->setColumnWidths({110, 100, 100});
     m_replace = new QCheckBox(QStringLiteral("用文件中的开奖号替换这些冲突行"), this);
     auto *conflictBox = new QGroupBox(QStringLiteral("冲突行（期号相同、开奖号不同）"), this);
@@ -83,9 +84,8 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
 
 void FrmImport::chooseFile()
 {
-    const QString dir = m_file->text().isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                            : QFileInfo(m_file->text()).absolutePath();
+    const QString dir = m_file->text().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                 : QFileInfo(m_file->text()).absolutePath();
     auto *dialog = new QFileDialog(this, QStringLiteral("导入开奖数据"), dir,
                                    QStringLiteral("开奖数据 (*.csv *.txt);;所有文件 (*)"));
     dialog->setObjectName(QStringLiteral("ImportFileDialog"));
@@ -118,7 +118,7 @@ bool FrmImport::LoadFile(const QString &path)
     }
     // The size first, so that a huge file is never read into memory.
     const QByteArray bytes = file.size() > DrawImport::kMaxFileBytes ? QByteArray(DrawImport::kMaxFileBytes + 1, ' ')
-                                                                      : file.read(DrawImport::kMaxFileBytes + 1);
+                                                                     : file.read(DrawImport::kMaxFileBytes + 1);
     DrawImport::FileRows rows = DrawImport::Read(bytes);
     if (!rows.error.isEmpty()) {
         m_summary->setText(rows.error);

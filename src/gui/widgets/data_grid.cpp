@@ -9,12 +9,12 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QMenu>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QMouseEvent>
-#include <QStyleOptionButton>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 // ---- GridModel ---------------------------------------------------------------

@@ -11,14 +11,22 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << "12345" << "12345";
-        QTest::newRow("chinese") << "组选/遗漏" << "组选/遗漏";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("comma") << "1,2" << "\"1,2\"";
-        QTest::newRow("quote doubled") << "a\"b" << "\"a\"\"b\"";
-        QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
-        QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
-        QTest::newRow("leading blank kept") << " 5" << " 5";
+        QTest::newRow("plain") << "12345"
+                               << "12345";
+        QTest::newRow("chinese") << "组选/遗漏"
+                                 << "组选/遗漏";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("comma") << "1,2"
+                               << "\"1,2\"";
+        QTest::newRow("quote doubled") << "a\"b"
+                                       << "\"a\"\"b\"";
+        QTest::newRow("line break") << "a\nb"
+                                    << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "\"a\rb\"";
+        QTest::newRow("leading blank kept") << " 5"
+                                            << " 5";
     }
 
     void field()

@@ -1,13 +1,13 @@
 // The draw analysis window, offscreen, over a real data file.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
-#include "gui/analysis/analysis_window.h"
 #include "core/analysis/draw_analysis.h"
+#include "core/model/csv.h"
+#include "gui/analysis/analysis_window.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
-#include "core/model/csv.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include "support/stored_draws.h"
 

@@ -1,8 +1,6 @@
 // "导入开奖数据…": the dialog over a real data file, its buttons pressed; and a grid
 // exported as CSV and imported again.
 
-#include "support/store_fixtures.h"
-#include "support/stored_draws.h"
 #include "core/draws/draw_import.h"
 #include "gui/shell/import_dialog.h"
 #include "gui/shell/main_window.h"
@@ -10,6 +8,8 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "io/store/data_store.h"
+#include "support/store_fixtures.h"
+#include "support/stored_draws.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,8 +85,10 @@ private slots:
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored059");
-        QTest::newRow("conflict kept") << false << "导入完成：新增 2 行，冲突的 1 行未改动。" << "12345";
-        QTest::newRow("conflict replaced") << true << "导入完成：新增 2 行，替换 1 行。" << "54321";
+        QTest::newRow("conflict kept") << false << "导入完成：新增 2 行，冲突的 1 行未改动。"
+                                       << "12345";
+        QTest::newRow("conflict replaced") << true << "导入完成：新增 2 行，替换 1 行。"
+                                           << "54321";
     }
 
     void previewThenImport()
@@ -126,9 +128,8 @@ private slots:
         QCOMPARE(capture.last().text, message);
         QCOMPARE(done.count(), 1);
         QVERIFY(!w.isVisible());
-        QCOMPARE(table(m_store.draws()),
-                 (QStringList{"261213059=" + stored059, "261213058=00345", "261213057=99999", "261213002=22222",
-                              "261213001=11111"}));
+        QCOMPARE(table(m_store.draws()), (QStringList{"261213059=" + stored059, "261213058=00345", "261213057=99999",
+                                                      "261213002=22222", "261213001=11111"}));
     }
 
     // A file that cannot be used says why, offers nothing to import, changes nothing.
@@ -137,7 +138,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QByteArray() << DrawImport::NoValidRowMessage();
-        QTest::newRow("no valid row") << QByteArray("期号,开奖号\n261213001,123456\n") << DrawImport::NoValidRowMessage();
+        QTest::newRow("no valid row") << QByteArray("期号,开奖号\n261213001,123456\n")
+                                      << DrawImport::NoValidRowMessage();
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << DrawImport::NotTextMessage();
         QTest::newRow("over the limit") << QByteArray(DrawImport::kMaxFileBytes + 10, '1')
                                         << DrawImport::TooLargeMessage();
@@ -194,7 +196,8 @@ private slots:
         QCOMPARE(empty.draws().DrawCount(), 0);
         FrmImport w(empty.draws());
         QVERIFY(w.LoadFile(csv));
-        QCOMPARE(w.Summary()->text(), QStringLiteral("有效 3000 行：新的 3000 行，与库中相同 0 行，冲突 0 行；无效 0 行。"));
+        QCOMPARE(w.Summary()->text(),
+                 QStringLiteral("有效 3000 行：新的 3000 行，与库中相同 0 行，冲突 0 行；无效 0 行。"));
         MsgBox::Capture capture;
         w.ImportButton()->click();
         QCOMPARE(capture.last().text, QStringLiteral("导入完成：新增 3000 行。"));

@@ -31,7 +31,8 @@ QList<QStringList> readBack(const QString &path)
 
 QPoint cellCentre(const DataGrid &g, int row, int column)
 {
-    return {g.columnViewportPosition(column) + g.columnWidth(column) / 2, g.rowViewportPosition(row) + g.rowHeight(row) / 2};
+    return {g.columnViewportPosition(column) + g.columnWidth(column) / 2,
+            g.rowViewportPosition(row) + g.rowHeight(row) / 2};
 }
 
 }  // namespace
@@ -199,7 +200,8 @@ private slots:
         g.resize(300, 200);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 40), g.viewport()->mapToGlobal(QPoint(20, 40)));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 40),
+                                    g.viewport()->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(g.viewport(), &menuEvent);
         QMenu *menu = g.findChild<QMenu *>();
         QVERIFY(menu);
