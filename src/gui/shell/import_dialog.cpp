@@ -117,9 +117,11 @@ bool FrmImport::LoadFile(const QString &path)
         return false;
     }
     // The size first, so that a huge file is never read into memory.
-    const QByteArray bytes = file.size() > DrawImport::kMaxFileBytes ? QByteArray(DrawImport::kMaxFileBytes + 1, ' ')
-                                                                     : file.read(DrawImport::kMaxFileBytes + 1);
-    DrawImport::FileRows rows = DrawImport::Read(bytes);
+    DrawImport::FileRows rows;
+    if (file.size() > DrawImport::kMaxFileBytes)
+        rows.error = DrawImport::TooLargeMessage();
+    else
+        rows = DrawImport::Read(file.read(DrawImport::kMaxFileBytes + 1));
     if (!rows.error.isEmpty()) {
         m_summary->setText(rows.error);
         MsgBox::Information(this, rows.error);

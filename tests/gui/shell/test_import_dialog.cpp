@@ -2,11 +2,15 @@
 // exported as CSV and imported again.
 
 #include "core/draws/draw_import.h"
+#include "core/model/csv.h"
+#include "gui/analysis/analysis_window.h"
 #include "gui/shell/import_dialog.h"
 #include "gui/shell/main_window.h"
+#include "gui/tools/random_sets_window.h"
 #include "gui/tools/verification_window.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
 #include "io/store/data_store.h"
 #include "support/store_fixtures.h"
 #include "support/stored_draws.h"
@@ -48,6 +52,29 @@ void choose(FrmImport &w, const QString &path)
     QVERIFY(dialog && dialog->isVisible());
     emit dialog->fileSelected(path);
     dialog->close();
+}
+
+// The file as a spreadsheet reads it; an empty list when it is not UTF-8 with a BOM.
+QList<QStringList> readCsv(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes.mid(3));
+    if (!bytes.startsWith("\xEF\xBB\xBF") || utf8.hasError())
+        return {};
+    return Csv::Parse(text).records;
+}
+
+QStringList shownRow(const DataGrid *g, int r)
+{
+    QStringList out;
+    for (int c = 0; c < g->grid()->columns(); ++c)
+        if (!g->isColumnHidden(c) && g->columnWidth(c) > 0)
+            out << g->text(r, c);
+    return out;
 }
 
 }  // namespace
@@ -173,6 +200,53 @@ private slots:
         QCOMPARE(w.Summary()->text(), QStringLiteral("有效 2 行：新的 0 行，与库中相同 2 行，冲突 0 行；无效 0 行。"));
         QVERIFY(!w.ImportButton()->isEnabled());
         QVERIFY(!w.ReplaceBox()->isEnabled());
+    }
+
+    // Each window's grid exports what it shows under its Chinese headers, and the
+    // file reads back the same.
+    void everyGridExports()
+    {
+        QTemporaryDir files;
+        MsgBox::Capture capture;
+        FrmMain main(QStringLiteral("1.0.0"));
+        main.SetDraws(m_stored);
+        FrmCheckHaoMa verify(m_store.draws());
+        verify.PeriodList()->setCurrentText(QStringLiteral("5000期"));
+        FrmRnd random({&m_store.randomSets(), [] { return QStringList{"12345", "00345"}; }});
+        random.GenerateButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(random.Grid()->rows() > 0, 20000);  // made in steps
+        FrmJiangHao analysis(m_store.draws());
+        struct Case {
+            QString name;
+            DataGrid *grid;
+            QStringList head;
+        };
+        QList<Case> cases{
+            {"main", main.JiangHaoGrid(), {"期号", "开奖号", "统计号", "组选", "组选/遗漏", ""}},
+            {"verify", verify.Grid(), {"序号", "期号", "开奖号", "统计号", "中/挂"}},
+            {"random",
+             random.Grid(),
+             {"序号", "万千", "万百", "万十", "万个", "千百", "千十", "千个", "百十", "百个", "十个", "号码"}},
+        };
+        for (int v = 0; v < DrawAnalysis::kViews; ++v) {
+            analysis.ViewButtons()->button(v)->click();
+            const QString csv = files.filePath(QStringLiteral("view%1.csv").arg(v));
+            QVERIFY(analysis.Grid()->ExportCsv(csv));
+            const QList<QStringList> back = readCsv(csv);
+            QCOMPARE(back.size(), analysis.Grid()->rows() + 1);
+            QCOMPARE(back.value(1), shownRow(analysis.Grid(), 0));
+            QVERIFY2(back.value(0).contains(QStringLiteral("序号")), qPrintable(back.value(0).join(u',')));
+        }
+        for (const Case &c : cases) {
+            QVERIFY2(c.grid->rows() > 0, qPrintable(c.name));
+            const QString csv = files.filePath(c.name + ".csv");
+            QVERIFY(c.grid->ExportCsv(csv));
+            const QList<QStringList> back = readCsv(csv);
+            QCOMPARE(back.value(0), c.head);
+            QCOMPARE(back.size(), c.grid->rows() + 1);
+            for (int r = 0; r < c.grid->rows(); ++r)
+                QCOMPARE(back.value(r + 1), shownRow(c.grid, r));
+        }
     }
 
     // 3000 draws shown in the verification window, exported from its grid and
