@@ -10,7 +10,7 @@ PACKAGES = cmake g++ make pkg-config \
 # WERROR=ON treats warnings as errors.
 WERROR ?= OFF
 
-.PHONY: deps configure build run test bench demo check package check-package clean
+.PHONY: deps configure build run test bench demo screenshots check package check-package clean
 
 deps:
 	@sh tools/install-deps.sh $(PACKAGES)
@@ -36,6 +36,12 @@ bench: build
 DEMO_PORT ?= 18080
 demo: build
 	$(BUILD)/bin/cuisun-demo-service --port $(DEMO_PORT)
+
+# The README's pictures: the real program on its demo service under Xvfb, driven
+# through its windows; PNGs into docs/images/. Run by hand whenever the look changes.
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target cuisun cuisun-demo-service cuisun_screenshot_driver
+	python3 tools/screenshots.py $(BUILD) --out docs/images
 
 # Deeper checks in a build folder of their own: the whole test suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzzer for a fixed time.

@@ -244,8 +244,13 @@ QString CliUsage()
         "                                  one view of the draw analysis over the newest 1000 stored draws\n"
         "                                  (基本号统计 号码分布图 二码组合遗漏 012路遗漏 大小遗漏 奇偶遗漏\n"
         "                                  边中遗漏; P empty for no position): each grid row as a JSON array\n"
+        "  import [--replace-conflicts] FILE\n"
+        "                                  adds the Chongqing draws of a CSV or text file (期号 and 开奖号\n"
+        "                                  columns, 日期 optional) in one transaction; a stored 期号 with\n"
+        "                                  another number is listed and kept unless --replace-conflicts;\n"
+        "                                  one JSON object with the counts, bad rows and conflicts\n"
         "\n"
-        "verify and analyse read Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
+        "verify, analyse and import use Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
         "a check the window reports as a message prints it on standard error and exits with status 1.\n"
         "\n"
         "Standard input and scheme files larger than 64 MB are refused (exit status 2).\n"
@@ -270,6 +275,8 @@ int RunCli(const QStringList &args, CliIo &io)
         return RunVerify(rest, io);
     if (command == u"analyse")
         return RunAnalyse(rest, io);
+    if (command == u"import")
+        return RunImport(rest, io);
     if (command.isEmpty())
         return CliBadInput(io, QStringLiteral("no command given (see cuisun-cli --help)"));
     return CliBadInput(io, QStringLiteral("unknown command \"%1\" (see cuisun-cli --help)").arg(CliShown(command)));

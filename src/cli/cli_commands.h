@@ -58,6 +58,8 @@ int RunIntersect(const QStringList &args, CliIo &io);
 // Verification against history and the draw analysis views (cli_history.cpp).
 int RunVerify(const QStringList &args, CliIo &io);
 int RunAnalyse(const QStringList &args, CliIo &io);
+// import [--replace-conflicts] FILE: Chongqing draws from a file into the data file.
+int RunImport(const QStringList &args, CliIo &io);
 // generate [--json] SCHEME.json: a generation window's output for a condition scheme.
 int RunGenerate(const QStringList &args, CliIo &io);
 // Attributes of one number as one JSON line (the number must be 1..5 digits).

@@ -1,13 +1,19 @@
 #include "gui/analysis/analysis_window.h"
 
-#include "io/store/draw_table.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
 #include "gui/widgets/position_row.h"
+#include "gui/widgets/toggle_button.h"
+#include "io/store/draw_table.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +58,16 @@ void showTable(DataGrid *grid, const DrawAnalysis::Table &t)
     grid->setSortable(t.sortable);
 }
 
+// The distribution chart's five position blocks, each in its hit colour.
+QList<DataGrid::TrendBlock> distributionBlocks()
+{
+    QList<DataGrid::TrendBlock> out;
+    for (int p = 0; p < 5; ++p)
+        out.append({3 + 10 * p, 10, colour(p % 2 == 0 ? DrawAnalysis::kHitBack : DrawAnalysis::kAltHitBack),
+                    QStringLiteral("0")});
+    return out;
+}
+
 }  // namespace
 
 FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
@@ -65,6 +81,10 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
     m_views = new ToggleRow(viewCaptions(), true, QString(), this);
     m_positions = new PositionRow(QStringLiteral("345"), this);
     m_refresh = new QPushButton(QStringLiteral("刷新"), this);
+    m_trend = new ToggleButton(QStringLiteral("连线"), this);
+    m_trend->setObjectName(QStringLiteral("TrendToggle"));
+    m_trend->setChecked(true);
+    m_saveImage = new QPushButton(QStringLiteral("导出图片…"), this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_views);
@@ -72,6 +92,8 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
     top->addWidget(m_positions);
     top->addSpacing(16);
     top->addWidget(m_refresh);
+    top->addWidget(m_trend);
+    top->addWidget(m_saveImage);
     top->addStretch(1);
 
     m_grid = new DataGrid(this);
@@ -93,6 +115,8 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
                 [this, v] { showView(static_cast<DrawAnalysis::View>(v), true); });
     connect(m_positions, &ToggleRow::toggled, this, &FrmJiangHao::onPositionToggled);
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_views->button(static_cast<int>(m_view))->click(); });
+    connect(m_trend, &QPushButton::toggled, this, &FrmJiangHao::applyTrendLines);
+    connect(m_saveImage, &QPushButton::clicked, this, &FrmJiangHao::chooseImageFile);
     m_views->button(0)->click();
 }
 
@@ -115,6 +139,7 @@ void FrmJiangHao::showView(DrawAnalysis::View view, bool reload)
             m_draws.append({r.qiHao, r.kaiJiangHao});
     }
     showTable(m_grid, DrawAnalysis::Build(view, m_draws, Selection()));
+    applyTrendLines();
     const QString hint = DrawAnalysis::HintText(view);
     m_hint->setText(hint);
     m_hint->setVisible(!hint.isEmpty());
@@ -128,4 +153,34 @@ void FrmJiangHao::onPositionToggled()
     case DrawAnalysis::View::ErMa: showView(m_view, false); return;
     default: showView(m_view, true); return;
     }
+}
+
+void FrmJiangHao::applyTrendLines()
+{
+    const bool chart = m_view == DrawAnalysis::View::FenBu;
+    m_trend->setVisible(chart);
+    m_grid->setTrendBlocks(chart ? distributionBlocks() : QList<DataGrid::TrendBlock>{});
+    m_grid->setTrendLinesVisible(chart && m_trend->isChecked());
+}
+
+bool FrmJiangHao::SaveImage(const QString &path) const
+{
+    return m_grid->grab().save(path, "PNG");
+}
+
+void FrmJiangHao::chooseImageFile()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString name = QString::fromUtf8(DrawAnalysis::kViewCaptions[static_cast<std::size_t>(m_view)]);
+    auto *dialog = new QFileDialog(this, QStringLiteral("导出图片"), QDir(dir).filePath(name + QStringLiteral(".png")),
+                                   QStringLiteral("PNG 图片 (*.png)"));
+    dialog->setObjectName(QStringLiteral("SaveImageDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        if (!SaveImage(path))
+            MsgBox::Information(this, QStringLiteral("图片没有保存：") + QDir::toNativeSeparators(path));
+    });
+    dialog->open();
 }

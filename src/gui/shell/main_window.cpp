@@ -136,6 +136,8 @@ void FrmMain::buildMenus()
     file->addAction(QStringLiteral("用户登录...(&L)"), this, &FrmMain::loginRequested);
     file->addAction(QStringLiteral("注册新账号...(&R)"), this, &FrmMain::signUpRequested);
     file->addSeparator();
+    file->addAction(QStringLiteral("导入开奖数据…"), this, &FrmMain::importRequested);
+    file->addSeparator();
     file->addAction(QStringLiteral("服务设置…"), this, &FrmMain::serviceSettingsRequested);
     file->addSeparator();
     file->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);

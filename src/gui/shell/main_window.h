@@ -83,6 +83,7 @@ signals:
     void lotteryChanged(int index);
     void clearAllRequested();
     void downloadRequested();
+    void importRequested();
     void loginRequested();
     void signUpRequested();
     void logoutRequested();

@@ -9,6 +9,7 @@
 #include "gui/online/plan_page.h"
 #include "gui/analysis/analysis_window.h"
 #include "gui/shell/download_window.h"
+#include "gui/shell/import_dialog.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/startup_window.h"
 #include "core/update/update_check.h"
@@ -198,6 +199,15 @@ void ShellApp::loadMainWindow()
     connect(m_main, &FrmMain::downloadRequested, this, [this] {
         FrmDownload dialog(m_store.draws(), *m_env.fetcher, m_clock, m_env.addresses, m_main);
         dialog.exec();
+    });
+    connect(m_main, &FrmMain::importRequested, this, [this] {
+        auto *dialog = new FrmImport(m_store.draws(), m_main);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &FrmImport::imported, this, [this] {
+            if (m_analysis)
+                m_analysis->Refresh();
+        });
+        dialog->open();
     });
     if (m_env.openServiceSettings)
         connect(m_main, &FrmMain::serviceSettingsRequested, this, m_env.openServiceSettings);

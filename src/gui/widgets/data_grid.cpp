@@ -1,9 +1,20 @@
 #include "gui/widgets/data_grid.h"
 
+#include "core/model/csv.h"
+#include "gui/widgets/message_box.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QStyleOptionButton>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 // ---- GridModel ---------------------------------------------------------------
@@ -264,6 +275,142 @@ DataGrid::DataGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setSortingEnabled(false);
+
+    m_exportCsv = new QAction(QStringLiteral("导出 CSV…"), this);
+    connect(m_exportCsv, &QAction::triggered, this, &DataGrid::chooseCsvFile);
+}
+
+QList<QStringList> DataGrid::CsvRecords() const
+{
+    QList<int> columns;  // logical indexes in the order shown
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int c = m_header->logicalIndex(v);
+        if (!isColumnHidden(c) && columnWidth(c) > 0)
+            columns << c;
+    }
+    QList<QStringList> out;
+    QStringList head;
+    for (int c : columns) {
+        QStringList parts;
+        for (int r = 0; r < m_header->headerRows(); ++r) {
+            const QString t = m_header->text(r, c).trimmed();
+            if (!t.isEmpty() && (parts.isEmpty() || parts.last() != t))
+                parts << t;
+        }
+        head << parts.join(u'/');
+    }
+    out << head;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        QStringList line;
+        for (int c : columns) {
+            const GridModel::Cell &cell = m_model->cell(r, c);
+            line << ((cell.checkable && cell.text.isEmpty()) ? (cell.checked ? QStringLiteral("√") : QString())
+                                                             : cell.text);
+        }
+        out << line;
+    }
+    return out;
+}
+
+bool DataGrid::ExportCsv(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    const QByteArray bytes = Csv::Document(CsvRecords());
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+void DataGrid::chooseCsvFile()
+{
+    // Not modal-blocking: the answer comes back through a signal.
+    QString name = window()->windowTitle().trimmed();
+    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+    if (name.isEmpty())
+        name = QStringLiteral("表格");
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    auto *dialog = new QFileDialog(this, QStringLiteral("导出 CSV"), QDir(dir).filePath(name + QStringLiteral(".csv")),
+                                   QStringLiteral("CSV 文件 (*.csv)"));
+    dialog->setObjectName(QStringLiteral("ExportCsvDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        QString error;
+        if (!ExportCsv(path, &error))
+            MsgBox::Information(this, QStringLiteral("导出失败：") + error);
+    });
+    dialog->open();
+}
+
+void DataGrid::contextMenuEvent(QContextMenuEvent *e)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(m_exportCsv);
+    menu->popup(e->globalPos());
+    e->accept();
+}
+
+void DataGrid::setTrendBlocks(const QList<TrendBlock> &blocks)
+{
+    m_trendBlocks = blocks;
+    viewport()->update();
+}
+
+void DataGrid::setTrendLinesVisible(bool on)
+{
+    m_trendLines = on;
+    viewport()->update();
+}
+
+void DataGrid::paintEvent(QPaintEvent *e)
+{
+    QTableView::paintEvent(e);
+    if (m_trendLines && !m_trendBlocks.isEmpty() && m_model->rowCount() > 1)
+        paintTrendLines();
+}
+
+void DataGrid::paintTrendLines()
+{
+    // Only the rows in sight and one either side, so a long grid costs no more than a short one.
+    const int top = rowAt(0);
+    int bottom = rowAt(viewport()->height() - 1);
+    if (top < 0)
+        return;
+    if (bottom < 0)
+        bottom = m_model->rowCount() - 1;
+    const int first = std::max(0, top - 1);
+    const int last = std::min(m_model->rowCount() - 1, bottom + 1);
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const TrendBlock &b : m_trendBlocks) {
+        QPen pen(b.colour, 1.6);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        QPointF previous;
+        bool havePrevious = false;
+        for (int r = first; r <= last; ++r) {
+            int hit = -1;
+            for (int c = b.firstColumn; c < b.firstColumn + b.columns; ++c)
+                if (m_model->cell(r, c).text == b.mark) {
+                    hit = c;
+                    break;
+                }
+            if (hit < 0 || isColumnHidden(hit)) {
+                havePrevious = false;
+                continue;
+            }
+            const QPointF here(columnViewportPosition(hit) + columnWidth(hit) / 2.0,
+                               rowViewportPosition(r) + rowHeight(r) / 2.0);
+            if (havePrevious)
+                p.drawLine(previous, here);
+            previous = here;
+            havePrevious = true;
+        }
+    }
 }
 
 void DataGrid::setHeaderRows(const QList<QStringList> &rows, const QList<bool> &mergeAcross)

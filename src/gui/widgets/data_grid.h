@@ -85,11 +85,36 @@ private:
     QHash<int, bool> m_checked;  // column -> ticked
 };
 
+class QAction;
+
 class DataGrid : public QTableView
 {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget *parent = nullptr);
+
+    // ---- CSV export (context menu "导出 CSV…") ----
+    // The visible columns in display order: one header record (the header rows'
+    // texts of a column, equal ones once, joined by "/"), then every data row as shown.
+    QList<QStringList> CsvRecords() const;
+    // Writes CsvRecords() as UTF-8 with a byte-order mark; false with the reason.
+    bool ExportCsv(const QString &path, QString *error = nullptr) const;
+    QAction *ExportCsvAction() const { return m_exportCsv; }
+
+    // ---- Trend lines ----
+    // Within each block of columns, the cell of each row whose text is `mark` is
+    // joined to the next row's by a line in the block's colour, drawn over the
+    // visible rows at every paint, so it follows scrolling and sorting.
+    struct TrendBlock
+    {
+        int firstColumn = 0;
+        int columns = 0;
+        QColor colour;
+        QString mark = QStringLiteral("0");
+    };
+    void setTrendBlocks(const QList<TrendBlock> &blocks);
+    void setTrendLinesVisible(bool on);
+    bool trendLinesVisible() const { return m_trendLines; }
 
     GridModel *grid() const { return m_model; }
     GridHeader *header() const { return m_header; }
@@ -109,7 +134,17 @@ public:
     int currentRowIndex() const;
     void setCurrentRowIndex(int row);
 
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
 private:
+    void chooseCsvFile();
+    void paintTrendLines();
+
     GridModel *m_model;
     GridHeader *m_header;
+    QAction *m_exportCsv;
+    QList<TrendBlock> m_trendBlocks;
+    bool m_trendLines = false;
 };

@@ -1,9 +1,11 @@
 #include "io/store/draw_table.h"
 
+#include "core/draws/draw_import.h"
 #include "core/model/digit_attributes.h"
 #include "core/model/draw_numbers.h"
 #include "io/store/data_file.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -116,6 +118,67 @@ bool DrawTable::ReplaceChongqingDays(const QList<ChongqingDay> &days)
         }
         return true;
     });
+}
+
+std::optional<QHash<QString, QString>> DrawTable::StoredNumbers(const QStringList &ids)
+{
+    QHash<QString, QString> out;
+    if (!m_file.IsOpen())
+        return std::nullopt;
+    if (ids.isEmpty())
+        return out;
+    // One pass over the table (tens of thousands of rows at most) beats a lookup per id.
+    const QSet<QString> wanted(ids.cbegin(), ids.cend());
+    QSqlQuery q = m_file.Query();
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 期号, 开奖号 FROM 开奖表"));
+    if (!m_file.Exec(q))
+        return std::nullopt;
+    while (q.next()) {
+        const QString id = q.value(0).toString();
+        if (wanted.contains(id))
+            out.insert(id, q.value(1).toString());
+    }
+    return out;
+}
+
+DrawTable::ImportResult DrawTable::ImportDraws(const QList<KaiJiangRecord> &draws, bool replaceConflicts)
+{
+    ImportResult result;
+    result.ok = m_file.InTransaction([&] {
+        QStringList ids;
+        for (const KaiJiangRecord &d : draws)
+            ids << d.qiHao;
+        const auto stored = StoredNumbers(ids);
+        if (!stored)
+            return false;
+        const DrawImport::Sorted sorted = DrawImport::Sort(draws, *stored);
+        QSqlDatabase db = m_file.Database();
+        QSqlQuery insert(db), replace(db);
+        insert.prepare(QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
+        for (const KaiJiangRecord &d : sorted.fresh)
+            if (!InsertDraw(m_file, insert, d))
+                return false;
+        if (replaceConflicts) {
+            replace.prepare(QStringLiteral("UPDATE 开奖表 SET 日期 = ?, 期数 = ?, 开奖号 = ? WHERE 期号 = ?"));
+            for (const DrawImport::Conflict &c : sorted.conflicts) {
+                replace.bindValue(0, DataFile::DateText(c.draw.riQi));
+                replace.bindValue(1, c.draw.qiShu);
+                replace.bindValue(2, c.draw.kaiJiangHao);
+                replace.bindValue(3, c.draw.qiHao);
+                if (!m_file.Exec(replace))
+                    return false;
+            }
+        }
+        result.added = static_cast<int>(sorted.fresh.size());
+        result.identical = static_cast<int>(sorted.identical.size());
+        result.conflicts = static_cast<int>(sorted.conflicts.size());
+        result.replaced = replaceConflicts ? result.conflicts : 0;
+        return true;
+    });
+    if (!result.ok)
+        result = ImportResult{};
+    return result;
 }
 
 int DrawTable::DrawCount()

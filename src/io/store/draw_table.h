@@ -4,6 +4,7 @@
 #include "core/draws/kaijiang_record.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,21 @@ public:
         QStringList keep;
     };
     bool ReplaceChongqingDays(const QList<ChongqingDay> &days);
+    // Imported draws: sorted against the stored rows inside the transaction (so a
+    // draw stored meanwhile is not added twice), new ones added, conflicting ones
+    // replaced only when asked. One transaction: all or nothing.
+    struct ImportResult
+    {
+        bool ok = false;
+        int added = 0;
+        int identical = 0;
+        int conflicts = 0;  // stored with another number
+        int replaced = 0;   // of those, replaced
+    };
+    ImportResult ImportDraws(const QList<KaiJiangRecord> &draws, bool replaceConflicts);
+    // 期号 -> 开奖号 of the stored rows whose 期号 is in `ids`; nullopt when the
+    // file cannot be read.
+    std::optional<QHash<QString, QString>> StoredNumbers(const QStringList &ids);
     int DrawCount();
     // Newest first; n < 0 reads every row.
     QList<KaiJiangRecord> RecentDraws(int n, DrawOrder order);

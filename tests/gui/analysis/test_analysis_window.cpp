@@ -1,14 +1,17 @@
 // The draw analysis window, offscreen, over a real data file.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
-#include "gui/analysis/analysis_window.h"
 #include "core/analysis/draw_analysis.h"
+#include "core/model/csv.h"
+#include "gui/analysis/analysis_window.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/position_row.h"
+#include "gui/widgets/toggle_button.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include "support/stored_draws.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -128,6 +131,53 @@ private slots:
         QVERIFY(g->text(0, 3).isEmpty());
         QVERIFY(g->text(0, pair13).isEmpty());
         QVERIFY(!g->grid()->sortable());
+    }
+
+    // "连线" shows in the chart only, on at first; the lines follow it. "导出图片…"
+    // writes the grid as shown; "导出 CSV…" the chart with its two header rows.
+    void trendLinesImageAndCsv()
+    {
+        FrmJiangHao w(m_store.draws());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        DataGrid *g = w.Grid();
+        QVERIFY(!w.TrendToggle()->isVisible());
+        QVERIFY(!g->trendLinesVisible());
+        w.ViewButtons()->button(1)->click();
+        QVERIFY(w.TrendToggle()->isVisible());
+        QCOMPARE(w.TrendToggle()->text(), QStringLiteral("连线"));
+        QVERIFY(isRed(w.TrendToggle()));
+        QVERIFY(g->trendLinesVisible());
+        const QImage withLines = g->viewport()->grab().toImage();
+        w.TrendToggle()->click();
+        QVERIFY(!isRed(w.TrendToggle()) && !g->trendLinesVisible());
+        QVERIFY(g->viewport()->grab().toImage() != withLines);
+        w.TrendToggle()->click();
+        w.ViewButtons()->button(2)->click();  // the pair view has no line
+        QVERIFY(!w.TrendToggle()->isVisible() && !g->trendLinesVisible());
+        w.ViewButtons()->button(1)->click();
+        QVERIFY(g->trendLinesVisible());  // the choice stays for the window's life
+
+        QTemporaryDir dir;
+        QVERIFY(w.SaveImage(dir.filePath("chart.png")));
+        QImage saved(dir.filePath("chart.png"));
+        QCOMPARE(saved.size(), g->grab().size());
+        w.SaveImageButton()->click();
+        auto *dialog = w.findChild<QFileDialog *>("SaveImageDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        emit dialog->fileSelected(dir.filePath("picked.png"));
+        dialog->close();
+        QVERIFY(!QImage(dir.filePath("picked.png")).isNull());
+
+        QVERIFY(g->ExportCsv(dir.filePath("chart.csv")));
+        QFile f(dir.filePath("chart.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const Csv::ParseResult back = Csv::Parse(QString::fromUtf8(f.readAll()));
+        QCOMPARE(back.records.size(), g->rows() + 1);
+        QCOMPARE(back.records[0].mid(0, 5), QStringList({"序号", "期号", "开奖号", "万位/0", "万位/1"}));
+        QCOMPARE(back.records[0].last(), QStringLiteral("个位/9"));
+        QCOMPARE(back.records[1], row(g, 0));
+        QCOMPARE(back.records.last(), row(g, g->rows() - 1));
     }
 
     void patternViews()

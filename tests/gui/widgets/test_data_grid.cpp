@@ -1,7 +1,41 @@
 #include "gui/widgets/data_grid.h"
 
+#include "core/model/csv.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// The file as a spreadsheet reads it: BOM, UTF-8, RFC 4180 records.
+QList<QStringList> readBack(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return {{"no byte-order mark"}};
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes.mid(3));
+    if (utf8.hasError())
+        return {{"not UTF-8"}};
+    const Csv::ParseResult r = Csv::Parse(text);
+    return r.badLine ? QList<QStringList>{{"open quote"}} : r.records;
+}
+
+QPoint cellCentre(const DataGrid &g, int row, int column)
+{
+    return {g.columnViewportPosition(column) + g.columnWidth(column) / 2,
+            g.rowViewportPosition(row) + g.rowHeight(row) / 2};
+}
+
+}  // namespace
 
 class TestDataGrid : public QObject
 {
@@ -110,6 +144,116 @@ private slots:
         g.setCurrentRowIndex(19999);
         QCOMPARE(g.text(19999, 0), QStringLiteral("19999"));
         QVERIFY(g.rowAt(g.viewport()->height() - 2) > 19000);  // scrolled to the end
+    }
+
+    // The visible columns in display order with their header texts; what the cells
+    // show, awkward texts included; the file parses back to the same records.
+    void exportsCsv()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "开奖号", "隐藏", "ID", "组选", "组选", "号码"},
+                         {"期号", "开奖号", "隐藏", "ID", "组选", "遗漏", "号码"}},
+                        {true, false});
+        g.setRows(3);
+        const QStringList texts[] = {{"261213059", "12345", "x", "7", "组六", "3", "01 02"},
+                                     {"261213058", "00345", "x", "8", "豹子", "0", "a,b \"c\""},
+                                     {"261213057", "99999", "x", "9", "", "", "line\nbreak"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 7; ++c)
+                g.setText(r, c, texts[r][c]);
+        g.setColumnHidden(2, true);
+        g.setColumnWidth(3, 0);  // a key column kept out of sight
+        g.horizontalHeader()->moveSection(6, 0);
+        g.setSortable(true);
+        g.sortByColumn(1, Qt::AscendingOrder);
+
+        const QList<QStringList> expected{{"号码", "期号", "开奖号", "组选", "组选/遗漏"},
+                                          {"01 02", "261213058", "00345", "豹子", "0"},
+                                          {"01 02", "261213059", "12345", "组六", "3"},
+                                          {"line\nbreak", "261213057", "99999", "", ""}};
+        QCOMPARE(g.CsvRecords().first(), expected.first());
+        QCOMPARE(g.text(0, 1), QStringLiteral("00345"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grid.csv");
+        QVERIFY(g.ExportCsv(path));
+        QList<QStringList> back = readBack(path);
+        QCOMPARE(back.size(), 4);
+        QCOMPARE(back[0], expected[0]);
+        QCOMPARE(back[1], (QStringList{"a,b \"c\"", "261213058", "00345", "豹子", "0"}));
+        QCOMPARE(back[2], expected[2]);
+        QCOMPARE(back[3], expected[3]);
+
+        QString error;
+        QVERIFY(!g.ExportCsv(dir.filePath("no/such/folder/grid.csv"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // The context menu offers the export; the save dialog does not block, its
+    // answer writes the file.
+    void exportFromTheContextMenu()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "开奖号"}});
+        g.setRows(1);
+        g.setText(0, 0, "261213059");
+        g.setText(0, 1, "12345");
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(20, 40),
+                                    g.viewport()->mapToGlobal(QPoint(20, 40)));
+        QApplication::sendEvent(g.viewport(), &menuEvent);
+        QMenu *menu = g.findChild<QMenu *>();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("导出 CSV…"));
+        menu->actions().value(0)->trigger();
+        menu->close();
+
+        auto *dialog = g.findChild<QFileDialog *>("ExportCsvDialog");
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("draws.csv");
+        emit dialog->fileSelected(path);
+        dialog->close();
+        QCOMPARE(readBack(path), (QList<QStringList>{{"期号", "开奖号"}, {"261213059", "12345"}}));
+    }
+
+    // A line joins each row's mark to the next row's, in the block's colour, over
+    // the rows in sight; none when switched off or outside the blocks.
+    void trendLines()
+    {
+        DataGrid g;
+        QStringList head;
+        for (int c = 0; c < 10; ++c)
+            head << QString::number(c);
+        g.setHeaderRows({head});
+        g.setRows(300);
+        for (int r = 0; r < 300; ++r)
+            for (int c = 0; c < 10; ++c)
+                g.grid()->cellRef(r, c).text = c == (r % 2 ? 8 : 1) ? "0" : "5";
+        g.grid()->cellsChanged();
+        g.setColumnWidths(QList<int>(10, 30));
+        g.resize(360, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTrendBlocks({{0, 10, QColor(0, 0, 255), "0"}});
+
+        const auto midpointBlue = [&g](int row) {
+            const QPoint a = cellCentre(g, row, row % 2 ? 8 : 1), b = cellCentre(g, row + 1, row % 2 ? 1 : 8);
+            const QColor c = g.viewport()->grab().toImage().pixelColor((a + b) / 2 * g.devicePixelRatio());
+            return c.blue() > 200 && c.red() < 120 && c.green() < 120;
+        };
+        QVERIFY(!midpointBlue(0));
+        g.setTrendLinesVisible(true);
+        QVERIFY(midpointBlue(0));
+        QVERIFY(midpointBlue(3));
+        // Scrolled far down: the rows in sight are joined.
+        g.scrollTo(g.grid()->index(250, 0), QAbstractItemView::PositionAtTop);
+        QVERIFY(midpointBlue(250));
+        g.setTrendLinesVisible(false);
+        QVERIFY(!midpointBlue(250));
     }
 };
 

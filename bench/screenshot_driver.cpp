@@ -1,0 +1,234 @@
+// Drives the real program for tools/screenshots.py: loaded into build/bin/cuisun
+// with LD_PRELOAD, it waits for the main window and its draws, opens the windows
+// a reader of the README wants to see, and saves each as the screen shows it into
+// the folder named by CUISUN_SHOTS_DIR, then writes "done" to CUISUN_SHOTS_DONE.
+// It finds the controls by object names and captions only, so the program carries
+// no hook for it.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+QWidget *topLevel(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QAbstractButton *buttonByText(QWidget *in, const QString &text)
+{
+    for (QAbstractButton *b : in->findChildren<QAbstractButton *>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+void note(const QString &line)
+{
+    QFile f(qEnvironmentVariable("CUISUN_SHOTS_DONE"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(line.toUtf8() + '\n');
+}
+
+// What the screen shows of the window, web panes included.
+void shoot(QWidget *w, const QString &name)
+{
+    const QRect r = w->frameGeometry();
+    const QPixmap p = w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    const QString path = QDir(qEnvironmentVariable("CUISUN_SHOTS_DIR")).filePath(name + QStringLiteral(".png"));
+    note(p.save(path, "PNG") ? QStringLiteral("wrote %1").arg(path) : QStringLiteral("could not write %1").arg(path));
+}
+
+// A few spans killed, so the result is a real choice rather than every number.
+void killSpans(QWidget *window, const QStringList &spans)
+{
+    for (QGroupBox *g : window->findChildren<QGroupBox *>())
+        if (g->title().contains(QStringLiteral("跨度")))
+            for (const QString &s : spans)
+                if (QAbstractButton *b = buttonByText(g, s))
+                    b->click();
+}
+
+class Driver : public QObject
+{
+public:
+    Driver()
+        : QObject(qApp)
+    {
+        m_timer.setInterval(500);
+        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
+        m_timer.start();
+        // Each step returns true when done; it is retried on the next tick otherwise.
+        m_steps = {
+            [this] { return waitForDraws(); },
+            [this] { return settle(8); },
+            [this] { return shootMain(QStringLiteral("main-window")); },
+            [this] { return press(1); },  // "排名计划"
+            [this] { return settle(6); },
+            [this] { return shootMain(QStringLiteral("plans")); },
+            [this] { return press(0); },
+            [this] {
+                return generate(5, QStringLiteral("Frm5Xing"),
+                                QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("9")});
+            },
+            [this] { return settle(4); },
+            [this] { return shootGenerated(QStringLiteral("Frm5Xing"), QStringLiteral("five-star")); },
+            [this] {
+                return generate(
+                    3, QStringLiteral("Frm3Xing"),
+                    QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("9")});
+            },
+            [this] { return settle(4); },
+            [this] { return shootGenerated(QStringLiteral("Frm3Xing"), QStringLiteral("three-star")); },
+            [this] { return openTrendView(); },
+            [this] { return settle(4); },
+            [this] { return shootTop(QStringLiteral("FrmJiangHao"), QStringLiteral("analysis-trend")); },
+        };
+    }
+
+private:
+    void step()
+    {
+        if (++m_ticks > 240) {  // two minutes: something is wrong
+            note(QStringLiteral("gave up at step %1").arg(m_at));
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    note(QStringLiteral("  open: %1 \"%2\"").arg(w->objectName(), w->windowTitle()));
+            finish();
+            return;
+        }
+        if (m_at < m_steps.size() && m_steps[m_at]())
+            ++m_at;
+        if (m_at >= m_steps.size())
+            finish();
+    }
+
+    bool waitForDraws()
+    {
+        QWidget *main = topLevel(QStringLiteral("FrmMain"));
+        auto *grid = main ? main->findChild<QTableView *>() : nullptr;
+        return grid && grid->model() && grid->model()->rowCount() > 0;
+    }
+
+    bool settle(int ticks)
+    {
+        if (++m_waited < ticks)
+            return false;
+        m_waited = 0;
+        return true;
+    }
+
+    bool press(int nav)
+    {
+        QWidget *main = topLevel(QStringLiteral("FrmMain"));
+        auto *b = main ? main->findChild<QAbstractButton *>(QStringLiteral("nav%1").arg(nav)) : nullptr;
+        if (!b)
+            return false;
+        b->click();
+        return true;
+    }
+
+    bool shootMain(const QString &name)
+    {
+        QWidget *main = topLevel(QStringLiteral("FrmMain"));
+        main->raise();
+        main->activateWindow();
+        shoot(main, name);
+        return true;
+    }
+
+    bool generate(int nav, const QString &window, const QStringList &spans)
+    {
+        if (!topLevel(window)) {
+            press(nav);
+            return false;
+        }
+        QWidget *w = topLevel(window);
+        killSpans(w, spans);
+        auto *start = w->findChild<QAbstractButton *>(QStringLiteral("ButStartZhuoHao"));
+        if (!start)
+            return false;
+        start->click();
+        return true;
+    }
+
+    // Done once a count label says "共 N 注" with N > 0.
+    bool shootGenerated(const QString &window, const QString &name)
+    {
+        QWidget *w = topLevel(window);
+        if (!w)
+            return false;
+        bool counted = false;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("共 ")) && l->text() != QStringLiteral("共 0 注"))
+                counted = true;
+        if (!counted)
+            return false;
+        shootTop(window, name);
+        w->hide();
+        return true;
+    }
+
+    bool openTrendView()
+    {
+        QWidget *w = topLevel(QStringLiteral("FrmJiangHao"));
+        if (!w) {
+            press(7);  // "开奖列表"
+            return false;
+        }
+        QAbstractButton *chart = buttonByText(w, QStringLiteral("号码分布图"));
+        if (!chart)
+            return false;
+        chart->click();
+        return true;
+    }
+
+    bool shootTop(const QString &window, const QString &name)
+    {
+        QWidget *w = topLevel(window);
+        if (!w)
+            return false;
+        w->raise();
+        w->activateWindow();
+        shoot(w, name);
+        return true;
+    }
+
+    void finish()
+    {
+        m_timer.stop();
+        note(QStringLiteral("done"));
+    }
+
+    QTimer m_timer;
+    QList<std::function<bool()>> m_steps;
+    qsizetype m_at = 0;
+    int m_ticks = 0;
+    int m_waited = 0;
+};
+
+void startDriver()
+{
+    // Only the program itself is driven, not the helpers it starts.
+    unsetenv("LD_PRELOAD");
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        new Driver;
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startDriver)

@@ -1,0 +1,226 @@
+#include "core/draws/draw_import.h"
+
+#include "core/draws/lottery_schedule.h"
+#include "core/model/csv.h"
+#include "core/model/draw_numbers.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <algorithm>
+#include <optional>
+
+namespace DrawImport {
+
+namespace {
+
+bool looksBinary(const QByteArray &bytes)
+{
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f')
+            return true;
+    }
+    return false;
+}
+
+// UTF-8 first; a spreadsheet saved on a Chinese Windows writes GBK.
+std::optional<QString> decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gbk("GBK");
+    if (!gbk.isValid())
+        return std::nullopt;
+    text = gbk(bytes);
+    if (gbk.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QList<QStringList> splitLines(const QString &text, QList<int> &lines, int &badLine)
+{
+    QStringView firstLine = QStringView(text).trimmed();
+    firstLine = firstLine.left(firstLine.indexOf(u'\n'));
+    if (firstLine.contains(u',') || firstLine.contains(u'"')) {
+        Csv::ParseResult r = Csv::Parse(text);
+        lines = r.lines;
+        badLine = r.badLine;
+        return r.records;
+    }
+    QList<QStringList> out;
+    static const QRegularExpression blanks(QStringLiteral("[\\t ]+"));
+    const bool tabs = firstLine.contains(u'\t');
+    const QStringList all = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QString l = all[i];
+        if (i == 0 && l.startsWith(QChar(0xFEFF)))
+            l.remove(0, 1);
+        if (l.trimmed().isEmpty())
+            continue;
+        out << (tabs ? l.split(u'\t') : l.trimmed().split(blanks));
+        lines << static_cast<int>(i + 1);
+    }
+    return out;
+}
+
+// Spreadsheets rewrite dates in their own forms.
+QDate readDate(const QString &text)
+{
+    for (const char *f : {"yyyy-MM-dd", "yyyy/M/d", "yyyy-M-d", "yyyyMMdd", "yyyy.M.d"}) {
+        const QDate d = QDate::fromString(text, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+bool isChongqingId(const QString &id)
+{
+    return DrawNumbers::IsPeriodId(id, 3) && QStringView(id).mid(6).toInt() <= DrawsPerDay(LotteryKind::ChongQing);
+}
+
+}  // namespace
+
+QString TooLargeMessage()
+{
+    return QStringLiteral("文件超过 %1 MB，未导入。").arg(kMaxFileBytes >> 20);
+}
+
+QString NotTextMessage()
+{
+    return QStringLiteral("这不是文本或 CSV 文件，未导入。");
+}
+
+QString NoValidRowMessage()
+{
+    return QStringLiteral("文件中没有可导入的开奖数据，未导入。");
+}
+
+FileRows Read(const QByteArray &bytes)
+{
+    FileRows out;
+    if (bytes.size() > kMaxFileBytes) {
+        out.error = TooLargeMessage();
+        return out;
+    }
+    const std::optional<QString> text = looksBinary(bytes) ? std::nullopt : decode(bytes);
+    if (!text) {
+        out.error = NotTextMessage();
+        return out;
+    }
+    QList<int> lines;
+    int badLine = 0;
+    const QList<QStringList> records = splitLines(*text, lines, badLine);
+    if (badLine > 0) {
+        out.error = QStringLiteral("第 %1 行的引号没有结束，未导入。").arg(badLine);
+        return out;
+    }
+
+    int idCol = 0, numberCol = 1, dateCol = -1;
+    qsizetype first = 0;
+    const auto trimmedAll = [](QStringList r) {
+        for (QString &f : r)
+            f = f.trimmed();
+        return r;
+    };
+    if (!records.isEmpty() && trimmedAll(records.first()).contains(QStringLiteral("期号"))) {
+        const QStringList head = trimmedAll(records.first());
+        idCol = static_cast<int>(head.indexOf(QStringLiteral("期号")));
+        numberCol = static_cast<int>(head.indexOf(QStringLiteral("开奖号")));
+        dateCol = static_cast<int>(head.indexOf(QStringLiteral("日期")));
+        if (numberCol < 0) {
+            out.error = QStringLiteral("第一行有“期号”列，却没有“开奖号”列，未导入。");
+            return out;
+        }
+        first = 1;
+    }
+
+    QHash<QString, qsizetype> seen;  // 期号 -> index in out.draws
+    QSet<QString> disputed;
+    QList<int> drawLines;
+    for (qsizetype i = first; i < records.size(); ++i) {
+        const QStringList r = trimmedAll(records[i]);
+        const int line = lines.value(i);
+        const auto bad = [&](const QString &reason) { out.bad.append({line, r.join(u','), reason}); };
+        int id = idCol, number = numberCol, date = dateCol;
+        if (first == 0 && r.size() == 3) {
+            date = 0;
+            id = 1;
+            number = 2;
+        } else if (first == 0 && r.size() != 2) {
+            bad(QStringLiteral("应为“期号 开奖号”或“日期 期号 开奖号”"));
+            continue;
+        }
+        const QString qiHao = r.value(id);
+        const QString haoMa = r.value(number);
+        if (!isChongqingId(qiHao)) {
+            bad(QStringLiteral("期号不对"));
+            continue;
+        }
+        if (haoMa.size() != 5 || !DrawNumbers::IsNumeric(haoMa)) {
+            bad(QStringLiteral("开奖号不是五位数字"));
+            continue;
+        }
+        const QDate day = DateOfQiHao(qiHao);
+        const QString dateText = date >= 0 ? r.value(date) : QString();
+        if (!dateText.isEmpty() && !readDate(dateText).isValid()) {
+            bad(QStringLiteral("日期不对"));
+            continue;
+        }
+        if (!dateText.isEmpty() && readDate(dateText) != day) {
+            bad(QStringLiteral("日期与期号不符"));
+            continue;
+        }
+        const auto at = seen.constFind(qiHao);
+        if (at != seen.cend()) {
+            if (out.draws[*at].kaiJiangHao == haoMa) {
+                ++out.repeated;
+            } else {
+                disputed.insert(qiHao);
+                bad(QStringLiteral("同一期号在文件中有两个开奖号"));
+            }
+            continue;
+        }
+        seen.insert(qiHao, out.draws.size());
+        out.draws.append({day, qiHao, QStringView(qiHao).mid(6).toInt(), haoMa});
+        drawLines << line;
+    }
+    // Neither number of a disputed id is trusted.
+    if (!disputed.isEmpty()) {
+        QList<KaiJiangRecord> kept;
+        for (qsizetype i = 0; i < out.draws.size(); ++i) {
+            const KaiJiangRecord &d = out.draws[i];
+            if (disputed.contains(d.qiHao))
+                out.bad.append(
+                    {drawLines[i], d.qiHao + u',' + d.kaiJiangHao, QStringLiteral("同一期号在文件中有两个开奖号")});
+            else
+                kept << d;
+        }
+        out.draws = kept;
+        std::stable_sort(out.bad.begin(), out.bad.end(),
+                         [](const BadRow &a, const BadRow &b) { return a.line < b.line; });
+    }
+    if (out.draws.isEmpty())
+        out.error = NoValidRowMessage();
+    return out;
+}
+
+Sorted Sort(const QList<KaiJiangRecord> &draws, const QHash<QString, QString> &stored)
+{
+    Sorted out;
+    for (const KaiJiangRecord &d : draws) {
+        const auto at = stored.constFind(d.qiHao);
+        if (at == stored.cend())
+            out.fresh << d;
+        else if (*at == d.kaiJiangHao)
+            out.identical << d;
+        else
+            out.conflicts.append({d, *at});
+    }
+    return out;
+}
+
+}  // namespace DrawImport

@@ -1,0 +1,55 @@
+#pragma once
+// Chongqing draws read from a CSV or text file: every row checked (期号 of the
+// program's form, a five-digit 开奖号, a 日期 that agrees with the 期号), then
+// sorted against the stored draws into new, identical and conflicting rows.
+// Shared by the import dialog and cuisun-cli import.
+
+#include "core/draws/kaijiang_record.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace DrawImport {
+
+// Files larger than this are refused unread: 50 000 draws take about 1.5 MB.
+inline constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+
+struct BadRow {
+    int line = 0;  // from 1
+    QString text;  // the row as read, fields joined by ","
+    QString reason;
+};
+
+struct FileRows {
+    QString error;                // not empty: the whole file is refused (no row is used)
+    QList<KaiJiangRecord> draws;  // valid rows in file order, each 期号 once
+    QList<BadRow> bad;
+    int repeated = 0;  // rows that repeat an earlier row of the file exactly
+};
+
+// The whole-file messages.
+QString TooLargeMessage();
+QString NotTextMessage();
+QString NoValidRowMessage();
+
+// Reads file bytes: UTF-8 (with or without byte-order mark) or GBK text, fields
+// separated by commas (quoted as in CSV), tabs or blanks. A first row naming
+// 期号 and 开奖号 (and 日期) places the columns; without one a row is
+// "期号 开奖号" or "日期 期号 开奖号".
+FileRows Read(const QByteArray &bytes);
+
+struct Conflict {
+    KaiJiangRecord draw;
+    QString stored;  // the stored 开奖号
+};
+struct Sorted {
+    QList<KaiJiangRecord> fresh;      // 期号 not stored
+    QList<KaiJiangRecord> identical;  // stored with the same number
+    QList<Conflict> conflicts;        // stored with another number
+};
+// `stored`: 期号 -> stored 开奖号.
+Sorted Sort(const QList<KaiJiangRecord> &draws, const QHash<QString, QString> &stored);
+
+}  // namespace DrawImport

@@ -1,0 +1,193 @@
+#include "gui/shell/import_dialog.h"
+
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "io/store/data_file.h"
+#include "io/store/draw_table.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+FrmImport::FrmImport(DrawTable &store, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("FrmImport"));
+    setWindowTitle(QStringLiteral("导入开奖数据"));
+
+    m_file = new QLineEdit(this);
+    m_file->setReadOnly(true);
+    m_file->setPlaceholderText(QStringLiteral("CSV 或文本文件：期号、开奖号两列，日期可有可无"));
+    m_choose = new QPushButton(QStringLiteral("选择文件…"), this);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("文件："), this));
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_choose);
+
+    m_summary =
+        new QLabel(QStringLiteral("重庆时时彩开奖数据，文件不超过 %1 MB。").arg(DrawImport::kMaxFileBytes >> 20), this);
+    m_summary->setWordWrap(true);
+
+    m_conflicts = new DataGrid(this);
+    m_conflicts->setObjectName(QStringLiteral("ImportConflicts"));
+    m_conflicts->setHeaderRows(
+        {{QStringLiteral("期号"), QStringLiteral("库中开奖号"), QStringLiteral("文件中开奖号")}});
+    m_conflicts->setColumnWidths({110, 100, 100});
+    m_replace = new QCheckBox(QStringLiteral("用文件中的开奖号替换这些冲突行"), this);
+    auto *conflictBox = new QGroupBox(QStringLiteral("冲突行（期号相同、开奖号不同）"), this);
+    auto *conflictLayout = new QVBoxLayout(conflictBox);
+    conflictLayout->addWidget(m_conflicts);
+    conflictLayout->addWidget(m_replace);
+
+    m_bad = new DataGrid(this);
+    m_bad->setObjectName(QStringLiteral("ImportBadRows"));
+    m_bad->setHeaderRows({{QStringLiteral("行"), QStringLiteral("内容"), QStringLiteral("原因")}});
+    m_bad->setColumnWidths({50, 200, 180});
+    auto *badBox = new QGroupBox(QStringLiteral("无效行（不导入）"), this);
+    auto *badLayout = new QVBoxLayout(badBox);
+    badLayout->addWidget(m_bad);
+
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(conflictBox, 1);
+    lists->addWidget(badBox, 1);
+
+    m_import = new QPushButton(QStringLiteral("导入"), this);
+    m_close = new QPushButton(QStringLiteral("关闭"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_import);
+    buttons->addWidget(m_close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addWidget(m_summary);
+    layout->addLayout(lists, 1);
+    layout->addLayout(buttons);
+    resize(820, 420);
+
+    connect(m_choose, &QPushButton::clicked, this, &FrmImport::chooseFile);
+    connect(m_replace, &QCheckBox::toggled, this, &FrmImport::updateImportButton);
+    connect(m_import, &QPushButton::clicked, this, &FrmImport::runImport);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    clearPreview();
+}
+
+void FrmImport::chooseFile()
+{
+    const QString dir = m_file->text().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                 : QFileInfo(m_file->text()).absolutePath();
+    auto *dialog = new QFileDialog(this, QStringLiteral("导入开奖数据"), dir,
+                                   QStringLiteral("开奖数据 (*.csv *.txt);;所有文件 (*)"));
+    dialog->setObjectName(QStringLiteral("ImportFileDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { LoadFile(path); });
+    dialog->open();
+}
+
+void FrmImport::clearPreview()
+{
+    m_rows = {};
+    m_sorted = {};
+    m_conflicts->setRows(0);
+    m_bad->setRows(0);
+    m_replace->setChecked(false);
+    m_replace->setEnabled(false);
+    updateImportButton();
+}
+
+bool FrmImport::LoadFile(const QString &path)
+{
+    clearPreview();
+    m_file->setText(QDir::toNativeSeparators(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_summary->setText(QStringLiteral("文件打不开：") + file.errorString());
+        MsgBox::Information(this, m_summary->text());
+        return false;
+    }
+    // The size first, so that a huge file is never read into memory.
+    DrawImport::FileRows rows;
+    if (file.size() > DrawImport::kMaxFileBytes)
+        rows.error = DrawImport::TooLargeMessage();
+    else
+        rows = DrawImport::Read(file.read(DrawImport::kMaxFileBytes + 1));
+    if (!rows.error.isEmpty()) {
+        m_summary->setText(rows.error);
+        MsgBox::Information(this, rows.error);
+        return false;
+    }
+    QStringList ids;
+    for (const KaiJiangRecord &d : rows.draws)
+        ids << d.qiHao;
+    const auto stored = m_store.StoredNumbers(ids);
+    if (!stored) {
+        m_summary->setText(QStringLiteral("读不出开奖表：") + m_store.File().LastError());
+        MsgBox::Information(this, m_summary->text());
+        return false;
+    }
+    m_rows = std::move(rows);
+    m_sorted = DrawImport::Sort(m_rows.draws, *stored);
+
+    m_conflicts->setRows(static_cast<int>(m_sorted.conflicts.size()));
+    for (int r = 0; r < m_conflicts->rows(); ++r) {
+        const DrawImport::Conflict &c = m_sorted.conflicts[r];
+        m_conflicts->setText(r, 0, c.draw.qiHao);
+        m_conflicts->setText(r, 1, c.stored);
+        m_conflicts->setText(r, 2, c.draw.kaiJiangHao);
+        m_conflicts->setCellStyle(r, 2, QColor(255, 0, 0));
+    }
+    m_bad->setRows(static_cast<int>(m_rows.bad.size()));
+    for (int r = 0; r < m_bad->rows(); ++r) {
+        const DrawImport::BadRow &b = m_rows.bad[r];
+        m_bad->setText(r, 0, QString::number(b.line));
+        m_bad->setText(r, 1, b.text);
+        m_bad->setText(r, 2, b.reason);
+    }
+    QString summary = QStringLiteral("有效 %1 行：新的 %2 行，与库中相同 %3 行，冲突 %4 行；无效 %5 行。")
+                          .arg(m_rows.draws.size())
+                          .arg(m_sorted.fresh.size())
+                          .arg(m_sorted.identical.size())
+                          .arg(m_sorted.conflicts.size())
+                          .arg(m_rows.bad.size());
+    if (m_rows.repeated > 0)
+        summary += QStringLiteral("文件中重复的 %1 行只算一次。").arg(m_rows.repeated);
+    m_summary->setText(summary);
+    m_replace->setEnabled(!m_sorted.conflicts.isEmpty());
+    updateImportButton();
+    return true;
+}
+
+void FrmImport::updateImportButton()
+{
+    m_import->setEnabled(!m_sorted.fresh.isEmpty() || (m_replace->isChecked() && !m_sorted.conflicts.isEmpty()));
+}
+
+void FrmImport::runImport()
+{
+    const bool replace = m_replace->isChecked();
+    const DrawTable::ImportResult r = m_store.ImportDraws(m_rows.draws, replace);
+    if (!r.ok) {
+        MsgBox::Information(this, QStringLiteral("导入失败，开奖表没有改动。\r\n") + m_store.File().LastError());
+        return;
+    }
+    QString text = QStringLiteral("导入完成：新增 %1 行").arg(r.added);
+    if (replace)
+        text += QStringLiteral("，替换 %1 行").arg(r.replaced);
+    else if (r.conflicts > 0)
+        text += QStringLiteral("，冲突的 %1 行未改动").arg(r.conflicts);
+    text += QStringLiteral("。");
+    emit imported(r.added, r.replaced);
+    MsgBox::Information(this, text);
+    accept();
+}

@@ -1,0 +1,134 @@
+#include "core/draws/draw_import.h"
+
+#include <QStringEncoder>
+#include <QtTest>
+
+using namespace DrawImport;
+
+namespace {
+
+QStringList ids(const QList<KaiJiangRecord> &draws)
+{
+    QStringList out;
+    for (const KaiJiangRecord &d : draws)
+        out << d.qiHao + u'=' + d.kaiJiangHao;
+    return out;
+}
+
+QStringList reasons(const QList<BadRow> &bad)
+{
+    QStringList out;
+    for (const BadRow &b : bad)
+        out << QString::number(b.line) + u':' + b.reason;
+    return out;
+}
+
+}  // namespace
+
+class TestDrawImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("draws");
+        QTest::addColumn<QStringList>("bad");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("program's csv export")
+            << QByteArray("\xEF\xBB\xBF序号,期号,开奖号,统计号\r\n1,261213059,01234,234\r\n2,261213058,98765,765\r\n")
+            << QStringList{"261213059=01234", "261213058=98765"} << QStringList{} << QString();
+        QTest::newRow("with dates in several forms")
+            << QByteArray(
+                   "日期,期号,开奖号\n2026-12-13,261213001,11111\n2026/12/13,261213002,22222\n,261213003,33333\n")
+            << QStringList{"261213001=11111", "261213002=22222", "261213003=33333"} << QStringList{} << QString();
+        QTest::newRow("text without header, blanks and tabs")
+            << QByteArray("261213001   12345\n\n  261213002 54321  \n")
+            << QStringList{"261213001=12345", "261213002=54321"} << QStringList{} << QString();
+        QTest::newRow("tab separated with date") << QByteArray("2026-12-13\t261213001\t12345\n")
+                                                 << QStringList{"261213001=12345"} << QStringList{} << QString();
+        QTest::newRow("bad rows listed, good rows kept")
+            << QByteArray("期号,开奖号,日期\n"
+                          "26121305,12345,\n"             // 期号 too short
+                          "261299001,12345,\n"            // no such day
+                          "261213060,12345,\n"            // Chongqing has 59 draws a day
+                          "261213000,12345,\n"            // indexes start at 1
+                          "261213001,1234,\n"             // four digits
+                          "261213002,123456,\n"           // six digits
+                          "261213003,12a45,\n"            // not digits
+                          "261213004,12345,2026-12-14\n"  // date of another day
+                          "261213005,12345,不是日期\n"
+                          "261213006,12345,2026-12-13\n")
+            << QStringList{"261213006=12345"}
+            << QStringList{"2:期号不对",           "3:期号不对",           "4:期号不对",
+                           "5:期号不对",           "6:开奖号不是五位数字", "7:开奖号不是五位数字",
+                           "8:开奖号不是五位数字", "9:日期与期号不符",     "10:日期不对"}
+            << QString();
+        QTest::newRow("repeated row once, disputed id dropped")
+            << QByteArray("261213001,11111\n261213001,11111\n261213002,22222\n261213002,22229\n")
+            << QStringList{"261213001=11111"}
+            << QStringList{"3:同一期号在文件中有两个开奖号", "4:同一期号在文件中有两个开奖号"} << QString();
+        QTest::newRow("empty") << QByteArray() << QStringList{} << QStringList{} << NoValidRowMessage();
+        QTest::newRow("header only") << QByteArray("期号,开奖号\r\n") << QStringList{} << QStringList{}
+                                     << NoValidRowMessage();
+        QTest::newRow("header without number column")
+            << QByteArray("期号,号码\n261213001,12345\n") << QStringList{} << QStringList{}
+            << QStringLiteral("第一行有“期号”列，却没有“开奖号”列，未导入。");
+        QTest::newRow("binary") << QByteArray("PK\x03\x04", 4) + QByteArray(2, '\0') + QByteArray(" 261213001,12345")
+                                << QStringList{} << QStringList{} << NotTextMessage();
+        QTest::newRow("unterminated quote") << QByteArray("期号,开奖号\n\"261213001,12345\n") << QStringList{}
+                                            << QStringList{} << QStringLiteral("第 2 行的引号没有结束，未导入。");
+        QTest::newRow("over the limit") << QByteArray(kMaxFileBytes + 1, '1') << QStringList{} << QStringList{}
+                                        << TooLargeMessage();
+    }
+
+    void read()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, draws);
+        QFETCH(QStringList, bad);
+        QFETCH(QString, error);
+        const FileRows rows = Read(bytes);
+        QCOMPARE(rows.error, error);
+        QCOMPARE(ids(rows.draws), draws);
+        QCOMPARE(reasons(rows.bad), bad);
+    }
+
+    void readFillsTheRecord()
+    {
+        const FileRows rows = Read("期号,开奖号\n261213047,00345\n");
+        QCOMPARE(rows.draws.size(), 1);
+        QCOMPARE(rows.draws[0], (KaiJiangRecord{QDate(2026, 12, 13), "261213047", 47, "00345"}));
+    }
+
+    // A spreadsheet saved on a Chinese Windows writes GBK.
+    void readsGbk()
+    {
+        QStringEncoder gbk("GBK");
+        if (!gbk.isValid())
+            QSKIP("no GBK codec");
+        const QByteArray bytes = gbk(QStringLiteral("期号,开奖号\r\n261213001,12345\r\n"));
+        const FileRows rows = Read(bytes);
+        QCOMPARE(rows.error, QString());
+        QCOMPARE(ids(rows.draws), QStringList{"261213001=12345"});
+    }
+
+    void sort()
+    {
+        const QList<KaiJiangRecord> draws{
+            {QDate(2026, 12, 13), "261213001", 1, "11111"},
+            {QDate(2026, 12, 13), "261213002", 2, "22222"},
+            {QDate(2026, 12, 13), "261213003", 3, "33333"},
+        };
+        const Sorted s = Sort(draws, {{"261213002", "22222"}, {"261213003", "30000"}, {"261213009", "99999"}});
+        QCOMPARE(ids(s.fresh), QStringList{"261213001=11111"});
+        QCOMPARE(ids(s.identical), QStringList{"261213002=22222"});
+        QCOMPARE(s.conflicts.size(), 1);
+        QCOMPARE(s.conflicts[0].draw.qiHao, QStringLiteral("261213003"));
+        QCOMPARE(s.conflicts[0].stored, QStringLiteral("30000"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDrawImport)
+#include "test_draw_import.moc"

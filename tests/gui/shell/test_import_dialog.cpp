@@ -1,0 +1,283 @@
+// "导入开奖数据…": the dialog over a real data file, its buttons pressed; and a grid
+// exported as CSV and imported again.
+
+#include "core/draws/draw_import.h"
+#include "core/model/csv.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/shell/import_dialog.h"
+#include "gui/shell/main_window.h"
+#include "gui/tools/random_sets_window.h"
+#include "gui/tools/verification_window.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/toggle_button.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
+#include "support/stored_draws.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList table(DrawTable &draws)
+{
+    QStringList out;
+    for (const KaiJiangRecord &r : draws.RecentDraws(-1, DrawTable::DrawOrder::ByQiHao))
+        out << r.qiHao + u'=' + r.kaiJiangHao;
+    return out;
+}
+
+QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    return f.fileName();
+}
+
+// Picks the file through the dialog's own chooser.
+void choose(FrmImport &w, const QString &path)
+{
+    w.ChooseButton()->click();
+    auto *dialog = w.findChild<QFileDialog *>("ImportFileDialog");
+    QVERIFY(dialog && dialog->isVisible());
+    emit dialog->fileSelected(path);
+    dialog->close();
+}
+
+// The file as a spreadsheet reads it; an empty list when it is not UTF-8 with a BOM.
+QList<QStringList> readCsv(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes.mid(3));
+    if (!bytes.startsWith("\xEF\xBB\xBF") || utf8.hasError())
+        return {};
+    return Csv::Parse(text).records;
+}
+
+QStringList shownRow(const DataGrid *g, int r)
+{
+    QStringList out;
+    for (int c = 0; c < g->grid()->columns(); ++c)
+        if (!g->isColumnHidden(c) && g->columnWidth(c) > 0)
+            out << g->text(r, c);
+    return out;
+}
+
+}  // namespace
+
+class TestImportDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DataStore m_store;
+    // 261213059=12345, 261213058=00345, 261213057=99999
+    const QList<KaiJiangRecord> m_stored = StoredDraws({"12345", "00345", "99999"});
+
+private slots:
+    void initTestCase() { QVERIFY(m_store.Open(m_dir.path())); }
+
+    void init() { QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), m_stored)); }
+
+    void menuEntry()
+    {
+        FrmMain main(QStringLiteral("1.0.0"));
+        QSignalSpy spy(&main, &FrmMain::importRequested);
+        QAction *entry = nullptr;
+        for (QAction *a : main.menuBar()->actions().first()->menu()->actions())
+            if (a->text() == QStringLiteral("导入开奖数据…"))
+                entry = a;
+        QVERIFY(entry);
+        entry->trigger();
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // The preview counts and lists; "导入" adds the new rows and keeps the conflict.
+    void previewThenImport_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored059");
+        QTest::newRow("conflict kept") << false << "导入完成：新增 2 行，冲突的 1 行未改动。"
+                                       << "12345";
+        QTest::newRow("conflict replaced") << true << "导入完成：新增 2 行，替换 1 行。"
+                                           << "54321";
+    }
+
+    void previewThenImport()
+    {
+        QFETCH(bool, replace);
+        QFETCH(QString, message);
+        QFETCH(QString, stored059);
+        QTemporaryDir files;
+        const QString path = write(files, "draws.csv",
+                                   "\xEF\xBB\xBF期号,开奖号\r\n"
+                                   "261213059,54321\r\n"   // conflict
+                                   "261213058,00345\r\n"   // identical
+                                   "261213001,11111\r\n"   // new
+                                   "261213002,22222\r\n"   // new
+                                   "261213003,2222\r\n");  // bad
+        FrmImport w(m_store.draws());
+        w.show();
+        QVERIFY(!w.ImportButton()->isEnabled());
+        choose(w, path);
+        QCOMPARE(w.Summary()->text(), QStringLiteral("有效 4 行：新的 2 行，与库中相同 1 行，冲突 1 行；无效 1 行。"));
+        QCOMPARE(w.Conflicts()->rows(), 1);
+        QCOMPARE(w.Conflicts()->text(0, 0), QStringLiteral("261213059"));
+        QCOMPARE(w.Conflicts()->text(0, 1), QStringLiteral("12345"));
+        QCOMPARE(w.Conflicts()->text(0, 2), QStringLiteral("54321"));
+        QCOMPARE(w.BadRows()->rows(), 1);
+        QCOMPARE(w.BadRows()->text(0, 0), QStringLiteral("6"));
+        QCOMPARE(w.BadRows()->text(0, 2), QStringLiteral("开奖号不是五位数字"));
+        QVERIFY(w.ReplaceBox()->isEnabled() && !w.ReplaceBox()->isChecked());
+        QVERIFY(w.ImportButton()->isEnabled());
+        QCOMPARE(table(m_store.draws()).size(), 3);  // nothing stored before "导入"
+
+        if (replace)
+            w.ReplaceBox()->click();
+        QSignalSpy done(&w, &FrmImport::imported);
+        MsgBox::Capture capture;
+        w.ImportButton()->click();
+        QCOMPARE(capture.last().text, message);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(table(m_store.draws()), (QStringList{"261213059=" + stored059, "261213058=00345", "261213057=99999",
+                                                      "261213002=22222", "261213001=11111"}));
+    }
+
+    // A file that cannot be used says why, offers nothing to import, changes nothing.
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << DrawImport::NoValidRowMessage();
+        QTest::newRow("no valid row") << QByteArray("期号,开奖号\n261213001,123456\n")
+                                      << DrawImport::NoValidRowMessage();
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << DrawImport::NotTextMessage();
+        QTest::newRow("over the limit") << QByteArray(DrawImport::kMaxFileBytes + 10, '1')
+                                        << DrawImport::TooLargeMessage();
+    }
+
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir files;
+        FrmImport w(m_store.draws());
+        w.show();
+        // A good file first, then the bad one: the earlier preview is gone.
+        w.LoadFile(write(files, "good.txt", "261213001 11111\n"));
+        QVERIFY(w.ImportButton()->isEnabled());
+        MsgBox::Capture capture;
+        choose(w, write(files, "bad.csv", bytes));
+        QCOMPARE(capture.shown().size(), 1);
+        QCOMPARE(capture.last().text, message);
+        QCOMPARE(w.Summary()->text(), message);
+        QVERIFY(!w.ImportButton()->isEnabled());
+        QCOMPARE(w.Conflicts()->rows(), 0);
+        QCOMPARE(table(m_store.draws()).size(), 3);
+    }
+
+    void onlyKnownRows()
+    {
+        QTemporaryDir files;
+        FrmImport w(m_store.draws());
+        QVERIFY(w.LoadFile(write(files, "same.txt", "261213059 12345\n261213057 99999\n")));
+        QCOMPARE(w.Summary()->text(), QStringLiteral("有效 2 行：新的 0 行，与库中相同 2 行，冲突 0 行；无效 0 行。"));
+        QVERIFY(!w.ImportButton()->isEnabled());
+        QVERIFY(!w.ReplaceBox()->isEnabled());
+    }
+
+    // Each window's grid exports what it shows under its Chinese headers, and the
+    // file reads back the same.
+    void everyGridExports()
+    {
+        QTemporaryDir files;
+        MsgBox::Capture capture;
+        FrmMain main(QStringLiteral("1.0.0"));
+        main.SetDraws(m_stored);
+        FrmCheckHaoMa verify(m_store.draws());
+        verify.PeriodList()->setCurrentText(QStringLiteral("5000期"));
+        FrmRnd random({&m_store.randomSets(), [] { return QStringList{"12345", "00345"}; }});
+        random.GenerateButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(random.Grid()->rows() > 0, 20000);  // made in steps
+        FrmJiangHao analysis(m_store.draws());
+        struct Case {
+            QString name;
+            DataGrid *grid;
+            QStringList head;
+        };
+        QList<Case> cases{
+            {"main", main.JiangHaoGrid(), {"期号", "开奖号", "统计号", "组选", "组选/遗漏", ""}},
+            {"verify", verify.Grid(), {"序号", "期号", "开奖号", "统计号", "中/挂"}},
+            {"random",
+             random.Grid(),
+             {"序号", "万千", "万百", "万十", "万个", "千百", "千十", "千个", "百十", "百个", "十个", "号码"}},
+        };
+        for (int v = 0; v < DrawAnalysis::kViews; ++v) {
+            analysis.ViewButtons()->button(v)->click();
+            const QString csv = files.filePath(QStringLiteral("view%1.csv").arg(v));
+            QVERIFY(analysis.Grid()->ExportCsv(csv));
+            const QList<QStringList> back = readCsv(csv);
+            QCOMPARE(back.size(), analysis.Grid()->rows() + 1);
+            QCOMPARE(back.value(1), shownRow(analysis.Grid(), 0));
+            QVERIFY2(back.value(0).contains(QStringLiteral("序号")), qPrintable(back.value(0).join(u',')));
+        }
+        for (const Case &c : cases) {
+            QVERIFY2(c.grid->rows() > 0, qPrintable(c.name));
+            const QString csv = files.filePath(c.name + ".csv");
+            QVERIFY(c.grid->ExportCsv(csv));
+            const QList<QStringList> back = readCsv(csv);
+            QCOMPARE(back.value(0), c.head);
+            QCOMPARE(back.size(), c.grid->rows() + 1);
+            for (int r = 0; r < c.grid->rows(); ++r)
+                QCOMPARE(back.value(r + 1), shownRow(c.grid, r));
+        }
+    }
+
+    // 3000 draws shown in the verification window, exported from its grid and
+    // imported into an empty data file: the same 3000 rows.
+    void exportThenImportIsIdentity()
+    {
+        const QList<KaiJiangRecord> draws = StoredDraws(SpreadNumbers(3000, {"00000", "01234"}));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), draws));
+        QTemporaryDir files;
+        const QString csv = files.filePath("verify.csv");
+        {
+            MsgBox::Capture capture;  // the shortage notice of "5000期"
+            FrmCheckHaoMa verify(m_store.draws());
+            verify.PeriodList()->setCurrentText(QStringLiteral("5000期"));
+            QCOMPARE(verify.Grid()->rows(), 3000);
+            QVERIFY(verify.Grid()->ExportCsv(csv));
+        }
+        QTemporaryDir emptyDir;
+        DataStore empty;
+        QVERIFY(empty.Open(emptyDir.path()));
+        QCOMPARE(empty.draws().DrawCount(), 0);
+        FrmImport w(empty.draws());
+        QVERIFY(w.LoadFile(csv));
+        QCOMPARE(w.Summary()->text(),
+                 QStringLiteral("有效 3000 行：新的 3000 行，与库中相同 0 行，冲突 0 行；无效 0 行。"));
+        MsgBox::Capture capture;
+        w.ImportButton()->click();
+        QCOMPARE(capture.last().text, QStringLiteral("导入完成：新增 3000 行。"));
+        QCOMPARE(empty.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu), draws);
+    }
+};
+
+QTEST_MAIN(TestImportDialog)
+#include "test_import_dialog.moc"
