@@ -20,8 +20,6 @@
 
 namespace {
 
-QPointer<Frm5Xing> g_instance;
-
 GenerationWindow::Spec spec()
 {
     GenerationWindow::Spec s;
@@ -38,16 +36,6 @@ GenerationWindow::Spec spec()
 }
 
 }  // namespace
-
-Frm5Xing *Frm5Xing::Open(const GenerationEnv &env, QWidget *owner)
-{
-    return OpenOnce(g_instance, [&] { return new Frm5Xing(env, owner); }, OnClose::Keep);
-}
-
-Frm5Xing *Frm5Xing::Instance()
-{
-    return g_instance;
-}
 
 Frm5Xing::Frm5Xing(const GenerationEnv &env, QWidget *owner)
     : GenerationWindow(env, spec(), owner)

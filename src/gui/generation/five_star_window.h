@@ -16,10 +16,6 @@ class Frm5Xing : public GenerationWindow
     Q_OBJECT
 
 public:
-    // Creates the window on first use; afterwards shows and raises the same one.
-    static Frm5Xing *Open(const GenerationEnv &env, QWidget *owner = nullptr);
-    static Frm5Xing *Instance();
-
     Frm5Xing(const GenerationEnv &env, QWidget *owner = nullptr);
     ~Frm5Xing() override;
 

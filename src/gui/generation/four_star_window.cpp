@@ -18,8 +18,6 @@
 
 namespace {
 
-QPointer<Frm4Xing> g_instance;
-
 GenerationWindow::Spec spec()
 {
     GenerationWindow::Spec s;
@@ -37,16 +35,6 @@ GenerationWindow::Spec spec()
 }
 
 }  // namespace
-
-Frm4Xing *Frm4Xing::Open(const GenerationEnv &env, QWidget *owner)
-{
-    return OpenOnce(g_instance, [&] { return new Frm4Xing(env, owner); }, OnClose::Keep);
-}
-
-Frm4Xing *Frm4Xing::Instance()
-{
-    return g_instance;
-}
 
 Frm4Xing::Frm4Xing(const GenerationEnv &env, QWidget *owner)
     : GenerationWindow(env, spec(), owner)

@@ -12,10 +12,6 @@ class Frm4Xing : public GenerationWindow
     Q_OBJECT
 
 public:
-    // Creates the window on first use; afterwards shows and raises the same one.
-    static Frm4Xing *Open(const GenerationEnv &env, QWidget *owner = nullptr);
-    static Frm4Xing *Instance();
-
     Frm4Xing(const GenerationEnv &env, QWidget *owner = nullptr);
     ~Frm4Xing() override;
 

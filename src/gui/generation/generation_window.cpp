@@ -6,6 +6,7 @@
 #include "core/model/base_set_text.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/count_label.h"
+#include "gui/widgets/dialog_host.h"
 #include "gui/widgets/mark_pictures.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/winning_check_registry.h"
@@ -15,7 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,7 +71,8 @@ GenerationWindow::GenerationWindow(const GenerationEnv &env, const Spec &spec, Q
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.title);
-    WinningCheckRegistry::Register(this, [this] { CheckZhongJiang(); });
+    if (env.registry)
+        env.registry->Register(this, [this] { CheckZhongJiang(); });
 }
 
 GenerationWindow::~GenerationWindow() = default;
@@ -815,19 +817,15 @@ void GenerationWindow::closeEvent(QCloseEvent *event)
 
 void GenerationWindow::askScheme(bool saving)
 {
-    QFileDialog dialog(this, saving ? QStringLiteral("保存条件方案") : QStringLiteral("载入条件方案"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("条件方案 (*.json)"));
-    dialog.setDefaultSuffix(QStringLiteral("json"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path = DialogHost::ChooseFile(
+        this, {saving ? QStringLiteral("保存条件方案") : QStringLiteral("载入条件方案"), saving,
+               QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")});
+    if (!path)
         return;
-    const QString path = dialog.selectedFiles().first();
     if (saving)
-        SaveScheme(path);
+        SaveScheme(*path);
     else
-        LoadScheme(path);
+        LoadScheme(*path);
 }
 
 bool GenerationWindow::SaveScheme(const QString &path)

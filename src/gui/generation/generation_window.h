@@ -40,6 +40,7 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
+class WinningCheckRegistry;
 
 // What a generation window needs of the program around it.
 struct GenerationEnv
@@ -51,6 +52,7 @@ struct GenerationEnv
     FiveDigitLookup *lookup = nullptr;   // 五星号 already at hand (tests, benchmarks)
     std::function<QDateTime()> now;      // the program's clock
     ConditionRecords *records = nullptr; // the program's records; a window without them keeps its own
+    WinningCheckRegistry *registry = nullptr;  // where the window's winning check is run from
 };
 
 class GenerationWindow : public QWidget

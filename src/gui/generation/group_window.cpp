@@ -19,8 +19,6 @@
 
 namespace {
 
-QPointer<FrmZhuXuan> g_instance;
-
 // The 和值 toggles 1..26 in three lines, each line's first value.
 constexpr std::array<int, 3> kSumLines{1, 10, 19};
 
@@ -47,16 +45,6 @@ GenerationWindow::Spec spec()
 }
 
 }  // namespace
-
-FrmZhuXuan *FrmZhuXuan::Open(const GenerationEnv &env, QWidget *owner)
-{
-    return OpenOnce(g_instance, [&] { return new FrmZhuXuan(env, owner); }, OnClose::Keep);
-}
-
-FrmZhuXuan *FrmZhuXuan::Instance()
-{
-    return g_instance;
-}
 
 FrmZhuXuan::FrmZhuXuan(const GenerationEnv &env, QWidget *owner)
     : GenerationWindow(env, spec(), owner)

@@ -12,10 +12,6 @@ class FrmZhuXuan : public GenerationWindow
     Q_OBJECT
 
 public:
-    // Creates the window on first use; afterwards shows and raises the same one.
-    static FrmZhuXuan *Open(const GenerationEnv &env, QWidget *owner = nullptr);
-    static FrmZhuXuan *Instance();
-
     FrmZhuXuan(const GenerationEnv &env, QWidget *owner = nullptr);
     ~FrmZhuXuan() override;
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-QPointer<Frm3Xing> g_instance;
-
 GenerationWindow::Spec spec()
 {
     GenerationWindow::Spec s;
@@ -33,16 +31,6 @@ GenerationWindow::Spec spec()
 }
 
 }  // namespace
-
-Frm3Xing *Frm3Xing::Open(const GenerationEnv &env, QWidget *owner)
-{
-    return OpenOnce(g_instance, [&] { return new Frm3Xing(env, owner); }, OnClose::Keep);
-}
-
-Frm3Xing *Frm3Xing::Instance()
-{
-    return g_instance;
-}
 
 Frm3Xing::Frm3Xing(const GenerationEnv &env, QWidget *owner)
     : GenerationWindow(env, spec(), owner)

@@ -12,10 +12,6 @@ class Frm3Xing : public GenerationWindow
     Q_OBJECT
 
 public:
-    // Creates the window on first use; afterwards shows and raises the same one.
-    static Frm3Xing *Open(const GenerationEnv &env, QWidget *owner = nullptr);
-    static Frm3Xing *Instance();
-
     Frm3Xing(const GenerationEnv &env, QWidget *owner = nullptr);
     ~Frm3Xing() override;
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-QPointer<Frm2Xing> g_instance;
-
 GenerationWindow::Spec spec()
 {
     GenerationWindow::Spec s;
@@ -31,16 +29,6 @@ GenerationWindow::Spec spec()
 constexpr int kSumsFirstLine = 11;
 
 }  // namespace
-
-Frm2Xing *Frm2Xing::Open(const GenerationEnv &env, QWidget *owner)
-{
-    return OpenOnce(g_instance, [&] { return new Frm2Xing(env, owner); }, OnClose::Keep);
-}
-
-Frm2Xing *Frm2Xing::Instance()
-{
-    return g_instance;
-}
 
 Frm2Xing::Frm2Xing(const GenerationEnv &env, QWidget *owner)
     : GenerationWindow(env, spec(), owner)

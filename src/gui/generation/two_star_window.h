@@ -11,9 +11,6 @@ class Frm2Xing : public GenerationWindow
     Q_OBJECT
 
 public:
-    static Frm2Xing *Open(const GenerationEnv &env, QWidget *owner = nullptr);
-    static Frm2Xing *Instance();
-
     Frm2Xing(const GenerationEnv &env, QWidget *owner = nullptr);
     ~Frm2Xing() override;
 

@@ -3,6 +3,7 @@
 
 #include "core/generation/kit/slot_rules.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/dialog_host.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
 #include "gui/widgets/screen_fit.h"
@@ -73,7 +74,7 @@ inline bool ExecModal(std::unique_ptr<QDialog> dialog)
         return false;
     dialog->setModal(true);
     ScreenFit::Fit(dialog.get());
-    return dialog->exec() == QDialog::Accepted;
+    return DialogHost::Exec(dialog.get());
 }
 
 }  // namespace PickerWidgets
