@@ -78,7 +78,7 @@ private slots:
         FrmMain *w = app.MainWindow();
         int checks = 0;
         QWidget checked;
-        WinningCheckRegistry::Register(&checked, [&] { ++checks; });
+        app.WinningChecks().Register(&checked, [&] { ++checks; });
         w->LotteryList()->setCurrentIndex(1);
         QTRY_VERIFY(!app.Feeds().IsBusy() && w->NewestQiHao().size() == 4);
         QCOMPARE(w->JiangHaoGrid()->rows(), 100);

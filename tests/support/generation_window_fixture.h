@@ -9,6 +9,7 @@
 #include "support/widget_helpers.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/toggle_button.h"
+#include "gui/widgets/winning_check_registry.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -40,10 +41,11 @@ struct GenerationWindowFixture
     DataStore m_store;
     DrawListModel m_draws;
     ConditionRecords m_records;
+    WinningCheckRegistry m_registry;
     std::unique_ptr<W> m_w;
 
     static QDateTime Now() { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)); }
-    GenerationEnv env() { return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), nullptr, [] { return Now(); }, &m_records}; }
+    GenerationEnv env() { return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), nullptr, [] { return Now(); }, &m_records, &m_registry}; }
 
     QLineEdit *field(const char *name) const { return m_w->template findChild<QLineEdit *>(QString::fromLatin1(name)); }
     QPushButton *in(int slot, const QString &caption) const { return ButtonIn(m_w->group(slot), caption); }

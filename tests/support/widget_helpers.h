@@ -1,13 +1,12 @@
 #pragma once
 // Shared helpers of the window tests: finding controls by caption and
-// answering the modal dialogs a click opens.
+// answering the pickers a click opens.
 
-#include <QApplication>
+#include "gui/widgets/dialog_host.h"
+
+#include <QAbstractButton>
 #include <QDialog>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -37,55 +36,14 @@ std::unique_ptr<T> ShownAs(std::unique_ptr<QDialog> dialog)
     return out;
 }
 
-// Calls answer(dialog) with the next modal dialog once it is shown, as the
-// user would act on it; gives up after a minute (a first file dialog can be slow on a loaded machine).
-inline void AnswerModalSoon(const std::function<void(QWidget *)> &answer)
+// Clicks the button with the picker it opens answered by `answer`, as the user
+// would act on it; without an answer the picker is cancelled.
+inline void ClickAnswering(QAbstractButton *button, const std::function<void(QDialog *)> &answer = {})
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            answer(w);
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-    QTimer::singleShot(60000, timer, &QObject::deleteLater);
-}
-
-// Closes whatever modal dialog a picker shows, as the user's cancel would.
-inline void CancelModalSoon()
-{
-    AnswerModalSoon([](QWidget *w) { w->close(); });
-}
-
-// Answers the next file dialog with this path, repeated until it closes.
-inline void ChooseFileSoon(const QString &path)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, answered] {
-        QWidget *w = QApplication::activeModalWidget();
-        auto *d = qobject_cast<QFileDialog *>(w);
-        if (!d) {
-            if (w)
-                w->close();
-            if (w || *answered) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        *answered = true;
-        // The dialog may open on a folder another run remembered and removed since.
-        d->setDirectory(QFileInfo(path).absolutePath());
-        d->selectFile(QFileInfo(path).fileName());
-        QMetaObject::invokeMethod(d, "accept");
-    });
-    timer->start();
-    QTimer::singleShot(60000, timer, &QObject::deleteLater);
+    DialogHost::Capture dialogs;
+    if (answer)
+        dialogs.answerNext(answer);
+    button->click();
 }
 
 }  // namespace TestSupport

@@ -18,8 +18,6 @@
 
 namespace {
 
-QPointer<Frm4Xing> g_instance;
-
 GenerationWindow::Spec spec()
 {
     GenerationWindow::Spec s;
@@ -33,23 +31,14 @@ GenerationWindow::Spec spec()
     s.focusFrames = false;
     s.menuSeparator = true;
     s.complement = FourStar::Complement;
+    s.keepUnreadJiangHao = true;
     return s;
 }
 
 }  // namespace
 
-Frm4Xing *Frm4Xing::Open(const GenerationEnv &env, QWidget *owner)
-{
-    return OpenOnce(g_instance, [&] { return new Frm4Xing(env, owner); }, OnClose::Keep);
-}
-
-Frm4Xing *Frm4Xing::Instance()
-{
-    return g_instance;
-}
-
 Frm4Xing::Frm4Xing(const GenerationEnv &env, QWidget *owner)
-    : GenerationWindow(env, spec(), owner)
+    : BoundWindow(env, spec(), owner)
 {
     build();
     UpdateJiangHao();
@@ -61,65 +50,52 @@ void Frm4Xing::build()
 {
     using namespace FourStar;
     const auto [root, left, middle, right] = starColumns();
-    TiaoJian4Xing &r = record();
 
     // -- left column --------------------------------------------------------
-    left->addWidget(baseSetGroup(JiBenDaDi, QStringLiteral("FlatEdit3"), true, &m_c.baseSet));
+    left->addWidget(baseSetGroup(JiBenDaDi, QStringLiteral("FlatEdit3"), true));
     // Only an empty or well-formed base set recounts.
-    connect(m_c.baseSet, &BaseSetField::textChanged, this, [this] {
-        const QString text = m_c.baseSet->edit()->ruleText();
+    connect(baseSetField(), &BaseSetField::textChanged, this, [this] {
+        const QString text = baseSetField()->edit()->ruleText();
         if (text.isEmpty() || ModFunction::IsWellFormedDaDi(text, 4))
             refresh();
     });
-    left->addWidget(killPositionGroup(ShaDingWei,
-                                      {QStringLiteral("千位；"), QStringLiteral("百位；"), QStringLiteral("十位；"),
-                                       QStringLiteral("个位；")},
-                                      m_c.killRows));
-    left->addWidget(bankerGroup(DanMa, 4, m_c.banker));
-    left->addWidget(bankerGroupsGroup(DanZu, QStringLiteral("FlatEdit13"), QStringLiteral("胆组："), m_c.groups));
+    left->addWidget(killPositionGroup(ShaDingWei, {QStringLiteral("千位；"), QStringLiteral("百位；"),
+                                                   QStringLiteral("十位；"), QStringLiteral("个位；")}));
+    left->addWidget(bankerGroup(DanMa, 4));
+    left->addWidget(bankerGroupsGroup(DanZu, QStringLiteral("FlatEdit13"), QStringLiteral("胆组：")));
     // A hit value of 胆组 changes no slot's force here, so ticking one recounts nothing
     // and leaves the last check's result and marks in view.
-    disconnect(m_c.groups.hits, &ToggleRow::toggled, this, &Frm4Xing::refresh);
-    left->addWidget(toggleGroup(ShaKuaDu, QStringLiteral("杀跨度"), digitCaptions(0, 9), QStringLiteral("跨度："), &m_c.spans));
-    left->addWidget(pairGroup(ShaErMaZuHe, &m_c.pairs));
+    disconnect(m_bankerGroupHits, &ToggleRow::toggled, this, &Frm4Xing::refresh);
+    left->addWidget(toggleGroup(ShaKuaDu, QStringLiteral("杀跨度"), {digitCaptions(0, 9)}, QStringLiteral("跨度："),
+                                &Conditions::spans));
+    left->addWidget(pairGroup(ShaErMaZuHe));
     left->addStretch(1);
 
     // -- middle column ------------------------------------------------------
-    addPickedSlots(middle, m_c, r,
+    addPickedSlots(middle, record(),
                    {QStringLiteral("FlatEdit1"), QStringLiteral("FlatEdit2"), QStringLiteral("FlatEdit4"),
                     QStringLiteral("FlatEdit5"), QStringLiteral("FlatEdit6"), QStringLiteral("FlatEdit7")},
-                   [this](int slot) { openPicker(slot); });
+                   [this](int slot) { return FourStarPickers::Pick(slot, {m_env.storedDraws, m_env.lookups, &record()}, this); });
     addSignatureSlots(
-        middle, m_c, QStringLiteral("FlatEdit10"), QStringLiteral("FlatEdit11"), false,
-        [this](bool difference) { openSignaturePicker(difference); },
+        middle, QStringLiteral("FlatEdit10"), QStringLiteral("FlatEdit11"), false,
+        [this](bool difference) {
+            FourStarPickers::Open(difference ? FourStarPickers::Kind::RiMaCha : FourStarPickers::Kind::RiMaHe,
+                                  {m_env.storedDraws, m_env.lookups, &record()}, this);
+            showRecentCount(record(), difference);
+        },
         [this](bool difference) {
             record().LookKind = difference ? 2 : 1;
             FourStarPickers::Open(FourStarPickers::Kind::LookRiMa, {m_env.storedDraws, m_env.lookups, &record()}, this);
         },
-        [this](bool difference) { clearSignatures(difference); });
-    const RecentNumbers recent = recentNumbersGroup(
-        ShaKaiChuHao, QStringLiteral("FlatEdit9"), {QStringLiteral("加载"), QStringLiteral("排序"), QStringLiteral("清空")},
-        QStringLiteral("FlatEdit8"), 1000);
-    m_c.recent = recent.field;
-    m_recentPeriods = recent.periods;
-    connect(m_c.recent->button(QStringLiteral("加载")), &QPushButton::clicked, this, &Frm4Xing::loadRecentNumbers);
-    connect(m_c.recent->button(QStringLiteral("排序")), &QPushButton::clicked, this,
-            [this] { m_c.recent->setText(SortedNumbers(m_c.recent->edit()->ruleText())); });
-    m_positions = new PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11110), m_c.recent);
-    m_positions->setObjectName(QStringLiteral("WeiShu"));
-    // Positions do not recount; exactly four of them name the draw's digits.
-    connect(m_positions, &ToggleRow::toggled, this, [this] {
-        if (positions().count() == 4)
-            UpdateJiangHao();
-    });
-    static_cast<QVBoxLayout *>(m_c.recent->layout())->addWidget(m_positions);
-    middle->addWidget(recent.widget);
+        [this](bool difference) { clearRecentList(record(), difference); });
+    middle->addWidget(recentNumbersGroup(ShaKaiChuHao, QStringLiteral("FlatEdit9"), QStringLiteral("FlatEdit8"), 1000,
+                                         true, SlotRules::Positions(0b11110)));
     middle->addWidget(toleranceRowWidget());
     middle->addStretch(1);
 
     // -- right column -------------------------------------------------------
-    right->addWidget(toggleGroup(ShaZhiLuoMa, QStringLiteral("杀同位直落码"), digitCaptions(1, 4, QStringLiteral("码")),
-                                 {}, &m_c.directFall));
+    right->addWidget(toggleGroup(ShaZhiLuoMa, QStringLiteral("杀同位直落码"), {digitCaptions(1, 4, QStringLiteral("码"))},
+                                 {}, &Conditions::directFall, 1));
     buildOutputColumn(right, 360);
     // Every change of the output hides the last check's result and marks.
     connect(outputField(), &BaseSetField::textChanged, this, [this] {
@@ -129,26 +105,12 @@ void Frm4Xing::build()
     buildBottomRow(root, QStringLiteral("注：杀直落码及兑奖号，以杀最近开出号所选位置为准。"));
 }
 
-SlotRules::Positions Frm4Xing::positions() const
-{
-    return m_positions->Positions();
-}
-
-FourStar::Conditions Frm4Xing::CurrentConditions() const
-{
-    FourStar::Conditions c;
-    readStar(m_c, c);
-    c.TakeLists(records().four);
-    return c;
-}
-
 void Frm4Xing::RefreshRongCuo()
 {
     // The output's change handling first, as after an edit of the output; then the time
     // of the last check goes as well.
     m_zhuoHaoHaoMa = outputField()->text();
-    hideCheckResult();
-    showToleranceFor(static_cast<int>(FourStar::InForce(CurrentConditions()).count()));
+    BoundWindow::RefreshRongCuo();
 }
 
 void Frm4Xing::StartZhuoHao()
@@ -166,21 +128,6 @@ void Frm4Xing::IsShowLabel16(bool show)
     resultLabel()->setVisible(show);
 }
 
-void Frm4Xing::UpdateJiangHao()
-{
-    if (!m_env.draws)
-        return;
-    const QList<DrawRow> &draws = m_env.draws->Draws();
-    const SlotRules::Positions p = positions();
-    // A draw that cannot be read leaves the value as it was.
-    if (!draws.isEmpty())
-        if (const QString n = SlotRules::TongJiHao(draws[0].kaiJiangHao, p); !n.isEmpty())
-            m_newJiangHao = n;
-    if (draws.size() > 1)
-        if (const QString n = SlotRules::TongJiHao(draws[1].kaiJiangHao, p); !n.isEmpty())
-            m_firstJiangHao = n;
-}
-
 void Frm4Xing::MarkTiaoJian()
 {
     showMarks(FourStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao));
@@ -192,72 +139,38 @@ void Frm4Xing::renewLists()
     showListsRenewing(true, true, m_pauseMs);
 }
 
-void Frm4Xing::openPicker(int slot)
+std::optional<QString> Frm4Xing::recentNumbersText(const QStringList &numbers) const
 {
-    using Kind = FourStarPickers::Kind;
-    Kind kind;
-    switch (slot) {
-    case FourStar::ShaHeZhi: kind = Kind::HeZhi; break;
-    case FourStar::Sha012Lu: kind = Kind::Lu012; break;
-    case FourStar::ShaDaXiao: kind = Kind::DaXiao; break;
-    case FourStar::ShaJiOu: kind = Kind::JiOu; break;
-    case FourStar::ShaBianZhong: kind = Kind::BianZhong; break;
-    case FourStar::ShaXingTai: kind = Kind::XingTai; break;
-    default: return;
-    }
-    FourStarPickers::Open(kind, {m_env.storedDraws, m_env.lookups, &record()}, this);
+    return FourStar::RecentNumbersText(numbers, positions());
 }
 
-void Frm4Xing::openSignaturePicker(bool difference)
+int Frm4Xing::inForceCount(const FourStar::Conditions &c) const
 {
-    FourStarPickers::Open(difference ? FourStarPickers::Kind::RiMaCha : FourStarPickers::Kind::RiMaHe,
-                          {m_env.storedDraws, m_env.lookups, &record()}, this);
-    showRecentCount(m_c, record(), difference);
+    return static_cast<int>(FourStar::InForce(c).count());
 }
 
-void Frm4Xing::clearSignatures(bool difference)
+FourStar::Conditions Frm4Xing::fromScheme(SchemeReader &reader) const
 {
-    clearRecentList(m_c, record(), difference);
+    return FourStar::FromScheme(reader);
 }
 
-void Frm4Xing::loadRecentNumbers()
+QJsonObject Frm4Xing::toScheme(const FourStar::Conditions &c) const
 {
-    // An unreadable data file leaves the field as the user had it.
-    if (!m_env.storedDraws || !m_env.storedDraws->IsOpen())
-        return;
-    QPushButton *load = m_c.recent->button(QStringLiteral("加载"));
-    load->setEnabled(false);
-    QStringList numbers;
-    for (const KaiJiangRecord &r : m_env.storedDraws->RecentDraws(m_recentPeriods->text(), DrawTable::DrawOrder::ByQiHao))
-        numbers << r.kaiJiangHao;
-    load->setEnabled(true);
-    m_c.recent->setText(FourStar::RecentNumbersText(numbers, positions()));
+    return FourStar::ToScheme(c);
 }
 
-void Frm4Xing::clearAllConditions()
+void Frm4Xing::clearAll(FourStar::Conditions &c)
 {
-    FourStar::Conditions c = CurrentConditions();
     FourStar::ClearAll(c, record());
-    applyStar(m_c, c);
-    RefreshRongCuo();
 }
 
-QJsonObject Frm4Xing::schemeObject() const
+void Frm4Xing::takeRecord(FourStar::Conditions &c) const
 {
-    return FourStar::ToScheme(CurrentConditions());
+    c.TakeLists(records().four);
 }
 
-QString Frm4Xing::applyScheme(const QJsonObject &scheme)
+void Frm4Xing::takeScheme(const FourStar::Conditions &c, const QJsonObject &)
 {
-    SchemeReader reader(scheme);
-    const FourStar::Conditions c = FourStar::FromScheme(reader);
-    if (!reader.Error().isEmpty())
-        return reader.Error();
     takePicked(record(), c);
     takeRecentLists(record(), c);
-    applyStar(m_c, c);
-    for (int i = 0; i < 10; ++i)
-        toleranceRow()->setChecked(i, c.toleranceTicked.test(static_cast<std::size_t>(i)));
-    RefreshRongCuo();
-    return {};
 }

@@ -1,21 +1,19 @@
 #include "gui/generation/generation_window.h"
 
-#include "io/store/draw_table.h"
 #include "core/draws/draw_list_model.h"
 #include "core/generation/kit/winning_check.h"
-#include "core/model/base_set_text.h"
 #include "gui/widgets/base_set_field.h"
-#include "gui/widgets/count_label.h"
+#include "gui/widgets/dialog_host.h"
+#include "gui/widgets/layout_helpers.h"
 #include "gui/widgets/mark_pictures.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/position_row.h"
 #include "gui/widgets/winning_check_registry.h"
-#include "io/store/data_store.h"
-#include "gui/widgets/caption_width.h"
-#include "gui/widgets/screen_fit.h"
+#include "io/store/draw_table.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,30 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QMargins kGroupMargins(6, 2, 6, 4);
-constexpr int kColumnSpacing = 4;
-
-void keepPlaceWhenHidden(QWidget *w)
-{
-    QSizePolicy p = w->sizePolicy();
-    p.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(p);
-}
-
-// Puts a base-set field's text box inside a focus frame, where the box was.
-FocusFrame *frameField(BaseSetField *field)
-{
-    auto *fl = static_cast<QVBoxLayout *>(field->layout());
-    fl->removeWidget(field->edit());
-    auto *frame = new FocusFrame(field->edit(), field);
-    fl->insertWidget(0, frame, 1);
-    return frame;
-}
-
-}  // namespace
-
 // ---- GenerationWindow --------------------------------------------------------
 
 GenerationWindow::GenerationWindow(const GenerationEnv &env, const Spec &spec, QWidget *owner)
@@ -70,7 +44,8 @@ GenerationWindow::GenerationWindow(const GenerationEnv &env, const Spec &spec, Q
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.title);
-    WinningCheckRegistry::Register(this, [this] { CheckZhongJiang(); });
+    if (env.registry)
+        env.registry->Register(this, [this] { CheckZhongJiang(); });
 }
 
 GenerationWindow::~GenerationWindow() = default;
@@ -95,457 +70,6 @@ QDate GenerationWindow::today() const
     return now().date();
 }
 
-QStringList GenerationWindow::digitCaptions(int from, int to, const QString &suffix)
-{
-    QStringList out;
-    for (int d = from; d <= to; ++d)
-        out << QString::number(d) + suffix;
-    return out;
-}
-
-void GenerationWindow::clearRow(ToggleRow *row)
-{
-    for (int i = 0; i < row->size(); ++i)
-        row->setChecked(i, false);
-}
-
-QWidget *GenerationWindow::hbox(QWidget *parent, std::initializer_list<QWidget *> widgets, bool stretch)
-{
-    auto *w = new QWidget(parent);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(4);
-    for (QWidget *x : widgets)
-        l->addWidget(x);
-    if (stretch)
-        l->addStretch(1);
-    return w;
-}
-
-QGroupBox *GenerationWindow::groupBox(const QString &caption)
-{
-    auto *g = new QGroupBox(caption, this);
-    g->setProperty("caption", caption);
-    return g;
-}
-
-QLineEdit *GenerationWindow::lineEdit(const QString &name)
-{
-    auto *e = new QLineEdit(this);
-    e->setObjectName(name);
-    return e;
-}
-
-QPushButton *GenerationWindow::button(const QString &caption, const QString &name)
-{
-    auto *b = new QPushButton(caption, this);
-    b->setAutoDefault(false);
-    if (!name.isEmpty())
-        b->setObjectName(name);
-    NarrowToCaption(b);
-    return b;
-}
-
-QWidget *GenerationWindow::withMark(QGroupBox *box, int slot)
-{
-    m_groups[static_cast<std::size_t>(slot)] = box;
-    // Sixteen groups stand in three columns: narrow margins keep the window within
-    // a 1366 x 768 screen at the usual text size.
-    if (QLayout *l = box->layout())
-        l->setContentsMargins(kGroupMargins);
-    auto *mark = new QLabel(this);
-    mark->setObjectName(QStringLiteral("Image%1").arg(slot));
-    mark->setFixedSize(MarkPictures::kSize, MarkPictures::kSize);
-    keepPlaceWhenHidden(mark);
-    mark->hide();
-    m_marks[static_cast<std::size_t>(slot)] = mark;
-    auto *w = new QWidget(this);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    // Before the caption, so that a mark reads with its own group.
-    l->addWidget(mark, 0, Qt::AlignTop);
-    l->addWidget(box, 1);
-    return w;
-}
-
-BaseSetField *GenerationWindow::baseSetField(const QStringList &actions, const QString &name, int height,
-                                             QWidget *parent)
-{
-    auto *f = new BaseSetField(actions, parent);
-    f->edit()->setObjectName(name);
-    f->setCountWidth(m_spec.width);
-    if (height > 0)
-        f->edit()->setFixedHeight(height);
-    if (m_spec.focusFrames)
-        m_frames << frameField(f);
-    return f;
-}
-
-void GenerationWindow::refresh()
-{
-    if (!m_quiet)
-        RefreshRongCuo();
-}
-
-void GenerationWindow::quietly(const std::function<void()> &set)
-{
-    const bool was = m_quiet;
-    m_quiet = true;
-    set();
-    m_quiet = was;
-    refresh();
-}
-
-void GenerationWindow::watch(QLineEdit *field)
-{
-    connect(field, &QLineEdit::textChanged, this, &GenerationWindow::refresh);
-}
-
-void GenerationWindow::watch(ToggleRow *row)
-{
-    connect(row, &ToggleRow::toggled, this, &GenerationWindow::refresh);
-}
-
-void GenerationWindow::watch(QAbstractButton *toggle)
-{
-    connect(toggle, &QAbstractButton::toggled, this, &GenerationWindow::refresh);
-}
-
-QWidget *GenerationWindow::baseSetGroup(int slot, const QString &name, bool tidy, BaseSetField **field)
-{
-    auto *g = groupBox(QStringLiteral("基本大底"));
-    auto *l = new QVBoxLayout(g);
-    BaseSetField *f = baseSetField({QStringLiteral("粘贴"), QStringLiteral("反集"), QStringLiteral("清空")}, name, 70, g);
-    f->setTidyOnChange(tidy);
-    l->addWidget(f);
-    connectComplement(f->button(QStringLiteral("反集")), f, false);
-    *field = f;
-    return withMark(g, slot);
-}
-
-void GenerationWindow::connectComplement(QPushButton *button, BaseSetField *field, bool clearFirst)
-{
-    const auto apply = [field, clearFirst](const std::function<QString(const QString &)> &make) {
-        const QString text = field->edit()->ruleText();
-        if (clearFirst) {
-            // Emptied and repainted first, so the old list does not linger while the new one is made.
-            field->clear();
-            field->edit()->repaint();
-        }
-        field->setText(make(text));
-    };
-    if (m_spec.complementMenu.empty()) {
-        const int width = m_spec.width;
-        auto make = m_spec.complement ? m_spec.complement
-                                      : std::function<QString(const QString &)>([width](const QString &text) {
-                                            return ModFunction::FanJi(text, width);
-                                        });
-        connect(button, &QPushButton::clicked, this, [apply, make] { apply(make); });
-        return;
-    }
-    auto *menu = new QMenu(button);
-    for (const Spec::MenuItem &item : m_spec.complementMenu) {
-        const auto make = item.make;
-        connect(menu->addAction(item.caption), &QAction::triggered, this, [apply, make] { apply(make); });
-    }
-    // A pop-up, not a nested loop: the window keeps handling events while it is open.
-    connect(button, &QPushButton::clicked, menu,
-            [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
-}
-
-QWidget *GenerationWindow::killPositionGroup(int slot, const QStringList &rowLabels, std::vector<ToggleRow *> &rows)
-{
-    auto *g = groupBox(QStringLiteral("杀定位"));
-    auto *l = new QVBoxLayout(g);
-    l->setSpacing(2);
-    for (int p = 0; p < rowLabels.size(); ++p) {
-        auto *row = new ToggleRow(digitCaptions(0, 9), false, rowLabels[p], g);
-        row->setObjectName(QStringLiteral("DingWei%1").arg(p));
-        rows.push_back(row);
-        watch(row);
-        auto *clear = button(QStringLiteral("清"));
-        connect(clear, &QPushButton::clicked, this, [this, row] { quietly([row] { clearRow(row); }); });
-        l->addWidget(hbox(g, {row, clear}));
-    }
-    return withMark(g, slot);
-}
-
-QWidget *GenerationWindow::bankerGroup(int slot, int highestHit, BankerControls &out)
-{
-    auto *g = groupBox(QStringLiteral("胆码"));
-    auto *l = new QVBoxLayout(g);
-    l->setSpacing(2);
-    out.digits = new ToggleRow(digitCaptions(0, 9), false, QStringLiteral("胆码："), g);
-    out.hits = new ToggleRow(digitCaptions(0, highestHit), false, QStringLiteral("中出："), g);
-    out.weighted = new ToggleButton(QStringLiteral("胆码计重"), g);
-    watch(out.digits);
-    watch(out.hits);
-    watch(out.weighted);
-    auto *clear = button(QStringLiteral("清"));
-    const BankerControls c = out;
-    connect(clear, &QPushButton::clicked, this, [this, c] {
-        quietly([c] {
-            clearRow(c.digits);
-            clearRow(c.hits);
-            c.weighted->setChecked(false);
-        });
-    });
-    l->addWidget(hbox(g, {out.digits, clear}));
-    l->addWidget(hbox(g, {out.hits, out.weighted}));
-    return withMark(g, slot);
-}
-
-QWidget *GenerationWindow::bankerGroupsGroup(int slot, const QString &name, const QString &label,
-                                             BankerGroupControls &out, const QString &hitSuffix)
-{
-    auto *g = groupBox(QStringLiteral("胆组"));
-    auto *l = new QVBoxLayout(g);
-    l->setSpacing(2);
-    QLineEdit *field = lineEdit(name);
-    out.field = field;
-    watch(field);
-    l->addWidget(hbox(g, {new QLabel(label, g), field}));
-    auto *quick = new QWidget(g);
-    auto *ql = new QHBoxLayout(quick);
-    ql->setContentsMargins(0, 0, 0, 0);
-    ql->setSpacing(3);
-    for (const auto &b : SlotRules::kBankerGroupButtons) {
-        const QString group = QString::fromUtf16(b.group);
-        auto *pb = button(QString::fromUtf16(b.caption));
-        connect(pb, &QPushButton::clicked, this, [field, group] {
-            field->setText(SlotRules::AddBankerGroup(field->text(), group));
-            field->setCursorPosition(static_cast<int>(field->text().size()));
-            field->setFocus(Qt::OtherFocusReason);
-        });
-        ql->addWidget(pb);
-    }
-    out.hits = new ToggleRow(digitCaptions(0, 8, hitSuffix), false, QStringLiteral("中出："), g);
-    ToggleRow *hits = out.hits;
-    auto *clear = button(QStringLiteral("清"));
-    connect(clear, &QPushButton::clicked, this, [this, field, hits] {
-        quietly([field, hits] {
-            clearRow(hits);
-            field->clear();
-        });
-    });
-    ql->addWidget(clear);
-    ql->addStretch(1);
-    l->addWidget(quick);
-    watch(out.hits);
-    l->addWidget(out.hits);
-    return withMark(g, slot);
-}
-
-QWidget *GenerationWindow::toggleGroup(int slot, const QString &caption, const QStringList &captions,
-                                       const QString &label, ToggleRow **row, const QString &clear,
-                                       const QList<ToggleRow **> &moreRows, const QList<QStringList> &moreCaptions)
-{
-    auto *g = groupBox(caption);
-    auto *l = new QVBoxLayout(g);
-    l->setSpacing(2);
-    *row = new ToggleRow(captions, false, label, g);
-    watch(*row);
-    QList<ToggleRow *> rows{*row};
-    for (qsizetype i = 0; i < moreRows.size() && i < moreCaptions.size(); ++i) {
-        // Continuation rows line up under the first row's toggles.
-        auto *more = new ToggleRow(moreCaptions[i], false, label.isEmpty() ? QString() : QStringLiteral("　"), g);
-        auto *firstLabel = (*row)->findChild<QLabel *>();
-        if (auto *moreLabel = more->findChild<QLabel *>(); firstLabel && moreLabel)
-            moreLabel->setFixedWidth(firstLabel->sizeHint().width());
-        watch(more);
-        *moreRows[i] = more;
-        rows << more;
-    }
-    if (clear.isEmpty()) {
-        for (ToggleRow *r : rows)
-            l->addWidget(r);
-    } else {
-        auto *clearButton = button(clear);
-        connect(clearButton, &QPushButton::clicked, this, [this, rows] {
-            quietly([rows] {
-                for (ToggleRow *r : rows)
-                    clearRow(r);
-            });
-        });
-        l->addWidget(hbox(g, {*row, clearButton}, true));
-        for (qsizetype i = 1; i < rows.size(); ++i)
-            l->addWidget(hbox(g, {rows[i]}, true));
-    }
-    return withMark(g, slot);
-}
-
-QWidget *GenerationWindow::pairGroup(int slot, QLineEdit **field)
-{
-    auto *g = groupBox(QStringLiteral("杀二码组合"));
-    auto *l = new QVBoxLayout(g);
-    QLineEdit *pairs = lineEdit(QStringLiteral("FlatEdit15"));
-    watch(pairs);
-    pairs->installEventFilter(this);
-    auto *clear = button(QStringLiteral("清"));
-    connect(clear, &QPushButton::clicked, pairs, &QLineEdit::clear);
-    l->addWidget(hbox(g, {new QLabel(QStringLiteral("二码："), g), pairs, clear}));
-    m_pairField = pairs;
-    *field = pairs;
-    return withMark(g, slot);
-}
-
-GenerationWindow::PickedField GenerationWindow::pickedField(int slot, const QString &caption, const QString &label,
-                                                            const QString &name, const QString &pick, QString *record,
-                                                            const std::function<void()> &open, const QString &clear,
-                                                            const std::function<void()> &cleared)
-{
-    auto *g = groupBox(caption);
-    auto *l = new QHBoxLayout(g);
-    QLineEdit *field = lineEdit(name);
-    field->setMinimumWidth(label.isEmpty() ? 90 : 200);
-    watch(field);
-    if (!label.isEmpty())
-        l->addWidget(new QLabel(label, g));
-    l->addWidget(field, 1);
-    auto *pickButton = button(pick);
-    connect(pickButton, &QPushButton::clicked, this, [field, record, open] {
-        open();
-        // Confirmed or not: after a cancel the field shows the last confirmed pick again.
-        field->setText(*record);
-    });
-    l->addWidget(pickButton);
-    auto *clearButton = button(clear);
-    connect(clearButton, &QPushButton::clicked, this, [this, field, record, cleared] {
-        quietly([&] {
-            record->clear();
-            if (cleared)
-                cleared();
-            field->clear();
-        });
-    });
-    l->addWidget(clearButton);
-    return {withMark(g, slot), field};
-}
-
-GenerationWindow::PickedField GenerationWindow::signatureGroup(int slot, const QString &caption, const QString &name,
-                                                               const std::function<void()> &select,
-                                                               const std::function<void()> &look,
-                                                               const std::function<void()> &clear)
-{
-    auto *g = groupBox(caption);
-    auto *l = new QHBoxLayout(g);
-    QLineEdit *periods = lineEdit(name);
-    periods->setText(QStringLiteral("0"));
-    periods->setFixedWidth(44);
-    auto *selectButton = button(QStringLiteral("选"));
-    auto *lookButton = button(QStringLiteral("查"));
-    auto *clearButton = button(QStringLiteral("清"));
-    connect(selectButton, &QPushButton::clicked, this, select);
-    connect(lookButton, &QPushButton::clicked, this, look);
-    connect(clearButton, &QPushButton::clicked, this, clear);
-    l->addWidget(new QLabel(QStringLiteral("期数："), g));
-    l->addWidget(periods);
-    l->addWidget(selectButton);
-    l->addWidget(lookButton);
-    l->addWidget(clearButton);
-    return {withMark(g, slot), periods};
-}
-
-GenerationWindow::RecentNumbers GenerationWindow::recentNumbersGroup(int slot, const QString &name,
-                                                                     const QStringList &actions,
-                                                                     const QString &periodsName, int periods)
-{
-    auto *g = groupBox(QStringLiteral("杀最近开出号"));
-    auto *l = new QVBoxLayout(g);
-    l->addWidget(new QLabel(QStringLiteral("号码："), g));
-    RecentNumbers r{};
-    r.field = baseSetField(actions, name, 70, g);
-    r.periods = new QSpinBox(r.field);
-    r.periods->setObjectName(periodsName);
-    r.periods->setRange(1, 99999);
-    r.periods->setValue(periods);
-    auto *fl = static_cast<QVBoxLayout *>(r.field->layout());
-    r.row = qobject_cast<QHBoxLayout *>(fl->itemAt(1)->layout());
-    if (r.row) {
-        r.row->insertWidget(0, new QLabel(QStringLiteral("期数："), r.field));
-        r.row->insertWidget(1, r.periods);
-    }
-    connect(r.field, &BaseSetField::textChanged, this, &GenerationWindow::refresh);
-    l->addWidget(r.field);
-    r.widget = withMark(g, slot);
-    return r;
-}
-
-GenerationWindow::Columns GenerationWindow::starColumns()
-{
-    Columns c{};
-    c.root = new QVBoxLayout(this);
-    c.root->setSizeConstraint(QLayout::SetFixedSize);  // fixed border
-    c.root->setContentsMargins(6, 6, 6, 6);
-    c.root->setSpacing(kColumnSpacing);
-    auto *columns = new QHBoxLayout;
-    c.root->addLayout(columns);
-    // On a screen too small for the window the conditions scroll; the output with
-    // its buttons and "关闭" stay in sight.
-    auto *conditions = new QWidget(this);
-    conditions->setObjectName(QStringLiteral("Conditions"));
-    auto *both = new QHBoxLayout(conditions);
-    both->setContentsMargins(0, 0, 0, 0);
-    c.left = new QVBoxLayout;
-    c.middle = new QVBoxLayout;
-    c.right = new QVBoxLayout;
-    for (QBoxLayout *l : std::initializer_list<QBoxLayout *>{columns, both, c.left, c.middle, c.right})
-        l->setSpacing(kColumnSpacing);
-    both->addLayout(c.left);
-    both->addLayout(c.middle);
-    columns->addWidget(conditions);
-    columns->addLayout(c.right, 1);
-    ScreenFit::SetScrollBody(this, conditions);
-    return c;
-}
-
-void GenerationWindow::addPickedSlots(QVBoxLayout *column, StarControls &k, PickedTexts &r,
-                                      const std::array<QString, 6> &names, const std::function<void(int)> &open)
-{
-    using namespace SlotRules;
-    const QString choose = QStringLiteral("选择");
-    const QString pick = QStringLiteral("选");
-    const auto picked = [&](int slot, const char16_t *caption, const char16_t *label, const QString &button,
-                            QString *field, QLineEdit **out) {
-        PickedField p = pickedField(slot, QString::fromUtf16(caption), QString::fromUtf16(label),
-                                    names[static_cast<std::size_t>(slot - ShaHeZhi)], button, field,
-                                    [open, slot] { open(slot); });
-        *out = p.field;
-        return p.widget;
-    };
-    column->addWidget(picked(ShaHeZhi, u"杀和值", u"和值：", choose, &r.HeZhi, &k.sums));
-    column->addWidget(picked(Sha012Lu, u"杀012路", u"012路：", choose, &r.Lu012, &k.road012));
-    column->addWidget(hbox(this, {picked(ShaDaXiao, u"杀大小", u"", pick, &r.DaXiao, &k.bigSmall),
-                                  picked(ShaJiOu, u"杀奇偶", u"", pick, &r.JiOu, &k.oddEven)}));
-    column->addWidget(hbox(this, {picked(ShaBianZhong, u"杀边中", u"", pick, &r.BianZhong, &k.edgeMiddle),
-                                  picked(ShaXingTai, u"杀形态", u"", pick, &r.XingTai, &k.shapes)}));
-}
-
-void GenerationWindow::addSignatureSlots(QVBoxLayout *column, StarControls &k, const QString &sumName,
-                                         const QString &diffName, bool numericOnly,
-                                         const std::function<void(bool)> &select, const std::function<void(bool)> &look,
-                                         const std::function<void(bool)> &clear)
-{
-    const auto group = [&](bool difference) {
-        PickedField p = signatureGroup(
-            difference ? SlotRules::ShaRiMaCha : SlotRules::ShaRiMaHe,
-            difference ? QStringLiteral("杀最近二码差") : QStringLiteral("杀最近二码和"), difference ? diffName : sumName,
-            [select, difference] { select(difference); }, [look, difference] { look(difference); },
-            [clear, difference] { clear(difference); });
-        if (numericOnly)
-            connect(p.field, &QLineEdit::textChanged, this, [this](const QString &text) {
-                if (SlotRules::IsWhollyNumeric(text))
-                    refresh();
-            });
-        else
-            watch(p.field);
-        (difference ? k.diffPeriods : k.sumPeriods) = p.field;
-        return p.widget;
-    };
-    column->addWidget(hbox(this, {group(false), group(true)}));
-}
-
 ToggleRow *GenerationWindow::toleranceRowWidget()
 {
     m_tolerance = new ToggleRow(digitCaptions(0, 9), false, QStringLiteral("容错："), this);
@@ -556,7 +80,7 @@ ToggleRow *GenerationWindow::toleranceRowWidget()
 
 void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
 {
-    m_output = baseSetField({QStringLiteral("反选"), QStringLiteral("复制")}, m_spec.outputName, 0, this);
+    m_output = makeBaseSetField({QStringLiteral("反选"), QStringLiteral("复制")}, m_spec.outputName, 0, this);
     m_output->edit()->setMinimumSize(250, minHeight);
     // Results are replaced whole; an undo history would keep old 600 000-character
     // texts alive (a select-all and delete alone stores the whole text).
@@ -576,7 +100,7 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     m_result->setFont(big);
-    keepPlaceWhenHidden(m_result);
+    KeepPlaceWhenHidden(m_result);
     m_result->hide();
     right->addWidget(m_result);
     if (m_spec.progress) {
@@ -584,7 +108,7 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
         m_progress->setRange(0, 100);
         m_progress->setTextVisible(false);
         m_progress->setFixedHeight(12);
-        keepPlaceWhenHidden(m_progress);
+        KeepPlaceWhenHidden(m_progress);
         m_progress->hide();
         right->addWidget(m_progress);
     }
@@ -642,7 +166,7 @@ void GenerationWindow::buildBottomRow(QVBoxLayout *root, const QString &note)
     auto *bottom = new QHBoxLayout;
     m_time = new QLabel(QString::fromUtf16(WinningCheck::kTimeCaption), this);
     m_time->setObjectName(QStringLiteral("LabTime"));
-    keepPlaceWhenHidden(m_time);
+    KeepPlaceWhenHidden(m_time);
     m_time->hide();
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("ButClose"));
@@ -730,30 +254,53 @@ void GenerationWindow::CheckZhongJiang()
         renewLists();
 }
 
-void GenerationWindow::setJiangHaoFrom(const SlotRules::Positions &positions,
-                                       const std::function<QString(const QString &)> &form)
+void GenerationWindow::UpdateJiangHao()
 {
     if (!m_env.draws)
         return;
     const QList<DrawRow> &draws = m_env.draws->Draws();
     const auto at = [&](qsizetype i) {
-        const QString n = i < draws.size() ? SlotRules::TongJiHao(draws[i].kaiJiangHao, positions) : QString();
-        return form && !n.isEmpty() ? form(n) : n;
+        if (i >= draws.size())
+            return QString();
+        if (!m_positions)
+            return draws[i].kaiJiangHao;
+        const QString n = SlotRules::TongJiHao(draws[i].kaiJiangHao, positions());
+        return m_spec.jiangHaoForm && !n.isEmpty() ? m_spec.jiangHaoForm(n) : n;
     };
-    m_newJiangHao = at(0);
-    m_firstJiangHao = at(1);
+    for (QString *value : {&m_newJiangHao, &m_firstJiangHao}) {
+        const QString n = at(value == &m_newJiangHao ? 0 : 1);
+        if (!n.isEmpty() || !m_spec.keepUnreadJiangHao)
+            *value = n;
+    }
 }
 
-std::optional<QStringList> GenerationWindow::recentDrawNumbers(const QString &periods, bool byQiShu) const
+SlotRules::Positions GenerationWindow::positions() const
 {
+    return m_positions ? m_positions->Positions() : SlotRules::Positions().set();
+}
+
+void GenerationWindow::loadRecentNumbers()
+{
+    if (!canLoadRecentNumbers())
+        return;
     // An unreadable data file leaves the field as the user had it.
     if (!m_env.storedDraws || !m_env.storedDraws->IsOpen())
-        return std::nullopt;
+        return;
+    QPushButton *load = m_recent->button(QStringLiteral("加载"));
+    load->setEnabled(false);
     QStringList numbers;
-    const auto order = byQiShu ? DrawTable::DrawOrder::ByQiShu : DrawTable::DrawOrder::ByQiHao;
-    for (const KaiJiangRecord &r : m_env.storedDraws->RecentDraws(periods, order))
+    const auto order = m_spec.recentByQiShu ? DrawTable::DrawOrder::ByQiShu : DrawTable::DrawOrder::ByQiHao;
+    for (const KaiJiangRecord &r : m_env.storedDraws->RecentDraws(m_recentPeriods->text(), order))
         numbers << r.kaiJiangHao;
-    return numbers;
+    load->setEnabled(true);
+    if (const std::optional<QString> text = recentNumbersText(numbers))
+        m_recent->setText(*text);
+}
+
+void GenerationWindow::setTolerance(const SlotRules::DigitToggles &ticked)
+{
+    for (int i = 0; i < 10; ++i)
+        m_tolerance->setChecked(i, ticked.test(static_cast<std::size_t>(i)));
 }
 
 void GenerationWindow::setGroupCaption(QGroupBox *box, const QString &caption, const QColor &color)
@@ -815,19 +362,15 @@ void GenerationWindow::closeEvent(QCloseEvent *event)
 
 void GenerationWindow::askScheme(bool saving)
 {
-    QFileDialog dialog(this, saving ? QStringLiteral("保存条件方案") : QStringLiteral("载入条件方案"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("条件方案 (*.json)"));
-    dialog.setDefaultSuffix(QStringLiteral("json"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path = DialogHost::ChooseFile(
+        this, {saving ? QStringLiteral("保存条件方案") : QStringLiteral("载入条件方案"), saving,
+               QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")});
+    if (!path)
         return;
-    const QString path = dialog.selectedFiles().first();
     if (saving)
-        SaveScheme(path);
+        SaveScheme(*path);
     else
-        LoadScheme(path);
+        LoadScheme(*path);
 }
 
 bool GenerationWindow::SaveScheme(const QString &path)

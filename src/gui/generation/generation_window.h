@@ -10,6 +10,7 @@
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/bring_to_front.h"
 #include "gui/widgets/focus_frame.h"
+#include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
 
 #include <QDateTime>
@@ -40,6 +41,7 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
+class WinningCheckRegistry;
 
 // What a generation window needs of the program around it.
 struct GenerationEnv
@@ -51,6 +53,7 @@ struct GenerationEnv
     FiveDigitLookup *lookup = nullptr;   // 五星号 already at hand (tests, benchmarks)
     std::function<QDateTime()> now;      // the program's clock
     ConditionRecords *records = nullptr; // the program's records; a window without them keeps its own
+    WinningCheckRegistry *registry = nullptr;  // where the window's winning check is run from
 };
 
 class GenerationWindow : public QWidget
@@ -73,6 +76,11 @@ public:
         bool autoRenewItem = true;   // the menu offers "开奖后自动更新二码和（差）"
         QString clearAllCaption = QStringLiteral("清除所有条件");
         bool focusFrames = true;     // multi-line fields drawn inside a focus frame
+        // A draw number that cannot be read leaves NewJiangHao / FirstJiangHao as they were.
+        bool keepUnreadJiangHao = false;
+        // NewJiangHao in the window's form (the group numbers' sorted digits).
+        std::function<QString(const QString &)> jiangHaoForm;
+        bool recentByQiShu = false;  // "加载" reads the draws in 期数 order
         // "反集" and "反选"; none: every number of the width that is not an entry.
         std::function<QString(const QString &)> complement;
         // When given, "反集" and "反选" open a menu of these in place of one complement.
@@ -88,7 +96,9 @@ public:
     ~GenerationWindow() override;
 
     // The operations other windows use.
-    virtual void UpdateJiangHao() = 0;
+    // NewJiangHao and FirstJiangHao: the two newest draws of the main window's list,
+    // at the positions of "位数：" when the window has them.
+    void UpdateJiangHao();
     virtual void RefreshRongCuo() = 0;
     virtual void MarkTiaoJian() = 0;
     virtual void StartZhuoHao() = 0;  // "开始做号"
@@ -107,6 +117,11 @@ public:
     bool LoadScheme(const QString &path);
 
     // Controls by role, for the program's tests.
+    BaseSetField *baseSetField() const { return m_baseSet; }
+    ToggleRow *killRow(int row) const { return m_killRows.at(static_cast<std::size_t>(row)); }
+    BaseSetField *recentNumbersField() const { return m_recent; }
+    QSpinBox *recentPeriods() const { return m_recentPeriods; }
+    PositionRow *positionToggles() const { return m_positions; }
     BaseSetField *outputField() const { return m_output; }
     ToggleRow *toleranceRow() const { return m_tolerance; }
     QLabel *markPicture(int slot) const { return m_marks.at(static_cast<std::size_t>(slot)); }
@@ -133,16 +148,22 @@ protected:
     virtual QString applyScheme(const QJsonObject &scheme) = 0;
     // Step 6 of the winning check, when "开奖后自动更新二码和（差）" is ticked.
     virtual void renewLists() {}
+    // "加载" of 杀最近开出号: false when the positions or periods allow no loading
+    // (after saying so where the window does).
+    virtual bool canLoadRecentNumbers() { return true; }
+    // The field's text made from the draw numbers read, newest first; nothing leaves it.
+    virtual std::optional<QString> recentNumbersText(const QStringList &numbers) const = 0;
 
-    // ---- builders of the shared groups ----
+    // ---- builders of the shared groups (group_builders.cpp) ----
+    // Each makes its slot's group with the mark picture before the caption and
+    // keeps the controls the base works with; BoundWindow binds them to the conditions.
     QGroupBox *groupBox(const QString &caption);
     // The group with its mark picture before the caption; registers the slot.
     QWidget *withMark(QGroupBox *box, int slot);
     QLineEdit *lineEdit(const QString &name);
     QPushButton *button(const QString &caption, const QString &name = {});
-    static QWidget *hbox(QWidget *parent, std::initializer_list<QWidget *> widgets, bool stretch = false);
-    // A multi-line base-set field inside its focus frame.
-    BaseSetField *baseSetField(const QStringList &actions, const QString &name, int height, QWidget *parent);
+    // A multi-line base-set field, inside its focus frame where the window draws them.
+    BaseSetField *makeBaseSetField(const QStringList &actions, const QString &name, int height, QWidget *parent);
 
     // Changes of these run RefreshRongCuo (unless quiet).
     void watch(QLineEdit *field);
@@ -167,58 +188,37 @@ protected:
         QWidget *widget;
         QLineEdit *field;
     };
-    struct RecentNumbers
+    struct ToggleGroup
     {
         QWidget *widget;
-        BaseSetField *field;
-        QSpinBox *periods;
-        QHBoxLayout *row;  // the buttons' row, for a window's own controls
+        QList<ToggleRow *> rows;  // the first line, then the lines continuing it
     };
-    // The controls of the slots the five-, four- and three-star windows share.
-    // Reading the conditions and setting them from a scheme are loops over these.
-    struct StarControls
-    {
-        BaseSetField *baseSet = nullptr;
-        std::vector<ToggleRow *> killRows;
-        BankerControls banker{};
-        BankerGroupControls groups{};
-        ToggleRow *spans = nullptr;
-        QLineEdit *sums = nullptr, *road012 = nullptr, *bigSmall = nullptr, *oddEven = nullptr,
-                  *edgeMiddle = nullptr, *shapes = nullptr;
-        QLineEdit *sumPeriods = nullptr, *diffPeriods = nullptr;
-        BaseSetField *recent = nullptr;
-        ToggleRow *directFall = nullptr;  // its first toggle is the value 1
-        QLineEdit *pairs = nullptr;
-    };
-    // The controls into a conditions struct with the star windows' fields.
-    template <typename C>
-    void readStar(const StarControls &k, C &c) const;
-    // The controls from one, with one refresh left to the caller.
-    template <typename C>
-    void applyStar(const StarControls &k, const C &c);
 
     // The left column's slots; each returns the group with its mark.
-    QWidget *baseSetGroup(int slot, const QString &name, bool tidy, BaseSetField **field);
-    QWidget *killPositionGroup(int slot, const QStringList &rowLabels, std::vector<ToggleRow *> &rows);
+    QWidget *baseSetGroup(int slot, const QString &name, bool tidy);
+    QWidget *killPositionGroup(int slot, const QStringList &rowLabels);
     QWidget *bankerGroup(int slot, int highestHit, BankerControls &out);
     QWidget *bankerGroupsGroup(int slot, const QString &name, const QString &label, BankerGroupControls &out,
                                const QString &hitSuffix = QStringLiteral("组"));
-    // `clear` names a button after the row that unticks it ("清", "全清"); the
-    // further rows continue the first one on lines of their own.
-    QWidget *toggleGroup(int slot, const QString &caption, const QStringList &captions, const QString &label,
-                         ToggleRow **row, const QString &clear = {}, const QList<ToggleRow **> &moreRows = {},
-                         const QList<QStringList> &moreCaptions = {});
-    QWidget *pairGroup(int slot, QLineEdit **field);
+    // Toggles in lines, the further lines continuing the first one. `clear` names a
+    // button after the first line that unticks them all ("清", "全清").
+    ToggleGroup toggleGroup(int slot, const QString &caption, const QList<QStringList> &lines, const QString &label,
+                            const QString &clear = {});
+    QWidget *pairGroup(int slot);
     // A picked condition: field, picker button, and a clearing button (`clear`) that
-    // empties field and *record and then runs `cleared`.
+    // empties field and *record and then runs `cleared`. `pick` runs the picker and
+    // returns the choice, which goes into *record; nothing when cancelled.
+    using Picker = std::function<std::optional<QString>()>;
     PickedField pickedField(int slot, const QString &caption, const QString &label, const QString &name,
-                            const QString &pick, QString *record, const std::function<void()> &open,
+                            const QString &pickCaption, QString *record, const Picker &pick,
                             const QString &clear = QStringLiteral("清"), const std::function<void()> &cleared = {});
     // 杀最近二码和 / 杀最近二码差: period field, "选", "查", "清".
     PickedField signatureGroup(int slot, const QString &caption, const QString &name, const std::function<void()> &select,
                                const std::function<void()> &look, const std::function<void()> &clear);
-    RecentNumbers recentNumbersGroup(int slot, const QString &name, const QStringList &actions, const QString &periodsName,
-                                     int periods);
+    // 杀最近开出号: the numbers, "期数：", "加载", ("排序",) "清空", and with positions
+    // a "位数：" row naming the draw's digits.
+    QWidget *recentNumbersGroup(int slot, const QString &name, const QString &periodsName, int periods, bool sortable,
+                                std::optional<SlotRules::Positions> positions = std::nullopt);
     // The three columns of a star window under a fixed border; the root takes the bottom row.
     struct Columns
     {
@@ -226,14 +226,17 @@ protected:
     };
     Columns starColumns();
     // The picked slots 杀和值 .. 杀形态 in their shared layout. `names` are the six
-    // fields' object names in slot order; open(slot) runs the slot's picker.
-    void addPickedSlots(QVBoxLayout *column, StarControls &k, PickedTexts &record, const std::array<QString, 6> &names,
-                        const std::function<void(int slot)> &open);
+    // fields' object names in slot order; pick(slot) runs the slot's picker and
+    // returns the choice. Returns the fields in slot order.
+    using SlotPicker = std::function<std::optional<QString>(int slot)>;
+    std::array<QLineEdit *, 6> addPickedSlots(QVBoxLayout *column, PickedTexts &record,
+                                              const std::array<QString, 6> &names, const SlotPicker &pick);
     // 杀最近二码和 and 杀最近二码差 side by side; each action gets `difference`.
     // With numericOnly a period field recounts only when its text is wholly numeric.
-    void addSignatureSlots(QVBoxLayout *column, StarControls &k, const QString &sumName, const QString &diffName,
-                           bool numericOnly, const std::function<void(bool)> &select,
-                           const std::function<void(bool)> &look, const std::function<void(bool)> &clear);
+    void addSignatureSlots(QVBoxLayout *column, const QString &sumName, const QString &diffName, bool numericOnly,
+                           const std::function<void(bool)> &select, const std::function<void(bool)> &look,
+                           const std::function<void(bool)> &clear);
+    QLineEdit *periodField(bool difference) const { return difference ? m_diffPeriods : m_sumPeriods; }
     // The picked texts of a loaded scheme into the record, so the pickers open on them.
     template <typename C>
     static void takePicked(PickedTexts &record, const C &c)
@@ -256,21 +259,21 @@ protected:
     }
     // "清" of 杀最近二码和 / 杀最近二码差: the record's list and count, and the period field back to "0".
     template <typename R>
-    void clearRecentList(const StarControls &k, R &record, bool difference)
+    void clearRecentList(R &record, bool difference)
     {
         quietly([&] {
             if (difference)
                 record.ClearRiMaCha();
             else
                 record.ClearRiMaHe();
-            (difference ? k.diffPeriods : k.sumPeriods)->setText(QStringLiteral("0"));
+            periodField(difference)->setText(QStringLiteral("0"));
         });
     }
     // After a list picker closed: the record's count into the period field.
     template <typename R>
-    static void showRecentCount(const StarControls &k, const R &record, bool difference)
+    void showRecentCount(const R &record, bool difference)
     {
-        (difference ? k.diffPeriods : k.sumPeriods)->setText(QString::number(difference ? record.RiMaChaQiShu : record.RiMaHeQiShu));
+        periodField(difference)->setText(QString::number(difference ? record.RiMaChaQiShu : record.RiMaHeQiShu));
     }
     // "容错：" with toggle 0 ticked.
     ToggleRow *toleranceRowWidget();
@@ -280,12 +283,12 @@ protected:
     void buildBottomRow(QVBoxLayout *root, const QString &note = {});
 
     // ---- shared behaviour ----
-    // NewJiangHao and FirstJiangHao: the two newest draws of the main window's
-    // list at the positions, put into the window's form when one is given.
-    void setJiangHaoFrom(const SlotRules::Positions &positions,
-                         const std::function<QString(const QString &)> &form = {});
-    // The draw numbers "加载" reads, newest first; nothing when the data file is not open.
-    std::optional<QStringList> recentDrawNumbers(const QString &periods, bool byQiShu) const;
+    // "加载" of 杀最近开出号.
+    void loadRecentNumbers();
+    // The positions of "位数：".
+    SlotRules::Positions positions() const;
+    // Ticks the tolerance toggles of a loaded scheme.
+    void setTolerance(const SlotRules::DigitToggles &ticked);
     void hideMarks();
     void hideCheckResult();  // result label, time label and marks
     void showMarks(const std::vector<SlotRules::Mark> &marks);
@@ -324,7 +327,14 @@ protected:
     Spec m_spec;
     QString m_newJiangHao, m_firstJiangHao, m_zhuoHaoHaoMa;
     bool m_quiet = false;
+    // The controls of the shared groups, where the window has them.
+    BaseSetField *m_baseSet = nullptr;
+    std::vector<ToggleRow *> m_killRows;
     QLineEdit *m_pairField = nullptr;
+    QLineEdit *m_sumPeriods = nullptr, *m_diffPeriods = nullptr;
+    BaseSetField *m_recent = nullptr;
+    QSpinBox *m_recentPeriods = nullptr;
+    PositionRow *m_positions = nullptr;
 
 private:
     void askScheme(bool saving);
@@ -361,60 +371,4 @@ void GenerationWindow::writeRow(ToggleRow *row, const std::bitset<N> &bits, int 
 {
     for (int i = 0; i < row->size(); ++i)
         row->setChecked(i, bits.test(static_cast<std::size_t>(i + offset)));
-}
-
-template <typename C>
-void GenerationWindow::readStar(const StarControls &k, C &c) const
-{
-    c.baseSet = k.baseSet->edit()->ruleText();
-    for (std::size_t p = 0; p < k.killRows.size(); ++p)
-        readRow(k.killRows[p], c.killPosition[p]);
-    readRow(k.banker.digits, c.bankerDigits);
-    readRow(k.banker.hits, c.bankerHits);
-    c.bankerWeighted = k.banker.weighted->isChecked();
-    c.bankerGroups = k.groups.field->text();
-    readRow(k.groups.hits, c.bankerGroupHits);
-    readRow(k.spans, c.spans);
-    c.sums = k.sums->text();
-    c.road012 = k.road012->text();
-    c.bigSmall = k.bigSmall->text();
-    c.oddEven = k.oddEven->text();
-    c.edgeMiddle = k.edgeMiddle->text();
-    c.shapes = k.shapes->text();
-    c.sumPeriods = k.sumPeriods->text();
-    c.diffPeriods = k.diffPeriods->text();
-    c.recentNumbers = k.recent->edit()->ruleText();
-    readRow(k.directFall, c.directFall, 1);
-    c.pairs = k.pairs->text();
-    c.newJiangHao = m_newJiangHao;
-    c.toleranceTicked = tickedTolerance();
-    c.toleranceShown = shownTolerance();
-}
-
-template <typename C>
-void GenerationWindow::applyStar(const StarControls &k, const C &c)
-{
-    const bool was = m_quiet;
-    m_quiet = true;
-    k.baseSet->setText(c.baseSet);
-    for (std::size_t p = 0; p < k.killRows.size(); ++p)
-        writeRow(k.killRows[p], c.killPosition[p]);
-    writeRow(k.banker.digits, c.bankerDigits);
-    writeRow(k.banker.hits, c.bankerHits);
-    k.banker.weighted->setChecked(c.bankerWeighted);
-    k.groups.field->setText(c.bankerGroups);
-    writeRow(k.groups.hits, c.bankerGroupHits);
-    writeRow(k.spans, c.spans);
-    k.sums->setText(c.sums);
-    k.road012->setText(c.road012);
-    k.bigSmall->setText(c.bigSmall);
-    k.oddEven->setText(c.oddEven);
-    k.edgeMiddle->setText(c.edgeMiddle);
-    k.shapes->setText(c.shapes);
-    k.sumPeriods->setText(c.sumPeriods);
-    k.diffPeriods->setText(c.diffPeriods);
-    k.recent->setText(c.recentNumbers);
-    writeRow(k.directFall, c.directFall, 1);
-    k.pairs->setText(c.pairs);
-    m_quiet = was;
 }

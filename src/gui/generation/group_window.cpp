@@ -19,11 +19,6 @@
 
 namespace {
 
-QPointer<FrmZhuXuan> g_instance;
-
-// The 和值 toggles 1..26 in three lines, each line's first value.
-constexpr std::array<int, 3> kSumLines{1, 10, 19};
-
 GenerationWindow::Spec spec()
 {
     using GroupSelection::Complement;
@@ -38,6 +33,8 @@ GenerationWindow::Spec spec()
     s.ownerToNormal = true;
     s.autoRenewItem = false;
     s.clearAllCaption = QStringLiteral("清空所有条件");
+    s.jiangHaoForm = GroupSelection::GroupForm;
+    s.recentByQiShu = true;
     s.complementMenu = {
         {QStringLiteral("混选反集"), [](const QString &t) { return Complement(t, Kind::Mixed); }},
         {QStringLiteral("组三反集"), [](const QString &t) { return Complement(t, Kind::ZuSan); }},
@@ -48,18 +45,8 @@ GenerationWindow::Spec spec()
 
 }  // namespace
 
-FrmZhuXuan *FrmZhuXuan::Open(const GenerationEnv &env, QWidget *owner)
-{
-    return OpenOnce(g_instance, [&] { return new FrmZhuXuan(env, owner); }, OnClose::Keep);
-}
-
-FrmZhuXuan *FrmZhuXuan::Instance()
-{
-    return g_instance;
-}
-
 FrmZhuXuan::FrmZhuXuan(const GenerationEnv &env, QWidget *owner)
-    : GenerationWindow(env, spec(), owner)
+    : BoundWindow(env, spec(), owner)
 {
     build();
     UpdateJiangHao();
@@ -76,70 +63,63 @@ void FrmZhuXuan::build()
 
     // -- left column --------------------------------------------------------
     // Taken as typed: no tidy-up, every change recounts.
-    left->addWidget(baseSetGroup(JiBenDaDi, QStringLiteral("FlatEdit1"), false, &m_baseSet));
-    connect(m_baseSet, &BaseSetField::textChanged, this, &FrmZhuXuan::refresh);
-    left->addWidget(bankerGroup(DanMa, 3, m_banker));
-    left->addWidget(bankerGroupsGroup(DanZu, QStringLiteral("FlatEdit2"), QStringLiteral("胆组："), m_groups));
-    left->addWidget(toggleGroup(ShaKuaDu, QStringLiteral("杀跨度"), digitCaptions(0, 9), QStringLiteral("跨度："),
-                                &m_spans, QStringLiteral("清")));
-    left->addWidget(toggleGroup(ShaHeZhi, QStringLiteral("杀和值"), digitCaptions(kSumLines[0], kSumLines[1] - 1),
-                                QStringLiteral("和值："), &m_sums[0], QStringLiteral("全清"), {&m_sums[1], &m_sums[2]},
-                                {digitCaptions(kSumLines[1], kSumLines[2] - 1), digitCaptions(kSumLines[2], 26)}));
+    left->addWidget(baseSetGroup(JiBenDaDi, QStringLiteral("FlatEdit1"), false));
+    connect(baseSetField(), &BaseSetField::textChanged, this, &FrmZhuXuan::refresh);
+    left->addWidget(bankerGroup(DanMa, 3));
+    left->addWidget(bankerGroupsGroup(DanZu, QStringLiteral("FlatEdit2"), QStringLiteral("胆组：")));
+    left->addWidget(toggleGroup(ShaKuaDu, QStringLiteral("杀跨度"), {digitCaptions(0, 9)}, QStringLiteral("跨度："),
+                                &Conditions::spans, 0, QStringLiteral("清")));
+    left->addWidget(toggleGroup(ShaHeZhi, QStringLiteral("杀和值"),
+                                {digitCaptions(1, 9), digitCaptions(10, 18), digitCaptions(19, 26)},
+                                QStringLiteral("和值："), &Conditions::sums, 1, QStringLiteral("全清")));
     left->addStretch(1);
 
     // -- middle column ------------------------------------------------------
-    middle->addWidget(toggleGroup(ShaHao, QStringLiteral("杀号"), digitCaptions(0, 9), QStringLiteral("号码："),
-                                  &m_killDigits, QStringLiteral("清")));
+    middle->addWidget(toggleGroup(ShaHao, QStringLiteral("杀号"), {digitCaptions(0, 9)}, QStringLiteral("号码："),
+                                  &Conditions::killDigits, 0, QStringLiteral("清")));
     {
         QGroupBox *g = groupBox(QStringLiteral("杀形态号"));
         auto *l = new QHBoxLayout(g);
-        m_shapes = new ToggleRow(ShapeCaptions(), false, {}, g);
-        watch(m_shapes);
+        auto *shapes = new ToggleRow(ShapeCaptions(), false, {}, g);
+        watch(shapes);
+        bind(ShaXingTaiHao, shapes, &Conditions::shapes);
         auto *analyse = button(QStringLiteral("分析"));
         // The analysis window stays open beside this one; nothing waits for it.
         connect(analyse, &QPushButton::clicked, this, [this] { GroupPickers::OpenXingTai(m_env.storedDraws, this); });
-        l->addWidget(m_shapes);
+        l->addWidget(shapes);
         l->addStretch(1);
         l->addWidget(analyse);
         middle->addWidget(withMark(g, ShaXingTaiHao));
     }
     QVBoxLayout *middleColumn = middle;  // a structured binding cannot be captured before clang 16
     const auto picked = [&](int slot, const QString &caption, const QString &label, const QString &name,
-                            QString *field, Picker kind, std::int16_t *count) {
+                            QString *field, Picker kind, std::int16_t *count, QString Conditions::*member) {
         PickedField p = pickedField(
             slot, caption, label, name, QStringLiteral("选择"), field,
-            [this, kind] { GroupPickers::Open(kind, m_env.storedDraws, record(), this); }, QStringLiteral("清空"),
+            // These pickers write the pairs or list with its count and positions into the record.
+            [this, kind, field]() -> std::optional<QString> {
+                if (!GroupPickers::Open(kind, m_env.storedDraws, record(), this))
+                    return std::nullopt;
+                return *field;
+            },
+            QStringLiteral("清空"),
             [count] {
                 if (count)
                     *count = 0;
             });
+        bind(slot, p.field, member);
         middleColumn->addWidget(p.widget);
         return p.field;
     };
     m_pairs = picked(ShaErMaZuHe, QStringLiteral("杀二码组合"), QStringLiteral("二码："), QStringLiteral("FlatEdit3"),
-                     &r.RiMa, Picker::RiMa, nullptr);
+                     &r.RiMa, Picker::RiMa, nullptr, &Conditions::pairs);
     m_sumField = picked(ShaRiMaHe, QStringLiteral("杀近期二码和"), QStringLiteral("二码和："),
-                        QStringLiteral("FlatEdit4"), &r.RiMaHe, Picker::RiMaHe, &r.RiMaHeQiShu);
+                        QStringLiteral("FlatEdit4"), &r.RiMaHe, Picker::RiMaHe, &r.RiMaHeQiShu, &Conditions::sumField);
     m_diffField = picked(ShaRiMaCha, QStringLiteral("杀近期二码差"), QStringLiteral("二码差："),
-                         QStringLiteral("FlatEdit5"), &r.RiMaCha, Picker::RiMaCha, &r.RiMaChaQiShu);
+                         QStringLiteral("FlatEdit5"), &r.RiMaCha, Picker::RiMaCha, &r.RiMaChaQiShu, &Conditions::diffField);
 
-    const RecentNumbers recent = recentNumbersGroup(
-        ShaKaiChuHao, QStringLiteral("FlatEdit7"), {QStringLiteral("加载"), QStringLiteral("排序"), QStringLiteral("清空")},
-        QStringLiteral("FlatEdit8"), 10);
-    m_recent = recent.field;
-    m_recentPeriods = recent.periods;
-    connect(m_recent->button(QStringLiteral("加载")), &QPushButton::clicked, this, &FrmZhuXuan::loadRecentNumbers);
-    connect(m_recent->button(QStringLiteral("排序")), &QPushButton::clicked, this,
-            [this] { m_recent->setText(SortedNumbers(m_recent->edit()->ruleText())); });
-    m_positions = new PositionRow(QStringLiteral("位数："), SlotRules::Positions(0b11100), m_recent);
-    m_positions->setObjectName(QStringLiteral("WeiShu"));
-    // Positions do not recount; exactly three of them name the draw's digits.
-    connect(m_positions, &ToggleRow::toggled, this, [this] {
-        if (positions().count() == 3)
-            UpdateJiangHao();
-    });
-    static_cast<QVBoxLayout *>(m_recent->layout())->addWidget(m_positions);
-    middle->addWidget(recent.widget);
+    middle->addWidget(recentNumbersGroup(ShaKaiChuHao, QStringLiteral("FlatEdit7"), QStringLiteral("FlatEdit8"), 10, true,
+                                         SlotRules::Positions(0b11100)));
     middle->addWidget(toleranceRowWidget());
     middle->addStretch(1);
 
@@ -149,62 +129,6 @@ void FrmZhuXuan::build()
     connect(m_toStraight, &QAction::triggered, this, &FrmZhuXuan::ZhuanHuanDanShi);
     startMenu()->insertAction(clearAllAction(), m_toStraight);
     buildBottomRow(root, QStringLiteral("注：杀直落码及兑奖号，以杀最近开出号所选位置为准。"));
-}
-
-SlotRules::Positions FrmZhuXuan::positions() const
-{
-    return m_positions->Positions();
-}
-
-GroupSelection::Conditions FrmZhuXuan::CurrentConditions() const
-{
-    GroupSelection::Conditions c;
-    c.baseSet = m_baseSet->edit()->ruleText();
-    readRow(m_banker.digits, c.bankerDigits);
-    readRow(m_banker.hits, c.bankerHits);
-    c.bankerWeighted = m_banker.weighted->isChecked();
-    c.bankerGroups = m_groups.field->text();
-    readRow(m_groups.hits, c.bankerGroupHits);
-    readRow(m_spans, c.spans);
-    for (std::size_t i = 0; i < m_sums.size(); ++i)
-        readRow(m_sums[i], c.sums, kSumLines[i]);
-    readRow(m_killDigits, c.killDigits);
-    readRow(m_shapes, c.shapes);
-    c.pairs = m_pairs->text();
-    c.sumField = m_sumField->text();
-    c.diffField = m_diffField->text();
-    c.TakeRecord(records().group);
-    c.recentNumbers = m_recent->edit()->ruleText();
-    c.newJiangHao = m_newJiangHao;
-    c.toleranceTicked = tickedTolerance();
-    return c;
-}
-
-void FrmZhuXuan::applyConditions(const GroupSelection::Conditions &c)
-{
-    quietly([&] {
-        m_baseSet->setText(c.baseSet);
-        writeRow(m_banker.digits, c.bankerDigits);
-        writeRow(m_banker.hits, c.bankerHits);
-        m_banker.weighted->setChecked(c.bankerWeighted);
-        m_groups.field->setText(c.bankerGroups);
-        writeRow(m_groups.hits, c.bankerGroupHits);
-        writeRow(m_spans, c.spans);
-        for (std::size_t i = 0; i < m_sums.size(); ++i)
-            writeRow(m_sums[i], c.sums, kSumLines[i]);
-        writeRow(m_killDigits, c.killDigits);
-        writeRow(m_shapes, c.shapes);
-        m_pairs->setText(c.pairs);
-        m_sumField->setText(c.sumField);
-        m_diffField->setText(c.diffField);
-        m_recent->setText(c.recentNumbers);
-    });
-}
-
-void FrmZhuXuan::RefreshRongCuo()
-{
-    hideCheckResult();
-    showToleranceFor(static_cast<int>(GroupSelection::InForce(CurrentConditions()).count()));
 }
 
 void FrmZhuXuan::StartZhuoHao()
@@ -227,11 +151,6 @@ void FrmZhuXuan::ZhuanHuanDanShi()
     outputField()->setText(GroupSelection::ToStraight(text));
 }
 
-void FrmZhuXuan::UpdateJiangHao()
-{
-    setJiangHaoFrom(positions(), GroupSelection::GroupForm);
-}
-
 void FrmZhuXuan::MarkTiaoJian()
 {
     resultLabel()->hide();
@@ -239,41 +158,49 @@ void FrmZhuXuan::MarkTiaoJian()
     showMarks(GroupSelection::MarkTiaoJian(CurrentConditions(), m_newJiangHao));
 }
 
-void FrmZhuXuan::loadRecentNumbers()
+bool FrmZhuXuan::canLoadRecentNumbers()
 {
-    const SlotRules::Positions p = positions();
-    if (p.count() != 3) {
-        MsgBox::Information(this, GroupSelection::LoadMessage());
-        return;
-    }
-    const auto numbers = recentDrawNumbers(m_recentPeriods->text(), true);
-    if (!numbers)
-        return;
-    if (const auto text = GroupSelection::RecentNumbersText(*numbers, p))
-        m_recent->setText(*text);
+    if (positions().count() == 3)
+        return true;
+    MsgBox::Information(this, GroupSelection::LoadMessage());
+    return false;
 }
 
-void FrmZhuXuan::clearAllConditions()
+std::optional<QString> FrmZhuXuan::recentNumbersText(const QStringList &numbers) const
 {
-    GroupSelection::Conditions c = CurrentConditions();
-    GroupSelection::ClearAll(c, record());
-    applyConditions(c);
+    return GroupSelection::RecentNumbersText(numbers, positions());
 }
 
-QJsonObject FrmZhuXuan::schemeObject() const
+int FrmZhuXuan::inForceCount(const GroupSelection::Conditions &c) const
+{
+    return static_cast<int>(GroupSelection::InForce(c).count());
+}
+
+GroupSelection::Conditions FrmZhuXuan::fromScheme(SchemeReader &reader) const
+{
+    return GroupSelection::FromScheme(reader);
+}
+
+QJsonObject FrmZhuXuan::toScheme(const GroupSelection::Conditions &c) const
 {
     const TiaoJianZhuXuan &r = records().group;
-    return GroupSelection::ToScheme(CurrentConditions(), r.RiMaHeQiShu, r.RiMaChaQiShu);
+    return GroupSelection::ToScheme(c, r.RiMaHeQiShu, r.RiMaChaQiShu);
 }
 
-QString FrmZhuXuan::applyScheme(const QJsonObject &scheme)
+void FrmZhuXuan::clearAll(GroupSelection::Conditions &c)
 {
-    SchemeReader reader(scheme);
-    const GroupSelection::Conditions c = GroupSelection::FromScheme(reader);
-    if (!reader.Error().isEmpty())
-        return reader.Error();
-    // The window keeps its own newest draw; the pairs and lists go to the record, so
-    // the pickers open on them and the lists match as loaded.
+    GroupSelection::ClearAll(c, record());
+}
+
+void FrmZhuXuan::takeRecord(GroupSelection::Conditions &c) const
+{
+    c.TakeRecord(records().group);
+}
+
+void FrmZhuXuan::takeScheme(const GroupSelection::Conditions &c, const QJsonObject &scheme)
+{
+    // The pairs and lists go to the record, so the pickers open on them and the
+    // lists match as loaded.
     TiaoJianZhuXuan &r = record();
     const auto periods = [&](const char *key) {
         return static_cast<std::int16_t>(scheme.value(QLatin1String(key)).toObject().value(QStringLiteral("periods")).toInt());
@@ -283,10 +210,4 @@ QString FrmZhuXuan::applyScheme(const QJsonObject &scheme)
     r.RiMaHeQiShu = periods("recent_sums");
     r.RiMaCha = c.diffSignatures;
     r.RiMaChaQiShu = periods("recent_diffs");
-    applyConditions(c);
-    quietly([&] {
-        for (int i = 0; i < 10; ++i)
-            toleranceRow()->setChecked(i, c.toleranceTicked.test(static_cast<std::size_t>(i)));
-    });
-    return {};
 }

@@ -3,66 +3,45 @@
 // generation-window kit. Every rule (pass lists, tolerance, marks, complements,
 // the conversion to straight numbers, loading) lives in engines/group_selection.h.
 
-#include "gui/widgets/position_row.h"
 #include "core/generation/engines/group_selection.h"
-#include "gui/generation/generation_window.h"
+#include "gui/generation/bound_window.h"
 
-class FrmZhuXuan : public GenerationWindow
+class FrmZhuXuan : public BoundWindow<GroupSelection::Conditions>
 {
     Q_OBJECT
 
 public:
-    // Creates the window on first use; afterwards shows and raises the same one.
-    static FrmZhuXuan *Open(const GenerationEnv &env, QWidget *owner = nullptr);
-    static FrmZhuXuan *Instance();
-
     FrmZhuXuan(const GenerationEnv &env, QWidget *owner = nullptr);
     ~FrmZhuXuan() override;
 
-    void UpdateJiangHao() override;
-    void RefreshRongCuo() override;
     void MarkTiaoJian() override;
     void StartZhuoHao() override;
     // "转换为单式号码".
     void ZhuanHuanDanShi();
 
-    // The controls as they hold the conditions now.
-    GroupSelection::Conditions CurrentConditions() const;
     TiaoJianZhuXuan &record() { return records().group; }
 
     // Controls by role, for the program's tests.
-    BaseSetField *baseSetField() const { return m_baseSet; }
-    BaseSetField *recentNumbersField() const { return m_recent; }
-    ToggleRow *positionToggles() const { return m_positions; }
-    QSpinBox *recentPeriods() const { return m_recentPeriods; }
     QLineEdit *pairField() const { return m_pairs; }
     QLineEdit *sumField() const { return m_sumField; }
     QLineEdit *diffField() const { return m_diffField; }
     QAction *toStraightAction() const { return m_toStraight; }
 
 protected:
-    void clearAllConditions() override;
-    QJsonObject schemeObject() const override;
-    QString applyScheme(const QJsonObject &scheme) override;
+    int inForceCount(const GroupSelection::Conditions &c) const override;
+    GroupSelection::Conditions fromScheme(SchemeReader &reader) const override;
+    QJsonObject toScheme(const GroupSelection::Conditions &c) const override;
+    void clearAll(GroupSelection::Conditions &c) override;
+    void takeRecord(GroupSelection::Conditions &c) const override;
+    void takeScheme(const GroupSelection::Conditions &c, const QJsonObject &scheme) override;
+    bool canLoadRecentNumbers() override;
+    std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
 
 private:
     void build();
-    SlotRules::Positions positions() const;
-    void loadRecentNumbers();
-    void applyConditions(const GroupSelection::Conditions &c);
 
-    BaseSetField *m_baseSet = nullptr;     // FlatEdit1
-    BankerControls m_banker{};
-    BankerGroupControls m_groups{};        // FlatEdit2
-    ToggleRow *m_spans = nullptr;
-    std::array<ToggleRow *, 3> m_sums{};   // 1..9, 10..18, 19..26
-    ToggleRow *m_killDigits = nullptr;     // 杀号
-    ToggleRow *m_shapes = nullptr;         // 杀形态号
-    QLineEdit *m_pairs = nullptr;          // FlatEdit3
-    QLineEdit *m_sumField = nullptr;       // FlatEdit4
-    QLineEdit *m_diffField = nullptr;      // FlatEdit5
-    BaseSetField *m_recent = nullptr;      // FlatEdit7
-    QSpinBox *m_recentPeriods = nullptr;   // FlatEdit8
-    PositionRow *m_positions = nullptr;      // "位数：" 万 千 百 十 个
+    QLineEdit *m_pairs = nullptr;      // FlatEdit3
+    QLineEdit *m_sumField = nullptr;   // FlatEdit4
+    QLineEdit *m_diffField = nullptr;  // FlatEdit5
     QAction *m_toStraight = nullptr;
 };

@@ -3,56 +3,33 @@
 // generation-window kit. Every rule (pass lists, tolerance, marks, list
 // renewal, shape tables, field rules) lives in engines/three_star.h.
 
-#include "gui/widgets/position_row.h"
 #include "core/generation/engines/three_star.h"
-#include "gui/generation/generation_window.h"
+#include "gui/generation/bound_window.h"
 
-class Frm3Xing : public GenerationWindow
+class Frm3Xing : public BoundWindow<ThreeStar::Conditions>
 {
     Q_OBJECT
 
 public:
-    // Creates the window on first use; afterwards shows and raises the same one.
-    static Frm3Xing *Open(const GenerationEnv &env, QWidget *owner = nullptr);
-    static Frm3Xing *Instance();
-
     Frm3Xing(const GenerationEnv &env, QWidget *owner = nullptr);
     ~Frm3Xing() override;
 
-    void UpdateJiangHao() override;
-    void RefreshRongCuo() override;
     void MarkTiaoJian() override;
     void StartZhuoHao() override;
 
-    // The controls as they hold the conditions now.
-    ThreeStar::Conditions CurrentConditions() const;
     TiaoJian3Xing &record() { return records().three; }
 
-    // Controls by role, for the program's tests.
-    BaseSetField *baseSetField() const { return m_c.baseSet; }
-    BaseSetField *recentNumbersField() const { return m_c.recent; }
-    ToggleRow *killRow(int row) const { return m_c.killRows[static_cast<std::size_t>(row)]; }
-    ToggleRow *positionToggles() const { return m_positions; }
-    QSpinBox *recentPeriods() const { return m_recentPeriods; }
-
 protected:
-    void clearAllConditions() override;
-    QJsonObject schemeObject() const override;
-    QString applyScheme(const QJsonObject &scheme) override;
+    int inForceCount(const ThreeStar::Conditions &c) const override;
+    ThreeStar::Conditions fromScheme(SchemeReader &reader) const override;
+    QJsonObject toScheme(const ThreeStar::Conditions &c) const override;
+    void clearAll(ThreeStar::Conditions &c) override;
+    void takeRecord(ThreeStar::Conditions &c) const override;
+    void takeScheme(const ThreeStar::Conditions &c, const QJsonObject &scheme) override;
+    bool canLoadRecentNumbers() override;
+    std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
     void renewLists() override;
 
 private:
     void build();
-    SlotRules::Positions positions() const;
-    void openPicker(int slot);
-    void openSignaturePicker(bool difference);
-    void openSignatureViewer(bool difference);
-    void clearSignatures(bool difference);
-    void loadRecentNumbers();
-    void applyConditions(const ThreeStar::Conditions &c);
-
-    StarControls m_c;  // FlatEdit2 .. FlatEdit15
-
-    QSpinBox *m_recentPeriods = nullptr;// FlatEdit12
-    PositionRow *m_positions = nullptr;   // "位数：" 万 千 百 十 个
 };

@@ -174,12 +174,24 @@ void ShellApp::loadMainWindow()
         if (ClearAllDraws())
             emit quitRequested();
     });
-    const GenerationEnv generation{&m_store.draws(), &m_store.lookups(), &m_draws, m_env.dataDir, nullptr, [this] { return m_clock.Now(); }, &m_records};
-    m_main->SetNavAction(3, [this, generation] { Frm3Xing::Open(generation, m_main); });
-    m_main->SetNavAction(2, [this, generation] { Frm2Xing::Open(generation, m_main); });
-    m_main->SetNavAction(4, [this, generation] { Frm4Xing::Open(generation, m_main); });
-    m_main->SetNavAction(5, [this, generation] { Frm5Xing::Open(generation, m_main); });
-    m_main->SetNavAction(6, [this, generation] { FrmZhuXuan::Open(generation, m_main); });
+    GenerationEnv generation;
+    generation.storedDraws = &m_store.draws();
+    generation.lookups = &m_store.lookups();
+    generation.draws = &m_draws;
+    generation.dataDir = m_env.dataDir;
+    generation.now = [this] { return m_clock.Now(); };
+    generation.records = &m_records;
+    generation.registry = &m_winningChecks;
+    // Kept when closed: every setting and the output stay for the next opening.
+    const auto open = [this, generation](auto &slot) {
+        using W = std::remove_pointer_t<decltype(slot.data())>;
+        OpenOnce(slot, [this, &generation] { return new W(generation, m_main); }, OnClose::Keep);
+    };
+    m_main->SetNavAction(3, [this, open] { open(m_three); });
+    m_main->SetNavAction(2, [this, open] { open(m_two); });
+    m_main->SetNavAction(4, [this, open] { open(m_four); });
+    m_main->SetNavAction(5, [this, open] { open(m_five); });
+    m_main->SetNavAction(6, [this, open] { open(m_group); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
     m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
@@ -304,10 +316,35 @@ void ShellApp::OnTick()
 
 void ShellApp::DuiJiang()
 {
-    WinningCheckRegistry::RunAll([this](QWidget *) {
+    m_winningChecks.RunAll([this](QWidget *) {
         if (m_main)
             m_main->SetCountdownText(QStringLiteral("正在兑奖..."));
     });
+}
+
+Frm2Xing *ShellApp::TwoStarWindow() const
+{
+    return m_two;
+}
+
+Frm3Xing *ShellApp::ThreeStarWindow() const
+{
+    return m_three;
+}
+
+Frm4Xing *ShellApp::FourStarWindow() const
+{
+    return m_four;
+}
+
+Frm5Xing *ShellApp::FiveStarWindow() const
+{
+    return m_five;
+}
+
+FrmZhuXuan *ShellApp::GroupWindow() const
+{
+    return m_group;
 }
 
 FrmCheckHaoMa *ShellApp::CheckWindow() const

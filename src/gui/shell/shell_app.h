@@ -22,8 +22,14 @@
 #include "io/net/http_client.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/startup_window.h"
+#include "gui/widgets/winning_check_registry.h"
 
+class Frm2Xing;
+class Frm3Xing;
+class Frm4Xing;
+class Frm5Xing;
 class FrmCheckHaoMa;
+class FrmZhuXuan;
 class FrmLogin;
 class FrmRegUser;
 class FrmJiangHao;
@@ -80,6 +86,16 @@ public:
     // Deletes every stored draw after the question; true when the program must end.
     bool ClearAllDraws();
 
+    // The generation windows, each made on its first opening and kept, hidden, when
+    // closed; null until then.
+    Frm2Xing *TwoStarWindow() const;
+    Frm3Xing *ThreeStarWindow() const;
+    Frm4Xing *FourStarWindow() const;
+    Frm5Xing *FiveStarWindow() const;
+    FrmZhuXuan *GroupWindow() const;
+    // The generation windows' winning checks, run by DuiJiang.
+    WinningCheckRegistry &WinningChecks() { return m_winningChecks; }
+
     // The one-instance windows opened from the navigation bar; null while closed.
     FrmCheckHaoMa *CheckWindow() const;
     FrmRnd *RandomSetsWindow() const;
@@ -113,12 +129,18 @@ private:
     DataStore m_store;
     DrawListModel m_draws;
     ConditionRecords m_records;  // the generation windows' records, for the whole run
+    WinningCheckRegistry m_winningChecks;
     Clock m_clock;
     std::unique_ptr<DrawFeeds> m_feeds;
     QPointer<FrmMainDownload> m_startup;
     QPointer<FrmMain> m_main;
     QTimer m_timer;
     std::optional<QDateTime> m_serviceTime;
+    QPointer<Frm2Xing> m_two;
+    QPointer<Frm3Xing> m_three;
+    QPointer<Frm4Xing> m_four;
+    QPointer<Frm5Xing> m_five;
+    QPointer<FrmZhuXuan> m_group;
     QPointer<FrmCheckHaoMa> m_check;
     QPointer<FrmRnd> m_rnd;
     QPointer<FrmJiangHao> m_analysis;

@@ -1,24 +1,26 @@
 #pragma once
-// Generation windows register here when they are created, so that the main
-// window can run their winning checks after each new draw, in creation order.
+// The generation windows of one run, in the order they were created, so that the
+// main window can run their winning checks after each new draw. The program owns
+// one and hands it to the windows with the rest of their environment.
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 class WinningCheckRegistry
 {
 public:
-    static void Register(QWidget *window, std::function<void()> checkZhongJiang)
+    void Register(QWidget *window, std::function<void()> checkZhongJiang)
     {
-        entries().append({QPointer<QWidget>(window), std::move(checkZhongJiang)});
+        m_entries.append({QPointer<QWidget>(window), std::move(checkZhongJiang)});
     }
 
     // Calls before(window) and the window's check for every window still alive.
-    static void RunAll(const std::function<void(QWidget *)> &before = {})
+    void RunAll(const std::function<void(QWidget *)> &before = {})
     {
-        const auto current = entries();  // a check may open or close windows
+        const auto current = m_entries;  // a check may open or close windows
         for (const auto &e : current) {
             if (!e.window)
                 continue;
@@ -26,10 +28,15 @@ public:
                 before(e.window);
             e.check();
         }
-        entries().removeIf([](const Entry &e) { return e.window.isNull(); });
+        m_entries.removeIf([](const Entry &e) { return e.window.isNull(); });
     }
 
-    static int Count() { return static_cast<int>(entries().size()); }
+    // The windows still alive.
+    int Count() const
+    {
+        return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                              [](const Entry &e) { return !e.window.isNull(); }));
+    }
 
 private:
     struct Entry
@@ -37,9 +44,5 @@ private:
         QPointer<QWidget> window;
         std::function<void()> check;
     };
-    static QList<Entry> &entries()
-    {
-        static QList<Entry> list;
-        return list;
-    }
+    QList<Entry> m_entries;
 };

@@ -36,7 +36,7 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30, 5));
 
 using TestSupport::ButtonIn;
-using TestSupport::CancelModalSoon;
+using TestSupport::ClickAnswering;
 
 }  // namespace
 
@@ -50,6 +50,7 @@ class TestFiveStarWindow : public QObject
     std::unique_ptr<FixedFiveDigitLookup> m_lookup;
     DrawListModel m_draws;
     ConditionRecords m_records;
+    WinningCheckRegistry m_registry;
     std::unique_ptr<Frm5Xing> m_w;
 
     QLineEdit *field(const char *name) const { return m_w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
@@ -65,7 +66,7 @@ class TestFiveStarWindow : public QObject
     }
     Frm5XingEnv env(bool withTable = true)
     {
-        return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), withTable ? m_lookup.get() : nullptr, [] { return kNow; }, &m_records};
+        return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), withTable ? m_lookup.get() : nullptr, [] { return kNow; }, &m_records, &m_registry};
     }
 
 private slots:
@@ -324,23 +325,19 @@ private slots:
         r.XingTai = "上山,组120";
         r.RiMaHeQiShu = 3;
         for (auto [slot, caption] : {std::pair{int(FiveStar::ShaHeZhi), "选择"}, std::pair{int(FiveStar::ShaXingTai), "选"}}) {
-            CancelModalSoon();
-            in(slot, caption)->click();
+            ClickAnswering(in(slot, caption));
         }
         QCOMPARE(field("FlatEdit1")->text(), QStringLiteral("0,45"));
         QCOMPARE(field("FlatEdit7")->text(), QStringLiteral("上山,组120"));
-        CancelModalSoon();
-        in(FiveStar::ShaRiMaHe, "选")->click();
+        ClickAnswering(in(FiveStar::ShaRiMaHe, "选"));
         QCOMPARE(field("FlatEdit10")->text(), QStringLiteral("3"));
         QCOMPARE(shownTolerance(), QList<int>({0, 1, 2, 3}));
         // A cancelled pick shows the last confirmed value again.
         field("FlatEdit1")->setText("7");
-        CancelModalSoon();
-        in(FiveStar::ShaHeZhi, "选择")->click();
+        ClickAnswering(in(FiveStar::ShaHeZhi, "选择"));
         QCOMPARE(field("FlatEdit1")->text(), QStringLiteral("0,45"));
         // "查" says which list the viewer shows.
-        CancelModalSoon();
-        in(FiveStar::ShaRiMaCha, "查")->click();
+        ClickAnswering(in(FiveStar::ShaRiMaCha, "查"));
         QCOMPARE(r.LookKind, std::int16_t(2));
         // "清" empties field and record.
         in(FiveStar::ShaHeZhi, "清")->click();
@@ -406,7 +403,7 @@ private slots:
         QVERIFY(m_w->isHidden());
         m_draws.InsertNewest({"20261214-051", "12345"});
         m_draws.InsertNewest({"20261214-052", "12345"});
-        WinningCheckRegistry::RunAll();
+        m_registry.RunAll();
         QCOMPARE(m_w->resultLabel()->text(), text);
         QVERIFY(!m_w->resultLabel()->isHidden());
         QCOMPARE(m_w->resultLabel()->palette().color(QPalette::WindowText), color);
@@ -468,25 +465,6 @@ private slots:
         QCOMPARE(r.RiMaCha, newest + "|" + diffs.section(u'|', 0, 1));
         QCOMPARE(r.RiMaChaID, FiveStar::SignatureIds(r.RiMaCha, true, m_lookup.get()));
         QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("3"));
-    }
-
-    void openShowsTheSameWindow()
-    {
-        QWidget owner;
-        Frm5Xing *a = Frm5Xing::Open(env(), &owner);
-        QVERIFY(a->isVisible());
-        a->baseSetField()->setText("12345");
-        // Closing restores a minimised main window.
-        owner.showMinimized();
-        QVERIFY(owner.isMinimized());
-        ButtonIn(a, "关闭")->click();
-        QVERIFY(a->isHidden());
-        QVERIFY(!owner.isMinimized());
-        QCOMPARE(Frm5Xing::Open(env(), &owner), a);
-        QVERIFY(a->isVisible());
-        QCOMPARE(a->baseSetField()->text(), QStringLiteral("12345"));
-        delete a;
-        QVERIFY(Frm5Xing::Instance() == nullptr);
     }
 
     void schemeSaveAndLoad()

@@ -29,7 +29,7 @@
 #include <QtTest>
 
 using namespace FourStar;
-using TestSupport::AnswerModalSoon;
+using TestSupport::ClickAnswering;
 using TestSupport::ButtonIn;
 using TestSupport::StoredDraw;
 
@@ -158,7 +158,7 @@ private slots:
         m_w->outputField()->setText(out);
         m_w->close();  // hidden, still checked
         m_draws.InsertNewest({"20261214-051", "12345"});
-        WinningCheckRegistry::RunAll();
+        m_registry.RunAll();
         QCOMPARE(m_w->resultLabel()->text(), text);
         QVERIFY(!m_w->resultLabel()->isHidden());
         QCOMPARE(m_w->outputField()->edit()->textCursor().selectedText(), selected);
@@ -273,32 +273,28 @@ private slots:
 
     void pickersWriteTheirFields()
     {
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(in(ShaDaXiao, "选"), [](QDialog *d) {
             ButtonIn(d, "小小小小")->click();
             ButtonIn(d, "大大大大")->click();
             ButtonIn(d, "确定")->click();
         });
-        in(ShaDaXiao, "选")->click();
         QCOMPARE(field("FlatEdit4")->text(), QStringLiteral("大大大大,小小小小"));
         QCOMPARE(m_records.four.DaXiao, QStringLiteral("大大大大,小小小小"));
         QCOMPARE(shownTolerance(), QList<int>({0, 1}));
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(in(ShaHeZhi, "选择"), [](QDialog *d) {
             ButtonIn(d, "36")->click();
             ButtonIn(d, "取消")->click();
         });
-        in(ShaHeZhi, "选择")->click();
         QVERIFY(field("FlatEdit1")->text().isEmpty());
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(in(ShaXingTai, "选"), [](QDialog *d) {
             ButtonIn(d, "组24")->click();
             ButtonIn(d, "确定")->click();
         });
-        in(ShaXingTai, "选")->click();
         QCOMPARE(field("FlatEdit7")->text(), QStringLiteral("组24"));
         m_w->startButton()->click();
         // 组24 kills 5040, the two patterns 1250, both at once 240.
         QCOMPARE(m_w->outputField()->countLabel()->count(), 10000 - 5040 - 1250 + 240);
-        TestSupport::CancelModalSoon();
-        in(ShaRiMaCha, "查")->click();
+        ClickAnswering(in(ShaRiMaCha, "查"));
         QCOMPARE(m_records.four.LookKind, std::int16_t(2));
     }
 
@@ -362,19 +358,6 @@ private slots:
         QCOMPARE(m_records.four.RiMaHe, QStringLiteral("(7,8,9)"));
         m_w->startButton()->click();
         QCOMPARE(output(), expected);
-    }
-
-    void openAndCloseKeepTheWindow()
-    {
-        QWidget owner;
-        Frm4Xing *a = Frm4Xing::Open(env(), &owner);
-        a->baseSetField()->setText("1234");
-        ButtonIn(a, "关闭")->click();
-        QVERIFY(a->isHidden());
-        QCOMPARE(Frm4Xing::Open(env(), &owner), a);
-        QCOMPARE(a->baseSetField()->text(), QStringLiteral("1234"));
-        delete a;
-        QVERIFY(Frm4Xing::Instance() == nullptr);
     }
 };
 

@@ -28,7 +28,7 @@
 #include <QtTest>
 
 using namespace GroupSelection;
-using TestSupport::AnswerModalSoon;
+using TestSupport::ClickAnswering;
 using TestSupport::ButtonIn;
 using TestSupport::StoredDraw;
 
@@ -89,13 +89,12 @@ private slots:
     void pickersHandTheirChoiceBack()
     {
         // "确定" in the pair picker lands in the field and counts as a condition.
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(ButtonIn(m_w->group(ShaErMaZuHe), "选择"), [](QDialog *d) {
             auto *p = qobject_cast<FrmZhuXuan_RiMa *>(d);
             QVERIFY(p);
             p->chosenField()->setText("12,56");
             ButtonIn(p, "确定")->click();
         });
-        ButtonIn(m_w->group(ShaErMaZuHe), "选择")->click();
         QCOMPARE(m_w->pairField()->text(), QStringLiteral("12,56"));
         QCOMPARE(m_records.group.RiMa, QStringLiteral("12,56"));
         m_w->startButton()->click();
@@ -103,11 +102,10 @@ private slots:
 
         // "取消" in the sum picker leaves the field and the record as they were.
         m_records.group.RiMaHe = "(1,9,10)";
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(ButtonIn(m_w->group(ShaRiMaHe), "选择"), [](QDialog *d) {
             QVERIFY(qobject_cast<RecentSignaturePicker *>(d));
             ButtonIn(d, "取消")->click();
         });
-        ButtonIn(m_w->group(ShaRiMaHe), "选择")->click();
         QCOMPARE(m_records.group.RiMaHe, QStringLiteral("(1,9,10)"));
         QCOMPARE(m_w->sumField()->text(), QStringLiteral("(1,9,10)"));
 
@@ -447,21 +445,6 @@ private slots:
         QVERIFY(!m_w->LoadScheme(other.fileName()));
         QCOMPARE(capture.last().text, QStringLiteral("该条件方案不属于组选做号，未载入。"));
         QVERIFY(m_w->baseSetField()->text().startsWith("012 123,124"));
-    }
-
-    void openAndCloseKeepTheWindow()
-    {
-        QWidget owner;
-        FrmZhuXuan *a = FrmZhuXuan::Open(env(), &owner);
-        a->baseSetField()->setText("123");
-        owner.showMaximized();
-        ButtonIn(a, "关闭")->click();
-        QVERIFY(a->isHidden());
-        QVERIFY(!owner.isMaximized());
-        QCOMPARE(FrmZhuXuan::Open(env(), &owner), a);
-        QCOMPARE(a->baseSetField()->text(), QStringLiteral("123"));
-        QCOMPARE(a->GetHaoMa(), a->outputField()->text());
-        QCOMPARE(FrmZhuXuan::Instance(), a);
     }
 };
 

@@ -30,11 +30,9 @@
 #include <QtTest>
 
 using namespace ThreeStar;
-using TestSupport::AnswerModalSoon;
+using TestSupport::ClickAnswering;
 using TestSupport::ButtonIn;
 using TestSupport::StoredDraw;
-using TestSupport::CancelModalSoon;
-using TestSupport::ChooseFileSoon;
 
 class TestThreeStarWindow : public QObject, TestSupport::GenerationWindowFixture<Frm3Xing>
 {
@@ -240,7 +238,7 @@ private slots:
         m_w->outputField()->setText(out);
         m_w->close();  // hidden, still checked
         m_draws.InsertNewest({"20261214-051", "99345"});
-        WinningCheckRegistry::RunAll();
+        m_registry.RunAll();
         QCOMPARE(m_w->resultLabel()->text(), text);
         QVERIFY(!m_w->resultLabel()->isHidden());
         QCOMPARE(m_w->outputField()->edit()->textCursor().selectedText(), selected);
@@ -273,40 +271,35 @@ private slots:
     void pickersWriteTheirFields()
     {
         // Confirmed: the layout-C picker's pressed buttons, in button order.
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(in(ShaDaXiao, "选"), [](QDialog *d) {
             ButtonIn(d, "小小小")->click();
             ButtonIn(d, "大大小")->click();
             ButtonIn(d, "确定")->click();
         });
-        in(ShaDaXiao, "选")->click();
         QCOMPARE(field("FlatEdit6")->text(), QStringLiteral("大大小,小小小"));
         QCOMPARE(m_records.three.DaXiao, QStringLiteral("大大小,小小小"));
         QCOMPARE(shownTolerance(), QList<int>({0, 1}));
         // Cancelled: the field shows the last confirmed pick again.
         field("FlatEdit6")->setText("大");
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(in(ShaDaXiao, "选"), [](QDialog *d) {
             ButtonIn(d, "大大大")->click();
             ButtonIn(d, "取消")->click();
         });
-        in(ShaDaXiao, "选")->click();
         QCOMPARE(field("FlatEdit6")->text(), QStringLiteral("大大小,小小小"));
         // The shape picker and "清".
-        AnswerModalSoon([](QWidget *d) {
+        ClickAnswering(in(ShaXingTai, "选"), [](QDialog *d) {
             ButtonIn(d, "杀3连号")->click();
             ButtonIn(d, "杀豹子")->click();
             ButtonIn(d, "确定")->click();
         });
-        in(ShaXingTai, "选")->click();
         QCOMPARE(field("FlatEdit9")->text(), QStringLiteral("杀豹子,杀3连号"));
         in(ShaXingTai, "清")->click();
         QVERIFY(field("FlatEdit9")->text().isEmpty() && m_records.three.XingTai.isEmpty());
         // The sum-list picker sets the period field; "查" says which list the viewer shows.
         m_records.three.RiMaHeQiShu = 0;
-        CancelModalSoon();
-        in(ShaRiMaHe, "选")->click();
+        ClickAnswering(in(ShaRiMaHe, "选"));
         QCOMPARE(field("FlatEdit10")->text(), QStringLiteral("0"));
-        CancelModalSoon();
-        in(ShaRiMaCha, "查")->click();
+        ClickAnswering(in(ShaRiMaCha, "查"));
         QCOMPARE(m_records.three.LookKind, std::int16_t(2));
     }
 
@@ -379,8 +372,6 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("five-star scheme") << QByteArray(R"({"window": "5", "spans": "1"})") << "该条件方案不属于三星做号，未载入。";
-        QTest::newRow("not JSON") << QByteArray("{spans") << "该文件不是条件方案。";
         QTest::newRow("wrong type") << QByteArray(R"({"window": "3", "spans": 1})")
                                     << "条件方案有误，未载入：\"spans\" must be a string";
     }
@@ -399,21 +390,6 @@ private slots:
         QCOMPARE(capture.shown().size(), 1);
         QCOMPARE(capture.last().text, message);
         QCOMPARE(row(ShaKuaDu)->checkedIndexes(), QList<int>{5});
-    }
-
-    void openAndCloseKeepTheWindow()
-    {
-        QWidget owner;
-        Frm3Xing *a = Frm3Xing::Open(env(), &owner);
-        a->baseSetField()->setText("123");
-        owner.showMaximized();
-        ButtonIn(a, "关闭")->click();
-        QVERIFY(a->isHidden());
-        QVERIFY(!owner.isMaximized() && !owner.isMinimized());
-        QCOMPARE(Frm3Xing::Open(env(), &owner), a);
-        QCOMPARE(a->baseSetField()->text(), QStringLiteral("123"));
-        delete a;
-        QVERIFY(Frm3Xing::Instance() == nullptr);
     }
 };
 

@@ -250,20 +250,6 @@ private slots:
         m_w->startButton()->click();
         QCOMPARE(output(), expected);
     }
-
-    void openAndCloseKeepTheWindow()
-    {
-        QWidget owner;
-        Frm2Xing *a = Frm2Xing::Open(env(), &owner);
-        a->baseSetField()->setText("12");
-        owner.showMaximized();
-        ButtonIn(a, "关闭")->click();
-        QVERIFY(a->isHidden());
-        QVERIFY(!owner.isMaximized());
-        QCOMPARE(Frm2Xing::Open(env(), &owner), a);
-        QCOMPARE(a->baseSetField()->text(), QStringLiteral("12"));
-        QCOMPARE(Frm2Xing::Instance(), a);
-    }
 };
 
 QTEST_MAIN(TestTwoStarWindow)

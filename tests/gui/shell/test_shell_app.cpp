@@ -154,12 +154,12 @@ private slots:
         QVERIFY(TestSupport::StartShell(app));
         QStringList order;
         QWidget a, b;
-        WinningCheckRegistry::Register(&a, [&] { order << app.MainWindow()->CountdownText() + u'a'; });
+        app.WinningChecks().Register(&a, [&] { order << app.MainWindow()->CountdownText() + u'a'; });
         {
             QWidget gone;
-            WinningCheckRegistry::Register(&gone, [&] { order << QStringLiteral("gone"); });
+            app.WinningChecks().Register(&gone, [&] { order << QStringLiteral("gone"); });
         }
-        WinningCheckRegistry::Register(&b, [&] { order << QStringLiteral("b"); });
+        app.WinningChecks().Register(&b, [&] { order << QStringLiteral("b"); });
         app.DuiJiang();
         QCOMPARE(order, QStringList({"正在兑奖...a", "b"}));
     }
@@ -170,7 +170,7 @@ private slots:
         ShellApp app(environment());
         QVERIFY(TestSupport::StartShell(app));
         app.MainWindow()->NavButton(3)->click();
-        Frm3Xing *w = Frm3Xing::Instance();
+        Frm3Xing *w = app.ThreeStarWindow();
         QVERIFY(w && w->isVisible());
         const QString newest = app.Draws().Draws().first().kaiJiangHao;
         QCOMPARE(w->NewJiangHao(), newest.right(3));
@@ -179,7 +179,7 @@ private slots:
         app.DuiJiang();
         QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         app.MainWindow()->NavButton(3)->click();
-        QCOMPARE(Frm3Xing::Instance(), w);
+        QCOMPARE(app.ThreeStarWindow(), w);
     }
 
     void fourStarWindowOpensAndTakesPartInTheCheck()
@@ -188,7 +188,7 @@ private slots:
         ShellApp app(environment());
         QVERIFY(TestSupport::StartShell(app));
         app.MainWindow()->NavButton(4)->click();
-        Frm4Xing *w = Frm4Xing::Instance();
+        Frm4Xing *w = app.FourStarWindow();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("四星做号"));
         const QString newest = app.Draws().Draws().first().kaiJiangHao;
@@ -197,7 +197,7 @@ private slots:
         app.DuiJiang();
         QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         app.MainWindow()->NavButton(4)->click();
-        QCOMPARE(Frm4Xing::Instance(), w);
+        QCOMPARE(app.FourStarWindow(), w);
     }
 
     void twoStarAndGroupWindowsOpenAndTakePartInTheCheck_data()
@@ -231,8 +231,8 @@ private slots:
             QFAIL("no menu item");
         };
         open();
-        GenerationWindow *w = nav == 2 ? static_cast<GenerationWindow *>(Frm2Xing::Instance())
-                                       : static_cast<GenerationWindow *>(FrmZhuXuan::Instance());
+        GenerationWindow *w = nav == 2 ? static_cast<GenerationWindow *>(app.TwoStarWindow())
+                                       : static_cast<GenerationWindow *>(app.GroupWindow());
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->windowTitle(), nav == 2 ? QStringLiteral("二星做号") : QStringLiteral("组选做号"));
         const QString newest = app.Draws().Draws().first().kaiJiangHao;
@@ -246,8 +246,8 @@ private slots:
         QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         open();
         QVERIFY(w->isVisible());
-        QCOMPARE(nav == 2 ? static_cast<GenerationWindow *>(Frm2Xing::Instance())
-                          : static_cast<GenerationWindow *>(FrmZhuXuan::Instance()),
+        QCOMPARE(nav == 2 ? static_cast<GenerationWindow *>(app.TwoStarWindow())
+                          : static_cast<GenerationWindow *>(app.GroupWindow()),
                  w);
     }
 
@@ -380,7 +380,7 @@ private slots:
         QCOMPARE(analysis->Grid()->text(0, 1), QStringLiteral("261213059"));
         QWidget checked;
         int checks = 0;
-        WinningCheckRegistry::Register(&checked, [&checks] { ++checks; });
+        app.WinningChecks().Register(&checked, [&checks] { ++checks; });
 
         m->LotteryList()->setCurrentIndex(2);
         QTRY_COMPARE(m->NewestQiHao(), QStringLiteral("2612140100"));

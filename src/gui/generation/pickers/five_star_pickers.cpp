@@ -38,4 +38,9 @@ bool Open(Kind kind, const Context &context, QWidget *parent)
     return PickerWidgets::ExecModal(Make(kind, context, parent));
 }
 
+std::optional<QString> Pick(int slot, const Context &context, QWidget *parent)
+{
+    return PickerWidgets::PickText<Kind>(slot, context, parent, &Open);
+}
+
 }  // namespace FiveStarPickers

@@ -4,7 +4,9 @@
 // when confirmed; the window copies the field back into its condition afterwards.
 
 #include <QDate>
+#include <QString>
 #include <memory>
+#include <optional>
 
 class DrawTable;
 class QDialog;
@@ -37,5 +39,8 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
 
 // Shows the picker modally; true when the user confirmed it.
 bool Open(Kind kind, const Context &context, QWidget *parent);
+// The picker of a picked slot (杀和值 .. 杀形态) on a copy of the record: the text
+// chosen, nothing when cancelled.
+std::optional<QString> Pick(int slot, const Context &context, QWidget *parent);
 
 }  // namespace FiveStarPickers

@@ -18,63 +18,37 @@ namespace FourStarPickers {
 
 namespace {
 
-QStringList captions(std::initializer_list<const char16_t *> list)
+// The layout-B pickers.
+const QList<ValueButtonEntry<Kind>> &LayoutBCatalogue()
 {
-    QStringList out;
-    for (const char16_t *c : list)
-        out << QString::fromUtf16(c);
-    return out;
+    using PickerRules::Attribute;
+    static const QList<ValueButtonEntry<Kind>> list{
+        {Kind::DaXiao, "Frm4Xing_DaXiao", u"杀大小", Attribute::DaXiao, 8,
+         Captions({u"大大大大", u"大大大小", u"大大小大", u"大大小小", u"大小大大", u"大小大小", u"大小小大", u"大小小小",
+                   u"小大大大", u"小大小小", u"小大大小", u"小大小大", u"小小大大", u"小小大小", u"小小小大", u"小小小小"})},
+        {Kind::JiOu, "Frm4Xing_JiOu", u"杀奇偶", Attribute::JiOu, 8,
+         Captions({u"奇奇奇奇", u"奇奇奇偶", u"奇奇偶奇", u"奇奇偶偶", u"奇偶奇奇", u"奇偶奇偶", u"奇偶偶奇", u"奇偶偶偶",
+                   u"偶奇奇奇", u"偶奇偶偶", u"偶奇奇偶", u"偶奇偶奇", u"偶偶奇奇", u"偶偶奇偶", u"偶偶偶奇", u"偶偶偶偶"})},
+        {Kind::BianZhong, "Frm4Xing_BianZhong", u"杀边中", Attribute::BianZhong, 8,
+         Captions({u"边边边边", u"边边边中", u"边边中边", u"边边中中", u"边中边边", u"边中边中", u"边中中边", u"边中中中",
+                   u"中边边边", u"中边中中", u"中边边中", u"中边中边", u"中中边边", u"中中边中", u"中中中边", u"中中中中"})},
+        {Kind::Lu012, "Frm4Xing_012Lu", u"杀012路", Attribute::Lu012, 9, {}},
+        {Kind::HeZhi, "Frm4Xing_HeZhi", u"杀和值", Attribute::HeZhi, 13, {}},
+    };
+    return list;
 }
 
 }  // namespace
 
 ValueButtonSpec LayoutBSpec(Kind kind)
 {
-    using PickerRules::Attribute;
     ValueButtonSpec s;
     s.width = 4;
     s.positionsLabel = QStringLiteral("位数：");
     s.positionsOn = SlotRules::Positions(0b11110);  // 千 百 十 个
     s.positionsNeeded = 4;
-    s.buttonsPerRow = 8;
-    switch (kind) {
-    case Kind::JiOu:
-        s.objectName = QStringLiteral("Frm4Xing_JiOu");
-        s.caption = QStringLiteral("杀奇偶");
-        s.attribute = Attribute::JiOu;
-        s.values = captions({u"奇奇奇奇", u"奇奇奇偶", u"奇奇偶奇", u"奇奇偶偶", u"奇偶奇奇", u"奇偶奇偶", u"奇偶偶奇",
-                             u"奇偶偶偶", u"偶奇奇奇", u"偶奇偶偶", u"偶奇奇偶", u"偶奇偶奇", u"偶偶奇奇", u"偶偶奇偶",
-                             u"偶偶偶奇", u"偶偶偶偶"});
-        break;
-    case Kind::BianZhong:
-        s.objectName = QStringLiteral("Frm4Xing_BianZhong");
-        s.caption = QStringLiteral("杀边中");
-        s.attribute = Attribute::BianZhong;
-        s.values = captions({u"边边边边", u"边边边中", u"边边中边", u"边边中中", u"边中边边", u"边中边中", u"边中中边",
-                             u"边中中中", u"中边边边", u"中边中中", u"中边边中", u"中边中边", u"中中边边", u"中中边中",
-                             u"中中中边", u"中中中中"});
-        break;
-    case Kind::Lu012:
-        s.objectName = QStringLiteral("Frm4Xing_012Lu");
-        s.caption = QStringLiteral("杀012路");
-        s.attribute = Attribute::Lu012;
-        s.buttonsPerRow = 9;
-        break;
-    case Kind::HeZhi:
-        s.objectName = QStringLiteral("Frm4Xing_HeZhi");
-        s.caption = QStringLiteral("杀和值");
-        s.attribute = Attribute::HeZhi;
-        s.buttonsPerRow = 13;
-        break;
-    default:
-        s.objectName = QStringLiteral("Frm4Xing_DaXiao");
-        s.caption = QStringLiteral("杀大小");
-        s.attribute = Attribute::DaXiao;
-        s.values = captions({u"大大大大", u"大大大小", u"大大小大", u"大大小小", u"大小大大", u"大小大小", u"大小小大",
-                             u"大小小小", u"小大大大", u"小大小小", u"小大大小", u"小大小大", u"小小大大", u"小小大小",
-                             u"小小小大", u"小小小小"});
-        break;
-    }
+    // 杀大小 for a kind of another layout
+    ValueButtonEntry<Kind>::Of(LayoutBCatalogue(), kind).into(s);
     const PickerRules::Attribute a = s.attribute;
     s.killCount = [a](const QStringList &pressed) { return PickerRules::EnumeratedKillCount(a, 4, pressed); };
     return s;
@@ -102,9 +76,8 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
                               QStringLiteral("二码分布图"), SlotRules::Positions(0b11110), 4),
             context.storedDraws, parent);
     case Kind::LookRiMa:
-        return std::make_unique<LookRiMa>(LookRiMaSpec{QStringLiteral("Frm4Xing_LookRiMa"), QStringLiteral("当前所选二码和"),
-                                                       QStringLiteral("注：您可以手工编辑以上组合。"),
-                                                       r.LookKind == 1 ? &r.RiMaHe : &r.RiMaCha},
+        return std::make_unique<LookRiMa>(LookRiMaOf(r, QStringLiteral("Frm4Xing_LookRiMa"), QStringLiteral("当前所选二码和"),
+                                                     QStringLiteral("注：您可以手工编辑以上组合。")),
                                           parent);
     }
     return nullptr;
@@ -113,6 +86,11 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
 bool Open(Kind kind, const Context &context, QWidget *parent)
 {
     return PickerWidgets::ExecModal(Make(kind, context, parent));
+}
+
+std::optional<QString> Pick(int slot, const Context &context, QWidget *parent)
+{
+    return PickerWidgets::PickText<Kind>(slot, context, parent, &Open);
 }
 
 }  // namespace FourStarPickers
@@ -183,11 +161,7 @@ ShapePicker4::ShapePicker4(DrawTable *storedDraws, LookupQueries *lookups, QStri
     PickerWidgets::SetWidths(m_grid, widths);
     layout->addWidget(m_grid, 1);
     layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
-        QStringList on;
-        for (const ToggleButton *b : m_buttons)
-            if (b->isChecked())
-                on << b->text();
-        *m_field = PickerRules::JoinPick(on);
+        *m_field = PickerWidgets::PressedText(m_buttons);
         accept();
     }));
     count();
@@ -209,29 +183,10 @@ void ShapePicker4::load()
 
 void ShapePicker4::mark()
 {
-    const SlotRules::Positions on = m_positions->Positions();
-    const bool counted = on.count() == 4;
-    GridModel *g = m_grid->grid();
-    for (int r = 0; r < static_cast<int>(m_draws.size()) && r < g->rowCount(); ++r) {
-        for (int col = 3; col < g->columns(); ++col) {
-            g->cellRef(r, col).text.clear();
-            g->cellRef(r, col).foreground = QColor();
-        }
-        if (!counted)
-            continue;
-        const QString n = SlotRules::TongJiHao(m_draws[r], on);
-        g->cellRef(r, 3).text = n;
-        const int value = n.size() == 4 ? n.toInt() : -1;
-        if (value < 0)
-            continue;
-        for (int i = 0; i < static_cast<int>(m_members.size()); ++i)
-            if (m_members[static_cast<std::size_t>(i)][static_cast<std::size_t>(value)]) {
-                auto &cell = g->cellRef(r, kShapeColumn + i);
-                cell.text = QStringLiteral("*");
-                cell.foreground = QColor(255, 0, 0);
-            }
-    }
-    g->cellsChanged();
+    PickerWidgets::MarkShapes(m_grid, m_draws, m_positions->Positions(), 4, kShapeColumn,
+                              static_cast<int>(m_members.size()), [this](int value, int shape) {
+                                  return m_members[static_cast<std::size_t>(shape)][static_cast<std::size_t>(value)] != 0;
+                              });
 }
 
 void ShapePicker4::count()

@@ -5,8 +5,10 @@
 
 #include "gui/widgets/position_row.h"
 #include <QDialog>
+#include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class DataGrid;
 class DrawTable;
@@ -43,6 +45,9 @@ ValueButtonSpec LayoutBSpec(Kind kind);
 
 std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent);
 bool Open(Kind kind, const Context &context, QWidget *parent);
+// The picker of a picked slot (杀和值 .. 杀形态) on a copy of the record: the text
+// chosen, nothing when cancelled.
+std::optional<QString> Pick(int slot, const Context &context, QWidget *parent);
 
 }  // namespace FourStarPickers
 

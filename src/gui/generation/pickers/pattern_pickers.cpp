@@ -381,39 +381,33 @@ void ValueButtonPicker::pressNewest(int n)
 PatternGridSpec Frm5XingPatternSpec(FiveStarPickers::Kind kind)
 {
     using K = FiveStarPickers::Kind;
+    // kind, object name, caption, attribute, "按..显示", select-all and clear-all captions
+    struct Entry
+    {
+        K kind;
+        const char *objectName;
+        const char16_t *caption;
+        Attribute attribute;
+        const char16_t *byPattern, *selectAll, *clearAll;
+    };
+    static constexpr Entry kCatalogue[] = {
+        {K::DaXiao, "Frm5Xing_DaXiao", u"杀大小", Attribute::DaXiao, u"按大小显示", u"选中所有", u"清除所有"},
+        {K::JiOu, "Frm5Xing_JiOu", u"杀奇偶", Attribute::JiOu, u"按奇偶显示", u"选中所有", u"清除所有"},
+        {K::BianZhong, "Frm5Xing_BianZhong", u"杀边中", Attribute::BianZhong, u"按边中显示", u"选择所有", u"清除所有"},
+        {K::Lu012, "Frm5Xing_012lu", u"杀012路", Attribute::Lu012, u"按012路显示", u"选择全部", u"取消所有"},
+    };
+    const Entry *e = &kCatalogue[0];  // 杀大小 for a kind of another layout
+    for (const Entry &x : kCatalogue)
+        if (x.kind == kind)
+            e = &x;
     PatternGridSpec s;
     s.width = 5;
-    s.selectAllCaption = QStringLiteral("选中所有");
-    s.clearAllCaption = QStringLiteral("清除所有");
-    switch (kind) {
-    case K::JiOu:
-        s.objectName = QStringLiteral("Frm5Xing_JiOu");
-        s.caption = QStringLiteral("杀奇偶");
-        s.attribute = Attribute::JiOu;
-        s.byPatternCaption = QStringLiteral("按奇偶显示");
-        break;
-    case K::BianZhong:
-        s.objectName = QStringLiteral("Frm5Xing_BianZhong");
-        s.caption = QStringLiteral("杀边中");
-        s.attribute = Attribute::BianZhong;
-        s.byPatternCaption = QStringLiteral("按边中显示");
-        s.selectAllCaption = QStringLiteral("选择所有");
-        break;
-    case K::Lu012:
-        s.objectName = QStringLiteral("Frm5Xing_012lu");
-        s.caption = QStringLiteral("杀012路");
-        s.attribute = Attribute::Lu012;
-        s.byPatternCaption = QStringLiteral("按012路显示");
-        s.selectAllCaption = QStringLiteral("选择全部");
-        s.clearAllCaption = QStringLiteral("取消所有");
-        break;
-    default:
-        s.objectName = QStringLiteral("Frm5Xing_DaXiao");
-        s.caption = QStringLiteral("杀大小");
-        s.attribute = Attribute::DaXiao;
-        s.byPatternCaption = QStringLiteral("按大小显示");
-        break;
-    }
+    s.objectName = QString::fromLatin1(e->objectName);
+    s.caption = QString::fromUtf16(e->caption);
+    s.attribute = e->attribute;
+    s.byPatternCaption = QString::fromUtf16(e->byPattern);
+    s.selectAllCaption = QString::fromUtf16(e->selectAll);
+    s.clearAllCaption = QString::fromUtf16(e->clearAll);
     const Attribute a = s.attribute;
     s.killCount = [a](const QString &text) { return PickerRules::FiveStarPatternKillCount(a, text); };
     return s;
@@ -438,14 +432,8 @@ ValueButtonSpec Frm5XingHeZhiSpec()
 
 QString *Frm5XingField(FiveStarPickers::Kind kind, TiaoJian5Xing &record)
 {
-    using K = FiveStarPickers::Kind;
-    switch (kind) {
-    case K::DaXiao: return &record.DaXiao;
-    case K::JiOu: return &record.JiOu;
-    case K::BianZhong: return &record.BianZhong;
-    case K::Lu012: return &record.Lu012;
-    case K::HeZhi: return &record.HeZhi;
-    case K::XingTai: return &record.XingTai;
-    default: return nullptr;
-    }
+    for (const auto &p : PickerWidgets::PickedSlots<FiveStarPickers::Kind>())
+        if (p.kind == kind)
+            return &(record.*p.field);
+    return nullptr;
 }

@@ -109,6 +109,46 @@ struct ValueButtonSpec
     int loadDelayMs = 500;
 };
 
+// One row of a window's catalogue of value-button pickers: its kind, object name,
+// caption, attribute, buttons per row and values in button order (none: every value).
+template <typename Kind>
+struct ValueButtonEntry
+{
+    Kind kind;
+    const char *objectName;
+    const char16_t *caption;
+    PickerRules::Attribute attribute;
+    int buttonsPerRow;
+    QStringList values;
+
+    // The catalogue's row of `kind`, its first for a kind of another layout.
+    static const ValueButtonEntry &Of(const QList<ValueButtonEntry> &catalogue, Kind kind)
+    {
+        for (const ValueButtonEntry &e : catalogue)
+            if (e.kind == kind)
+                return e;
+        return catalogue.first();
+    }
+    // Its part of a picker's spec.
+    void into(ValueButtonSpec &s) const
+    {
+        s.objectName = QString::fromLatin1(objectName);
+        s.caption = QString::fromUtf16(caption);
+        s.attribute = attribute;
+        s.buttonsPerRow = buttonsPerRow;
+        s.values = values;
+    }
+};
+
+// Captions from literals.
+inline QStringList Captions(std::initializer_list<const char16_t *> list)
+{
+    QStringList out;
+    for (const char16_t *c : list)
+        out << QString::fromUtf16(c);
+    return out;
+}
+
 class ValueButtonPicker : public QDialog
 {
     Q_OBJECT

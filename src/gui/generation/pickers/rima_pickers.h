@@ -134,6 +134,13 @@ struct LookRiMaSpec
     QString *list = nullptr;  // the list shown and stored back
 };
 
+// The viewer of the record's list its LookKind names (1: 二码和, 2: 二码差).
+template <typename R>
+LookRiMaSpec LookRiMaOf(R &record, const QString &objectName, const QString &caption, const QString &note)
+{
+    return {objectName, caption, note, record.LookKind == 1 ? &record.RiMaHe : &record.RiMaCha};
+}
+
 class LookRiMa : public QDialog
 {
     Q_OBJECT

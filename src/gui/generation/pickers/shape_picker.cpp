@@ -142,11 +142,7 @@ ShapePicker3::ShapePicker3(DrawTable *storedDraws, QString *field, QWidget *pare
     mark();
 
     layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
-        QStringList on;
-        for (const ToggleButton *b : m_buttons)
-            if (b->isChecked())
-                on << b->text();
-        *m_field = PickerRules::JoinPick(on);
+        *m_field = PickerWidgets::PressedText(m_buttons);
         accept();
     }));
     resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
@@ -154,26 +150,7 @@ ShapePicker3::ShapePicker3(DrawTable *storedDraws, QString *field, QWidget *pare
 
 void ShapePicker3::mark()
 {
-    const SlotRules::Positions on = m_positions->Positions();
-    const bool counted = on.count() == 3;
-    GridModel *g = m_grid->grid();
-    for (int r = 0; r < static_cast<int>(m_draws.size()); ++r) {
-        for (int col = 3; col < g->columns(); ++col) {
-            g->cellRef(r, col).text.clear();
-            g->cellRef(r, col).foreground = QColor();
-        }
-        if (!counted)
-            continue;
-        const QString n = SlotRules::TongJiHao(m_draws[r], on);
-        g->cellRef(r, 3).text = n;
-        const int value = n.size() == 3 ? n.toInt() : -1;
-        const std::uint16_t shapes = ThreeStar::ShapesOf(value);
-        for (int i = 0; i < 12; ++i)
-            if ((shapes >> kButtonFamily[static_cast<std::size_t>(i)]) & 1) {
-                auto &cell = g->cellRef(r, kShapeColumn + i);
-                cell.text = QStringLiteral("*");
-                cell.foreground = QColor(255, 0, 0);
-            }
-    }
-    g->cellsChanged();
+    PickerWidgets::MarkShapes(m_grid, m_draws, m_positions->Positions(), 3, kShapeColumn, 12, [](int value, int shape) {
+        return ((ThreeStar::ShapesOf(value) >> kButtonFamily[static_cast<std::size_t>(shape)]) & 1) != 0;
+    });
 }

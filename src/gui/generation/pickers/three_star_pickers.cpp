@@ -11,58 +11,35 @@ namespace ThreeStarPickers {
 
 namespace {
 
-QStringList captions(std::initializer_list<const char16_t *> list)
+// The layout-C pickers.
+const QList<ValueButtonEntry<Kind>> &LayoutCCatalogue()
 {
-    QStringList out;
-    for (const char16_t *c : list)
-        out << QString::fromUtf16(c);
-    return out;
+    using PickerRules::Attribute;
+    static const QList<ValueButtonEntry<Kind>> list{
+        {Kind::DaXiao, "Frm3Xing_DaXiao", u"杀大小", Attribute::DaXiao, 8,
+         Captions({u"大大大", u"大大小", u"大小大", u"大小小", u"小小小", u"小小大", u"小大小", u"小大大"})},
+        {Kind::JiOu, "Frm3Xing_JiOu", u"杀奇偶", Attribute::JiOu, 8,
+         Captions({u"奇奇奇", u"奇奇偶", u"奇偶奇", u"奇偶偶", u"偶偶偶", u"偶偶奇", u"偶奇偶", u"偶奇奇"})},
+        {Kind::BianZhong, "Frm3Xing_BianZhong", u"杀边中", Attribute::BianZhong, 8,
+         Captions({u"边边边", u"边边中", u"边中边", u"边中中", u"中中中", u"中中边", u"中边中", u"中边边"})},
+        {Kind::Lu012, "Frm3Xing_012", u"杀012路", Attribute::Lu012, 9, {}},
+        {Kind::HeZhi, "Frm3Xing_HeZhi", u"杀和值", Attribute::HeZhi, 14, {}},
+    };
+    return list;
 }
 
 }  // namespace
 
 ValueButtonSpec LayoutCSpec(Kind kind)
 {
-    using PickerRules::Attribute;
     ValueButtonSpec s;
     s.width = 3;
     s.loadSpinner = false;
     s.positionsLabel = QStringLiteral("选位：");
     s.positionsOn = SlotRules::Positions(0b11100);  // 百 十 个
     s.wholeValueMarks = true;
-    s.buttonsPerRow = 8;
-    switch (kind) {
-    case Kind::JiOu:
-        s.objectName = QStringLiteral("Frm3Xing_JiOu");
-        s.caption = QStringLiteral("杀奇偶");
-        s.attribute = Attribute::JiOu;
-        s.values = captions({u"奇奇奇", u"奇奇偶", u"奇偶奇", u"奇偶偶", u"偶偶偶", u"偶偶奇", u"偶奇偶", u"偶奇奇"});
-        break;
-    case Kind::BianZhong:
-        s.objectName = QStringLiteral("Frm3Xing_BianZhong");
-        s.caption = QStringLiteral("杀边中");
-        s.attribute = Attribute::BianZhong;
-        s.values = captions({u"边边边", u"边边中", u"边中边", u"边中中", u"中中中", u"中中边", u"中边中", u"中边边"});
-        break;
-    case Kind::Lu012:
-        s.objectName = QStringLiteral("Frm3Xing_012");
-        s.caption = QStringLiteral("杀012路");
-        s.attribute = Attribute::Lu012;
-        s.buttonsPerRow = 9;
-        break;
-    case Kind::HeZhi:
-        s.objectName = QStringLiteral("Frm3Xing_HeZhi");
-        s.caption = QStringLiteral("杀和值");
-        s.attribute = Attribute::HeZhi;
-        s.buttonsPerRow = 14;
-        break;
-    default:
-        s.objectName = QStringLiteral("Frm3Xing_DaXiao");
-        s.caption = QStringLiteral("杀大小");
-        s.attribute = Attribute::DaXiao;
-        s.values = captions({u"大大大", u"大大小", u"大小大", u"大小小", u"小小小", u"小小大", u"小大小", u"小大大"});
-        break;
-    }
+    // 杀大小 for a kind of another layout
+    ValueButtonEntry<Kind>::Of(LayoutCCatalogue(), kind).into(s);
     return s;
 }
 
@@ -88,9 +65,8 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
                               QStringLiteral("二码差走势"), SlotRules::Positions(0b11100), 3),
             context.storedDraws, parent);
     case Kind::LookRiMa:
-        return std::make_unique<LookRiMa>(LookRiMaSpec{QStringLiteral("Frm3Xing_LookRiMa"), QStringLiteral("查看二码组合"),
-                                                       QStringLiteral("注：您可手工编辑以上二码组合。"),
-                                                       r.LookKind == 1 ? &r.RiMaHe : &r.RiMaCha},
+        return std::make_unique<LookRiMa>(LookRiMaOf(r, QStringLiteral("Frm3Xing_LookRiMa"), QStringLiteral("查看二码组合"),
+                                                     QStringLiteral("注：您可手工编辑以上二码组合。")),
                                           parent);
     }
     return nullptr;
@@ -99,6 +75,11 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
 bool Open(Kind kind, const Context &context, QWidget *parent)
 {
     return PickerWidgets::ExecModal(Make(kind, context, parent));
+}
+
+std::optional<QString> Pick(int slot, const Context &context, QWidget *parent)
+{
+    return PickerWidgets::PickText<Kind>(slot, context, parent, &Open);
 }
 
 }  // namespace ThreeStarPickers

@@ -3,7 +3,9 @@
 // a modal dialog, reads its field of the window's TiaoJian3Xing when it opens
 // and writes it only when confirmed.
 
+#include <QString>
 #include <memory>
+#include <optional>
 
 class DrawTable;
 class QDialog;
@@ -38,5 +40,8 @@ ValueButtonSpec LayoutCSpec(Kind kind);
 std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent);
 // Shows the picker modally; true when the user confirmed it.
 bool Open(Kind kind, const Context &context, QWidget *parent);
+// The picker of a picked slot (杀和值 .. 杀形态) on a copy of the record: the text
+// chosen, nothing when cancelled.
+std::optional<QString> Pick(int slot, const Context &context, QWidget *parent);
 
 }  // namespace ThreeStarPickers
