@@ -79,11 +79,6 @@ std::vector<std::uint8_t> byValue(const QStringList &values, F passes)
     return out;
 }
 
-int fourDigitValue(const QString &h)
-{
-    return h.size() == 4 ? ModFunction::DigitsValue(h) : -1;
-}
-
 // The conditions turned into per-value answers, once per generation.
 struct Prepared
 {
@@ -264,7 +259,7 @@ std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &ne
 {
     std::array<Mark, kSlotCount> marks;
     marks.fill(Mark::None);
-    const int draw = fourDigitValue(newJiangHao);
+    const int draw = SlotRules::NumberValue(newJiangHao, 4);
     if (draw < 0)
         return marks;
     // 直落: how many places the newest draw shares with the one before it.
@@ -277,11 +272,7 @@ std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &ne
 
 bool RenewRecentLists(TiaoJian4Xing &record, const QString &newJiangHao)
 {
-    if (fourDigitValue(newJiangHao) < 0)
-        return false;
-    record.RiMaHe = WinningCheck::RenewSignatureList(record.RiMaHe, modXingTai::GetRiMaHe(newJiangHao));
-    record.RiMaCha = WinningCheck::RenewSignatureList(record.RiMaCha, modXingTai::GetRiMaCha(newJiangHao));
-    return true;
+    return WinningCheck::RenewRecentLists(record, newJiangHao, 4);
 }
 
 QStringList ShapeNames()

@@ -89,11 +89,6 @@ int agreeing(const Candidate &c, const QString &reference)
     return k;
 }
 
-int threeDigitValue(const QString &h)
-{
-    return h.size() == 3 ? ModFunction::DigitsValue(h) : -1;
-}
-
 }  // namespace
 
 void Conditions::TakeLists(const TiaoJian3Xing &record)
@@ -243,28 +238,14 @@ Result Generate(const Conditions &c)
 std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
                                           const QString &firstJiangHao)
 {
-    std::array<Mark, kSlotCount> marks;
-    marks.fill(Mark::None);
-    const int draw = threeDigitValue(newJiangHao);
-    if (draw < 0)
-        return marks;
     // The 直落 conditions were set against the draw that was newest when generating.
     const auto sets = PassSets(c, firstJiangHao);
-    const SlotSet in = InForce(c, sets);
-    for (int s = 0; s < kSlotCount; ++s)
-        if (in[static_cast<std::size_t>(s)])
-            marks[static_cast<std::size_t>(s)] =
-                sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(draw)] ? Mark::Hit : Mark::Miss;
-    return marks;
+    return SlotRules::MarksFromPassSets(sets, InForce(c, sets), SlotRules::NumberValue(newJiangHao, 3));
 }
 
 bool RenewRecentLists(TiaoJian3Xing &record, const QString &newJiangHao)
 {
-    if (threeDigitValue(newJiangHao) < 0)
-        return false;
-    record.RiMaHe = WinningCheck::RenewSignatureList(record.RiMaHe, modXingTai::GetRiMaHe(newJiangHao));
-    record.RiMaCha = WinningCheck::RenewSignatureList(record.RiMaCha, modXingTai::GetRiMaCha(newJiangHao));
-    return true;
+    return WinningCheck::RenewRecentLists(record, newJiangHao, 3);
 }
 
 QStringList ShapeNames()

@@ -48,11 +48,6 @@ bool ticked(const std::bitset<N> &bits, int index)
     return index >= 0 && static_cast<std::size_t>(index) < N && bits[static_cast<std::size_t>(index)];
 }
 
-int twoDigitValue(const QString &h)
-{
-    return h.size() == 2 ? ModFunction::DigitsValue(h) : -1;
-}
-
 }  // namespace
 
 const QStringList &HeZhiCaptions()
@@ -189,19 +184,9 @@ Result Generate(const Conditions &c)
 
 std::array<Mark, kSlotCount> DuoJiang(const Conditions &c, const QString &newJiangHao, const QString &firstJiangHao)
 {
-    std::array<Mark, kSlotCount> marks;
-    marks.fill(Mark::None);
-    const int draw = twoDigitValue(newJiangHao);
-    if (draw < 0)
-        return marks;
     // The 直落 toggles were set against the draw that was newest when generating.
     const auto sets = PassSets(c, firstJiangHao);
-    const SlotSet in = InForce(c, sets);
-    for (int s = 0; s < kSlotCount; ++s)
-        if (in[static_cast<std::size_t>(s)])
-            marks[static_cast<std::size_t>(s)] =
-                sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(draw)] ? Mark::Hit : Mark::Miss;
-    return marks;
+    return SlotRules::MarksFromPassSets(sets, InForce(c, sets), SlotRules::NumberValue(newJiangHao, 2));
 }
 
 bool BaseSetRefreshes(const QString &text)
@@ -249,7 +234,7 @@ Conditions FromScheme(SchemeReader &s)
     c.recentNumbers = s.Text("recent_numbers");
     c.directFall = s.Digits<3>("direct_fall", 1);
     s.CheckAllUsed(QStringLiteral("2"), AllSchemeKeys());
-    if (!c.newJiangHao.isEmpty() && twoDigitValue(c.newJiangHao) < 0)
+    if (!c.newJiangHao.isEmpty() && SlotRules::NumberValue(c.newJiangHao, 2) < 0)
         s.Fail(QStringLiteral("\"new_draw\" must be empty or a number of 2 digits, not \"%1\"").arg(c.newJiangHao));
     return c;
 }

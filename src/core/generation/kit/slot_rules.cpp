@@ -178,6 +178,11 @@ int PeriodValue(const QString &text)
     return static_cast<int>(negative ? -v : v);
 }
 
+int NumberValue(const QString &text, int width)
+{
+    return text.size() == width ? ModFunction::DigitsValue(text) : -1;
+}
+
 bool IsWhollyNumeric(const QString &text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });

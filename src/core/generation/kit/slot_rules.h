@@ -124,6 +124,8 @@ bool PairFree(std::uint16_t digitMask, const std::vector<std::uint16_t> &pairs);
 
 // Numeric value of a period field: its leading whole number, 0 when it has none.
 int PeriodValue(const QString &text);
+// The value of a number of exactly `width` digits; -1 for any other text.
+int NumberValue(const QString &text, int width);
 // Text of ASCII digits only (and not empty).
 bool IsWhollyNumeric(const QString &text);
 
@@ -209,6 +211,22 @@ std::bitset<N> KeptByTolerance(const std::array<std::bitset<N>, Slots> &sets, co
             kept.set(n);
     }
     return kept;
+}
+
+// The marks of a draw (its value, or -1 when it is not a number of the window)
+// read from the pass lists: Hit or Miss for every slot in force.
+template <std::size_t Slots, std::size_t N>
+std::array<Mark, Slots> MarksFromPassSets(const std::array<std::bitset<N>, Slots> &sets,
+                                          const std::bitset<Slots> &inForce, int draw)
+{
+    std::array<Mark, Slots> marks;
+    marks.fill(Mark::None);
+    if (draw < 0)
+        return marks;
+    for (std::size_t s = 0; s < Slots; ++s)
+        if (inForce[s])
+            marks[s] = sets[s][static_cast<std::size_t>(draw)] ? Mark::Hit : Mark::Miss;
+    return marks;
 }
 
 // The kept candidates written as a base set of `width` digits.
