@@ -1,7 +1,5 @@
 #include "core/generation/backtest.h"
 
-#include "core/generation/kit/winning_check.h"
-
 #include <QHash>
 #include <algorithm>
 #include <thread>
@@ -132,16 +130,20 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
                 return;
             }
             Job &j = jobs[n];
-            std::unique_ptr<Generation::Engine> e = engine.Clone();
+            // A copy of the prepared engine: the tables that do not change are shared.
+            std::unique_ptr<Generation::Engine> e = probe->Clone();
             e->SetNewJiangHao(j.newJiangHao);
             if (j.fillRecent)
                 e->SetRecentNumbers(j.recentNumbers);
             e->Prepare(&fixed);
-            const Generation::Generated g = e->Generate(&fixed, {});
+            // The output is never shown: the kept numbers' flags stand for its text,
+            // in which the window looks for the draw.
+            const Generation::Tally g = e->Count(&fixed);
             j.count = g.count;
             for (int k : j.periods) {
-                const QString target = form.Cut(r.rows[k].draw);
-                j.hits << WinningCheck::CheckOutput(g.numbers, target, form.width).hit;
+                const int target = SlotRules::NumberValue(form.Cut(r.rows[k].draw), form.width);
+                j.hits << (target >= 0 && static_cast<std::size_t>(target) < g.kept.size() &&
+                           g.kept[static_cast<std::size_t>(target)]);
             }
             const int now = done += static_cast<int>(j.periods.size());
             if (progress)

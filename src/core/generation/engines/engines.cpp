@@ -57,6 +57,25 @@ struct FiveTraits {
     static C Read(SchemeReader &s) { return FiveStar::FromScheme(s); }
     static QJsonObject Write(const C &c) { return FiveStar::ToScheme(c); }
     static SlotSet InForce(const C &c) { return widened(FiveStar::InForce(c)); }
+    // The per-value tables, kept while the conditions they were made from stay.
+    using Cache = std::shared_ptr<const FiveStar::Tables>;
+    static const FiveStar::Tables &Tables(const C &c, Cache &cache, FiveDigitLookup *lookup)
+    {
+        if (!cache || !FiveStar::TablesFit(*cache, c))
+            cache = FiveStar::MakeTables(c, lookup);
+        return *cache;
+    }
+    static Generated Generate(const C &c, Cache &cache, FiveDigitLookup *lookup,
+                              const std::function<void(int)> &progress)
+    {
+        const FiveStar::Result r = FiveStar::Generate(c, Tables(c, cache, lookup), progress);
+        return {r.numbers, r.count, widened(r.inForce), widened(r.unavailable), r.tolerance};
+    }
+    static Tally Count(const C &c, Cache &cache, FiveDigitLookup *lookup)
+    {
+        FiveStar::Result r = FiveStar::Generate(c, Tables(c, cache, lookup), {}, FiveStar::Output::KeptFlags);
+        return {r.count, std::move(r.kept)};
+    }
     static void PrepareMore(C &c, const SlotSet &in, FiveDigitLookup *lookup, Prepared &p)
     {
         // 五星号 is read only when a slot in force needs it.
@@ -70,11 +89,6 @@ struct FiveTraits {
             c.sumIds = FiveStar::SignatureIds(c.sumSignatures, false, lookup);
         if (in[FiveStar::ShaRiMaCha])
             c.diffIds = FiveStar::SignatureIds(c.diffSignatures, true, lookup);
-    }
-    static Generated Generate(const C &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress)
-    {
-        const FiveStar::Result r = FiveStar::Generate(c, lookup, progress);
-        return {r.numbers, r.count, widened(r.inForce), widened(r.unavailable), r.tolerance};
     }
     static Marks Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *lookup)
     {
@@ -255,11 +269,27 @@ public:
         if constexpr (requires { m_c.toleranceShown; })
             m_c.toleranceShown = p.toleranceShown;
         T::PrepareMore(m_c, p.inForce, lookup, p);
+        // What does not change between generations is made here, once.
+        if constexpr (requires { typename T::Cache; })
+            if (p.Ok())
+                T::Tables(m_c, m_cache, lookup);
         return p;
     }
     Generated Generate(FiveDigitLookup *lookup, const std::function<void(int)> &progress) const override
     {
-        return T::Generate(m_c, lookup, progress);
+        if constexpr (requires { typename T::Cache; })
+            return T::Generate(m_c, m_cache, lookup, progress);
+        else
+            return T::Generate(m_c, lookup, progress);
+    }
+    Tally Count(FiveDigitLookup *lookup) const override
+    {
+        if constexpr (requires { typename T::Cache; }) {
+            return T::Count(m_c, m_cache, lookup);
+        } else {
+            const Generated g = T::Generate(m_c, lookup, {});
+            return {g.count, SlotRules::ListedNumbers(g.numbers, T::Form().width)};
+        }
     }
     Marks Mark(const QString &newJiangHao, const QString &firstJiangHao, FiveDigitLookup *lookup) const override
     {
@@ -284,6 +314,19 @@ public:
     }
 
     std::unique_ptr<Engine> Clone() const override { return std::make_unique<WindowEngine>(*this); }
+
+private:
+    struct NoCache {
+    };
+    static auto cacheType()
+    {
+        if constexpr (requires { typename T::Cache; })
+            return typename T::Cache{};
+        else
+            return NoCache{};
+    }
+    // A clone shares the tables; they are never changed, only replaced.
+    mutable decltype(cacheType()) m_cache;
 };
 
 }  // namespace

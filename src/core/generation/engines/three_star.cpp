@@ -119,17 +119,10 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     const auto groupMasks = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::Separators);
     const auto pairMasks = SlotRules::PairMasks(c.pairs);
 
+    // Entries are read as decimal numbers (12 is 012); other entries name no number.
     std::vector<std::uint8_t> listed;
-    if (!c.baseSet.isEmpty()) {
-        listed.assign(kCandidates, 0);
-        // Entries are read as decimal numbers (12 is 012); other entries name no number.
-        ModFunction::ForEachEntry(c.baseSet, [&](QStringView entry) {
-            const int v = entry.size() <= 3 ? ModFunction::DigitsValue(entry) : -1;
-            if (v >= 0)
-                listed[static_cast<std::size_t>(v)] = 1;
-            return true;
-        });
-    }
+    if (!c.baseSet.isEmpty())
+        listed = SlotRules::ListedNumbers(c.baseSet, 3);
     const QString sums = SlotRules::Bracketed(c.sums), lus = SlotRules::Bracketed(c.road012);
     std::vector<std::uint8_t> bySum(28, 1), byLu, byBig, byOdd, byEdge;
     for (int s = 0; s < 28; ++s)

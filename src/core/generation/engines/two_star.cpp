@@ -104,17 +104,10 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     const bool groups = !c.bankerGroups.isEmpty() && c.bankerGroupHits.any();
     const auto bankerMask = static_cast<std::uint16_t>(c.bankerDigits.to_ulong());
     const auto groupMasks = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::Separators);
+    // Entries are read as decimal numbers (5 is 05); longer or other entries name no number.
     std::vector<std::uint8_t> listed;
-    if (!c.baseSet.isEmpty()) {
-        listed.assign(kCandidates, 0);
-        // Entries are read as decimal numbers (5 is 05); longer or other entries name no number.
-        ModFunction::ForEachEntry(c.baseSet, [&](QStringView entry) {
-            const int v = entry.size() <= 2 ? ModFunction::DigitsValue(entry) : -1;
-            if (v >= 0)
-                listed[static_cast<std::size_t>(v)] = 1;
-            return true;
-        });
-    }
+    if (!c.baseSet.isEmpty())
+        listed = SlotRules::ListedNumbers(c.baseSet, 2);
     const auto recent = SlotRules::OccurringNumbers(c.recentNumbers, 2);
     const bool fall = (c.directFall.to_ulong() & 0b110) != 0;
 

@@ -39,6 +39,12 @@ struct Prepared {
     bool Ok() const { return refusal == Refusal::None; }
 };
 
+// What a backtest needs of a generation: the count and which numbers were kept.
+struct Tally {
+    int count = 0;
+    std::vector<std::uint8_t> kept;  // by value of the window's numbers (group form for group selection)
+};
+
 struct Generated {
     QString numbers;  // the output field's text
     int count = 0;
@@ -88,6 +94,8 @@ public:
     virtual Prepared Prepare(FiveDigitLookup *lookup) = 0;
     // "开始做号" on the prepared conditions. progress, when given, gets 1..100.
     virtual Generated Generate(FiveDigitLookup *lookup, const std::function<void(int)> &progress = {}) const = 0;
+    // Generate without writing the output text.
+    virtual Tally Count(FiveDigitLookup *lookup) const = 0;
     // MarkTiaoJian: per slot, whether the newest draw (already cut to the
     // window's form) passes; 直落 compares with the draw before it.
     virtual Marks Mark(const QString &newJiangHao, const QString &firstJiangHao, FiveDigitLookup *lookup) const = 0;

@@ -89,6 +89,11 @@ bool HoldsWhole(const QString &bracketedList, const QString &value);
 // anywhere in the text as a plain substring ("1234" holds 123 and 234 for width 3).
 std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width);
 
+// Flags, indexed by value, of the entries of a base set (split as the count
+// label splits it) that are numbers of one to `width` digits; a shorter entry
+// names the number with leading zeros (12 is 012). Other entries name none.
+std::vector<std::uint8_t> ListedNumbers(QStringView text, int width);
+
 // Every "(…)" of a signature list that a signature could match as a substring:
 // from the last "(" before each ")" up to it.
 QSet<QString> SignatureTokens(const QString &list);
