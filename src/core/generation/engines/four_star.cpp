@@ -69,16 +69,6 @@ const Table &table()
     return t;
 }
 
-template <typename F>
-std::vector<std::uint8_t> byValue(const QStringList &values, F passes)
-{
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(values.size()));
-    for (const QString &v : values)
-        out.push_back(passes(v) ? 1 : 0);
-    return out;
-}
-
 // The conditions turned into per-value answers, once per generation.
 struct Prepared
 {
@@ -119,15 +109,16 @@ struct Prepared
         bySum.assign(37, 1);
         for (int s = 0; s < 37; ++s)
             bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
-        byLu = byValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
-        byBig = byValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
-        byOdd = byValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
-        byEdge = byValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
+        byLu = CandidateTable::ByValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
+        byBig = CandidateTable::ByValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
+        byOdd = CandidateTable::ByValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
+        byEdge = CandidateTable::ByValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
         killedShapes = ShapeMask(c.shapes);
         const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
         const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
-        bySumSig = byValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
-        byDiffSig = byValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
+        bySumSig = CandidateTable::ByValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
+        byDiffSig =
+            CandidateTable::ByValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
     }
 
     // Failures of one slot in force.

@@ -69,17 +69,6 @@ const Table &table()
     return t;
 }
 
-// Per value of a list, whether a number with that value passes: `passes(value)`.
-template <typename F>
-std::vector<std::uint8_t> byValue(const QStringList &values, F passes)
-{
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(values.size()));
-    for (const QString &v : values)
-        out.push_back(passes(v) ? 1 : 0);
-    return out;
-}
-
 // Places at which the number's digit equals the reference's character.
 int agreeing(const Candidate &c, const QString &reference)
 {
@@ -127,10 +116,10 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     std::vector<std::uint8_t> bySum(28, 1), byLu, byBig, byOdd, byEdge;
     for (int s = 0; s < 28; ++s)
         bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
-    byLu = byValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
-    byBig = byValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
-    byOdd = byValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
-    byEdge = byValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
+    byLu = CandidateTable::ByValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
+    byBig = CandidateTable::ByValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
+    byOdd = CandidateTable::ByValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
+    byEdge = CandidateTable::ByValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
     std::uint16_t killedShapes = 0;
     const QStringList names = ShapeNames();
     for (int s = 0; s < names.size(); ++s)
@@ -141,9 +130,9 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
     const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
     const auto bySumSignature =
-        byValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
+        CandidateTable::ByValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
     const auto byDiffSignature =
-        byValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
+        CandidateTable::ByValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
     const auto recent = SlotRules::OccurringNumbers(c.recentNumbers, 3);
     const bool fall = (c.directFall.to_ulong() & 0b1110) != 0;
 
