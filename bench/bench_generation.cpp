@@ -1,11 +1,16 @@
 // Five-star generation beside the cost of only writing 100 000 numbers as text,
 // measured in the same run. The lookup table is in memory, as after its first use.
+// The scheme backtest beside as many back-to-back generations of the same scheme.
 
-#include "io/store/data_store.h"
+#include "core/generation/backtest.h"
 #include "core/generation/engines/five_star.h"
-#include "io/store/store_five_digit_lookup.h"
+#include "core/generation/kit/engine.h"
 #include "core/model/base_set_text.h"
+#include "io/store/data_store.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "support/stored_draws.h"
 
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -45,10 +50,11 @@ FiveStar::Conditions allSixteen()
     c.edgeMiddle = QStringLiteral("边边边边边,中中中中中");
     c.shapes = QStringLiteral("上山,下山,豹子,组5");
     c.sumPeriods = QStringLiteral("5");
-    c.sumIds = FiveStar::SignatureIds(
-        QStringLiteral("(3,4,5,6,7,8,9)|(1,3,5,7,9,11)|(0,2,4,6)|(10,12,14)|(4,5,6,7,8,9,10)"), false, &lookup);
+    c.sumSignatures = QStringLiteral("(3,4,5,6,7,8,9)|(1,3,5,7,9,11)|(0,2,4,6)|(10,12,14)|(4,5,6,7,8,9,10)");
+    c.sumIds = FiveStar::SignatureIds(c.sumSignatures, false, &lookup);
     c.diffPeriods = QStringLiteral("3");
-    c.diffIds = FiveStar::SignatureIds(QStringLiteral("(1,2,3,4)|(0,1,2)|(2,4,6)"), true, &lookup);
+    c.diffSignatures = QStringLiteral("(1,2,3,4)|(0,1,2)|(2,4,6)");
+    c.diffIds = FiveStar::SignatureIds(c.diffSignatures, true, &lookup);
     c.recentNumbers = everyNth(97, 13);  // about 1000 drawn numbers
     c.directFall.set(3).set(4);
     c.newJiangHao = QStringLiteral("12345");
@@ -136,6 +142,32 @@ void Generate_AllSixteen_Tolerance01(benchmark::State &state)
 }
 BENCHMARK(Generate_AllSixteen_Tolerance01)->Unit(benchmark::kMillisecond);
 
+// Through the engine interface: Prepare makes the per-value tables once (the
+// window's "开始做号" prepares and generates; a second run of the same scheme, or
+// a backtest, reuses them), and generation is the candidate loop alone.
+void Generate_AllSixteen_Prepared(benchmark::State &state, bool wide)
+{
+    auto e = Generation::MakeEngine(QStringLiteral("5"));
+    FiveStar::Conditions c = allSixteen();
+    if (wide)
+        c.toleranceTicked.set();
+    else
+        c.toleranceTicked = FiveStar::DigitToggles(0b11);
+    Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values() = c;
+    FixedFiveDigitLookup lookup(&table());
+    if (!e->Prepare(&lookup).Ok() || e->InForce().count() != 16)
+        state.SkipWithError("not every slot in force");
+    int count = 0;
+    for (auto _ : state) {
+        auto g = e->Generate(&lookup);
+        count = g.count;
+        benchmark::DoNotOptimize(g.numbers.constData());
+    }
+    state.counters["kept"] = count;
+}
+BENCHMARK_CAPTURE(Generate_AllSixteen_Prepared, wide_tolerance, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Generate_AllSixteen_Prepared, tolerance01, false)->Unit(benchmark::kMillisecond);
+
 // The one-time cost of the first use: reading 五星号 from the data file.
 void LoadFiveDigitTable(benchmark::State &state)
 {
@@ -154,6 +186,98 @@ void LoadFiveDigitTable(benchmark::State &state)
     }
 }
 BENCHMARK(LoadFiveDigitTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- scheme backtest ------------------------------------------------------------
+
+QList<Backtest::Draw> backtestDraws(int count)
+{
+    QList<Backtest::Draw> out;
+    for (const KaiJiangRecord &r : StoredDraws(SpreadNumbers(count)))
+        out.append({r.qiHao, r.kaiJiangHao});
+    return out;
+}
+
+// The all-sixteen scheme behind the engine interface, its recent numbers loaded
+// from the 30 draws before each period.
+std::unique_ptr<Generation::Engine> allSixteenEngine()
+{
+    auto e = Generation::MakeEngine(QStringLiteral("5"));
+    Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values() = allSixteen();
+    HistoryFill fill;
+    fill.recentPeriods = 30;
+    fill.recentPositions = SlotRules::Positions(0b11111);
+    e->SetHistory(fill);
+    return e;
+}
+
+// The baseline of the backtest below: the same scheme generated 1000 times, one
+// after another, each with its own newest draw.
+void Baseline_FiveStar_1000Generations(benchmark::State &state)
+{
+    const auto e = allSixteenEngine();
+    const QList<Backtest::Draw> draws = backtestDraws(1031);
+    FixedFiveDigitLookup lookup(&table());
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            auto copy = e->Clone();
+            copy->SetNewJiangHao(draws[i + 1].number);
+            copy->Prepare(&lookup);
+            auto g = copy->Generate(&lookup);
+            benchmark::DoNotOptimize(g.numbers.constData());
+        }
+    }
+}
+BENCHMARK(Baseline_FiveStar_1000Generations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Backtest_FiveStar_1000Periods(benchmark::State &state)
+{
+    const auto e = allSixteenEngine();
+    const QList<Backtest::Draw> draws = backtestDraws(1031);
+    FixedFiveDigitLookup lookup(&table());
+    Backtest::Options o;
+    o.periods = 1000;
+    int inForce = 0;
+    for (auto _ : state) {
+        const Backtest::Result r = Backtest::Run(*e, draws, o, &lookup);
+        if (r.Periods() != 1000)
+            state.SkipWithError("not every period ran");
+        benchmark::DoNotOptimize(r.hits);
+    }
+    auto probe = e->Clone();
+    inForce = static_cast<int>(probe->Prepare(&lookup).inForce.count());
+    state.counters["in_force"] = inForce;
+}
+BENCHMARK(Backtest_FiveStar_1000Periods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The three-star and group windows over 5000 periods, each with 直落 and the
+// recent numbers loaded again for every period.
+void Backtest_5000Periods(benchmark::State &state, const char *key, const char *scheme)
+{
+    auto e = Generation::MakeEngine(QString::fromLatin1(key));
+    if (!e->Load(QJsonDocument::fromJson(scheme).object()).isEmpty()) {
+        state.SkipWithError("bad scheme");
+        return;
+    }
+    const QList<Backtest::Draw> draws = backtestDraws(5031);
+    Backtest::Options o;
+    o.periods = 5000;
+    for (auto _ : state) {
+        const Backtest::Result r = Backtest::Run(*e, draws, o, nullptr);
+        if (r.Periods() != 5000)
+            state.SkipWithError("not every period ran");
+        benchmark::DoNotOptimize(r.hits);
+    }
+}
+BENCHMARK_CAPTURE(Backtest_5000Periods, three, "3",
+                  R"j({"spans": "0", "sums": "0,1,26,27", "direct_fall": "3", "pairs": "12",
+                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Backtest_5000Periods, group, "group",
+                  R"j({"spans": "0", "kill_digits": "9", "shapes": "杀组三",
+                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

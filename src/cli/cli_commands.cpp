@@ -235,6 +235,12 @@ QString CliUsage()
         "                                  intersection of up to eight sets, tolerance digits 0..8 (default 0)\n"
         "  generate [--json] SCHEME.json   a generation window's output for a condition scheme\n"
         "                                  (- reads the scheme from standard input)\n"
+        "  backtest --periods N [--csv] SCHEME.json\n"
+        "                                  replays the scheme at each of the newest N stored draws as if\n"
+        "                                  run just before it (NewJiangHao, 杀直落码 and a 杀最近开出号 loaded\n"
+        "                                  by \"加载\" filled again from the older draws only); one JSON\n"
+        "                                  object: rows (oldest first: period, draw, count, hit), hits,\n"
+        "                                  hit_rate, longest_hit, longest_miss, current_miss; --csv: rows\n"
         "  verify --positions P --periods N\n"
         "                                  checks the base set on standard input against the newest N\n"
         "                                  stored draws at positions P (1 = 万 ... 5 = 个, ascending, e.g.\n"
@@ -250,7 +256,11 @@ QString CliUsage()
         "                                  another number is listed and kept unless --replace-conflicts;\n"
         "                                  one JSON object with the counts, bad rows and conflicts\n"
         "\n"
-        "verify, analyse and import use Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
+        "A scheme may record how the window filled conditions from the draws: \"positions\": \"345\"\n"
+        "(its 位数 toggles, 1 = 万 ... 5 = 个) and \"recent_numbers_from\": {\"periods\": N, \"positions\":\n"
+        "\"345\"} (杀最近开出号 loaded from N draws); without them a scheme is replayed as written.\n"
+        "\n"
+        "verify, analyse, import and backtest read Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
         "a check the window reports as a message prints it on standard error and exits with status 1.\n"
         "\n"
         "Standard input and scheme files larger than 64 MB are refused (exit status 2).\n"
@@ -271,6 +281,8 @@ int RunCli(const QStringList &args, CliIo &io)
         return RunIntersect(rest, io);
     if (command == u"generate")
         return RunGenerate(rest, io);
+    if (command == u"backtest")
+        return RunBacktest(rest, io);
     if (command == u"verify")
         return RunVerify(rest, io);
     if (command == u"analyse")

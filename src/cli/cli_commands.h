@@ -7,7 +7,17 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 #include <optional>
+
+namespace Generation {
+class Engine;
+}
+namespace SchemeFile {
+struct Parsed;
+}
+class StoreFiveDigitLookup;
+class DataStore;
 
 struct CliIo
 {
@@ -55,6 +65,11 @@ int RunCli(const QStringList &args, CliIo &io);
 // Set tools (cli_tools.cpp).
 int RunSplice(const QStringList &args, CliIo &io);
 int RunIntersect(const QStringList &args, CliIo &io);
+// Opens the data file for reading (cli_history.cpp); the stored-draw count, or
+// nullopt (with the message written) when the file is missing or cannot be read.
+std::optional<int> OpenCliStore(DataStore &store, CliIo &io);
+// backtest --periods N [--csv] SCHEME.json: a scheme replayed over the newest draws.
+int RunBacktest(const QStringList &args, CliIo &io);
 // Verification against history and the draw analysis views (cli_history.cpp).
 int RunVerify(const QStringList &args, CliIo &io);
 int RunAnalyse(const QStringList &args, CliIo &io);
@@ -62,5 +77,11 @@ int RunAnalyse(const QStringList &args, CliIo &io);
 int RunImport(const QStringList &args, CliIo &io);
 // generate [--json] SCHEME.json: a generation window's output for a condition scheme.
 int RunGenerate(const QStringList &args, CliIo &io);
+// The engine of a parsed scheme file with its conditions loaded; else the
+// problem's line and the bad-input status.
+int SchemeEngine(const SchemeFile::Parsed &parsed, CliIo &io, std::unique_ptr<Generation::Engine> &engine);
+// The window's checks before generating: its message and the refused status, or
+// the unreadable 五星号 and the bad-input status.
+int PrepareForCli(Generation::Engine &engine, StoreFiveDigitLookup *lookup, CliIo &io);
 // Attributes of one number as one JSON line (the number must be 1..5 digits).
 QString AttrsJson(const QString &haoMa);

@@ -53,10 +53,12 @@ bool selectionOption(const QString &value, CliIo &io)
     return false;
 }
 
+}  // namespace
+
 // Opens the data file for reading; the stored-draw count, or nullopt (with the
 // message written) when the file is missing or cannot be read. A missing file is
 // not created here: these commands only read.
-std::optional<int> openStore(DataStore &store, CliIo &io)
+std::optional<int> OpenCliStore(DataStore &store, CliIo &io)
 {
     const QString file = DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir));
     if (!QFileInfo::exists(file)) {
@@ -70,8 +72,6 @@ std::optional<int> openStore(DataStore &store, CliIo &io)
     }
     return count;
 }
-
-}  // namespace
 
 int RunVerify(const QStringList &args, CliIo &io)
 {
@@ -90,7 +90,7 @@ int RunVerify(const QStringList &args, CliIo &io)
     if (selection.isEmpty())
         return CliRefused(io, ModCheckHaoMa::NoPositionMessage());
     DataStore store;
-    const std::optional<int> stored = openStore(store, io);
+    const std::optional<int> stored = OpenCliStore(store, io);
     if (!stored)
         return kCliBadInput;
     QStringList numbers;
@@ -133,7 +133,7 @@ int RunAnalyse(const QStringList &args, CliIo &io)
     if (!selectionOption(selection, io))
         return kCliBadInput;
     DataStore store;
-    if (!openStore(store, io))
+    if (!OpenCliStore(store, io))
         return kCliBadInput;
     QList<DrawAnalysis::Draw> draws;
     for (const KaiJiangRecord &r : store.draws().RecentDraws(DrawAnalysis::kLoadedDraws, DrawTable::DrawOrder::ByQiShu))

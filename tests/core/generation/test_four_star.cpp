@@ -3,10 +3,12 @@
 
 #include "core/generation/engines/four_star.h"
 #include "core/generation/kit/scheme.h"
+#include "support/random_schemes.h"
 #include "support/scheme_cases.h"
 #include "core/model/digit_attributes.h"
 
 #include <QJsonDocument>
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -181,60 +183,7 @@ private slots:
     {
         QRandomGenerator rng(20261214);
         for (int round = 0; round < 12; ++round) {
-            Conditions c;
-            const auto maybe = [&](int percent) { return static_cast<int>(rng.bounded(100)) < percent; };
-            const auto digits = [&](int n) {
-                QString s;
-                for (int i = 0; i < n; ++i)
-                    s += QChar(u'0' + static_cast<int>(rng.bounded(10)));
-                return s;
-            };
-            if (maybe(30))
-                for (int i = 0; i < 300; ++i)
-                    c.baseSet += (i ? " " : "") + four(static_cast<int>(rng.bounded(10000)));
-            for (auto &row : c.killPosition)
-                if (maybe(30))
-                    row.set(rng.bounded(10));
-            if (maybe(40)) {
-                c.bankerDigits = DigitToggles(rng.bounded(1024));
-                c.bankerHits = std::bitset<5>(rng.bounded(32));
-                c.bankerWeighted = maybe(50);
-            }
-            if (maybe(40)) {
-                c.bankerGroups = digits(3) + (maybe(50) ? " " : "  ") + digits(2) + " " + digits(4);
-                c.bankerGroupHits = std::bitset<9>(rng.bounded(512));
-            }
-            if (maybe(30))
-                c.spans = DigitToggles(rng.bounded(1024));
-            if (maybe(30))
-                c.sums = QString::number(rng.bounded(37)) + "," + QString::number(rng.bounded(37));
-            if (maybe(30))
-                c.road012 = "0120,2101," + QString::number(rng.bounded(3)) + "000";
-            if (maybe(30))
-                c.bigSmall = maybe(50) ? "大大大大,小小大小" : "大小";
-            if (maybe(30))
-                c.oddEven = "奇偶奇偶";
-            if (maybe(30))
-                c.edgeMiddle = "中中中中,边中边边";
-            if (maybe(40))
-                c.shapes = ShapeNames()[rng.bounded(15)] + "," + ShapeNames()[rng.bounded(15)];
-            if (maybe(30)) {
-                c.sumPeriods = "2";
-                c.sumSignatures = modXingTai::GetRiMaHe(digits(4)) + "|" + modXingTai::GetRiMaHe(digits(4));
-            }
-            if (maybe(30)) {
-                c.diffPeriods = "1";
-                c.diffSignatures = modXingTai::GetRiMaCha(digits(4));
-            }
-            if (maybe(30))
-                c.recentNumbers = digits(4) + " " + digits(4) + digits(3);
-            if (maybe(30)) {
-                c.directFall = std::bitset<5>(rng.bounded(32));
-                c.newJiangHao = digits(4);
-            }
-            if (maybe(40))
-                c.pairs = digits(2) + "," + digits(2) + "," + digits(2);
-            c.toleranceTicked = DigitToggles(1 + rng.bounded(1023));
+            Conditions c = TestSupport::RandomStarConditions<4, Conditions>(rng, {300, ShapeNames()});
             c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(InForce(c).count()));
 
             const Result r = Generate(c);

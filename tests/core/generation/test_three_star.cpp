@@ -3,10 +3,12 @@
 
 #include "core/generation/engines/three_star.h"
 #include "core/generation/kit/scheme.h"
+#include "support/random_schemes.h"
 #include "support/scheme_cases.h"
 #include "core/model/digit_attributes.h"
 
 #include <QJsonDocument>
+
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -200,63 +202,8 @@ private slots:
     void agreesWithLiteralRules()
     {
         QRandomGenerator rng(20261214);
-        const QStringList sigSum{"(1,2,3)", "(0)", "(9,10,11)", "(4,6,8)"};
-        const QStringList sigDiff{"(1,2)", "(0)", "(3,4,7)"};
         for (int round = 0; round < 60; ++round) {
-            Conditions c;
-            const auto maybe = [&](int percent) { return static_cast<int>(rng.bounded(100)) < percent; };
-            const auto digits = [&](int n) {
-                QString s;
-                for (int i = 0; i < n; ++i)
-                    s += QChar(u'0' + static_cast<int>(rng.bounded(10)));
-                return s;
-            };
-            if (maybe(30))
-                for (int i = 0; i < 40; ++i)
-                    c.baseSet += (i ? " " : "") + three(static_cast<int>(rng.bounded(1000)));
-            for (auto &row : c.killPosition)
-                if (maybe(30))
-                    row.set(rng.bounded(10));
-            if (maybe(40)) {
-                c.bankerDigits = DigitToggles(rng.bounded(1024));
-                c.bankerHits = std::bitset<4>(rng.bounded(16));
-                c.bankerWeighted = maybe(50);
-            }
-            if (maybe(40)) {
-                c.bankerGroups = digits(3) + (maybe(50) ? "," : "  ") + digits(2) + (maybe(50) ? "|" : " ") + digits(4);
-                c.bankerGroupHits = std::bitset<9>(rng.bounded(512));
-            }
-            if (maybe(30))
-                c.spans = DigitToggles(rng.bounded(1024));
-            if (maybe(30))
-                c.sums = QString::number(rng.bounded(28)) + "," + QString::number(rng.bounded(28));
-            if (maybe(30))
-                c.road012 = "012,210," + QString::number(rng.bounded(3)) + "00";
-            if (maybe(30))
-                c.bigSmall = maybe(50) ? "大大大,小小大" : "大小";
-            if (maybe(30))
-                c.oddEven = "奇偶奇";
-            if (maybe(30))
-                c.edgeMiddle = "中中中,边中边";
-            if (maybe(30))
-                c.shapes = ShapeNames()[rng.bounded(12)] + "," + ShapeNames()[rng.bounded(12)];
-            if (maybe(30)) {
-                c.sumPeriods = "2";
-                c.sumSignatures = sigSum[rng.bounded(sigSum.size())] + "|" + sigSum[rng.bounded(sigSum.size())];
-            }
-            if (maybe(30)) {
-                c.diffPeriods = "1";
-                c.diffSignatures = sigDiff[rng.bounded(sigDiff.size())];
-            }
-            if (maybe(30))
-                c.recentNumbers = digits(3) + " " + digits(3) + digits(2);
-            if (maybe(30)) {
-                c.directFall = std::bitset<4>(rng.bounded(16));
-                c.newJiangHao = digits(3);
-            }
-            if (maybe(30))
-                c.pairs = digits(2) + "," + digits(2);
-            c.toleranceTicked = DigitToggles(1 + rng.bounded(1023));
+            Conditions c = TestSupport::RandomStarConditions<3, Conditions>(rng, {40, ShapeNames()});
 
             const auto sets = PassSets(c, c.newJiangHao);
             SlotSet in;

@@ -25,27 +25,6 @@ constexpr bool kBig[10] = {false, false, false, false, false, true, true, true, 
 constexpr bool kOdd[10] = {false, true, false, true, false, true, false, true, false, true};
 constexpr bool kEdge[10] = {true, true, false, false, false, false, false, true, true, true};
 
-// Calls f(value) for every entry of the text (split as the count label splits)
-// that is a number of one to five digits; a shorter entry names the number with
-// leading zeros (123 is 00123). Entries of any other kind name no number.
-template <typename F>
-void forEachListedNumber(QStringView text, F f)
-{
-    ModFunction::ForEachEntry(text, [&](QStringView entry) {
-        const int v = entry.size() <= 5 ? ModFunction::DigitsValue(entry) : -1;
-        if (v >= 0)
-            f(v);
-        return true;
-    });
-}
-
-std::vector<std::uint8_t> listedFlags(const QString &text)
-{
-    std::vector<std::uint8_t> flags(kCandidates, 0);
-    forEachListedNumber(text, [&](int v) { flags[static_cast<std::size_t>(v)] = 1; });
-    return flags;
-}
-
 using SlotRules::Bracketed;
 using SlotRules::HoldsWhole;
 
@@ -308,9 +287,55 @@ SlotSet InForce(const Conditions &c)
     return s;
 }
 
-Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress)
+namespace {
+
+// The conditions a Tables was made from: those that vary between generations of
+// one scheme are left out.
+Conditions basisOf(const Conditions &c)
 {
-    Result r;
+    Conditions b = c;
+    b.recentNumbers.clear();
+    b.newJiangHao.clear();
+    b.toleranceTicked = {};
+    b.toleranceShown = {};
+    return b;
+}
+
+bool sameBasis(const Conditions &a, const Conditions &b)
+{
+    return a.baseSet == b.baseSet && a.killPosition == b.killPosition && a.bankerDigits == b.bankerDigits &&
+           a.bankerHits == b.bankerHits && a.bankerWeighted == b.bankerWeighted && a.bankerGroups == b.bankerGroups &&
+           a.bankerGroupHits == b.bankerGroupHits && a.spans == b.spans && a.sums == b.sums && a.road012 == b.road012 &&
+           a.bigSmall == b.bigSmall && a.oddEven == b.oddEven && a.edgeMiddle == b.edgeMiddle && a.shapes == b.shapes &&
+           a.sumPeriods == b.sumPeriods && a.sumIds == b.sumIds && a.diffPeriods == b.diffPeriods &&
+           a.diffIds == b.diffIds && a.directFall == b.directFall && a.pairs == b.pairs;
+}
+
+}  // namespace
+
+struct Tables {
+    Conditions basis;
+    SlotSet unavailable;  // slots that need 五星号 when it could not be read
+    std::uint8_t idSlotsWithoutIds = 0;
+    std::vector<std::uint8_t> pass;  // slot 0 and the 五星号 slots, by value
+    std::uint8_t position[5][10];
+    std::uint8_t byMask[kMasks] = {};
+    std::uint8_t byPlaces[6] = {}, byFall[6] = {};
+    std::uint8_t bySum[kSums] = {};
+    std::uint8_t byLu[kLuPatterns] = {};
+    std::uint8_t byBig[kTwoLetter] = {}, byOdd[kTwoLetter] = {}, byEdge[kTwoLetter] = {};
+    std::uint8_t banker[10];
+};
+
+bool TablesFit(const Tables &tables, const Conditions &c)
+{
+    return sameBasis(tables.basis, c);
+}
+
+std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *lookup)
+{
+    auto t = std::make_shared<Tables>();
+    t->basis = basisOf(c);
     SlotSet in = InForce(c);
 
     // Slots 10 to 12 read 五星号; an id slot with no ids kills nothing and needs no table.
@@ -321,24 +346,16 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
     needTable[ShaRiMaCha] = in[ShaRiMaCha] && !diffIds.empty();
     const FiveDigitTable *table = needTable.any() && lookup ? lookup->Table() : nullptr;
     if (needTable.any() && !table) {
-        r.unavailable = needTable;
+        t->unavailable = needTable;
         in &= ~needTable;
     }
-    r.inForce = in;
-    const int inForceCount = static_cast<int>(in.count());
 
     // Conditions that name sets of numbers become per-candidate counts.
-    std::vector<std::uint8_t> pass(kCandidates, 0);
-    if (in[JiBenDaDi])
-        forEachListedNumber(c.baseSet, [&](int v) { pass[static_cast<std::size_t>(v)] = 1; });
-    if (in[ShaKaiChuHao]) {
-        const auto listed = listedFlags(c.recentNumbers);
-        for (std::size_t v = 0; v < kCandidates; ++v)
-            pass[v] += !listed[v];
-    }
+    t->pass = in[JiBenDaDi] ? SlotRules::ListedNumbers(c.baseSet, 5) : std::vector<std::uint8_t>(kCandidates, 0);
+    std::vector<std::uint8_t> &pass = t->pass;
     // Slots 11 and 12 with no ids kill nothing: every candidate passes.
-    const std::uint8_t idSlotsWithoutIds = static_cast<std::uint8_t>((in[ShaRiMaHe] && sumIds.empty())
-                                                                     + (in[ShaRiMaCha] && diffIds.empty()));
+    t->idSlotsWithoutIds =
+        static_cast<std::uint8_t>((in[ShaRiMaHe] && sumIds.empty()) + (in[ShaRiMaCha] && diffIds.empty()));
     if (table) {
         const ShapeQuery query(c.shapes);
         const IdFlags sumFlags(sumIds), diffFlags(diffIds);
@@ -354,54 +371,51 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
     // Conditions on digits and attributes become small tables over their values.
     const DigitRules rules(c);
     // 1 where the digit is not killed at its place; the slot passes when all five are.
-    std::uint8_t position[5][10];
     for (int i = 0; i < 5; ++i)
         for (int d = 0; d < 10; ++d)
-            position[i][d] = !c.killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
-    const unsigned positionInForce = in[ShaDingWei] ? 1u : 0u;
-    std::uint8_t byMask[kMasks] = {};
+            t->position[i][d] = !c.killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
     for (std::uint16_t m = 1; m < kMasks; ++m)
-        byMask[m] = static_cast<std::uint8_t>((in[DanMa] && !c.bankerWeighted && rules.bankerByMask(m))
-                                              + (in[DanZu] && rules.groupsHit(m))
-                                              + (in[ShaKuaDu] && rules.span(m))
-                                              + (in[ShaErMaZuHe] && rules.pairFree(m)));
-    std::uint8_t byPlaces[6] = {}, byFall[6] = {};
+        t->byMask[m] = static_cast<std::uint8_t>((in[DanMa] && !c.bankerWeighted && rules.bankerByMask(m)) +
+                                                 (in[DanZu] && rules.groupsHit(m)) + (in[ShaKuaDu] && rules.span(m)) +
+                                                 (in[ShaErMaZuHe] && rules.pairFree(m)));
     for (int k = 0; k <= 5; ++k) {
-        byPlaces[k] = in[DanMa] && c.bankerWeighted && rules.bankerByPlaces(k);
-        byFall[k] = in[ShaZhiLuoMa] && rules.fall(k);
+        t->byPlaces[k] = in[DanMa] && c.bankerWeighted && rules.bankerByPlaces(k);
+        t->byFall[k] = in[ShaZhiLuoMa] && rules.fall(k);
     }
-    std::uint8_t bySum[kSums] = {};
     if (in[ShaHeZhi]) {
         const QString list = Bracketed(c.sums);
         for (int s = 0; s < kSums; ++s)
-            bySum[s] = !HoldsWhole(list, QString::number(s));
+            t->bySum[s] = !HoldsWhole(list, QString::number(s));
     }
-    std::uint8_t byLu[kLuPatterns] = {};
     if (in[Sha012Lu]) {
         const QString list = Bracketed(c.road012);
         for (int k = 0; k < kLuPatterns; ++k)
-            byLu[k] = !HoldsWhole(list, luPattern(k));
+            t->byLu[k] = !HoldsWhole(list, luPattern(k));
     }
-    std::uint8_t byBig[kTwoLetter] = {}, byOdd[kTwoLetter] = {}, byEdge[kTwoLetter] = {};
     for (int k = 0; k < kTwoLetter; ++k) {
-        byBig[k] = in[ShaDaXiao] && !c.bigSmall.contains(twoLetterPattern(k, kDa, kXiao));
-        byOdd[k] = in[ShaJiOu] && !c.oddEven.contains(twoLetterPattern(k, kJi, kOu));
-        byEdge[k] = in[ShaBianZhong] && !c.edgeMiddle.contains(twoLetterPattern(k, kBian, kZhong));
+        t->byBig[k] = in[ShaDaXiao] && !c.bigSmall.contains(twoLetterPattern(k, kDa, kXiao));
+        t->byOdd[k] = in[ShaJiOu] && !c.oddEven.contains(twoLetterPattern(k, kJi, kOu));
+        t->byEdge[k] = in[ShaBianZhong] && !c.edgeMiddle.contains(twoLetterPattern(k, kBian, kZhong));
     }
-    int fallDigit[5];
-    for (int i = 0; i < 5; ++i) {
-        const QChar ch = i < c.newJiangHao.size() ? c.newJiangHao.at(i) : QChar();
-        fallDigit[i] = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0' : -1;
-    }
-    std::uint8_t banker[10];
     for (int d = 0; d < 10; ++d)
-        banker[d] = c.bankerDigits[static_cast<std::size_t>(d)];
+        t->banker[d] = c.bankerDigits[static_cast<std::size_t>(d)];
+    return t;
+}
 
-    r.tolerance = ChooseTolerance(c.toleranceTicked, c.toleranceShown);
-    const std::uint32_t used = static_cast<std::uint32_t>(r.tolerance.used.to_ulong());
+Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress)
+{
+    return Generate(c, *MakeTables(c, lookup), progress);
+}
 
-    // The candidate loop: integers and table lookups only. Each level carries what
-    // the digits so far contribute.
+namespace {
+
+// The candidate loop: integers and table lookups only. Each level carries what
+// the digits so far contribute. `Text` writes the kept numbers, else their flags.
+template <Output Out>
+int candidateLoop(const Tables &t, const std::uint8_t *pass, const int *fallDigit, unsigned positionInForce,
+                  int inForceCount, std::uint32_t used, const std::function<void(int)> &progress, StringBulider &out,
+                  std::vector<std::uint8_t> &keptFlags)
+{
     struct Acc
     {
         unsigned positionFree;
@@ -409,13 +423,16 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
         unsigned mask;
     };
     auto extend = [&](const Acc &a, int i, int d) {
-        return Acc{a.positionFree & position[i][d], a.sum + d, a.lu * 3 + kLu[d], a.big * 2 + kBig[d],
-                   a.odd * 2 + kOdd[d], a.edge * 2 + kEdge[d], a.places + banker[d],
-                   a.agree + (d == fallDigit[i]), a.mask | (1u << d)};
+        return Acc{a.positionFree & t.position[i][d],
+                   a.sum + d,
+                   a.lu * 3 + kLu[d],
+                   a.big * 2 + kBig[d],
+                   a.odd * 2 + kOdd[d],
+                   a.edge * 2 + kEdge[d],
+                   a.places + t.banker[d],
+                   a.agree + (d == fallDigit[i]),
+                   a.mask | (1u << d)};
     };
-    // Kept numbers go straight into the output; room for all of them is made once.
-    StringBulider out;
-    out.Capacity(kCandidates * 6);
     int kept = 0;
     int n = 0;
     const Acc start{1u, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -432,19 +449,23 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
                     // next) and handed to the builder in one piece.
                     char16_t block[60];
                     int length = 0;
-                    const char16_t prefix[5] = {u' ', static_cast<char16_t>(u'0' + d0), static_cast<char16_t>(u'0' + d1),
-                                                static_cast<char16_t>(u'0' + d2), static_cast<char16_t>(u'0' + d3)};
+                    const char16_t prefix[5] = {u' ', static_cast<char16_t>(u'0' + d0),
+                                                static_cast<char16_t>(u'0' + d1), static_cast<char16_t>(u'0' + d2),
+                                                static_cast<char16_t>(u'0' + d3)};
                     for (int d4 = 0; d4 < 10; ++d4, ++n) {
                         const Acc a = extend(a3, 4, d4);
-                        const int passed = static_cast<int>(a.positionFree & positionInForce) + idSlotsWithoutIds
-                                           + pass[static_cast<std::size_t>(n)] + byMask[a.mask]
-                                           + bySum[a.sum] + byLu[a.lu] + byBig[a.big] + byOdd[a.odd]
-                                           + byEdge[a.edge] + byPlaces[a.places] + byFall[a.agree];
+                        const int passed = static_cast<int>(a.positionFree & positionInForce) + t.idSlotsWithoutIds +
+                                           pass[n] + t.byMask[a.mask] + t.bySum[a.sum] + t.byLu[a.lu] + t.byBig[a.big] +
+                                           t.byOdd[a.odd] + t.byEdge[a.edge] + t.byPlaces[a.places] + t.byFall[a.agree];
                         const int k = static_cast<int>((used >> (inForceCount - passed)) & 1u);
-                        char16_t *w = block + length;
-                        std::copy(prefix, prefix + 5, w);
-                        w[5] = static_cast<char16_t>(u'0' + d4);
-                        length += 6 * k;
+                        if constexpr (Out == Output::Text) {
+                            char16_t *w = block + length;
+                            std::copy(prefix, prefix + 5, w);
+                            w[5] = static_cast<char16_t>(u'0' + d4);
+                            length += 6 * k;
+                        } else {
+                            keptFlags[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(k);
+                        }
                         kept += k;
                     }
                     if (length)
@@ -455,12 +476,53 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
                 progress(n / 1000);
         }
     }
+    return kept;
+}
 
-    r.count = kept;
+}  // namespace
+
+Result Generate(const Conditions &c, const Tables &t, const std::function<void(int)> &progress, Output output)
+{
+    Result r;
+    r.unavailable = t.unavailable;
+    const SlotSet in = InForce(c) & ~t.unavailable;
+    r.inForce = in;
+    const int inForceCount = static_cast<int>(in.count());
+
+    // The recent numbers change from one generation to the next: counted here.
+    std::vector<std::uint8_t> withRecent;
+    const std::uint8_t *pass = t.pass.data();
+    if (in[ShaKaiChuHao]) {
+        withRecent = t.pass;
+        const auto listed = SlotRules::ListedNumbers(c.recentNumbers, 5);
+        for (std::size_t v = 0; v < kCandidates; ++v)
+            withRecent[v] += !listed[v];
+        pass = withRecent.data();
+    }
+    int fallDigit[5];
+    for (int i = 0; i < 5; ++i) {
+        const QChar ch = i < c.newJiangHao.size() ? c.newJiangHao.at(i) : QChar();
+        fallDigit[i] = ch >= u'0' && ch <= u'9' ? ch.unicode() - u'0' : -1;
+    }
+    const unsigned positionInForce = in[ShaDingWei] ? 1u : 0u;
+    r.tolerance = ChooseTolerance(c.toleranceTicked, c.toleranceShown);
+    const std::uint32_t used = static_cast<std::uint32_t>(r.tolerance.used.to_ulong());
+
+    StringBulider out;
+    if (output == Output::KeptFlags) {
+        r.kept.assign(kCandidates, 0);
+        r.count = candidateLoop<Output::KeptFlags>(t, pass, fallDigit, positionInForce, inForceCount, used, progress,
+                                                   out, r.kept);
+        return r;
+    }
+    // Kept numbers go straight into the output; room for all of them is made once.
+    out.Capacity(kCandidates * 6);
+    r.count =
+        candidateLoop<Output::Text>(t, pass, fallDigit, positionInForce, inForceCount, used, progress, out, r.kept);
     r.numbers = out.ToString();
     out = StringBulider();
     r.numbers.remove(0, 1);  // the leading space
-    if (kept < kCandidates / 2)
+    if (r.count < kCandidates / 2)
         r.numbers.squeeze();  // the window keeps this text; give back the unused room
     return r;
 }

@@ -16,6 +16,8 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class SchemeReader;
 
@@ -88,10 +90,22 @@ struct Result
     SlotSet inForce;        // the slots that took part
     SlotSet unavailable;    // in force by their rules but left out: 五星号 could not be read
     Tolerance tolerance;
+    std::vector<std::uint8_t> kept;  // by value, when asked for instead of the text
 };
 
 // progress, when given, is called with 1..100 as the share of candidates done.
 Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress = {});
+
+// The per-value tables of every slot, made from the conditions that do not change
+// from one generation to the next (all but NewJiangHao, the recent numbers and
+// the tolerance), so that generations of the same scheme share them.
+struct Tables;
+std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *lookup);
+// Whether the tables were made from these conditions.
+bool TablesFit(const Tables &tables, const Conditions &c);
+enum class Output { Text, KeptFlags };
+Result Generate(const Conditions &c, const Tables &tables, const std::function<void(int)> &progress = {},
+                Output output = Output::Text);
 
 // ---- winning check -----------------------------------------------------------
 

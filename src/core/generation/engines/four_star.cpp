@@ -69,21 +69,6 @@ const Table &table()
     return t;
 }
 
-template <typename F>
-std::vector<std::uint8_t> byValue(const QStringList &values, F passes)
-{
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(values.size()));
-    for (const QString &v : values)
-        out.push_back(passes(v) ? 1 : 0);
-    return out;
-}
-
-int fourDigitValue(const QString &h)
-{
-    return h.size() == 4 ? ModFunction::DigitsValue(h) : -1;
-}
-
 // The conditions turned into per-value answers, once per generation.
 struct Prepared
 {
@@ -124,15 +109,16 @@ struct Prepared
         bySum.assign(37, 1);
         for (int s = 0; s < 37; ++s)
             bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
-        byLu = byValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
-        byBig = byValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
-        byOdd = byValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
-        byEdge = byValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
+        byLu = CandidateTable::ByValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
+        byBig = CandidateTable::ByValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
+        byOdd = CandidateTable::ByValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
+        byEdge = CandidateTable::ByValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
         killedShapes = ShapeMask(c.shapes);
         const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
         const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
-        bySumSig = byValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
-        byDiffSig = byValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
+        bySumSig = CandidateTable::ByValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
+        byDiffSig =
+            CandidateTable::ByValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
     }
 
     // Failures of one slot in force.
@@ -264,7 +250,7 @@ std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &ne
 {
     std::array<Mark, kSlotCount> marks;
     marks.fill(Mark::None);
-    const int draw = fourDigitValue(newJiangHao);
+    const int draw = SlotRules::NumberValue(newJiangHao, 4);
     if (draw < 0)
         return marks;
     // 直落: how many places the newest draw shares with the one before it.
@@ -277,11 +263,7 @@ std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &ne
 
 bool RenewRecentLists(TiaoJian4Xing &record, const QString &newJiangHao)
 {
-    if (fourDigitValue(newJiangHao) < 0)
-        return false;
-    record.RiMaHe = WinningCheck::RenewSignatureList(record.RiMaHe, modXingTai::GetRiMaHe(newJiangHao));
-    record.RiMaCha = WinningCheck::RenewSignatureList(record.RiMaCha, modXingTai::GetRiMaCha(newJiangHao));
-    return true;
+    return WinningCheck::RenewRecentLists(record, newJiangHao, 4);
 }
 
 QStringList ShapeNames()

@@ -204,23 +204,15 @@ Result Generate(const Conditions &c)
 
 std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao)
 {
-    std::array<Mark, kSlotCount> marks;
-    marks.fill(Mark::None);
-    const int draw = newJiangHao.size() == 3 ? ModFunction::DigitsValue(newJiangHao) : -1;
-    if (draw < 0)
-        return marks;
-    const SlotSet in = InForce(c);
-    const auto sets = PassSets(c);
-    for (int s = 0; s < kSlotCount; ++s) {
-        if (!in[static_cast<std::size_t>(s)])
-            continue;
-        bool hit = sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(draw)];
-        if (s == JiBenDaDi)
-            hit = c.baseSet.contains(newJiangHao);  // its pass list is the field's text
-        else if (s == ShaKaiChuHao)
-            hit = !c.recentNumbers.contains(newJiangHao);
-        marks[static_cast<std::size_t>(s)] = hit ? Mark::Hit : Mark::Miss;
-    }
+    const int draw = SlotRules::NumberValue(newJiangHao, 3);
+    std::array<Mark, kSlotCount> marks = SlotRules::MarksFromPassSets(PassSets(c), InForce(c), draw);
+    // These two pass lists are the fields' texts.
+    const auto byText = [&](int slot, bool hit) {
+        if (draw >= 0 && marks[static_cast<std::size_t>(slot)] != Mark::None)
+            marks[static_cast<std::size_t>(slot)] = hit ? Mark::Hit : Mark::Miss;
+    };
+    byText(JiBenDaDi, c.baseSet.contains(newJiangHao));
+    byText(ShaKaiChuHao, !c.recentNumbers.contains(newJiangHao));
     return marks;
 }
 
@@ -295,10 +287,10 @@ Conditions FromScheme(SchemeReader &s)
     c.pairs = s.Text("pairs");
     const QStringList listKeys{QStringLiteral("periods"), QStringLiteral("list")};
     const QJsonObject sums = s.Object("recent_sums", listKeys);
-    s.CountIn(sums, "recent_sums", "periods", 1000);
+    c.sumPeriods = s.CountIn(sums, "recent_sums", "periods", 1000);
     c.sumSignatures = c.sumField = s.TextIn(sums, "recent_sums", "list");
     const QJsonObject diffs = s.Object("recent_diffs", listKeys);
-    s.CountIn(diffs, "recent_diffs", "periods", 1000);
+    c.diffPeriods = s.CountIn(diffs, "recent_diffs", "periods", 1000);
     c.diffSignatures = c.diffField = s.TextIn(diffs, "recent_diffs", "list");
     c.recentNumbers = s.Text("recent_numbers");
     s.CheckAllUsed(QStringLiteral("group"), AllSchemeKeys());

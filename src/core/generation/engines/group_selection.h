@@ -68,6 +68,7 @@ struct Conditions
     QString diffField;              // slot 9, FlatEdit5
     QString diffSignatures;         // TiaoJianZhuXuan.RiMaCha
     QString recentNumbers;          // slot 10, FlatEdit7
+    int sumPeriods = 0, diffPeriods = 0;  // the lists' period counts as a scheme holds them
     QString newJiangHao;            // group form
     DigitToggles toleranceTicked = DigitToggles(1);
 

@@ -69,17 +69,6 @@ const Table &table()
     return t;
 }
 
-// Per value of a list, whether a number with that value passes: `passes(value)`.
-template <typename F>
-std::vector<std::uint8_t> byValue(const QStringList &values, F passes)
-{
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(values.size()));
-    for (const QString &v : values)
-        out.push_back(passes(v) ? 1 : 0);
-    return out;
-}
-
 // Places at which the number's digit equals the reference's character.
 int agreeing(const Candidate &c, const QString &reference)
 {
@@ -87,11 +76,6 @@ int agreeing(const Candidate &c, const QString &reference)
     for (int i = 0; i < 3 && i < reference.size(); ++i)
         k += reference.at(i) == QChar(u'0' + c.d[i]);
     return k;
-}
-
-int threeDigitValue(const QString &h)
-{
-    return h.size() == 3 ? ModFunction::DigitsValue(h) : -1;
 }
 
 }  // namespace
@@ -124,25 +108,18 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     const auto groupMasks = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::Separators);
     const auto pairMasks = SlotRules::PairMasks(c.pairs);
 
+    // Entries are read as decimal numbers (12 is 012); other entries name no number.
     std::vector<std::uint8_t> listed;
-    if (!c.baseSet.isEmpty()) {
-        listed.assign(kCandidates, 0);
-        // Entries are read as decimal numbers (12 is 012); other entries name no number.
-        ModFunction::ForEachEntry(c.baseSet, [&](QStringView entry) {
-            const int v = entry.size() <= 3 ? ModFunction::DigitsValue(entry) : -1;
-            if (v >= 0)
-                listed[static_cast<std::size_t>(v)] = 1;
-            return true;
-        });
-    }
+    if (!c.baseSet.isEmpty())
+        listed = SlotRules::ListedNumbers(c.baseSet, 3);
     const QString sums = SlotRules::Bracketed(c.sums), lus = SlotRules::Bracketed(c.road012);
     std::vector<std::uint8_t> bySum(28, 1), byLu, byBig, byOdd, byEdge;
     for (int s = 0; s < 28; ++s)
         bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
-    byLu = byValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
-    byBig = byValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
-    byOdd = byValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
-    byEdge = byValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
+    byLu = CandidateTable::ByValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
+    byBig = CandidateTable::ByValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
+    byOdd = CandidateTable::ByValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
+    byEdge = CandidateTable::ByValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
     std::uint16_t killedShapes = 0;
     const QStringList names = ShapeNames();
     for (int s = 0; s < names.size(); ++s)
@@ -153,9 +130,9 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
     const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
     const auto bySumSignature =
-        byValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
+        CandidateTable::ByValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
     const auto byDiffSignature =
-        byValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
+        CandidateTable::ByValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
     const auto recent = SlotRules::OccurringNumbers(c.recentNumbers, 3);
     const bool fall = (c.directFall.to_ulong() & 0b1110) != 0;
 
@@ -243,28 +220,14 @@ Result Generate(const Conditions &c)
 std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
                                           const QString &firstJiangHao)
 {
-    std::array<Mark, kSlotCount> marks;
-    marks.fill(Mark::None);
-    const int draw = threeDigitValue(newJiangHao);
-    if (draw < 0)
-        return marks;
     // The 直落 conditions were set against the draw that was newest when generating.
     const auto sets = PassSets(c, firstJiangHao);
-    const SlotSet in = InForce(c, sets);
-    for (int s = 0; s < kSlotCount; ++s)
-        if (in[static_cast<std::size_t>(s)])
-            marks[static_cast<std::size_t>(s)] =
-                sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(draw)] ? Mark::Hit : Mark::Miss;
-    return marks;
+    return SlotRules::MarksFromPassSets(sets, InForce(c, sets), SlotRules::NumberValue(newJiangHao, 3));
 }
 
 bool RenewRecentLists(TiaoJian3Xing &record, const QString &newJiangHao)
 {
-    if (threeDigitValue(newJiangHao) < 0)
-        return false;
-    record.RiMaHe = WinningCheck::RenewSignatureList(record.RiMaHe, modXingTai::GetRiMaHe(newJiangHao));
-    record.RiMaCha = WinningCheck::RenewSignatureList(record.RiMaCha, modXingTai::GetRiMaCha(newJiangHao));
-    return true;
+    return WinningCheck::RenewRecentLists(record, newJiangHao, 3);
 }
 
 QStringList ShapeNames()

@@ -48,11 +48,6 @@ bool ticked(const std::bitset<N> &bits, int index)
     return index >= 0 && static_cast<std::size_t>(index) < N && bits[static_cast<std::size_t>(index)];
 }
 
-int twoDigitValue(const QString &h)
-{
-    return h.size() == 2 ? ModFunction::DigitsValue(h) : -1;
-}
-
 }  // namespace
 
 const QStringList &HeZhiCaptions()
@@ -109,17 +104,10 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     const bool groups = !c.bankerGroups.isEmpty() && c.bankerGroupHits.any();
     const auto bankerMask = static_cast<std::uint16_t>(c.bankerDigits.to_ulong());
     const auto groupMasks = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::Separators);
+    // Entries are read as decimal numbers (5 is 05); longer or other entries name no number.
     std::vector<std::uint8_t> listed;
-    if (!c.baseSet.isEmpty()) {
-        listed.assign(kCandidates, 0);
-        // Entries are read as decimal numbers (5 is 05); longer or other entries name no number.
-        ModFunction::ForEachEntry(c.baseSet, [&](QStringView entry) {
-            const int v = entry.size() <= 2 ? ModFunction::DigitsValue(entry) : -1;
-            if (v >= 0)
-                listed[static_cast<std::size_t>(v)] = 1;
-            return true;
-        });
-    }
+    if (!c.baseSet.isEmpty())
+        listed = SlotRules::ListedNumbers(c.baseSet, 2);
     const auto recent = SlotRules::OccurringNumbers(c.recentNumbers, 2);
     const bool fall = (c.directFall.to_ulong() & 0b110) != 0;
 
@@ -189,19 +177,9 @@ Result Generate(const Conditions &c)
 
 std::array<Mark, kSlotCount> DuoJiang(const Conditions &c, const QString &newJiangHao, const QString &firstJiangHao)
 {
-    std::array<Mark, kSlotCount> marks;
-    marks.fill(Mark::None);
-    const int draw = twoDigitValue(newJiangHao);
-    if (draw < 0)
-        return marks;
     // The 直落 toggles were set against the draw that was newest when generating.
     const auto sets = PassSets(c, firstJiangHao);
-    const SlotSet in = InForce(c, sets);
-    for (int s = 0; s < kSlotCount; ++s)
-        if (in[static_cast<std::size_t>(s)])
-            marks[static_cast<std::size_t>(s)] =
-                sets[static_cast<std::size_t>(s)][static_cast<std::size_t>(draw)] ? Mark::Hit : Mark::Miss;
-    return marks;
+    return SlotRules::MarksFromPassSets(sets, InForce(c, sets), SlotRules::NumberValue(newJiangHao, 2));
 }
 
 bool BaseSetRefreshes(const QString &text)
@@ -249,7 +227,7 @@ Conditions FromScheme(SchemeReader &s)
     c.recentNumbers = s.Text("recent_numbers");
     c.directFall = s.Digits<3>("direct_fall", 1);
     s.CheckAllUsed(QStringLiteral("2"), AllSchemeKeys());
-    if (!c.newJiangHao.isEmpty() && twoDigitValue(c.newJiangHao) < 0)
+    if (!c.newJiangHao.isEmpty() && SlotRules::NumberValue(c.newJiangHao, 2) < 0)
         s.Fail(QStringLiteral("\"new_draw\" must be empty or a number of 2 digits, not \"%1\"").arg(c.newJiangHao));
     return c;
 }

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
 
 namespace CandidateTable {
 
@@ -38,6 +40,17 @@ void FillCommon(Candidate &c, const QString &h, BitOf bit, const QStringList &lu
     c.big = static_cast<int>(bigValues.indexOf(modXingTai::GetDaXiao(h)));
     c.odd = static_cast<int>(oddValues.indexOf(modXingTai::GetJiOu(h)));
     c.edge = static_cast<int>(edgeValues.indexOf(modXingTai::GetBianZhong(h)));
+}
+
+// Per value of a list (a width's attribute patterns or signatures), whether a
+// number with that value passes: `passes(value)`.
+template <typename F> std::vector<std::uint8_t> ByValue(const QStringList &values, F passes)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(values.size()));
+    for (const QString &v : values)
+        out.push_back(passes(v) ? 1 : 0);
+    return out;
 }
 
 }  // namespace CandidateTable

@@ -8,13 +8,13 @@
 const QStringList &AllSchemeKeys()
 {
     static const QStringList keys{
-        QStringLiteral("tolerance"),      QStringLiteral("new_draw"),       QStringLiteral("base_set"),
-        QStringLiteral("kill_position"),  QStringLiteral("banker"),         QStringLiteral("banker_groups"),
-        QStringLiteral("spans"),          QStringLiteral("sums"),           QStringLiteral("road012"),
-        QStringLiteral("big_small"),      QStringLiteral("odd_even"),       QStringLiteral("edge_middle"),
-        QStringLiteral("shapes"),         QStringLiteral("recent_sums"),    QStringLiteral("recent_diffs"),
-        QStringLiteral("recent_numbers"), QStringLiteral("direct_fall"),    QStringLiteral("pairs"),
-        QStringLiteral("kill_digits")};
+        QStringLiteral("tolerance"),      QStringLiteral("new_draw"),    QStringLiteral("base_set"),
+        QStringLiteral("kill_position"),  QStringLiteral("banker"),      QStringLiteral("banker_groups"),
+        QStringLiteral("spans"),          QStringLiteral("sums"),        QStringLiteral("road012"),
+        QStringLiteral("big_small"),      QStringLiteral("odd_even"),    QStringLiteral("edge_middle"),
+        QStringLiteral("shapes"),         QStringLiteral("recent_sums"), QStringLiteral("recent_diffs"),
+        QStringLiteral("recent_numbers"), QStringLiteral("direct_fall"), QStringLiteral("pairs"),
+        QStringLiteral("kill_digits"),    QStringLiteral("positions"),   QStringLiteral("recent_numbers_from")};
     return keys;
 }
 
@@ -46,4 +46,75 @@ QJsonObject SchemeWriter::RecentList(const QString &periods, const QString &sign
     if (n == 0 && signatures.isEmpty())
         return {};
     return {{QStringLiteral("periods"), n}, {QStringLiteral("list"), signatures}};
+}
+
+QString PositionsText(const SlotRules::Positions &positions)
+{
+    QString s;
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (positions[i])
+            s += QChar(u'1' + static_cast<int>(i));
+    return s;
+}
+
+std::optional<SlotRules::Positions> PositionsOfText(const QString &text)
+{
+    SlotRules::Positions p;
+    int last = 0;
+    for (QChar c : text) {
+        const int d = c.unicode() - u'0';
+        if (d <= last || d > 5)
+            return std::nullopt;
+        p.set(static_cast<std::size_t>(d - 1));
+        last = d;
+    }
+    if (p.none())
+        return std::nullopt;
+    return p;
+}
+
+QString ReadHistoryFill(const QJsonObject &scheme, HistoryFill &fill)
+{
+    fill = HistoryFill();
+    const auto positionsAt = [](const QJsonValue &v, const QString &key, std::optional<SlotRules::Positions> &out) {
+        out = v.isString() ? PositionsOfText(v.toString()) : std::nullopt;
+        return out ? QString()
+                   : QStringLiteral("\"%1\" takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个)").arg(key);
+    };
+    if (scheme.contains(QStringLiteral("positions")))
+        if (QString e =
+                positionsAt(scheme.value(QStringLiteral("positions")), QStringLiteral("positions"), fill.positions);
+            !e.isEmpty())
+            return e;
+    const QString fromKey = QStringLiteral("recent_numbers_from");
+    if (!scheme.contains(fromKey))
+        return {};
+    const QJsonValue from = scheme.value(fromKey);
+    if (!from.isObject())
+        return QStringLiteral("\"%1\" must be an object").arg(fromKey);
+    const QJsonObject o = from.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (it.key() != u"periods" && it.key() != u"positions")
+            return QStringLiteral("unknown key \"%1\" in \"%2\" (known: periods, positions)").arg(it.key(), fromKey);
+    const QJsonValue periods = o.value(QStringLiteral("periods"));
+    const double d = periods.toDouble(-1);
+    if (!periods.isDouble() || d < 1 || d > 1000 || d != static_cast<int>(d))
+        return QStringLiteral("\"%1.periods\" must be a whole number from 1 to 1000").arg(fromKey);
+    std::optional<SlotRules::Positions> p;
+    if (QString e = positionsAt(o.value(QStringLiteral("positions")), fromKey + QStringLiteral(".positions"), p);
+        !e.isEmpty())
+        return e;
+    fill.recentPeriods = static_cast<int>(d);
+    fill.recentPositions = *p;
+    return {};
+}
+
+void WriteHistoryFill(QJsonObject &scheme, const HistoryFill &fill)
+{
+    if (fill.positions)
+        scheme.insert(QStringLiteral("positions"), PositionsText(*fill.positions));
+    if (fill.recentPeriods > 0)
+        scheme.insert(QStringLiteral("recent_numbers_from"),
+                      QJsonObject{{QStringLiteral("periods"), fill.recentPeriods},
+                                  {QStringLiteral("positions"), PositionsText(fill.recentPositions)}});
 }

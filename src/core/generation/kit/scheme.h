@@ -12,8 +12,11 @@
 #include <bitset>
 #include <tuple>
 
+#include "core/generation/kit/slot_rules.h"
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
+
+#include <optional>
 
 // Reads the keys of a scheme with their types. The first problem is kept and
 // every later read returns its default, so a window's reader runs straight
@@ -25,6 +28,9 @@ public:
         : m_object(std::move(object))
     {
         m_used.insert(QStringLiteral("window"));
+        // Read by ReadHistoryFill: how conditions were filled, not conditions.
+        m_used.insert(QStringLiteral("positions"));
+        m_used.insert(QStringLiteral("recent_numbers_from"));
     }
 
     QString Error() const { return m_error; }
@@ -191,6 +197,27 @@ private:
 
 // Every key some window's scheme knows; a key outside this list is unknown.
 const QStringList &AllSchemeKeys();
+
+// How the window filled conditions from the newest draws, so that a backtest
+// fills them again from the draws before each period. Schemes saved before
+// these keys existed have none: their conditions are replayed as written.
+//   "positions": "345"                 the window's 位数 toggles (1 万 .. 5 个)
+//   "recent_numbers_from": {"periods": 30, "positions": "345"}
+//                                      杀最近开出号 came from "加载" of 30 draws
+struct HistoryFill {
+    std::optional<SlotRules::Positions> positions;
+    int recentPeriods = 0;  // 0: the recent numbers were typed or are empty
+    SlotRules::Positions recentPositions;
+
+    bool Recorded() const { return positions.has_value() || recentPeriods > 0; }
+    bool operator==(const HistoryFill &) const = default;
+};
+// The problem's text, or empty.
+QString ReadHistoryFill(const QJsonObject &scheme, HistoryFill &fill);
+void WriteHistoryFill(QJsonObject &scheme, const HistoryFill &fill);
+// "345" for 百 十 个; from a text of ascending digits 1..5, or nothing.
+QString PositionsText(const SlotRules::Positions &positions);
+std::optional<SlotRules::Positions> PositionsOfText(const QString &text);
 
 // Writes a scheme's keys in the reader's forms; empty texts and unticked
 // toggles are left out, as a missing key means an empty control.

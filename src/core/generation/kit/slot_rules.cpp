@@ -66,6 +66,35 @@ std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width)
     return flags;
 }
 
+std::vector<std::uint8_t> ListedNumbers(QStringView text, int width)
+{
+    // One pass without building the entries: base sets run to 100 000 of them.
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(ModFunction::PowerOfTen(width)), 0);
+    int value = 0, length = 0;
+    bool digits = true;
+    const auto close = [&] {
+        if (length > 0 && length <= width && digits)
+            flags[static_cast<std::size_t>(value)] = 1;
+        value = 0;
+        length = 0;
+        digits = true;
+    };
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (ModFunction::IsEntrySeparator(u)) {
+            close();
+            continue;
+        }
+        ++length;
+        if (u >= u'0' && u <= u'9')
+            value = length <= width ? value * 10 + (u - u'0') : value;
+        else
+            digits = false;
+    }
+    close();
+    return flags;
+}
+
 QSet<QString> SignatureTokens(const QString &list)
 {
     QSet<QString> out;
@@ -176,6 +205,11 @@ int PeriodValue(const QString &text)
         ++i;
     }
     return static_cast<int>(negative ? -v : v);
+}
+
+int NumberValue(const QString &text, int width)
+{
+    return text.size() == width ? ModFunction::DigitsValue(text) : -1;
 }
 
 bool IsWhollyNumeric(const QString &text)

@@ -89,6 +89,11 @@ bool HoldsWhole(const QString &bracketedList, const QString &value);
 // anywhere in the text as a plain substring ("1234" holds 123 and 234 for width 3).
 std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width);
 
+// Flags, indexed by value, of the entries of a base set (split as the count
+// label splits it) that are numbers of one to `width` digits; a shorter entry
+// names the number with leading zeros (12 is 012). Other entries name none.
+std::vector<std::uint8_t> ListedNumbers(QStringView text, int width);
+
 // Every "(…)" of a signature list that a signature could match as a substring:
 // from the last "(" before each ")" up to it.
 QSet<QString> SignatureTokens(const QString &list);
@@ -124,6 +129,8 @@ bool PairFree(std::uint16_t digitMask, const std::vector<std::uint16_t> &pairs);
 
 // Numeric value of a period field: its leading whole number, 0 when it has none.
 int PeriodValue(const QString &text);
+// The value of a number of exactly `width` digits; -1 for any other text.
+int NumberValue(const QString &text, int width);
 // Text of ASCII digits only (and not empty).
 bool IsWhollyNumeric(const QString &text);
 
@@ -209,6 +216,22 @@ std::bitset<N> KeptByTolerance(const std::array<std::bitset<N>, Slots> &sets, co
             kept.set(n);
     }
     return kept;
+}
+
+// The marks of a draw (its value, or -1 when it is not a number of the window)
+// read from the pass lists: Hit or Miss for every slot in force.
+template <std::size_t Slots, std::size_t N>
+std::array<Mark, Slots> MarksFromPassSets(const std::array<std::bitset<N>, Slots> &sets,
+                                          const std::bitset<Slots> &inForce, int draw)
+{
+    std::array<Mark, Slots> marks;
+    marks.fill(Mark::None);
+    if (draw < 0)
+        return marks;
+    for (std::size_t s = 0; s < Slots; ++s)
+        if (inForce[s])
+            marks[s] = sets[s][static_cast<std::size_t>(draw)] ? Mark::Hit : Mark::Miss;
+    return marks;
 }
 
 // The kept candidates written as a base set of `width` digits.

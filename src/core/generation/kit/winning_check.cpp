@@ -1,6 +1,7 @@
 #include "core/generation/kit/winning_check.h"
 
 #include "core/model/base_set_text.h"
+#include "core/model/digit_attributes.h"
 
 namespace WinningCheck {
 
@@ -50,6 +51,15 @@ QString RenewSignatureList(const QString &list, const QString &signature)
 QString RenewIdList(const QString &list, int id)
 {
     return renew(list, QString::number(id), u',');
+}
+
+bool RenewRecentLists(TiaoJian3Xing &record, const QString &newJiangHao, int width)
+{
+    if (!isNumberOfWidth(newJiangHao, width))
+        return false;
+    record.RiMaHe = RenewSignatureList(record.RiMaHe, modXingTai::GetRiMaHe(newJiangHao));
+    record.RiMaCha = RenewSignatureList(record.RiMaCha, modXingTai::GetRiMaCha(newJiangHao));
+    return true;
 }
 
 }  // namespace WinningCheck

@@ -3,6 +3,8 @@
 // newest draw in a window's output, the result texts, and the renewal of the
 // recent two-digit signature lists.
 
+#include "core/generation/kit/condition_records.h"
+
 #include <QString>
 #include <QTime>
 #include <cstdint>
@@ -37,5 +39,10 @@ QString TimeText(const QTime &time);
 QString RenewSignatureList(const QString &list, const QString &signature);
 // The same for a ","-joined id list.
 QString RenewIdList(const QString &list, int id);
+
+// Both recent lists of a three- or four-star record move on by the new draw (its
+// signatures in front, the oldest dropped). False, and nothing changed, when the
+// draw is not a number of `width` digits.
+bool RenewRecentLists(TiaoJian3Xing &record, const QString &newJiangHao, int width);
 
 }  // namespace WinningCheck

@@ -1,0 +1,113 @@
+// cuisun-cli backtest: a condition scheme replayed over the newest stored draws.
+
+#include "cli/cli_commands.h"
+#include "cli/json_out.h"
+#include "core/generation/backtest.h"
+#include "core/generation/kit/engine.h"
+#include "core/generation/kit/scheme_file.h"
+#include "io/platform/data_paths.h"
+#include "io/store/data_store.h"
+#include "io/store/store_five_digit_lookup.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int kMaxPeriods = 5000;
+
+QString json(const Backtest::Result &r)
+{
+    QString s = QStringLiteral("{\"rows\":[");
+    for (qsizetype i = 0; i < r.rows.size(); ++i) {
+        const Backtest::Row &row = r.rows[i];
+        if (i)
+            s += u',';
+        s += QStringLiteral("{\"period\":%1,\"draw\":%2,\"count\":%3,\"hit\":%4}")
+                 .arg(JsonLine::quote(row.period), JsonLine::quote(row.draw))
+                 .arg(row.count)
+                 .arg(row.hit ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    s += QStringLiteral("],\"hits\":%1,\"hit_rate\":%2,\"longest_hit\":%3,\"longest_miss\":%4,\"current_miss\":%5}")
+             .arg(r.hits)
+             .arg(r.hitRate, 0, 'g', 6)
+             .arg(r.longestHit)
+             .arg(r.longestMiss)
+             .arg(r.currentMiss);
+    return s;
+}
+
+}  // namespace
+
+int RunBacktest(const QStringList &args, CliIo &io)
+{
+    bool csv = false;
+    int periods = 0;
+    QString path;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"--csv") {
+            csv = true;
+        } else if (a == u"--periods") {
+            bool ok = false;
+            periods = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+            if (!ok || periods < 1 || periods > kMaxPeriods)
+                return CliBadInput(io, QStringLiteral("--periods takes a whole number from 1 to %1, not \"%2\"")
+                                           .arg(kMaxPeriods)
+                                           .arg(CliShown(args.value(i))));
+        } else if (a.startsWith(u"--") && a != u"-") {
+            return CliBadInput(io, QStringLiteral("unknown option \"%1\" for backtest").arg(CliShown(a)));
+        } else if (path.isEmpty()) {
+            path = a;
+        } else {
+            return CliBadInput(io, QStringLiteral("backtest takes one scheme file"));
+        }
+    }
+    if (path.isEmpty() || periods == 0)
+        return CliBadInput(io, QStringLiteral("usage: cuisun-cli backtest --periods N [--csv] SCHEME.json"));
+
+    QFile in;
+    const bool opened =
+        path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
+    if (!opened)
+        return CliBadInput(io, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
+    SchemeFile::Parsed parsed;
+    {
+        const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
+        if (!read)
+            return kCliBadInput;
+        parsed = SchemeFile::Parse(*read);
+    }
+    std::unique_ptr<Generation::Engine> engine;
+    if (const int status = SchemeEngine(parsed, io, engine); status != kCliOk)
+        return status;
+
+    DataStore store;
+    if (!OpenCliStore(store, io))
+        return kCliBadInput;
+    // One more than asked: the oldest period's NewJiangHao is the draw before it,
+    // and the recent numbers may reach further back.
+    const int reach = periods + 1 + std::max(0, engine->History().recentPeriods);
+    QList<Backtest::Draw> draws;
+    for (const KaiJiangRecord &r : store.draws().RecentDraws(reach, DrawTable::DrawOrder::ByQiShu))
+        draws.append({r.qiHao, r.kaiJiangHao});
+
+    StoreFiveDigitLookup lookup(DataPaths::ResolveDataDir(io.dataDir));
+    Backtest::Options options;
+    options.periods = periods;
+    const Backtest::Result r = Backtest::Run(*engine, draws, options, &lookup);
+    if (r.lookupUnreadable)
+        return CliBadInput(io,
+                           QStringLiteral("cannot read the lookup table 五星号 in \"%1\": %2")
+                               .arg(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)), lookup.LastError()));
+    if (!r.refusal.isEmpty())
+        return CliRefused(io, r.refusal);
+    if (r.shortOfDraws)
+        io.err << Backtest::ShortOfDrawsMessage(r.requested, r.Periods()) << Qt::endl;
+    if (r.replayedAsWritten)
+        io.err << Backtest::AsWrittenMessage() << Qt::endl;
+    if (csv)
+        CliWrite(io.out, Backtest::CsvText(r).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    else
+        io.out << json(r) << '\n';
+    return kCliOk;
+}

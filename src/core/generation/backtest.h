@@ -1,0 +1,76 @@
+#pragma once
+// Scheme backtest: a generation window's scheme replayed at each of the newest
+// stored draws, as if it had been run just before that draw, and the draw checked
+// with the window's own winning rule. Conditions the window fills from the
+// newest draws (NewJiangHao and so 直落; 杀最近开出号 loaded by "加载") are filled
+// again for each period from the older draws only. Pure: QtCore only; the
+// periods run on worker threads, so a window can call Run off its GUI thread.
+
+#include "core/generation/kit/engine.h"
+
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace Backtest {
+
+struct Draw {
+    QString period;  // 期号
+    QString number;  // 开奖号, five digits
+};
+
+struct Options {
+    int periods = 100;         // the newest N draws
+    double ticketCost = 2.0;   // 元 per number
+    double prizePerHit = 0.0;  // 元 per period that hits
+    int threads = 0;           // 0: one per core
+};
+
+struct Row {
+    QString period;
+    QString draw;   // as stored
+    int count = 0;  // 注数 of that period's base set
+    bool hit = false;
+    double balance = 0;  // running prize minus cost, this period included
+};
+
+struct Result {
+    // Empty when the run went through; else why it did not (nothing else is set).
+    QString refusal;
+    bool lookupUnreadable = false;  // the refusal: 五星号 is needed and cannot be read
+    bool cancelled = false;
+    int requested = 0;               // periods asked for
+    bool shortOfDraws = false;       // fewer draws stored than asked: ran over what is stored
+    bool replayedAsWritten = false;  // the scheme records no history fill
+
+    QList<Row> rows;  // oldest first
+    int hits = 0;
+    double hitRate = 0;  // hits / periods
+    int longestHit = 0, longestMiss = 0;
+    int currentMiss = 0;       // misses at the newest end
+    QString currentMissSince;  // the period that run began with; empty when none
+    double averageCount = 0;
+    int largestCount = 0;
+    double totalCost = 0, totalPrize = 0, balance = 0;
+
+    int Periods() const { return static_cast<int>(rows.size()); }
+};
+
+// progress(done, total) is called from worker threads as periods finish.
+using Progress = std::function<void(int done, int total)>;
+
+// Replays the engine's scheme over the draws (newest first; at least the period
+// before the oldest replayed one). `cancel`, when given, stops the run early.
+// The engine itself is not changed.
+Result Run(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst, const Options &options,
+           FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
+
+// The message for a short history, shown beside the result.
+QString ShortOfDrawsMessage(int requested, int periods);
+QString AsWrittenMessage();
+
+// The rows as CSV lines (期号,开奖号,注数,中挂), "\r\n"-ended, without a byte-order mark.
+QString CsvText(const Result &result);
+
+}  // namespace Backtest

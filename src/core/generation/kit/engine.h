@@ -1,0 +1,147 @@
+#pragma once
+// One interface over the five generation engines: a window or cuisun-cli holds
+// an Engine made by MakeEngine(window key), loads a scheme or sets conditions,
+// prepares, generates and marks through it without knowing which window it is.
+// Pure: QtCore only; 五星号 comes through FiveDigitLookup.
+
+#include "core/generation/engines/five_digit_lookup.h"
+#include "core/generation/kit/scheme.h"
+#include "core/generation/kit/slot_rules.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <bitset>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Generation {
+
+// Slots of any window (at most sixteen), bit i for slot i.
+inline constexpr int kMaxSlots = 16;
+using SlotSet = std::bitset<kMaxSlots>;
+using Marks = std::vector<SlotRules::Mark>;  // one per slot of the window
+
+// What has to happen before generating, as the window does it.
+struct Prepared {
+    enum class Refusal {
+        None,
+        Message,          // the window's own check refuses: `message` is its text
+        LookupUnreadable  // a slot in force needs 五星号 and it cannot be read
+    };
+    Refusal refusal = Refusal::None;
+    QString message;
+    SlotSet inForce;  // as the tolerance row counts them
+    SlotRules::DigitToggles toleranceShown;
+
+    bool Ok() const { return refusal == Refusal::None; }
+};
+
+// What a backtest needs of a generation: the count and which numbers were kept.
+struct Tally {
+    int count = 0;
+    std::vector<std::uint8_t> kept;  // by value of the window's numbers (group form for group selection)
+};
+
+struct Generated {
+    QString numbers;  // the output field's text
+    int count = 0;
+    SlotSet inForce;      // the slots that took part
+    SlotSet unavailable;  // five-star: in force by their inputs but 五星号 could not be read
+    SlotRules::Tolerance tolerance;
+};
+
+// Where the window reads its draws: the positions of its numbers and, for group
+// selection, the draw in group form.
+struct DrawForm {
+    int width = 5;
+    SlotRules::Positions positions;
+    bool groupForm = false;
+
+    // The draw cut to the positions (sorted for group form); empty when it is
+    // not a five-digit number.
+    QString Cut(const QString &draw) const;
+};
+
+class Engine
+{
+public:
+    virtual ~Engine() = default;
+
+    virtual QString Key() const = 0;    // the scheme's "window": "5", "4", "3", "2", "group"
+    virtual QString Title() const = 0;  // "五星做号" …
+    virtual int SlotCount() const = 0;
+    // The window's numbers and its default 位数 toggles.
+    virtual DrawForm Form() const = 0;
+
+    // Reads a scheme object's keys into the conditions and the history fill
+    // ("window" is not checked here: see SchemeFile). The problem's text, or
+    // empty (nothing changes on a problem).
+    virtual QString Load(const QJsonObject &scheme) = 0;
+    // The conditions and the history fill as a scheme object, without "window".
+    virtual QJsonObject Save() const = 0;
+    // How the window filled conditions from the newest draws (see HistoryFill).
+    HistoryFill History() const { return m_history; }
+    void SetHistory(const HistoryFill &fill) { m_history = fill; }
+
+    // Slots in force by the conditions alone (the tolerance row's count).
+    virtual SlotSet InForce() const = 0;
+    // The window's checks before generating (the pair field), the tolerance row
+    // as its refresh leaves it, and five-star's signature ids from 五星号.
+    // Changes the conditions as the window would; generate only when Ok().
+    virtual Prepared Prepare(FiveDigitLookup *lookup) = 0;
+    // "开始做号" on the prepared conditions. progress, when given, gets 1..100.
+    virtual Generated Generate(FiveDigitLookup *lookup, const std::function<void(int)> &progress = {}) const = 0;
+    // Generate without writing the output text.
+    virtual Tally Count(FiveDigitLookup *lookup) const = 0;
+    // MarkTiaoJian: per slot, whether the newest draw (already cut to the
+    // window's form) passes; 直落 compares with the draw before it.
+    virtual Marks Mark(const QString &newJiangHao, const QString &firstJiangHao, FiveDigitLookup *lookup) const = 0;
+    // "清除所有条件" / "清空所有条件": the pair field of the star windows, the
+    // tolerance toggles and NewJiangHao stay.
+    virtual void ClearAll() = 0;
+
+    // The conditions a window fills from the newest draws.
+    virtual QString NewJiangHao() const = 0;
+    virtual void SetNewJiangHao(const QString &draw) = 0;
+    // Whether generation reads NewJiangHao (a 直落 slot is in force).
+    virtual bool ReadsNewJiangHao() const = 0;
+    virtual QString RecentNumbers() const = 0;
+    virtual void SetRecentNumbers(const QString &numbers) = 0;
+    // "加载" of 杀最近开出号: the text the window writes for these draws (newest
+    // first) at the given positions; nullopt when the window refuses the positions.
+    virtual std::optional<QString> RecentNumbersText(const QStringList &draws,
+                                                     const SlotRules::Positions &positions) const = 0;
+
+    virtual std::unique_ptr<Engine> Clone() const = 0;
+
+protected:
+    HistoryFill m_history;
+};
+
+// An engine over one window's Conditions struct, for code that knows the window.
+template <typename C> class EngineOf : public Engine
+{
+public:
+    using Conditions = C;
+    C &Values() { return m_c; }
+    const C &Values() const { return m_c; }
+
+protected:
+    C m_c;
+};
+
+// The engine of a window key, or nullptr for an unknown key.
+std::unique_ptr<Engine> MakeEngine(const QString &key);
+// Every window key, in menu order: "5", "4", "3", "2", "group".
+const QStringList &EngineKeys();
+
+// The typed engine behind an Engine, or nullptr when it is another window's.
+template <typename C> EngineOf<C> *ConditionsOf(Engine &engine)
+{
+    return dynamic_cast<EngineOf<C> *>(&engine);
+}
+
+}  // namespace Generation

@@ -1,0 +1,162 @@
+// cuisun-cli backtest over a data file in a temporary folder, beside the engine
+// the window calls.
+
+#include "core/generation/backtest.h"
+#include "core/generation/kit/engine.h"
+#include "io/store/data_store.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "support/cli_process.h"
+#include "support/store_fixtures.h"
+#include "support/stored_draws.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Newest first; cut to 百十个: 321 789 789 999 123 000.
+const QStringList kNumbers{"00321", "11789", "22789", "33999", "44123", "55000"};
+
+const QByteArray kRederived =
+    R"j({"window": "3", "recent_numbers": "999", "recent_numbers_from": {"periods": 1, "positions": "345"}})j";
+
+}  // namespace
+
+class TestBacktestCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    Run run(const QStringList &args, const QByteArray &input = {})
+    {
+        return cli(QStringList{"--data-dir", m_dir.path(), "backtest"} + args, input);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        DataStore store;
+        QVERIFY(store.Open(m_dir.path()));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(kNumbers)));
+    }
+
+    // The command and the engine agree; 杀最近开出号 is loaded again for each period.
+    void agreesWithEngine()
+    {
+        const Run r = run({"--periods", "5", "-"}, kRederived);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o.keys(), (QStringList{"current_miss", "hit_rate", "hits", "longest_hit", "longest_miss", "rows"}));
+        const QJsonArray rows = o.value("rows").toArray();
+        QCOMPARE(rows.size(), 5);
+        QString hits;
+        for (const QJsonValue &v : rows)
+            hits += v.toObject().value("hit").toBool() ? u'H' : u'M';
+        QCOMPARE(hits, QString("HHHMH"));
+        QCOMPARE(rows.first().toObject().value("period").toString(), QString("261213055"));
+        QCOMPARE(rows.first().toObject().value("draw").toString(), QString("44123"));
+        QCOMPARE(rows.first().toObject().value("count").toInt(), 999);
+        QCOMPARE(o.value("hits").toInt(), 4);
+        QCOMPARE(o.value("hit_rate").toDouble(), 0.8);
+        QCOMPARE(o.value("longest_hit").toInt(), 3);
+        QCOMPARE(o.value("longest_miss").toInt(), 1);
+        QCOMPARE(o.value("current_miss").toInt(), 0);
+
+        auto engine = Generation::MakeEngine("3");
+        QCOMPARE(engine->Load(QJsonDocument::fromJson(kRederived).object()), QString());
+        QList<Backtest::Draw> draws;
+        for (const KaiJiangRecord &d : StoredDraws(kNumbers))
+            draws.append({d.qiHao, d.kaiJiangHao});
+        Backtest::Options options;
+        options.periods = 5;
+        const Backtest::Result e = Backtest::Run(*engine, draws, options, nullptr);
+        QCOMPARE(o.value("hits").toInt(), e.hits);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(rows[i].toObject().value("count").toInt(), e.rows[i].count);
+            QCOMPARE(rows[i].toObject().value("hit").toBool(), e.rows[i].hit);
+        }
+
+        const Run csv = run({"--periods", "2", "--csv", "-"}, kRederived);
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(csv.out, QString("期号,开奖号,注数,中挂\n261213058,11789,999,挂\n261213059,00321,999,中\n"));
+    }
+
+    // More periods than stored, a scheme saved before the history keys: said on
+    // standard error, the run goes on.
+    void notes()
+    {
+        const Run r = run({"--periods", "50", "-"}, R"j({"window": "5", "base_set": "00321"})j");
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.contains(Backtest::ShortOfDrawsMessage(50, 5)));
+        QVERIFY(r.err.contains(Backtest::AsWrittenMessage()));
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("current_miss").toInt(), 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");  // a piece of standard error
+        QTest::newRow("no periods") << QStringList{"-"} << QByteArray("{}") << 2 << "usage";
+        QTest::newRow("bad periods") << QStringList{"--periods", "0", "-"} << QByteArray("{}") << 2 << "--periods";
+        QTest::newRow("too many periods")
+            << QStringList{"--periods", "5001", "-"} << QByteArray("{}") << 2 << "--periods";
+        QTest::newRow("unknown option") << QStringList{"--periods", "5", "--json", "-"} << QByteArray("{}") << 2
+                                        << "unknown option";
+        QTest::newRow("malformed") << QStringList{"--periods", "5", "-"} << QByteArray("{\"window\"") << 2
+                                   << "not valid JSON";
+        QTest::newRow("unknown window") << QStringList{"--periods", "5", "-"} << QByteArray(R"j({"window": "6"})j") << 2
+                                        << "unknown window";
+        QTest::newRow("bad key") << QStringList{"--periods", "5", "-"}
+                                 << QByteArray(R"j({"window": "3", "positions": "9"})j") << 2 << "positions";
+        QTest::newRow("window's check") << QStringList{"--periods", "5", "-"}
+                                        << QByteArray(R"j({"window": "4", "pairs": "1,23"})j") << 1 << "输入二码组合";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, scheme);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run r = run(args, scheme);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+    }
+
+    void dataFileProblems()
+    {
+        QTemporaryDir nothing;
+        const Run missing =
+            cli({"--data-dir", nothing.path(), "backtest", "--periods", "5", "-"}, R"j({"window": "3"})j");
+        QCOMPARE(missing.status, 2);
+        QVERIFY(missing.err.contains(u"no data file"));
+        QVERIFY(!QFile::exists(nothing.filePath("Data/Data.mdb")));
+
+        // No stored draws: a clear message, status 1.
+        QTemporaryDir fresh;
+        {
+            DataStore store;
+            QVERIFY(store.Open(fresh.path()));
+        }
+        const Run empty = cli({"--data-dir", fresh.path(), "backtest", "--periods", "5", "-"}, R"j({"window": "3"})j");
+        QCOMPARE(empty.status, 1);
+        QVERIFY(empty.err.contains(u"没有可回测的开奖数据"));
+    }
+
+    void help()
+    {
+        const Run r = cli({"--help"});
+        QVERIFY(r.out.contains(u"backtest --periods N [--csv] SCHEME.json"));
+        QVERIFY(r.out.contains(u"recent_numbers_from"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBacktestCli)
+#include "test_backtest_cli.moc"
