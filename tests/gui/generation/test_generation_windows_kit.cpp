@@ -271,4 +271,4 @@ private slots:
 };
 
 QTEST_MAIN(TestGenerationKit)
-#include "test_generation_kit.moc"
+#include "test_generation_windows_kit.moc"
