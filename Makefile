@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config \
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-tools-dev qt6-webengine-dev libgl-dev \
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-tools-dev qt6-webengine-dev qt6-charts-dev libgl-dev \
   libsqlite3-dev sqlite3 libgumbo-dev libsodium-dev libcpp-httplib-dev libssl-dev \
   nlohmann-json3-dev libbenchmark-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth
 

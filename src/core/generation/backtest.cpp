@@ -22,7 +22,6 @@ struct Job {
 void summarise(Result &r, const Options &o)
 {
     int hitRun = 0, missRun = 0;
-    double balance = 0;
     qint64 total = 0;
     for (Row &row : r.rows) {
         r.hits += row.hit;
@@ -30,16 +29,10 @@ void summarise(Result &r, const Options &o)
         missRun = row.hit ? 0 : missRun + 1;
         r.longestHit = std::max(r.longestHit, hitRun);
         r.longestMiss = std::max(r.longestMiss, missRun);
-        const double cost = row.count * o.ticketCost;
-        const double prize = row.hit ? o.prizePerHit : 0.0;
-        r.totalCost += cost;
-        r.totalPrize += prize;
-        balance += prize - cost;
-        row.balance = balance;
         total += row.count;
         r.largestCount = std::max(r.largestCount, row.count);
     }
-    r.balance = balance;
+    Reprice(r, o.ticketCost, o.prizePerHit);
     r.currentMiss = missRun;
     if (missRun > 0)
         r.currentMissSince = r.rows[r.rows.size() - missRun].period;
@@ -50,6 +43,21 @@ void summarise(Result &r, const Options &o)
 }
 
 }  // namespace
+
+void Reprice(Result &r, double ticketCost, double prizePerHit)
+{
+    double balance = 0;
+    r.totalCost = r.totalPrize = 0;
+    for (Row &row : r.rows) {
+        const double cost = row.count * ticketCost;
+        const double prize = row.hit ? prizePerHit : 0.0;
+        r.totalCost += cost;
+        r.totalPrize += prize;
+        balance += prize - cost;
+        row.balance = balance;
+    }
+    r.balance = balance;
+}
 
 Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Options &options, FiveDigitLookup *lookup,
            const Progress &progress, const std::atomic_bool *cancel)

@@ -20,6 +20,10 @@ struct Draw {
     QString number;  // 开奖号, five digits
 };
 
+inline constexpr int kMinPeriods = 10;  // the window's period box
+inline constexpr int kMaxPeriods = 5000;
+inline constexpr int kDefaultPeriods = 100;
+
 struct Options {
     int periods = 100;         // the newest N draws
     double ticketCost = 2.0;   // 元 per number
@@ -65,6 +69,9 @@ using Progress = std::function<void(int done, int total)>;
 // The engine itself is not changed.
 Result Run(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
+
+// Cost, prize and the running balance again for another price, without a new run.
+void Reprice(Result &result, double ticketCost, double prizePerHit);
 
 // The message for a short history, shown beside the result.
 QString ShortOfDrawsMessage(int requested, int periods);

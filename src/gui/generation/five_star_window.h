@@ -29,6 +29,11 @@ public:
     ToggleRow *positionRow(int position) const { return killRow(position); }
 
 protected:
+    // Backtest windows are this window's children: the lookup outlives them.
+    std::shared_ptr<FiveDigitLookup> backtestLookup() override
+    {
+        return std::shared_ptr<FiveDigitLookup>(lookup(), [](FiveDigitLookup *) {});
+    }
     int inForceCount(const FiveStar::Conditions &c) const override;
     FiveStar::Conditions fromScheme(SchemeReader &reader) const override;
     QJsonObject toScheme(const FiveStar::Conditions &c) const override;

@@ -1,7 +1,10 @@
 #include "gui/generation/generation_window.h"
 
 #include "core/draws/draw_list_model.h"
+#include "core/generation/kit/engine.h"
+#include "core/generation/kit/scheme_file.h"
 #include "core/generation/kit/winning_check.h"
+#include "gui/generation/backtest_window.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/layout_helpers.h"
@@ -132,6 +135,9 @@ void GenerationWindow::buildOutputColumn(QVBoxLayout *right, int minHeight)
     m_loadScheme = m_menu->addAction(QStringLiteral("载入条件方案…"));
     connect(m_saveScheme, &QAction::triggered, this, [this] { askScheme(true); });
     connect(m_loadScheme, &QAction::triggered, this, [this] { askScheme(false); });
+    m_menu->addSeparator();
+    m_backtest = m_menu->addAction(QStringLiteral("回测条件方案…"));
+    connect(m_backtest, &QAction::triggered, this, [this] { OpenBacktest(); });
     m_start->setMenu(m_menu);
     // The button takes no focus, so the pair field's own check on leaving may not have run.
     connect(m_start, &QToolButton::clicked, this, [this] {
@@ -293,8 +299,56 @@ void GenerationWindow::loadRecentNumbers()
     for (const KaiJiangRecord &r : m_env.storedDraws->RecentDraws(m_recentPeriods->text(), order))
         numbers << r.kaiJiangHao;
     load->setEnabled(true);
-    if (const std::optional<QString> text = recentNumbersText(numbers))
+    if (const std::optional<QString> text = recentNumbersText(numbers)) {
         m_recent->setText(*text);
+        m_loadedPeriods = m_recentPeriods->value();
+        m_loadedPositions = positions();
+        m_loadedText = m_recent->text();
+    }
+}
+
+HistoryFill GenerationWindow::historyFill() const
+{
+    HistoryFill fill;
+    if (m_positions)
+        fill.positions = positions();
+    // A field typed over after "加载" is replayed as written.
+    if (m_recent && m_loadedPeriods > 0 && !m_loadedText.isEmpty() && m_recent->text() == m_loadedText) {
+        fill.recentPeriods = m_loadedPeriods;
+        fill.recentPositions = m_loadedPositions;
+    }
+    return fill;
+}
+
+void GenerationWindow::takeHistoryFill(const HistoryFill &fill)
+{
+    if (m_positions && fill.positions)
+        m_positions->SetPositions(*fill.positions);
+    m_loadedPeriods = 0;
+    m_loadedText.clear();
+    if (m_recent && fill.recentPeriods > 0) {
+        if (m_recentPeriods)
+            m_recentPeriods->setValue(fill.recentPeriods);
+        m_loadedPeriods = fill.recentPeriods;
+        m_loadedPositions = fill.recentPositions;
+        m_loadedText = m_recent->text();
+    }
+}
+
+BacktestWindow *GenerationWindow::OpenBacktest()
+{
+    QJsonObject scheme = schemeObject();
+    WriteHistoryFill(scheme, historyFill());
+    std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(m_spec.window);
+    const QString problem = engine ? engine->Load(scheme) : QStringLiteral("window");
+    if (!problem.isEmpty()) {
+        MsgBox::Information(this, SchemeFile::BadSchemeMessage(problem));
+        return nullptr;
+    }
+    auto *w = new BacktestWindow(std::move(engine), m_env.storedDraws, backtestLookup(), this);
+    w->SetSource(m_spec.title + QStringLiteral("　当前条件"));
+    w->show();
+    return w;
 }
 
 void GenerationWindow::setTolerance(const SlotRules::DigitToggles &ticked)
@@ -376,9 +430,9 @@ void GenerationWindow::askScheme(bool saving)
 bool GenerationWindow::SaveScheme(const QString &path)
 {
     QJsonObject o = schemeObject();
-    o.insert(QStringLiteral("window"), m_spec.window);
+    WriteHistoryFill(o, historyFill());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson(QJsonDocument::Indented)) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(SchemeFile::Write(o, m_spec.window)) < 0 || !f.commit()) {
         MsgBox::Information(this, QStringLiteral("无法保存条件方案：") + f.errorString());
         return false;
     }
@@ -392,21 +446,23 @@ bool GenerationWindow::LoadScheme(const QString &path)
         MsgBox::Information(this, QStringLiteral("无法读取条件方案：") + f.errorString());
         return false;
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.read(4 * 1024 * 1024), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        MsgBox::Information(this, QStringLiteral("该文件不是条件方案。"));
+    const SchemeFile::Parsed parsed = SchemeFile::Parse(f.read(SchemeFile::kWindowReadLimit));
+    if (!parsed.Ok() && parsed.problem != SchemeFile::Parsed::Problem::NoWindow) {
+        MsgBox::Information(this, SchemeFile::NotASchemeMessage());
         return false;
     }
-    const QJsonObject o = doc.object();
-    if (o.value(QStringLiteral("window")).toString() != m_spec.window) {
-        MsgBox::Information(this, QStringLiteral("该条件方案不属于") + m_spec.title + QStringLiteral("，未载入。"));
+    if (parsed.window != m_spec.window) {
+        MsgBox::Information(this, SchemeFile::OtherWindowMessage(m_spec.title));
         return false;
     }
-    const QString problem = applyScheme(o);
+    HistoryFill fill;
+    QString problem = ReadHistoryFill(parsed.object, fill);
+    if (problem.isEmpty())
+        problem = applyScheme(parsed.object);
     if (!problem.isEmpty()) {
-        MsgBox::Information(this, QStringLiteral("条件方案有误，未载入：") + problem);
+        MsgBox::Information(this, SchemeFile::BadSchemeMessage(problem));
         return false;
     }
+    takeHistoryFill(fill);
     return true;
 }

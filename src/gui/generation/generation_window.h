@@ -6,6 +6,7 @@
 // on close and the condition-scheme menu items live here once.
 
 #include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/scheme.h"
 #include "core/generation/kit/slot_rules.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/bring_to_front.h"
@@ -21,12 +22,14 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class BaseSetField;
 class DrawTable;
 class LookupQueries;
+class BacktestWindow;
 class DrawListModel;
 class FiveDigitLookup;
 class QAbstractButton;
@@ -115,6 +118,9 @@ public:
     // shows a message and changes nothing. False when nothing was saved/loaded.
     bool SaveScheme(const QString &path);
     bool LoadScheme(const QString &path);
+    // "回测条件方案…": the current conditions, with how the window filled them from
+    // the draws, in a backtest window of their own.
+    BacktestWindow *OpenBacktest();
 
     // Controls by role, for the program's tests.
     BaseSetField *baseSetField() const { return m_baseSet; }
@@ -135,6 +141,7 @@ public:
     QAction *clearAllAction() const { return m_clearAll; }
     QAction *saveSchemeAction() const { return m_saveScheme; }
     QAction *loadSchemeAction() const { return m_loadScheme; }
+    QAction *backtestAction() const { return m_backtest; }
     FocusFrame *focusFrame(int index) const { return m_frames.value(index); }
 
     // Hit and miss pictures, drawn by the program.
@@ -148,6 +155,8 @@ protected:
     virtual QString applyScheme(const QJsonObject &scheme) = 0;
     // Step 6 of the winning check, when "开奖后自动更新二码和（差）" is ticked.
     virtual void renewLists() {}
+    // 五星号 for a backtest, when the window reads it.
+    virtual std::shared_ptr<FiveDigitLookup> backtestLookup() { return {}; }
     // "加载" of 杀最近开出号: false when the positions or periods allow no loading
     // (after saying so where the window does).
     virtual bool canLoadRecentNumbers() { return true; }
@@ -338,7 +347,14 @@ protected:
 
 private:
     void askScheme(bool saving);
+    // How the conditions came from the draws: the 位数 toggles and, while the
+    // field still holds what "加载" wrote, its period count and positions.
+    HistoryFill historyFill() const;
+    void takeHistoryFill(const HistoryFill &fill);
 
+    int m_loadedPeriods = 0;  // of the last "加载"
+    SlotRules::Positions m_loadedPositions;
+    QString m_loadedText;     // what it wrote
     ConditionRecords m_ownRecords;
     ConditionRecords *m_records;
     QPointer<QWidget> m_owner;
@@ -355,6 +371,7 @@ private:
     QAction *m_clearAll = nullptr;
     QAction *m_saveScheme = nullptr;
     QAction *m_loadScheme = nullptr;
+    QAction *m_backtest = nullptr;
     QLabel *m_time = nullptr;
 };
 

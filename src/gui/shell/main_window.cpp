@@ -150,6 +150,8 @@ void FrmMain::buildMenus()
     QMenu *tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     for (int i = 8; i <= 10; ++i)
         tools->addAction(QString::fromUtf8(kNavCaptions[static_cast<std::size_t>(i)]), this, [this, i] { pressNav(i); });
+    tools->addSeparator();
+    tools->addAction(QStringLiteral("方案回测…"), this, &FrmMain::backtestRequested);
 
     QMenu *draws = menuBar()->addMenu(QStringLiteral("奖号(&J)"));
     draws->addAction(QStringLiteral("开奖列表"), this, [this] { pressNav(7); });

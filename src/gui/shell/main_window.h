@@ -84,6 +84,7 @@ signals:
     void clearAllRequested();
     void downloadRequested();
     void importRequested();
+    void backtestRequested();
     void loginRequested();
     void signUpRequested();
     void logoutRequested();

@@ -1,4 +1,6 @@
 #include "gui/shell/shell_app.h"
+#include "gui/generation/backtest_window.h"
+#include "gui/widgets/dialog_host.h"
 
 #include "gui/generation/five_star_window.h"
 #include "gui/generation/three_star_window.h"
@@ -220,6 +222,11 @@ void ShellApp::loadMainWindow()
                 m_analysis->Refresh();
         });
         dialog->open();
+    });
+    connect(m_main, &FrmMain::backtestRequested, this, [this] {
+        if (const auto path = DialogHost::ChooseFile(
+                m_main, {QStringLiteral("方案回测"), false, QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")}))
+            BacktestWindow::OpenFile(*path, &m_store.draws(), m_env.dataDir, m_main);
     });
     if (m_env.openServiceSettings)
         connect(m_main, &FrmMain::serviceSettingsRequested, this, m_env.openServiceSettings);

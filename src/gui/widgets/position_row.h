@@ -38,6 +38,12 @@ public:
         return on;
     }
 
+    void SetPositions(std::bitset<5> on)
+    {
+        for (int i = 0; i < 5; ++i)
+            setChecked(i, on.test(static_cast<std::size_t>(i)));
+    }
+
 private:
     static QStringList captions()
     {

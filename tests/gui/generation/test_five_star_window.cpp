@@ -110,7 +110,7 @@ private slots:
                                    "杀同位直落码", "杀二码组合"};
         for (int s = 0; s < FiveStar::kSlotCount; ++s)
             QCOMPARE(m_w->group(s)->title(), captions[s]);
-        const QStringList menu{"开奖后自动更新二码和（差）", "", "清除所有条件", "", "保存条件方案…", "载入条件方案…"};
+        const QStringList menu{"开奖后自动更新二码和（差）", "", "清除所有条件", "", "保存条件方案…", "载入条件方案…", "", "回测条件方案…"};
         QStringList shown;
         for (QAction *a : m_w->startMenu()->actions())
             shown << a->text();

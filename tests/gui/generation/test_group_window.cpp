@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(m_w->recentNumbersField()->edit()->objectName(), QStringLiteral("FlatEdit7"));
         QVERIFY(!m_w->autoRenewAction());
         QCOMPARE(texts(m_w->startMenu()->actions()),
-                 (QStringList{"转换为单式号码", "清空所有条件", "", "保存条件方案…", "载入条件方案…"}));
+                 (QStringList{"转换为单式号码", "清空所有条件", "", "保存条件方案…", "载入条件方案…", "", "回测条件方案…"}));
         QCOMPARE(m_w->findChild<QLabel *>("LabNote")->text(), QStringLiteral("注：杀直落码及兑奖号，以杀最近开出号所选位置为准。"));
     }
 

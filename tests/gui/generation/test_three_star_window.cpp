@@ -81,7 +81,7 @@ private slots:
         QStringList menu;
         for (QAction *a : m_w->startMenu()->actions())
             menu << a->text();
-        QCOMPARE(menu, (QStringList{"开奖后自动更新二码和（差）", "清除所有条件", "", "保存条件方案…", "载入条件方案…"}));
+        QCOMPARE(menu, (QStringList{"开奖后自动更新二码和（差）", "清除所有条件", "", "保存条件方案…", "载入条件方案…", "", "回测条件方案…"}));
     }
 
     void generatesAndRefreshes()
