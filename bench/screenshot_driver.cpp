@@ -6,6 +6,7 @@
 // no hook for it.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,10 @@ public:
             },
             [this] { return settle(4); },
             [this] { return shootGenerated(QStringLiteral("Frm3Xing"), QStringLiteral("three-star")); },
+            [this] { return startBacktest(QStringLiteral("Frm3Xing")); },
+            [this] { return backtestDone(); },
+            [this] { return settle(3); },
+            [this] { return shootTop(QStringLiteral("BacktestWindow"), QStringLiteral("backtest")); },
             [this] { return openTrendView(); },
             [this] { return settle(4); },
             [this] { return shootTop(QStringLiteral("FrmJiangHao"), QStringLiteral("analysis-trend")); },
@@ -181,6 +186,38 @@ private:
         shootTop(window, name);
         w->hide();
         return true;
+    }
+
+    // "回测条件方案…" of a generation window, then "开始回测".
+    bool startBacktest(const QString &window)
+    {
+        // The generation window is hidden after its picture; its menu still works.
+        QWidget *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == window)
+                w = t;
+        if (!w)
+            return false;
+        if (!topLevel(QStringLiteral("BacktestWindow"))) {
+            for (QAction *a : w->findChildren<QAction *>())
+                if (a->text() == QStringLiteral("回测条件方案…"))
+                    a->trigger();
+            return false;
+        }
+        QAbstractButton *start = buttonByText(topLevel(QStringLiteral("BacktestWindow")), QStringLiteral("开始回测"));
+        if (!start)
+            return false;
+        start->click();
+        return true;
+    }
+
+    bool backtestDone()
+    {
+        QWidget *w = topLevel(QStringLiteral("BacktestWindow"));
+        for (QLabel *l : w ? w->findChildren<QLabel *>() : QList<QLabel *>())
+            if (l->text().startsWith(QStringLiteral("回测 ")))
+                return true;
+        return false;
     }
 
     bool openTrendView()

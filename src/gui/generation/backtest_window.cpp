@@ -59,6 +59,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     , m_lookup(std::move(lookup))
     , m_pool(new QThreadPool(this))
 {
+    setObjectName(QStringLiteral("BacktestWindow"));
     setWindowTitle(QStringLiteral("方案回测"));
     setAttribute(Qt::WA_DeleteOnClose);
 
