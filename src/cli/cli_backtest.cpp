@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kMaxPeriods = 5000;
+constexpr int kMaxPeriods = Backtest::kMaxPeriods;
 
 QString json(const Backtest::Result &r)
 {
@@ -65,20 +65,8 @@ int RunBacktest(const QStringList &args, CliIo &io)
     if (path.isEmpty() || periods == 0)
         return CliBadInput(io, QStringLiteral("usage: cuisun-cli backtest --periods N [--csv] SCHEME.json"));
 
-    QFile in;
-    const bool opened =
-        path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
-    if (!opened)
-        return CliBadInput(io, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
-    SchemeFile::Parsed parsed;
-    {
-        const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
-        if (!read)
-            return kCliBadInput;
-        parsed = SchemeFile::Parse(*read);
-    }
     std::unique_ptr<Generation::Engine> engine;
-    if (const int status = SchemeEngine(parsed, io, engine); status != kCliOk)
+    if (const int status = ReadSchemeEngine(path, io, engine); status != kCliOk)
         return status;
 
     DataStore store;

@@ -80,6 +80,9 @@ int RunGenerate(const QStringList &args, CliIo &io);
 // The engine of a parsed scheme file with its conditions loaded; else the
 // problem's line and the bad-input status.
 int SchemeEngine(const SchemeFile::Parsed &parsed, CliIo &io, std::unique_ptr<Generation::Engine> &engine);
+// The scheme file at `path` (- for standard input) read, parsed and loaded into
+// its window's engine; else the problem's line and the bad-input status.
+int ReadSchemeEngine(const QString &path, CliIo &io, std::unique_ptr<Generation::Engine> &engine);
 // The window's checks before generating: its message and the refused status, or
 // the unreadable 五星号 and the bad-input status.
 int PrepareForCli(Generation::Engine &engine, StoreFiveDigitLookup *lookup, CliIo &io);

@@ -37,6 +37,23 @@ QString intList(const QList<int> &values)
 
 }  // namespace
 
+int ReadSchemeEngine(const QString &path, CliIo &io, std::unique_ptr<Generation::Engine> &engine)
+{
+    QFile in;
+    const bool opened = path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
+    if (!opened)
+        return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
+    SchemeFile::Parsed parsed;
+    {
+        // The bytes go as soon as they are parsed.
+        const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
+        if (!read)
+            return kCliBadInput;
+        parsed = SchemeFile::Parse(*read);
+    }
+    return SchemeEngine(parsed, io, engine);
+}
+
 int SchemeEngine(const SchemeFile::Parsed &parsed, CliIo &io, std::unique_ptr<Generation::Engine> &engine)
 {
     using Problem = SchemeFile::Parsed::Problem;
@@ -97,20 +114,8 @@ int RunGenerate(const QStringList &args, CliIo &io)
     if (path.isEmpty())
         return report(io, kCliBadInput, QStringLiteral("usage: cuisun-cli generate [--json] SCHEME.json (- for standard input)"));
 
-    QFile in;
-    const bool opened = path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
-    if (!opened)
-        return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
-    SchemeFile::Parsed parsed;
-    {
-        // The bytes go as soon as they are parsed.
-        const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
-        if (!read)
-            return kCliBadInput;
-        parsed = SchemeFile::Parse(*read);
-    }
     std::unique_ptr<Generation::Engine> engine;
-    if (const int status = SchemeEngine(parsed, io, engine); status != kCliOk)
+    if (const int status = ReadSchemeEngine(path, io, engine); status != kCliOk)
         return status;
 
     // 五星号 is opened lazily: only a five-star slot in force reads it.

@@ -83,7 +83,7 @@ private slots:
 
         const Run csv = run({"--periods", "2", "--csv", "-"}, kRederived);
         QCOMPARE(csv.status, 0);
-        QCOMPARE(csv.out, QString("期号,开奖号,注数,中挂\n261213058,11789,999,挂\n261213059,00321,999,中\n"));
+        QCOMPARE(csv.out, QString("期号,开奖号,注数,中/挂\n261213058,11789,999,挂\n261213059,00321,999,中\n"));
     }
 
     // More periods than stored, a scheme saved before the history keys: said on

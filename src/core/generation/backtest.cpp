@@ -1,4 +1,5 @@
 #include "core/generation/backtest.h"
+#include "core/model/csv.h"
 
 #include <QHash>
 #include <algorithm>
@@ -192,12 +193,20 @@ QString AsWrittenMessage()
     return QStringLiteral("该条件方案未记录哪些条件来自开奖数据，各期按方案原样回测。");
 }
 
+QList<QStringList> Table(const Result &result)
+{
+    QList<QStringList> table{{QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"), QStringLiteral("中/挂")}};
+    for (const Row &row : result.rows)
+        table << QStringList{row.period, row.draw, QString::number(row.count),
+                             row.hit ? QStringLiteral("中") : QStringLiteral("挂")};
+    return table;
+}
+
 QString CsvText(const Result &result)
 {
-    QString s = QStringLiteral("期号,开奖号,注数,中挂\r\n");
-    for (const Row &row : result.rows)
-        s += row.period + u',' + row.draw + u',' + QString::number(row.count) + u',' +
-             (row.hit ? QStringLiteral("中") : QStringLiteral("挂")) + QStringLiteral("\r\n");
+    QString s;
+    for (const QStringList &row : Table(result))
+        s += Csv::Record(row);
     return s;
 }
 

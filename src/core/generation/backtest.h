@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 
@@ -77,7 +78,9 @@ void Reprice(Result &result, double ticketCost, double prizePerHit);
 QString ShortOfDrawsMessage(int requested, int periods);
 QString AsWrittenMessage();
 
-// The rows as CSV lines (期号,开奖号,注数,中挂), "\r\n"-ended, without a byte-order mark.
+// The rows under their header (期号 开奖号 注数 中/挂), as the window shows them.
+QList<QStringList> Table(const Result &result);
+// Those rows as CSV records, "\r\n"-ended, without a byte-order mark.
 QString CsvText(const Result &result);
 
 }  // namespace Backtest

@@ -100,7 +100,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     top->addWidget(m_progress, 1);
 
     m_grid = new DataGrid(this);
-    m_grid->setHeaderRows({{QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"), QStringLiteral("中/挂")}});
+    m_grid->setHeaderRows({Backtest::Table({}).first()});
     m_grid->setColumnWidths({110, 70, 70, 50});
     m_grid->setMinimumWidth(330);
 
@@ -216,7 +216,7 @@ void BacktestWindow::Start()
     QList<Backtest::Draw> draws;
     if (m_store && m_store->IsOpen()) {
         const int needed = options.periods + 1 + std::max(0, m_engine->History().recentPeriods);
-        for (const KaiJiangRecord &r : m_store->RecentDraws(needed, DrawTable::DrawOrder::ByQiHao))
+        for (const KaiJiangRecord &r : m_store->RecentDraws(needed, DrawTable::DrawOrder::ByQiShu))
             draws.append({r.qiHao, r.kaiJiangHao});
     }
     FiveDigitLookup *lookup = nullptr;
@@ -291,14 +291,12 @@ void BacktestWindow::showResult(const Backtest::Result &result)
     m_note->setText(notes.join(u'\n'));
 
     const auto &rows = result.rows;
+    const QList<QStringList> table = Backtest::Table(result);
     m_grid->setRows(static_cast<int>(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
-        const Backtest::Row &r = rows[i];
-        m_grid->setText(i, ColQiHao, r.period);
-        m_grid->setText(i, ColKaiJiangHao, r.draw);
-        m_grid->setText(i, ColZhuShu, QString::number(r.count));
-        m_grid->setText(i, ColZhongGua, r.hit ? QStringLiteral("中") : QStringLiteral("挂"));
-        m_grid->setCellStyle(i, ColZhongGua, r.hit ? QColor(Qt::red) : QColor(Qt::darkGray), r.hit);
+        for (int c = 0; c < ColumnCount; ++c)
+            m_grid->setText(i, c, table[i + 1][c]);
+        m_grid->setCellStyle(i, ColZhongGua, rows[i].hit ? QColor(Qt::red) : QColor(Qt::darkGray), rows[i].hit);
     }
     if (rows.isEmpty()) {
         m_summary->setText(QStringLiteral("尚未回测。"));
@@ -403,19 +401,16 @@ void BacktestWindow::fillChart()
 
 QString BacktestWindow::RowsText() const
 {
-    QStringList lines{QStringLiteral("期号\t开奖号\t注数\t中/挂")};
-    for (const Backtest::Row &r : m_result.rows)
-        lines << QStringList{r.period, r.draw, QString::number(r.count), r.hit ? QStringLiteral("中") : QStringLiteral("挂")}.join(u'\t');
+    QStringList lines;
+    for (const QStringList &row : Backtest::Table(m_result))
+        lines << row.join(u'\t');
     return lines.join(u'\n') + u'\n';
 }
 
 bool BacktestWindow::SaveCsv(const QString &path)
 {
-    QList<QStringList> table{{QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"), QStringLiteral("中/挂")}};
-    for (const Backtest::Row &r : m_result.rows)
-        table << QStringList{r.period, r.draw, QString::number(r.count), r.hit ? QStringLiteral("中") : QStringLiteral("挂")};
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Csv::Document(table)) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(Csv::Document(Backtest::Table(m_result))) < 0 || !f.commit()) {
         MsgBox::Information(this, QStringLiteral("无法保存：") + f.errorString());
         return false;
     }

@@ -178,7 +178,7 @@ private slots:
         o.periods = 2;
         const auto r = Backtest::Run(*engineOf("2", R"j("spans": "0")j"), kDraws, o, nullptr);
         QCOMPARE(Backtest::CsvText(r),
-                 QString("期号,开奖号,注数,中挂\r\n261213058,11789,90,中\r\n261213059,00321,90,中\r\n"));
+                 QString("期号,开奖号,注数,中/挂\r\n261213058,11789,90,中\r\n261213059,00321,90,中\r\n"));
     }
 
     // A scheme's history keys survive a save and load; schemes without them load as before.
