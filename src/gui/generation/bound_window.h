@@ -5,6 +5,7 @@
 // "清除所有条件", a loaded scheme and the tolerance row are loops over them here,
 // with the engine's own rules reached through the few hooks a window fills in.
 
+#include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme.h"
 #include "gui/generation/generation_window.h"
 #include "gui/widgets/base_set_field.h"
@@ -52,9 +53,25 @@ protected:
     };
 
     // ---- the engine's rules ----
-    virtual int inForceCount(const C &c) const = 0;
-    virtual C fromScheme(SchemeReader &reader) const = 0;
-    virtual QJsonObject toScheme(const C &c) const = 0;
+    // The window's engine, made on first use from the window's scheme key.
+    Generation::EngineOf<C> &engine() const
+    {
+        if (!m_engine)
+            m_engine = Generation::MakeEngine(m_spec.window);
+        return *Generation::ConditionsOf<C>(*m_engine);
+    }
+    int inForceCount(const C &c) const
+    {
+        engine().Values() = c;
+        return static_cast<int>(engine().InForce().count());
+    }
+    // The conditions as a scheme object (without "window" and the history keys).
+    virtual QJsonObject toScheme(const C &c) const
+    {
+        engine().Values() = c;
+        engine().SetHistory({});
+        return engine().Save();
+    }
     // The engine's clearing of every condition (the record's lists with them).
     virtual void clearAll(C &c) = 0;
     // The lists the window keeps in its record, into the conditions.
@@ -76,10 +93,9 @@ protected:
     QJsonObject schemeObject() const override { return toScheme(CurrentConditions()); }
     QString applyScheme(const QJsonObject &scheme) override
     {
-        SchemeReader reader(scheme);
-        const C c = fromScheme(reader);
-        if (!reader.Error().isEmpty())
-            return reader.Error();
+        if (const QString problem = engine().Load(scheme); !problem.isEmpty())
+            return problem;
+        const C c = engine().Values();
         // The window keeps its own newest draw.
         takeScheme(c, scheme);
         quietly([&] {
@@ -205,4 +221,7 @@ private:
     }
 
     std::vector<Binding> m_bindings;
+
+private:
+    mutable std::unique_ptr<Generation::Engine> m_engine;
 };

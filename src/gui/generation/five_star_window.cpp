@@ -146,21 +146,6 @@ std::optional<QString> Frm5Xing::recentNumbersText(const QStringList &numbers) c
     return FiveStar::RecentNumbersText(numbers);
 }
 
-int Frm5Xing::inForceCount(const FiveStar::Conditions &c) const
-{
-    return static_cast<int>(FiveStar::InForce(c).count());
-}
-
-FiveStar::Conditions Frm5Xing::fromScheme(SchemeReader &reader) const
-{
-    return FiveStar::FromScheme(reader);
-}
-
-QJsonObject Frm5Xing::toScheme(const FiveStar::Conditions &c) const
-{
-    return FiveStar::ToScheme(c);
-}
-
 void Frm5Xing::clearAll(FiveStar::Conditions &c)
 {
     FiveStar::ClearAll(c, record());

@@ -34,9 +34,6 @@ protected:
     {
         return std::shared_ptr<FiveDigitLookup>(lookup(), [](FiveDigitLookup *) {});
     }
-    int inForceCount(const FiveStar::Conditions &c) const override;
-    FiveStar::Conditions fromScheme(SchemeReader &reader) const override;
-    QJsonObject toScheme(const FiveStar::Conditions &c) const override;
     void clearAll(FiveStar::Conditions &c) override;
     void takeRecord(FiveStar::Conditions &c) const override;
     void takeScheme(const FiveStar::Conditions &c, const QJsonObject &scheme) override;

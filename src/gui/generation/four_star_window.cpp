@@ -144,21 +144,6 @@ std::optional<QString> Frm4Xing::recentNumbersText(const QStringList &numbers) c
     return FourStar::RecentNumbersText(numbers, positions());
 }
 
-int Frm4Xing::inForceCount(const FourStar::Conditions &c) const
-{
-    return static_cast<int>(FourStar::InForce(c).count());
-}
-
-FourStar::Conditions Frm4Xing::fromScheme(SchemeReader &reader) const
-{
-    return FourStar::FromScheme(reader);
-}
-
-QJsonObject Frm4Xing::toScheme(const FourStar::Conditions &c) const
-{
-    return FourStar::ToScheme(c);
-}
-
 void Frm4Xing::clearAll(FourStar::Conditions &c)
 {
     FourStar::ClearAll(c, record());

@@ -26,9 +26,6 @@ public:
     void setRenewalPauseMs(int ms) { m_pauseMs = ms; }
 
 protected:
-    int inForceCount(const FourStar::Conditions &c) const override;
-    FourStar::Conditions fromScheme(SchemeReader &reader) const override;
-    QJsonObject toScheme(const FourStar::Conditions &c) const override;
     void clearAll(FourStar::Conditions &c) override;
     void takeRecord(FourStar::Conditions &c) const override;
     void takeScheme(const FourStar::Conditions &c, const QJsonObject &scheme) override;

@@ -171,16 +171,6 @@ std::optional<QString> FrmZhuXuan::recentNumbersText(const QStringList &numbers)
     return GroupSelection::RecentNumbersText(numbers, positions());
 }
 
-int FrmZhuXuan::inForceCount(const GroupSelection::Conditions &c) const
-{
-    return static_cast<int>(GroupSelection::InForce(c).count());
-}
-
-GroupSelection::Conditions FrmZhuXuan::fromScheme(SchemeReader &reader) const
-{
-    return GroupSelection::FromScheme(reader);
-}
-
 QJsonObject FrmZhuXuan::toScheme(const GroupSelection::Conditions &c) const
 {
     const TiaoJianZhuXuan &r = records().group;

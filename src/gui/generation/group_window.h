@@ -28,8 +28,6 @@ public:
     QAction *toStraightAction() const { return m_toStraight; }
 
 protected:
-    int inForceCount(const GroupSelection::Conditions &c) const override;
-    GroupSelection::Conditions fromScheme(SchemeReader &reader) const override;
     QJsonObject toScheme(const GroupSelection::Conditions &c) const override;
     void clearAll(GroupSelection::Conditions &c) override;
     void takeRecord(GroupSelection::Conditions &c) const override;

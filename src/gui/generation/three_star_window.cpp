@@ -122,21 +122,6 @@ std::optional<QString> Frm3Xing::recentNumbersText(const QStringList &numbers) c
     return ThreeStar::RecentNumbersText(numbers, positions());
 }
 
-int Frm3Xing::inForceCount(const ThreeStar::Conditions &c) const
-{
-    return static_cast<int>(ThreeStar::InForce(c).count());
-}
-
-ThreeStar::Conditions Frm3Xing::fromScheme(SchemeReader &reader) const
-{
-    return ThreeStar::FromScheme(reader);
-}
-
-QJsonObject Frm3Xing::toScheme(const ThreeStar::Conditions &c) const
-{
-    return ThreeStar::ToScheme(c);
-}
-
 void Frm3Xing::clearAll(ThreeStar::Conditions &c)
 {
     ThreeStar::ClearAll(c, record());

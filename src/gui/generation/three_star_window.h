@@ -20,9 +20,6 @@ public:
     TiaoJian3Xing &record() { return records().three; }
 
 protected:
-    int inForceCount(const ThreeStar::Conditions &c) const override;
-    ThreeStar::Conditions fromScheme(SchemeReader &reader) const override;
-    QJsonObject toScheme(const ThreeStar::Conditions &c) const override;
     void clearAll(ThreeStar::Conditions &c) override;
     void takeRecord(ThreeStar::Conditions &c) const override;
     void takeScheme(const ThreeStar::Conditions &c, const QJsonObject &scheme) override;

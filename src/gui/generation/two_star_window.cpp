@@ -108,21 +108,6 @@ std::optional<QString> Frm2Xing::recentNumbersText(const QStringList &numbers) c
     return TwoStar::RecentNumbersText(numbers, positions());
 }
 
-int Frm2Xing::inForceCount(const TwoStar::Conditions &c) const
-{
-    return static_cast<int>(TwoStar::InForce(c).count());
-}
-
-TwoStar::Conditions Frm2Xing::fromScheme(SchemeReader &reader) const
-{
-    return TwoStar::FromScheme(reader);
-}
-
-QJsonObject Frm2Xing::toScheme(const TwoStar::Conditions &c) const
-{
-    return TwoStar::ToScheme(c);
-}
-
 void Frm2Xing::clearAll(TwoStar::Conditions &c)
 {
     TwoStar::ClearAll(c);

@@ -19,9 +19,6 @@ public:
     void DuoJiang();
 
 protected:
-    int inForceCount(const TwoStar::Conditions &c) const override;
-    TwoStar::Conditions fromScheme(SchemeReader &reader) const override;
-    QJsonObject toScheme(const TwoStar::Conditions &c) const override;
     void clearAll(TwoStar::Conditions &c) override;
     bool canLoadRecentNumbers() override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
