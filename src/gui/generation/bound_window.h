@@ -102,6 +102,7 @@ protected:
             writeAll(c);
             setTolerance(c.toleranceTicked);
         });
+        takeHistoryFill(engine().History());
         return {};
     }
 
@@ -221,7 +222,5 @@ private:
     }
 
     std::vector<Binding> m_bindings;
-
-private:
     mutable std::unique_ptr<Generation::Engine> m_engine;
 };

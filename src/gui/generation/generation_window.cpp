@@ -455,14 +455,9 @@ bool GenerationWindow::LoadScheme(const QString &path)
         MsgBox::Information(this, SchemeFile::OtherWindowMessage(m_spec.title));
         return false;
     }
-    HistoryFill fill;
-    QString problem = ReadHistoryFill(parsed.object, fill);
-    if (problem.isEmpty())
-        problem = applyScheme(parsed.object);
-    if (!problem.isEmpty()) {
+    if (const QString problem = applyScheme(parsed.object); !problem.isEmpty()) {
         MsgBox::Information(this, SchemeFile::BadSchemeMessage(problem));
         return false;
     }
-    takeHistoryFill(fill);
     return true;
 }

@@ -155,6 +155,9 @@ protected:
     virtual QString applyScheme(const QJsonObject &scheme) = 0;
     // Step 6 of the winning check, when "开奖后自动更新二码和（差）" is ticked.
     virtual void renewLists() {}
+    // A loaded scheme's record of how it was filled: the 位数 toggles and the
+    // "加载" period count, kept while the field holds what was loaded.
+    void takeHistoryFill(const HistoryFill &fill);
     // 五星号 for a backtest, when the window reads it.
     virtual std::shared_ptr<FiveDigitLookup> backtestLookup() { return {}; }
     // "加载" of 杀最近开出号: false when the positions or periods allow no loading
@@ -350,7 +353,6 @@ private:
     // How the conditions came from the draws: the 位数 toggles and, while the
     // field still holds what "加载" wrote, its period count and positions.
     HistoryFill historyFill() const;
-    void takeHistoryFill(const HistoryFill &fill);
 
     int m_loadedPeriods = 0;  // of the last "加载"
     SlotRules::Positions m_loadedPositions;
