@@ -2,7 +2,7 @@
 # needs first, so a fresh machine only needs `make run` or `make test`.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
-PACKAGES = cmake g++ make pkg-config \
+PACKAGES = cmake g++ make pkg-config dpkg-dev \
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-tools-dev qt6-webengine-dev qt6-charts-dev libgl-dev \
   libsqlite3-dev sqlite3 libgumbo-dev libsodium-dev libcpp-httplib-dev libssl-dev \
   nlohmann-json3-dev libbenchmark-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth
@@ -15,19 +15,32 @@ WERROR ?= OFF
 deps:
 	@sh tools/install-deps.sh $(PACKAGES)
 
+# Each long step prints its wall time (tools/timed.sh); .ci/run sums them up.
+TIMED = sh "$(CURDIR)/tools/timed.sh"
+
+# ccache where present speeds up repeated builds; a machine without it builds as before.
+CCACHE = $$(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# One build serves the program, the tests and the package: RelWithDebInfo with Debian's
+# hardening flags and prefix /usr, so `make package` packs this very build.
+HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUISUN_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUISUN_WERROR=$(WERROR) \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(HARDENING) dpkg-buildflags --get CXXFLAGS) $$($(HARDENING) dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(HARDENING) dpkg-buildflags --get LDFLAGS)" \
+	  $(CCACHE)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	$(TIMED) "test build" cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@if [ -x $(BUILD)/bin/cuisun ]; then $(BUILD)/bin/cuisun; else $(BUILD)/bin/cuisun-cli --help; fi
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TIMED) "tests" ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
@@ -52,34 +65,27 @@ check: deps
 	@sh tools/install-deps.sh $(CHECK_PACKAGES)
 	CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DCUISUN_SANITIZE=ON -DCUISUN_FUZZ=ON \
-	  -DCUISUN_WEBENGINE=OFF -DCUISUN_BUILD_BENCH=OFF
-	cmake --build $(CHECK_BUILD) -j $(JOBS)
+	  -DCUISUN_WEBENGINE=OFF -DCUISUN_BUILD_BENCH=OFF $(CCACHE)
+	$(TIMED) "check build" cmake --build $(CHECK_BUILD) -j $(JOBS)
 	cd $(CHECK_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(TIMED) "check tests" ctest --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tools/run-fuzzers.sh $(CHECK_BUILD)
 	$(MAKE) check-package
 
-# The Debian package, from a release build of its own with Debian's hardening flags;
-# prefix /usr as a package has it. The .deb lands in $(PACKAGE_BUILD)/.
+# The Debian package, packed by CPack from the build in $(BUILD) (made first if there
+# is none); CPack strips the programs. The .deb lands in $(PACKAGE_BUILD)/.
 PACKAGE_BUILD ?= build-package
 PACKAGE_PACKAGES = dpkg-dev file
-package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-package: deps
+package: configure
 	@sh tools/install-deps.sh $(PACKAGE_PACKAGES)
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	  -DCUISUN_WERROR=$(WERROR) -DCUISUN_BUILD_TESTS=OFF -DCUISUN_BUILD_BENCH=OFF \
-	  $$(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack
+	$(TIMED) "package build" sh -c 'cmake --build $(BUILD) -j $(JOBS) && cd $(BUILD) && cpack -B "$(abspath $(PACKAGE_BUILD))"'
 
 # The package's checks: lintian, menu entry, metadata, file list, manual pages,
 # completion, and the programs run from the package unpacked into a scratch folder.
 PACKAGE_CHECK_PACKAGES = lintian desktop-file-utils appstream groff man-db bash-completion
 check-package: package
 	@sh tools/install-deps.sh $(PACKAGE_CHECK_PACKAGES)
-	sh tools/check-package.sh $(PACKAGE_BUILD)
+	$(TIMED) "package checks" sh tools/check-package.sh $(PACKAGE_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(CHECK_BUILD) $(PACKAGE_BUILD)

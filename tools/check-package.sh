@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks the Debian package that `make package` built in BUILD (default build-package):
+# Checks the Debian package that `make package` put in BUILD (default build-package):
 # lintian, the menu entry and AppStream metadata, the file list, the manual pages, the
 # bash completion, and the programs run from the package unpacked into a scratch folder.
 # Nothing is installed on the machine; nothing leaves it.
@@ -7,7 +7,7 @@ set -eu
 build=${1:-build-package}
 src=$(cd "$(dirname "$0")/.." && pwd)
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(sed -n 's/^project(cuisun VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 deb=$build/cuisun_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "no package $deb"; exit 1; }
 

@@ -28,7 +28,7 @@ for f in "$BUILD"/bin/fuzz_*; do
   extra=""
   case "$name" in fuzz_draw_pages|fuzz_draw_replies) extra="$big" ;; esac
   echo "== $name (${SECONDS_EACH}s)"
-  if ! "$f" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 -max_len=8388608 \
+  if ! sh "$ROOT/tools/timed.sh" "fuzzer $name" "$f" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=4096 -max_len=8388608 \
        -artifact_prefix="$ROOT/fuzz/findings/$name-" -print_final_stats=1 \
        "$corpus" "$seeds" $extra 2>"$WORK/$name.log"; then
     status=1; tail -40 "$WORK/$name.log"
