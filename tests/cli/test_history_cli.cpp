@@ -144,7 +144,7 @@ private slots:
         QVERIFY(WriteJunkDataFile(nothing.path()));
         const Run broken = cli({"--data-dir", nothing.path(), "verify", "--positions", "3", "--periods", "5"}, "3");
         QCOMPARE(broken.status, 2);
-        QVERIFY(broken.err.contains(u"cannot read the data file"));
+        QVERIFY2(broken.err.contains(u"cannot be used: 不是有效的数据文件"), qPrintable(broken.err));
 
         // An empty draw table: nothing to walk, every view empty or zero.
         QTemporaryDir fresh;

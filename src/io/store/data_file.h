@@ -28,6 +28,8 @@ public:
     void Close();
     bool IsOpen() const;
     QString LastError() const { return m_lastError; }
+    // The reason alone of the last failure ("文件被其他程序锁定" ...), without the path.
+    QString LastReason() const { return m_lastReason; }
     void SetLastError(const QString &error) { m_lastError = error; }
     QString FilePath() const { return m_filePath; }
 
@@ -72,6 +74,7 @@ private:
     QString m_connection;
     QString m_filePath;
     QString m_lastError;
+    QString m_lastReason;
     FileState m_state = FileState::Unusable;
     QString m_problem;
     int m_busyTimeoutMs = 5000;
