@@ -67,7 +67,8 @@ std::optional<int> OpenCliStore(DataStore &store, CliIo &io)
         CliBadInput(io, QStringLiteral("no data file at \"%1\"").arg(CliShownPath(file)));
         return std::nullopt;
     }
-    const int count = store.file().OpenFile(file) ? store.draws().DrawCount() : -1;
+    // Opened for reading: another program's pending write does not hold a reader up.
+    const int count = store.file().OpenFile(file, DataFile::Access::Read) ? store.draws().DrawCount() : -1;
     if (count < 0) {
         const QString reason = store.file().IsOpen() ? store.file().LastReason() : store.file().Problem();
         CliBadInput(io, CliDataFileMessage(file, reason));

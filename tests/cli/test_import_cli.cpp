@@ -53,6 +53,15 @@ QString integrity(const QString &dataDir)
     return result;
 }
 
+// Writes a file for a case; its path, empty when it could not be written.
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
 }  // namespace
 
 class TestImportCli : public QObject
@@ -212,12 +221,8 @@ private slots:
     {
         QTemporaryDir dir;
         seed(dir.path());
-        QFile f(dir.filePath("d.txt"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("261213059 54321\n");
-        f.close();
-        const Run r =
-            cli({"--data-dir", dir.path(), "import", "--replace-conflicts", "--replace-conflicts", f.fileName()});
+        const QString file = writeFile(dir.filePath("d.txt"), "261213059 54321\n");
+        const Run r = cli({"--data-dir", dir.path(), "import", "--replace-conflicts", "--replace-conflicts", file});
         QCOMPARE(r.status, 0);
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object()["replaced"].toInt(), 1);
     }
@@ -249,11 +254,8 @@ private slots:
         if (kind == u"link")
             QVERIFY(QFile::link(target, path));
         if (kind == u"unreadable") {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("261213001 11111\n");
-            f.close();
-            QVERIFY(f.setPermissions(QFileDevice::WriteOwner));
+            QVERIFY(!writeFile(path, "261213001 11111\n").isEmpty());
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
             if (QFile(path).open(QIODevice::ReadOnly))
                 QSKIP("this user reads any file");
         }
@@ -303,7 +305,8 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(QJsonDocument::fromJson(p.readAllStandardOutput()).object()["added"].toInt(), 2);
         QStringList expected = kStored;
-        expected << "261213001=11111" << "261213002=22222";
+        expected << "261213001=11111"
+                 << "261213002=22222";
         expected.sort();
         QCOMPARE(table(dir.path()), expected);
 
@@ -331,11 +334,7 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir(QDir::tempPath() + "/c-XXXXXX");  // short enough to be named whole
         QVERIFY(DataPaths::DataFile(dir.path()).size() <= 40);
-        const QString draws = dir.filePath("d.txt");
-        QFile f(draws);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("261213001 11111\n");
-        f.close();
+        const QString draws = writeFile(dir.filePath("d.txt"), "261213001 11111\n");
         const BrokenDataFile file(kind, dir.path(), DataPaths::DataFile(m_template.path()));
         const Run r = cli({"--data-dir", dir.path(), "import", draws});
         QCOMPARE(r.status, 2);
@@ -351,19 +350,11 @@ private slots:
     {
         QTemporaryDir dir;
         const BrokenDataFile file("dangling link", dir.path(), DataPaths::DataFile(m_template.path()));
-        QFile scheme(dir.filePath("s.json"));
-        QVERIFY(scheme.open(QIODevice::WriteOnly));
-        scheme.write(R"({"window": "3", "spans": "0"})");
-        scheme.close();
-        QFile draws(dir.filePath("d.txt"));
-        QVERIFY(draws.open(QIODevice::WriteOnly));
-        draws.write("261213001 11111\n");
-        draws.close();
         const QList<QStringList> commands{
             {"verify", "--positions", "345", "--periods", "10"},
             {"analyse", "--view", "大小遗漏", "--positions", "345"},
-            {"backtest", "--periods", "5", scheme.fileName()},
-            {"import", draws.fileName()},
+            {"backtest", "--periods", "5", writeFile(dir.filePath("s.json"), R"({"window": "3", "spans": "0"})")},
+            {"import", writeFile(dir.filePath("d.txt"), "261213001 11111\n")},
         };
         QStringList lines;
         for (const QStringList &c : commands) {

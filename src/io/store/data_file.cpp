@@ -77,12 +77,12 @@ QString DataFile::DateText(const QDate &d)
     return d.toString(QLatin1String(kDateFormat));
 }
 
-bool DataFile::Open(const QString &dataDir)
+bool DataFile::Open(const QString &dataDir, Access access)
 {
-    return OpenFile(QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb")));
+    return OpenFile(QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb")), access);
 }
 
-bool DataFile::OpenFile(const QString &filePath)
+bool DataFile::OpenFile(const QString &filePath, Access access)
 {
     Close();
     m_filePath = filePath;
@@ -107,11 +107,16 @@ bool DataFile::OpenFile(const QString &filePath)
         return refuse(FileState::Unusable, header);
 
     // The journal is made beside the file, so its folder must be writable too.
-    const bool writable = mayWrite(filePath) && mayWrite(QFileInfo(filePath).absolutePath());
+    const bool writable =
+        access == Access::ReadWrite && mayWrite(filePath) && mayWrite(QFileInfo(filePath).absolutePath());
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(filePath);
+        // The default rollback journal, not WAL: the file stays one file at rest and
+        // after a crash, and a read-only file in a read-only folder can still be read
+        // (WAL needs a -shm file beside it). Readers open with Access::Read and so
+        // wait only while another program commits.
         const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
         db.setConnectOptions(writable ? busy : busy + QStringLiteral(";QSQLITE_OPEN_READONLY"));
         problem = db.open() ? checkDatabase() : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
@@ -120,7 +125,7 @@ bool DataFile::OpenFile(const QString &filePath)
         return refuse(FileState::Unusable, problem);
     if (!writable) {
         m_state = FileState::ReadOnly;
-        m_problem = QStringLiteral("文件是只读的");
+        m_problem = access == Access::Read ? QStringLiteral("只为读取而打开") : QStringLiteral("文件是只读的");
         m_failureSaid = true;  // the start's notice has said it
         return true;
     }
@@ -133,6 +138,9 @@ bool DataFile::OpenFile(const QString &filePath)
         return true;
     }
     probe.exec(QStringLiteral("ROLLBACK"));
+    // A long write (an import, a history download) keeps its pages in memory until
+    // it commits, so other programs keep reading until the short commit itself.
+    probe.exec(QStringLiteral("PRAGMA cache_spill=OFF"));
     m_state = FileState::Ready;
     return true;
 }
