@@ -43,10 +43,17 @@ QStringList shapeNames(const QString &h)
                 names << QString::fromUtf8(captions[i]);
     };
     switch (h.size()) {
-    case 3: collect(modXingTai::Families3(h), modXingTai::kFamily3Names); break;
-    case 4: collect(Mod4Xing::Shapes4(h), Mod4Xing::kShape4Captions); break;
-    case 5: collect(modXingTai::Shapes5(h), modXingTai::kShape5Captions); break;
-    default: break;
+    case 3:
+        collect(modXingTai::Families3(h), modXingTai::kFamily3Names);
+        break;
+    case 4:
+        collect(Mod4Xing::Shapes4(h), Mod4Xing::kShape4Captions);
+        break;
+    case 5:
+        collect(modXingTai::Shapes5(h), modXingTai::kShape5Captions);
+        break;
+    default:
+        break;
     }
     return names;
 }
@@ -115,13 +122,76 @@ qsizetype unfinishedUtf8(QByteArrayView bytes)
 
 }  // namespace
 
-QString CliShown(const QString &text)
+namespace {
+
+// Each character as a message shows it: escapes for control characters, a
+// surrogate pair whole.
+QStringList shownPieces(QStringView text)
+{
+    QStringList pieces;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        switch (c) {
+        case u'\0':
+            pieces << QStringLiteral("\\0");
+            continue;
+        case u'\t':
+            pieces << QStringLiteral("\\t");
+            continue;
+        case u'\n':
+            pieces << QStringLiteral("\\n");
+            continue;
+        case u'\r':
+            pieces << QStringLiteral("\\r");
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20 || c == 0x7F)
+            pieces << QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+        else if (c >= 0x80 && c <= 0x9F)
+            pieces << QStringLiteral("\\u") + QString::number(c, 16).toUpper().rightJustified(4, u'0');
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            pieces << text.sliced(i++, 2).toString();
+        else
+            pieces << QString(QChar(c));
+    }
+    return pieces;
+}
+
+}  // namespace
+
+QString CliShown(const QString &text, CliElide elide)
 {
     constexpr qsizetype kShown = 40;
-    if (text.size() <= kShown)
-        return text;
-    const qsizetype cut = text.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
-    return text.left(cut) + QStringLiteral("…");
+    // Only the ends of a long value can be shown: the middle is never looked at.
+    const bool long_ = text.size() > 2 * kShown;
+    const QStringList head = shownPieces(long_ ? QStringView(text).left(kShown) : QStringView(text));
+    const QStringList tail = long_ ? shownPieces(QStringView(text).right(kShown)) : head;
+    if (!long_) {
+        qsizetype total = 0;
+        for (const QString &p : head)
+            total += p.size();
+        if (total <= kShown)
+            return head.join(QString());
+    }
+    // Whole pieces from the front (and, for a path, from the back) up to the limit.
+    const qsizetype frontBudget = elide == CliElide::Middle ? kShown / 3 : kShown;
+    QString front, back;
+    qsizetype i = 0;
+    while (i < head.size() && front.size() + head[i].size() <= frontBudget)
+        front += head[i++];
+    if (elide == CliElide::Middle) {
+        const qsizetype stop = long_ ? 0 : i;  // a short value's back never meets its front
+        for (qsizetype j = tail.size() - 1; j >= stop && front.size() + back.size() + tail[j].size() <= kShown; --j)
+            back.prepend(tail[j]);
+    }
+    return front + QStringLiteral("…") + back;
+}
+
+QString CliDataFileMessage(const QString &file, const QString &reason)
+{
+    return QStringLiteral("the data file \"%1\" cannot be used: %2").arg(CliShownPath(file), reason);
 }
 
 void CliWrite(QTextStream &out, QStringView text)
@@ -178,11 +248,20 @@ QString AttrsJson(const QString &h)
     JsonLine j;
     QString zuxuan;
     switch (h.size()) {
-    case 2: zuxuan = modXingTai::GetZuXuan2(h); break;
-    case 3: zuxuan = modXingTai::GetZuXuan3(h); break;
-    case 4: zuxuan = modXingTai::GetZuXuan4(h); break;
-    case 5: zuxuan = modXingTai::GetZuXuan5(h); break;
-    default: break;
+    case 2:
+        zuxuan = modXingTai::GetZuXuan2(h);
+        break;
+    case 3:
+        zuxuan = modXingTai::GetZuXuan3(h);
+        break;
+    case 4:
+        zuxuan = modXingTai::GetZuXuan4(h);
+        break;
+    case 5:
+        zuxuan = modXingTai::GetZuXuan5(h);
+        break;
+    default:
+        break;
     }
     j.add("number", h)
         .add("hezhi", modXingTai::GetHeZhi(h))
@@ -260,7 +339,8 @@ QString CliUsage()
         "(its 位数 toggles, 1 = 万 ... 5 = 个) and \"recent_numbers_from\": {\"periods\": N, \"positions\":\n"
         "\"345\"} (杀最近开出号 loaded from N draws); without them a scheme is replayed as written.\n"
         "\n"
-        "verify, analyse, import and backtest read Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
+        "verify, analyse, import and backtest read Data/Data.mdb in the data folder (--data-dir DIR, else "
+        "$CUISUN_DATA_DIR);\n"
         "a check the window reports as a message prints it on standard error and exits with status 1.\n"
         "\n"
         "Standard input and scheme files larger than 64 MB are refused (exit status 2).\n"
@@ -271,6 +351,9 @@ int RunCli(const QStringList &args, CliIo &io)
 {
     const QString command = args.value(0);
     const QStringList rest = args.mid(1);
+    if (rest.contains(QStringLiteral("--data-dir")))
+        return CliBadInput(io, QStringLiteral("--data-dir goes before the command (cuisun-cli --data-dir DIR %1 ...)")
+                                   .arg(CliShown(command)));
     if (command == u"attrs")
         return runAttrs(rest, io);
     if (command == u"dadi")

@@ -19,13 +19,12 @@ struct Parsed;
 class StoreFiveDigitLookup;
 class DataStore;
 
-struct CliIo
-{
+struct CliIo {
     QTextStream &out;
     QTextStream &err;
     QString stdinText;  // read lazily by the commands that need it
     bool stdinRead = false;
-    QString dataDir;    // --data-dir, when given
+    QString dataDir;  // --data-dir, when given
 };
 
 // Exit statuses.
@@ -45,8 +44,15 @@ inline int CliRefused(CliIo &io, const QString &message)
     io.err << message << Qt::endl;
     return kCliRefused;
 }
-// An argument or input value as a message shows it: at most 40 characters, then "…".
-QString CliShown(const QString &text);
+// A value (argument, option, path, scheme value) as a message quotes it: control
+// characters and NUL escaped ("\n", "\t", "\0", "\x1B"), and at most about 40
+// characters, the rest cut ("…"). Paths keep their end, where the file's name is.
+enum class CliElide { End, Middle };
+QString CliShown(const QString &text, CliElide elide = CliElide::End);
+inline QString CliShownPath(const QString &path)
+{
+    return CliShown(path, CliElide::Middle);
+}
 // Writes a text of any length to a stream piece by piece, so the stream never holds a
 // second copy of it.
 void CliWrite(QTextStream &out, QStringView text);
@@ -68,6 +74,8 @@ int RunIntersect(const QStringList &args, CliIo &io);
 // Opens the data file for reading (cli_history.cpp); the stored-draw count, or
 // nullopt (with the message written) when the file is missing or cannot be read.
 std::optional<int> OpenCliStore(DataStore &store, CliIo &io);
+// The one line of every command about a data file it cannot use: its path and why.
+QString CliDataFileMessage(const QString &file, const QString &reason);
 // backtest --periods N [--csv] SCHEME.json: a scheme replayed over the newest draws.
 int RunBacktest(const QStringList &args, CliIo &io);
 // Verification against history and the draw analysis views (cli_history.cpp).

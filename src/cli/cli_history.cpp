@@ -3,11 +3,11 @@
 
 #include "cli/cli_commands.h"
 #include "cli/json_out.h"
+#include "core/analysis/draw_analysis.h"
+#include "core/model/positions.h"
+#include "core/tools/verification.h"
 #include "io/platform/data_paths.h"
 #include "io/store/data_store.h"
-#include "core/model/positions.h"
-#include "core/analysis/draw_analysis.h"
-#include "core/tools/verification.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,11 +27,11 @@ std::optional<QHash<QString, QString>> options(const QStringList &args, const QS
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
-            CliBadInput(io, QStringLiteral("%1 needs a value").arg(a));
+            CliBadInput(io, QStringLiteral("%1 needs a value").arg(CliShown(a)));
             return std::nullopt;
         }
         if (out.contains(a)) {
-            CliBadInput(io, QStringLiteral("%1 given twice").arg(a));
+            CliBadInput(io, QStringLiteral("%1 given twice").arg(CliShown(a)));
             return std::nullopt;
         }
         out.insert(a, args[++i]);
@@ -49,7 +49,7 @@ bool selectionOption(const QString &value, CliIo &io)
     if (ModWeiShu::IsSelection(value))
         return true;
     CliBadInput(io, QStringLiteral("--positions takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个), not \"%1\"")
-                     .arg(CliShown(value)));
+                        .arg(CliShown(value)));
     return false;
 }
 
@@ -61,13 +61,17 @@ bool selectionOption(const QString &value, CliIo &io)
 std::optional<int> OpenCliStore(DataStore &store, CliIo &io)
 {
     const QString file = DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir));
-    if (!QFileInfo::exists(file)) {
-        CliBadInput(io, QStringLiteral("no data file at \"%1\"").arg(file));
+    const QFileInfo info(file);
+    // A link to nothing is not "no file": the data file's own check names it.
+    if (!info.exists() && !info.isSymLink()) {
+        CliBadInput(io, QStringLiteral("no data file at \"%1\"").arg(CliShownPath(file)));
         return std::nullopt;
     }
-    const int count = store.file().OpenFile(file) ? store.draws().DrawCount() : -1;
+    // Opened for reading: another program's pending write does not hold a reader up.
+    const int count = store.file().OpenFile(file, DataFile::Access::Read) ? store.draws().DrawCount() : -1;
     if (count < 0) {
-        CliBadInput(io, QStringLiteral("cannot read the data file \"%1\": %2").arg(file, store.file().LastError()));
+        const QString reason = store.file().IsOpen() ? store.file().LastReason() : store.file().Problem();
+        CliBadInput(io, CliDataFileMessage(file, reason));
         return std::nullopt;
     }
     return count;
@@ -85,7 +89,7 @@ int RunVerify(const QStringList &args, CliIo &io)
     const int periods = opts->value(QStringLiteral("--periods")).toInt(&ok);
     if (!ok || periods < 1)
         return CliBadInput(io, QStringLiteral("--periods takes a positive whole number, not \"%1\"")
-                                .arg(CliShown(opts->value(QStringLiteral("--periods")))));
+                                   .arg(CliShown(opts->value(QStringLiteral("--periods")))));
     // As the window: the positions are checked when the draws load, the base set at the start.
     if (selection.isEmpty())
         return CliRefused(io, ModCheckHaoMa::NoPositionMessage());
@@ -110,8 +114,8 @@ int RunVerify(const QStringList &args, CliIo &io)
     QStringList hits;
     for (bool h : res.hits)
         hits << (h ? QStringLiteral("true") : QStringLiteral("false"));
-    io.out << "{\"rows\":" << numbers.size() << ",\"hits\":[" << hits.join(u',') << "],\"longest_hit\":"
-           << res.runs.longestHit << ",\"longest_miss\":" << res.runs.longestMiss
+    io.out << "{\"rows\":" << numbers.size() << ",\"hits\":[" << hits.join(u',')
+           << "],\"longest_hit\":" << res.runs.longestHit << ",\"longest_miss\":" << res.runs.longestMiss
            << ",\"miss_start_row\":" << res.runs.missStartRow + 1 << "}\n";
     return kCliOk;
 }
@@ -127,7 +131,7 @@ int RunAnalyse(const QStringList &args, CliIo &io)
         for (const char *c : DrawAnalysis::kViewCaptions)
             names << QString::fromUtf8(c);
         return CliBadInput(io, QStringLiteral("unknown view \"%1\" (one of %2)")
-                                .arg(CliShown(opts->value(QStringLiteral("--view"))), names.join(u' ')));
+                                   .arg(CliShown(opts->value(QStringLiteral("--view"))), names.join(u' ')));
     }
     const QString selection = opts->value(QStringLiteral("--positions"));
     if (!selectionOption(selection, io))

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,40 +30,96 @@ QString conflictsJson(const QList<DrawImport::Conflict> &rows)
     return u'[' + items.join(u',') + u']';
 }
 
+// The file's bytes, or nullopt with the line written and `status` set. A pipe
+// (`-`, `<(...)`, a FIFO) is read as a stream, up to the size limit.
+std::optional<QByteArray> readImportFile(const QString &path, CliIo &io, int &status)
+{
+    status = kCliBadInput;
+    const auto cannot = [&](const QString &why) {
+        CliBadInput(io, QStringLiteral("cannot read \"%1\": %2").arg(CliShownPath(path), why));
+        return std::nullopt;
+    };
+    QFile file;
+    if (path == u"-") {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            return cannot(QStringLiteral("standard input is closed"));
+    } else {
+        const QFileInfo info(path);
+        if (info.isSymLink() && !info.exists())
+            return cannot(QStringLiteral("it is a link to nothing (%1)").arg(CliShownPath(info.symLinkTarget())));
+        if (!info.exists())
+            return cannot(QStringLiteral("no such file"));
+        if (info.isDir())
+            return cannot(QStringLiteral("it is a folder"));
+        struct stat st {
+        };
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            if (S_ISSOCK(st.st_mode))
+                return cannot(QStringLiteral("it is a socket, not a file"));
+            if (S_ISBLK(st.st_mode))
+                return cannot(QStringLiteral("it is a device, not a file"));
+        }
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return cannot(file.errorString());
+        // A regular file's size first, so that a huge one is never read.
+        if (S_ISREG(st.st_mode) && file.size() > DrawImport::kMaxFileBytes) {
+            status = CliRefused(io, DrawImport::TooLargeMessage());
+            return std::nullopt;
+        }
+    }
+    QByteArray bytes;
+    constexpr qint64 kChunk = 1 << 20;
+    while (bytes.size() <= DrawImport::kMaxFileBytes) {
+        const QByteArray part = file.read(kChunk);
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
+    if (file.error() != QFileDevice::NoError && bytes.isEmpty())
+        return cannot(file.errorString());
+    return bytes;  // Read refuses one over the limit
+}
+
 }  // namespace
 
 int RunImport(const QStringList &args, CliIo &io)
 {
     bool replace = false;
-    QString path;
+    QStringList files;
     for (const QString &a : args) {
-        if (a == u"--replace-conflicts" && !replace)
-            replace = true;
-        else if (a.startsWith(u"--") || !path.isEmpty())
-            return CliBadInput(io, QStringLiteral("unknown option \"%1\"").arg(CliShown(a)));
+        if (a == u"--replace-conflicts")
+            replace = true;  // given twice means the same
+        else if (a.startsWith(u"--"))
+            return CliBadInput(
+                io, QStringLiteral("unknown option \"%1\" for import (only --replace-conflicts)").arg(CliShown(a)));
         else
-            path = a;
+            files << a;
     }
-    if (path.isEmpty())
-        return CliBadInput(io, QStringLiteral("import needs a file (import [--replace-conflicts] FILE)"));
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return CliBadInput(io, QStringLiteral("cannot read \"%1\"").arg(CliShown(path)));
-    if (file.size() > DrawImport::kMaxFileBytes)
-        return CliRefused(io, DrawImport::TooLargeMessage());
-    const QByteArray bytes = file.read(DrawImport::kMaxFileBytes + 1);
-    const DrawImport::FileRows rows = DrawImport::Read(bytes);
+    if (files.isEmpty())
+        return CliBadInput(
+            io, QStringLiteral("import needs a file (import [--replace-conflicts] FILE; - reads standard input)"));
+    if (files.size() > 1)
+        return CliBadInput(io, QStringLiteral("import takes one file, not %1 (\"%2\", \"%3\"%4)")
+                                   .arg(files.size())
+                                   .arg(CliShownPath(files[0]), CliShownPath(files[1]),
+                                        files.size() > 2 ? QStringLiteral(", ...") : QString()));
+    int status = kCliOk;
+    const std::optional<QByteArray> bytes = readImportFile(files.first(), io, status);
+    if (!bytes)
+        return status;
+    const DrawImport::FileRows rows = DrawImport::Read(*bytes);
     if (!rows.error.isEmpty())
         return CliRefused(io, rows.error);
 
     DataStore store;
     const QString dataDir = DataPaths::ResolveDataDir(io.dataDir);
+    const QString dataFile = DataPaths::DataFile(dataDir);
     if (!store.Open(dataDir))
-        return CliBadInput(io, QStringLiteral("cannot open the data file \"%1\": %2")
-                                   .arg(DataPaths::DataFile(dataDir), store.file().LastError()));
+        return CliBadInput(io, CliDataFileMessage(dataFile, store.file().Problem()));
     if (store.file().State() != DataFile::FileState::Ready)
-        return CliBadInput(io, QStringLiteral("the data file \"%1\" cannot be written; nothing imported")
-                                   .arg(DataPaths::DataFile(dataDir)));
+        return CliBadInput(io, QStringLiteral("the data file \"%1\" cannot be written: %2; nothing imported")
+                                   .arg(CliShownPath(dataFile), store.file().Problem()));
     // The conflicts as they stand before the import, for the listing.
     QStringList ids;
     for (const KaiJiangRecord &d : rows.draws)
@@ -70,7 +128,8 @@ int RunImport(const QStringList &args, CliIo &io)
     const DrawTable::ImportResult result =
         stored ? store.draws().ImportDraws(rows.draws, replace) : DrawTable::ImportResult{};
     if (!result.ok)
-        return CliBadInput(io, QStringLiteral("import failed, nothing changed: %1").arg(store.file().LastError()));
+        return CliBadInput(io, QStringLiteral("import failed, nothing changed: the data file \"%1\": %2")
+                                   .arg(CliShownPath(dataFile), store.file().LastReason()));
     const DrawImport::Sorted sorted = DrawImport::Sort(rows.draws, *stored);
     io.out << "{\"valid\":" << rows.draws.size() << ",\"added\":" << result.added
            << ",\"identical\":" << result.identical << ",\"conflicts\":" << result.conflicts

@@ -25,11 +25,17 @@ int main(int argc, char *argv[])
         out << "cuisun-cli " CUISUN_VERSION "\n";
         return kCliOk;
     }
-    if (args.value(0) == u"--data-dir") {
+    bool dataDirGiven = false;
+    while (args.value(0) == u"--data-dir") {
         if (args.size() < 2) {
             err << "cuisun-cli: --data-dir needs a folder" << Qt::endl;
             return kCliBadInput;
         }
+        if (dataDirGiven) {
+            err << "cuisun-cli: --data-dir given twice" << Qt::endl;
+            return kCliBadInput;
+        }
+        dataDirGiven = true;
         io.dataDir = args[1];
         args = args.mid(2);
     }

@@ -92,27 +92,89 @@ private slots:
         QCOMPARE(r.err.count(u'\n'), 1);
     }
 
-    // A long argument is named by its start only: the line stays one short line.
-    void longArgumentsAreCutInMessages_data()
+    // Every value a message quotes (argument, option, path, data folder, scheme value)
+    // is shown by its start (a path by both ends) in about 40 characters, with
+    // control characters escaped: the line stays one short, printable line.
+    void valuesAreShownShortAndEscaped_data()
     {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("shown");  // what the message quotes
         const QString longText = "9" + QString(120 * 1024, u'x');
-        QTest::newRow("attrs") << QStringList{"attrs", "123", longText};
-        QTest::newRow("command") << QStringList{longText};
-        QTest::newRow("width") << QStringList{"dadi", "count", "--width", longText};
-        QTest::newRow("tolerance") << QStringList{"intersect", "--tolerance", longText, "--set", "1"};
-        QTest::newRow("box") << QStringList{"splice", "--mode", "二星转三星", "--box", longText};
-        QTest::newRow("option") << QStringList{"verify", longText, "1"};
+        const QString cut = "9" + QString(39, u'x') + "…";
+        const QString control = "a\tb\nc\rd\x1b[31me\x7f" + QString(100, u'y');
+        const QString controlShown = "a\\tb\\nc\\rd\\x1B[31me\\x7F" + QString(17, u'y') + "…";
+        QTest::newRow("attrs") << QStringList{"attrs", "123", longText} << QByteArray() << cut;
+        QTest::newRow("attrs control") << QStringList{"attrs", control} << QByteArray() << controlShown;
+        QTest::newRow("command") << QStringList{longText} << QByteArray() << cut;
+        QTest::newRow("command control") << QStringList{control} << QByteArray() << controlShown;
+        QTest::newRow("width") << QStringList{"dadi", "count", "--width", longText} << QByteArray() << cut;
+        QTest::newRow("tolerance") << QStringList{"intersect", "--tolerance", longText, "--set", "1"} << QByteArray()
+                                   << cut;
+        QTest::newRow("box") << QStringList{"splice", "--mode", "二星转三星", "--box", longText} << QByteArray() << cut;
+        QTest::newRow("mode control") << QStringList{"splice", "--mode", control} << QByteArray() << controlShown;
+        QTest::newRow("option") << QStringList{"verify", longText, "1"} << QByteArray() << cut;
+        QTest::newRow("positions control")
+            << QStringList{"verify", "--positions", control, "--periods", "5"} << QByteArray() << controlShown;
+        QTest::newRow("view") << QStringList{"analyse", "--view", longText, "--positions", "345"} << QByteArray()
+                              << cut;
+        QTest::newRow("periods") << QStringList{"verify", "--positions", "345", "--periods", control} << QByteArray()
+                                 << controlShown;
+        QTest::newRow("import option") << QStringList{"import", "--" + control} << QByteArray()
+                                       << "--" + controlShown.left(38) + "…";
+        // Paths keep their end, where the name is.
+        const QString longPath = "/nonexistent/" + QString(300, u'd') + "/draws\n.csv";
+        QTest::newRow("import path") << QStringList{"import", longPath} << QByteArray()
+                                     << "/nonexistent/…" + QString(15, u'd') + "/draws\\n.csv";
+        QTest::newRow("data folder") << QStringList{"--data-dir", "/nonexistent/" + QString(300, u'e') + "\x01",
+                                                    "analyse",    "--view",
+                                                    "大小遗漏",   "--positions",
+                                                    "345"}
+                                     << QByteArray() << "/nonexistent/…" + QString(9, u'e') + "\\x01/Data/Data.mdb";
+        // A scheme value, NUL included, read from standard input.
+        QTest::newRow("scheme window") << QStringList{"generate", "-"}
+                                       << QByteArray(R"({"window": "\u0000\u0007)") + QByteArray(60, 'w') + "\"}"
+                                       << "\\0\\x07" + QString(34, u'w') + "…";
     }
-    void longArgumentsAreCutInMessages()
+    void valuesAreShownShortAndEscaped()
     {
         QFETCH(QStringList, args);
-        const Run r = cli(args);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, shown);
+        const Run r = cli(args, input);
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count(u'\n'), 1);
-        QVERIFY2(r.err.contains("\"9" + QString(39, u'x') + "…\""), qPrintable(r.err));
+        QVERIFY2(r.err.contains(u'"' + shown + u'"'), qPrintable(r.err));
+        for (QChar c : r.err.chopped(1))
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F, qPrintable(r.err));
         QVERIFY2(r.err.size() < 200, qPrintable(r.err));
+    }
+
+    // Plain words for arguments in the wrong place or number.
+    void argumentErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("two files") << QStringList{"import", "a.csv", "b.csv"}
+                                   << R"(import takes one file, not 2 ("a.csv", "b.csv"))";
+        QTest::newRow("three files") << QStringList{"import", "a.csv", "b.csv", "c.csv"}
+                                     << R"(import takes one file, not 3 ("a.csv", "b.csv", ...))";
+        QTest::newRow("data folder twice")
+            << QStringList{"--data-dir", "a", "--data-dir", "b", "attrs", "1"} << "--data-dir given twice";
+        QTest::newRow("data folder after the command")
+            << QStringList{"verify", "--data-dir", "a", "--positions", "345", "--periods", "5"}
+            << "--data-dir goes before the command (cuisun-cli --data-dir DIR verify ...)";
+        QTest::newRow("value option twice")
+            << QStringList{"verify", "--periods", "5", "--periods", "6"} << "--periods given twice";
+    }
+    void argumentErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        const Run r = cli(args);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, "cuisun-cli: " + err + "\n");
     }
 
     // Standard input is decoded as it is read, in pieces: characters cut by a piece's
@@ -123,7 +185,7 @@ private slots:
         const QByteArray pattern = QString::fromUtf8("12345 号码\r\n😀|54321$").toUtf8();
         while (input.size() < 3 * 1024 * 1024 + 7)
             input += pattern.left(1 + input.size() % pattern.size());  // shifts every piece's end
-        input += "\xE5\x8F";  // the first two bytes of a three-byte character
+        input += "\xE5\x8F";                                           // the first two bytes of a three-byte character
         const QString whole = QString::fromUtf8(input);
         const Run tidy = cli({"dadi", "tidy"}, input);
         QCOMPARE(tidy.status, 0);

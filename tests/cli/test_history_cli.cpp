@@ -1,17 +1,19 @@
 // cuisun-cli verify and analyse over a data file in a temporary folder.
 
-#include "support/store_fixtures.h"
-#include "support/cli_process.h"
-#include "support/stored_draws.h"
-#include "io/store/data_store.h"
 #include "core/analysis/draw_analysis.h"
 #include "core/tools/verification.h"
+#include "io/store/data_store.h"
+#include "support/cli_process.h"
+#include "support/store_fixtures.h"
+#include "support/stored_draws.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDir>
-#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,14 +73,14 @@ private slots:
         QTest::addColumn<QString>("err");
         const QStringList ok{"verify", "--positions", "345", "--periods", "5"};
         QTest::newRow("empty base set") << ok << QByteArray(" \n") << 1 << "请粘贴大底再进行验证。\n";
-        QTest::newRow("no position") << QStringList{"verify", "--positions", "", "--periods", "10"}
-                                     << QByteArray("345") << 1 << "请选择要验证的位数。\n";
+        QTest::newRow("no position") << QStringList{"verify", "--positions", "", "--periods", "10"} << QByteArray("345")
+                                     << 1 << "请选择要验证的位数。\n";
         QTest::newRow("another width") << ok << QByteArray("12345") << 1
                                        << ModCheckHaoMa::WidthMismatchMessage(3) + u'\n';
-        QTest::newRow("positions out of order") << QStringList{"verify", "--positions", "53", "--periods", "10"}
-                                                << QByteArray("35") << 2 << "";
-        QTest::newRow("periods not a number") << QStringList{"verify", "--positions", "3", "--periods", "x"}
-                                              << QByteArray("3") << 2 << "";
+        QTest::newRow("positions out of order")
+            << QStringList{"verify", "--positions", "53", "--periods", "10"} << QByteArray("35") << 2 << "";
+        QTest::newRow("periods not a number")
+            << QStringList{"verify", "--positions", "3", "--periods", "x"} << QByteArray("3") << 2 << "";
         QTest::newRow("missing periods") << QStringList{"verify", "--positions", "3"} << QByteArray("3") << 2 << "";
         QTest::newRow("unknown option") << (ok + QStringList{"--fast", "1"}) << QByteArray("345") << 2 << "";
     }
@@ -133,6 +135,53 @@ private slots:
         QVERIFY(r.err.startsWith(u"cuisun-cli: "));
     }
 
+    // Another program in the middle of a write: the readers read the draws as last
+    // committed, without trying to write themselves.
+    void readsBesideAnotherProgramsWrite()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+            db.setDatabaseName(QDir(m_dir.path()).filePath("Data/Data.mdb"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(q.exec(QStringLiteral(
+                "INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES ('2026-12-14', '261214001', 1, '34567')")));
+            const Run verify = run({"verify", "--positions", "345", "--periods", "20000"}, "345");
+            QCOMPARE(verify.status, 0);
+            QCOMPARE(verify.err.trimmed(), ModCheckHaoMa::ShortageMessage(8));
+            const Run analyse = run({"analyse", "--view", "基本号统计", "--positions", "345"});
+            QCOMPARE(analyse.status, 0);
+            QCOMPARE(analyse.out.count(u'\n'), 8);
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+
+        // The program's own long write (an import's size, far more than the page
+        // cache) does not shut readers out before it commits.
+        DataStore store;
+        QVERIFY(store.Open(m_dir.path()));
+        QVERIFY(!store.file().InTransaction([&] {
+            QSqlQuery insert = store.file().Query();
+            insert.prepare(QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
+            for (int i = 0; i < 300000; ++i)
+                if (!DrawTable::InsertDraw(store.file(), insert,
+                                           {QDate(2001, 1, 1).addDays(i / 59),
+                                            QDate(2001, 1, 1).addDays(i / 59).toString("yyMMdd") +
+                                                QStringLiteral("%1").arg(i % 59 + 1, 3, 10, QLatin1Char('0')),
+                                            i % 59 + 1, QStringLiteral("12345")}))
+                    return false;
+            const Run reader = run({"verify", "--positions", "345", "--periods", "20000"}, "345");
+            [&] {
+                QCOMPARE(reader.status, 0);
+                QCOMPARE(reader.err.trimmed(), ModCheckHaoMa::ShortageMessage(8));
+            }();
+            return false;  // rolled back: the draws stay as they were
+        }));
+        QCOMPARE(store.draws().DrawCount(), 8);
+    }
+
     void dataFileProblems()
     {
         QTemporaryDir nothing;
@@ -144,7 +193,7 @@ private slots:
         QVERIFY(WriteJunkDataFile(nothing.path()));
         const Run broken = cli({"--data-dir", nothing.path(), "verify", "--positions", "3", "--periods", "5"}, "3");
         QCOMPARE(broken.status, 2);
-        QVERIFY(broken.err.contains(u"cannot read the data file"));
+        QVERIFY2(broken.err.contains(u"cannot be used: 不是有效的数据文件"), qPrintable(broken.err));
 
         // An empty draw table: nothing to walk, every view empty or zero.
         QTemporaryDir fresh;

@@ -5,6 +5,7 @@
 #include "io/platform/data_paths.h"
 #include "io/store/data_store.h"
 #include "support/cli_process.h"
+#include "support/data_file_cases.h"
 #include "support/store_fixtures.h"
 #include "support/stored_draws.h"
 
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +51,15 @@ QString integrity(const QString &dataDir)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
     return result;
+}
+
+// Writes a file for a case; its path, empty when it could not be written.
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
 }
 
 }  // namespace
@@ -99,13 +110,20 @@ private slots:
             << QByteArray("26121305X,11111\n261313001,11111\n261213004,44444\n") << false << 0 << QString()
             << QList<int>{1, 0, 0, 0, 2} << QStringList{"261213004=44444"} << QStringList{};
         QTest::newRow("four and six digits")
-            << QByteArray("261213005,1234\n261213006,123456\n") << false << 1 << DrawImport::NoValidRowMessage()
+            << QByteArray("261213005,1234\n261213006,123456\n") << false << 1
+            << DrawImport::NoValidRowMessage() +
+                   "\n第 1 行（261213005,1234）：开奖号不是五位数字\n第 2 行（261213006,123456）：开奖号不是五位数字"
             << QList<int>{} << QStringList{} << QStringList{};
         QTest::newRow("date against 期号")
             << QByteArray("日期,期号,开奖号\n2026-12-12,261213007,77777\n") << true << 1
-            << DrawImport::NoValidRowMessage() << QList<int>{} << QStringList{} << QStringList{};
-        QTest::newRow("empty") << QByteArray() << false << 1 << DrawImport::NoValidRowMessage() << QList<int>{}
-                               << QStringList{} << QStringList{};
+            << DrawImport::NoValidRowMessage() + "\n第 2 行（2026-12-12,261213007,77777）：日期与期号不符"
+            << QList<int>{} << QStringList{} << QStringList{};
+        QTest::newRow("long 期号 forms") << QByteArray("2026-12-13-001 11111\n20261213-002 22222\n20261213003 33333\n")
+                                         << false << 0 << QString() << QList<int>{3, 0, 0, 0, 0}
+                                         << QStringList{"261213001=11111", "261213002=22222", "261213003=33333"}
+                                         << QStringList{};
+        QTest::newRow("empty") << QByteArray() << false << 1 << DrawImport::NoValidRowMessage() + "\n文件里没有数据行。"
+                               << QList<int>{} << QStringList{} << QStringList{};
         QByteArray binary("\x7F"
                           "ELF",
                           4);
@@ -175,8 +193,10 @@ private slots:
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(QJsonDocument(o["conflict_rows"].toArray()).toJson(QJsonDocument::Compact),
                  QByteArray(R"([{"file":"54321","qihao":"261213059","stored":"12345"}])"));
-        QCOMPARE(QJsonDocument(o["bad_rows"].toArray()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"([{"line":2,"reason":"期号不对","text":"2612130591,11111"}])"));
+        QCOMPARE(
+            QJsonDocument(o["bad_rows"].toArray()).toJson(QJsonDocument::Compact),
+            QByteArray(
+                R"([{"line":2,"reason":"期号有 10 位数字，应为 9 位（yyMMdd加三位序号）","text":"2612130591,11111"}])"));
     }
 
     void usage_data()
@@ -185,7 +205,6 @@ private slots:
         QTest::newRow("no file") << QStringList{"import"};
         QTest::newRow("unknown option") << QStringList{"import", "--force", "x.csv"};
         QTest::newRow("two files") << QStringList{"import", "a.csv", "b.csv"};
-        QTest::newRow("missing file") << QStringList{"import", "/nonexistent/draws.csv"};
     }
 
     void usage()
@@ -195,6 +214,158 @@ private slots:
         const Run r = cli(QStringList{"--data-dir", dir.path()} + args);
         QCOMPARE(r.status, 2);
         QVERIFY(r.err.startsWith("cuisun-cli: "));
+    }
+
+    // A flag given twice means what it means once.
+    void repeatedFlag()
+    {
+        QTemporaryDir dir;
+        seed(dir.path());
+        const QString file = writeFile(dir.filePath("d.txt"), "261213059 54321\n");
+        const Run r = cli({"--data-dir", dir.path(), "import", "--replace-conflicts", "--replace-conflicts", file});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object()["replaced"].toInt(), 1);
+    }
+
+    // A file that cannot be read says why; the stored draws stay as they were.
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("missing") << "missing"
+                                 << "cannot read \"%1\": no such file";
+        QTest::newRow("folder") << "folder"
+                                << "cannot read \"%1\": it is a folder";
+        QTest::newRow("link to nothing") << "link"
+                                         << "cannot read \"%1\": it is a link to nothing (%2)";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "cannot read \"%1\": Permission denied";
+    }
+    void unreadableFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        seed(dir.path());
+        const QString path = dir.filePath("d");  // short: the message names it whole
+        const QString target = dir.filePath("g");
+        if (kind == u"folder")
+            QVERIFY(QDir().mkdir(path));
+        if (kind == u"link")
+            QVERIFY(QFile::link(target, path));
+        if (kind == u"unreadable") {
+            QVERIFY(!writeFile(path, "261213001 11111\n").isEmpty());
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("this user reads any file");
+        }
+        const Run r = cli({"--data-dir", dir.path(), "import", path});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, "cuisun-cli: " + err.arg(path, target) + "\n");
+        QCOMPARE(table(dir.path()), kStored);
+    }
+
+    // Standard input as "-", a process substitution and a named pipe are read as
+    // streams; one over the limit is refused.
+    void streams_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("dash") << "dash";
+        QTest::newRow("process substitution") << "substitution";
+        QTest::newRow("named pipe") << "fifo";
+    }
+    void streams()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        seed(dir.path());
+        const QByteArray rows = "期号,开奖号\n261213001,11111\n261213002,22222\n";
+        QProcess p;
+        const QString bin = QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli");
+        if (how == u"dash") {
+            p.start(bin, {"--data-dir", dir.path(), "import", "-"});
+            p.write(rows);
+            p.closeWriteChannel();
+        } else if (how == u"substitution") {
+            if (QStandardPaths::findExecutable("bash").isEmpty())
+                QSKIP("no bash");
+            p.start("bash", {"-c", "\"$0\" --data-dir \"$1\" import <(printf '%s' \"$2\")", bin, dir.path(),
+                             QString::fromUtf8(rows)});
+        } else {
+            const QString fifo = dir.filePath("pipe");
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+            p.start(bin, {"--data-dir", dir.path(), "import", fifo});
+            QFile w(fifo);
+            QVERIFY(w.open(QIODevice::WriteOnly));  // waits for the reader
+            w.write(rows);
+            w.close();
+        }
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QJsonDocument::fromJson(p.readAllStandardOutput()).object()["added"].toInt(), 2);
+        QStringList expected = kStored;
+        expected << "261213001=11111"
+                 << "261213002=22222";
+        expected.sort();
+        QCOMPARE(table(dir.path()), expected);
+
+        // Over the limit from a stream: refused, nothing stored.
+        const Run big = cli({"--data-dir", dir.path(), "import", "-"}, QByteArray(DrawImport::kMaxFileBytes + 5, '1'));
+        QCOMPARE(big.status, 1);
+        QCOMPARE(big.err.trimmed(), DrawImport::TooLargeMessage());
+    }
+
+    // A data file that may not be written: the path and the reason, nothing imported.
+    void dataFileNotWritable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("locked") << "locked"
+                                << "文件被其他程序锁定";
+        QTest::newRow("read-only") << "read-only"
+                                   << "文件是只读的";
+        QTest::newRow("link to nothing") << "dangling link"
+                                         << "指向的位置不存在";
+    }
+    void dataFileNotWritable()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir(QDir::tempPath() + "/c-XXXXXX");  // short enough to be named whole
+        QVERIFY(DataPaths::DataFile(dir.path()).size() <= 40);
+        const QString draws = writeFile(dir.filePath("d.txt"), "261213001 11111\n");
+        const BrokenDataFile file(kind, dir.path(), DataPaths::DataFile(m_template.path()));
+        const Run r = cli({"--data-dir", dir.path(), "import", draws});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.contains(file.Path()) && r.err.contains(reason), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(file.Bytes(), file.Before());
+    }
+
+    // A data file that is a link to nothing: the same line from every command over
+    // the stored draws.
+    void danglingDataFileSameEverywhere()
+    {
+        QTemporaryDir dir;
+        const BrokenDataFile file("dangling link", dir.path(), DataPaths::DataFile(m_template.path()));
+        const QList<QStringList> commands{
+            {"verify", "--positions", "345", "--periods", "10"},
+            {"analyse", "--view", "大小遗漏", "--positions", "345"},
+            {"backtest", "--periods", "5", writeFile(dir.filePath("s.json"), R"({"window": "3", "spans": "0"})")},
+            {"import", writeFile(dir.filePath("d.txt"), "261213001 11111\n")},
+        };
+        QStringList lines;
+        for (const QStringList &c : commands) {
+            const Run r = cli(QStringList{"--data-dir", dir.path()} + c, "345");
+            QCOMPARE(r.status, 2);
+            lines << r.err;
+        }
+        QVERIFY2(lines[0].contains("指向的位置不存在"), qPrintable(lines[0]));
+        for (const QString &l : lines)
+            QCOMPARE(l, lines[0]);
+        QCOMPARE(file.Bytes(), file.Before());
     }
 };
 

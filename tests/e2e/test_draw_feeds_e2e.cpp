@@ -2,17 +2,18 @@
 // loopback port, with a data file in a temporary folder. Both clocks are set to a
 // fixed day so that ids and numbers are the same on every run.
 
-#include "support/store_fixtures.h"
 #include "support/demo_process.h"
+#include "support/store_fixtures.h"
 
-#include "io/store/data_store.h"
-#include "io/feeds/draw_feeds.h"
 #include "core/draws/draw_replies.h"
+#include "io/feeds/draw_feeds.h"
 #include "io/feeds/history_download.h"
 #include "io/net/http_client.h"
+#include "io/store/data_store.h"
 #include "support/async_waits.h"
 #include "support/http_waits.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -63,7 +64,10 @@ class TestDrawFeedsE2e : public QObject
 
     QString servedNewestCQ()
     {
-        return DrawReplies::ParseListReply(TestSupport::Fetch(m_http, m_demo->Addresses().main + "/GetJHutf.asp?r=1").text).value(0).id;
+        return DrawReplies::ParseListReply(
+                   TestSupport::Fetch(m_http, m_demo->Addresses().main + "/GetJHutf.asp?r=1").text)
+            .value(0)
+            .id;
     }
 
 private slots:
@@ -71,7 +75,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(m_store.Open(m_dir.path()));
-        m_demo = std::make_unique<DemoProcess>(QStringLiteral(CUISUN_BIN_DIR));
+        m_demo = std::make_unique<DemoProcess>(QStringLiteral(CUISUN_BIN_DIR),
+                                               QStringList{"--log", m_dir.filePath("access.log")});
         QVERIFY(m_demo->IsReady());
         m_http.SetTimeoutMs(5000);
     }
@@ -131,23 +136,39 @@ private slots:
         QCOMPARE(all.last().riQi, kDay.addDays(-6));
     }
 
+    // Both start-up sources failing: the message names each address and what it answered.
     void bothSourcesFailingKeepTheStoredDraws_data()
     {
-        QTest::addColumn<bool>("unreachable");
-        QTest::newRow("empty replies") << false;
-        QTest::newRow("unreachable service") << true;
+        QTest::addColumn<QString>("fault");  // empty: the service cannot be reached
+        QTest::addColumn<QString>("said");
+        QTest::newRow("empty replies") << "empty"
+                                       << "（HTTP 200，回复中没有开奖号）";
+        QTest::newRow("404") << "404"
+                             << "（HTTP 404）";
+        QTest::newRow("500") << "500"
+                             << "（HTTP 500）";
+        QTest::newRow("unreachable service") << QString() << "（";
     }
     void bothSourcesFailingKeepTheStoredDraws()
     {
-        QFETCH(bool, unreachable);
+        QFETCH(QString, fault);
+        QFETCH(QString, said);
         QCOMPARE(TestSupport::Sync(*m_feeds).source, SyncResult::Source::Service);
-        QVERIFY(m_demo->Fault("/GetJHutf.asp", "empty"));
-        QVERIFY(m_demo->Fault("/cqssc/", "empty"));
-        if (unreachable)
+        if (fault.isEmpty()) {
             m_feeds->SetAddresses(ServiceAddresses::AllAt("http://127.0.0.1:1"));
+        } else {
+            QVERIFY(m_demo->Fault("/GetJHutf.asp", fault));
+            QVERIFY(m_demo->Fault("/cqssc/", fault));
+        }
         const SyncResult r = TestSupport::Sync(*m_feeds);
         QCOMPARE(r.source, SyncResult::Source::None);
-        QCOMPARE(r.message, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
+        const QStringList lines = r.message.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("数据下载失败，请检查网络是否通畅。"));
+        const QString main = fault.isEmpty() ? QStringLiteral("http://127.0.0.1:1") : m_demo->Addresses().main;
+        QVERIFY2(lines[1].startsWith(main + "/GetJHutf.asp" + said), qPrintable(lines[1]));
+        QVERIFY2(lines[2].contains("/cqssc/" + said), qPrintable(lines[2]));
+        QVERIFY2(!r.message.contains("r="), qPrintable(r.message));  // no query: the address alone
         QCOMPARE(m_store.draws().DrawCount(), 1000);
     }
 
@@ -186,7 +207,8 @@ private slots:
         QCOMPARE(m_feeds->NextQiHao(), kDay.toString("yyMMdd") + "0124");
         QCOMPARE(m_feeds->Table().Text(124), QStringLiteral("10:20:00"));
         const auto stored = m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu);
-        const auto hanoiRow = std::find_if(stored.begin(), stored.end(), [&](const auto &r) { return r.qiHao == newestHn; });
+        const auto hanoiRow =
+            std::find_if(stored.begin(), stored.end(), [&](const auto &r) { return r.qiHao == newestHn; });
         QVERIFY(hanoiRow != stored.end());
         QCOMPARE(hanoiRow->qiShu, 123);
 
@@ -204,6 +226,77 @@ private slots:
         QVERIFY(!r.view);
         QCOMPARE(m_grid.rowCount(), 0);
         QCOMPARE(m_store.draws().DrawCount(), 30);
+    }
+
+    // A list the user chose that fails leaves the grid as it was and says so; one
+    // asked by a tick says it in the label only.
+    void failedListKeepsTheGrid()
+    {
+        run([&] { m_feeds->LoadCQ_List("30"); });
+        QCOMPARE(m_grid.rowCount(), 30);
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "404"));
+        const FeedResult r = run([&] { m_feeds->LoadCQ_List("50"); });
+        QCOMPARE(m_grid.rowCount(), 30);
+        QVERIFY(!r.view);
+        QCOMPARE(r.label, QStringLiteral("开奖列表没有更新：HTTP 404"));
+        QCOMPARE(r.notice, QStringLiteral("开奖列表没有取到：%1/GetJHutf.asp（HTTP 404）\n表格保持原样。")
+                               .arg(m_demo->Addresses().main));
+        m_feeds->SetNextQiHao({});
+        QTest::qWait(m_feeds->BackoffMs());  // a failure holds the next tick back a while
+        TickResult load;
+        load.action = TickAction::LoadList;
+        const FeedResult tick = run([&] { m_feeds->RunTickAction(load, "50"); });
+        QCOMPARE(tick.label, QStringLiteral("开奖列表没有更新：HTTP 404"));
+        QVERIFY(tick.notice.isEmpty());
+        QCOMPARE(m_grid.rowCount(), 30);
+    }
+
+    // A failing feed is asked less and less often by the ticks, up to its longest
+    // wait, and at the tick's pace again after its first good reply. Time runs 100
+    // times faster here: a tick every 10 ms, the first wait 10 ms, the longest 600 ms
+    // (the minute lottery's draw interval).
+    void failingFeedBacksOff()
+    {
+        run([&] { m_feeds->LoadCQ_List("10"); });
+        m_feeds->SetBackoff(10, 600);
+        QFile log(m_dir.filePath("access.log"));
+        const auto newestRequests = [&log] {
+            int n = 0;
+            if (log.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                while (!log.atEnd())
+                    n += log.readLine().contains("/GetJHutf.asp?r=");
+                log.close();
+            }
+            return n;
+        };
+        TickResult fetch;
+        fetch.action = TickAction::FetchNewest;
+        const auto tickFor = [&](int ms) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < ms) {
+                m_feeds->RunTickAction(fetch, "10");
+                QTest::qWait(10);
+            }
+            QVERIFY(TestSupport::WaitUntil([&] { return !m_feeds->IsBusy(); }));
+        };
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "500"));
+        const int before = newestRequests();
+        tickFor(1500);  // two and a half "minutes" of failure: 150 ticks
+        const int failing = newestRequests() - before;
+        // 10, 20, 40 ... 600 ms apart: about 8 requests where 150 ticks came.
+        QVERIFY2(failing >= 6 && failing <= 15, qPrintable(QString::number(failing)));
+        QCOMPARE(m_feeds->BackoffMs(), 600);
+        QVERIFY(m_demo->Fault("/GetJHutf.asp", "clear"));
+        QVERIFY(TestSupport::WaitUntil(
+            [&] {
+                m_feeds->RunTickAction(fetch, "10");
+                return m_feeds->Failures() == 0;
+            },
+            5000));
+        const int recovered = newestRequests();
+        tickFor(300);
+        QVERIFY2(newestRequests() - recovered >= 10, qPrintable(QString::number(newestRequests() - recovered)));
     }
 
     void chongqingNewestIgnoresRepeatedAndUnawaitedIds()

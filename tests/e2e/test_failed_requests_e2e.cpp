@@ -4,11 +4,11 @@
 
 #include "support/demo_process.h"
 
-#include "io/store/data_store.h"
+#include "gui/online/plan_page.h"
 #include "io/feeds/draw_feeds.h"
 #include "io/feeds/history_download.h"
 #include "io/net/http_client.h"
-#include "gui/online/plan_page.h"
+#include "io/store/data_store.h"
 #include "support/async_waits.h"
 
 #include <QPushButton>
@@ -95,7 +95,9 @@ private slots:
             QVERIFY(m_demo->Fault("/cqssc/", fault));
             const SyncResult r = TestSupport::Sync(feeds);
             QCOMPARE(r.source, SyncResult::Source::None);
-            QCOMPARE(r.message, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
+            QVERIFY2(r.message.startsWith(QStringLiteral("数据下载失败，请检查网络是否通畅。\n")) &&
+                         r.message.contains(QStringLiteral("/cqssc/（")),
+                     qPrintable(r.message));
             QCOMPARE(m_store.draws().DrawCount(), 0);
         } else if (source == u"history day") {
             // The download stops at that day, naming it; the days before it are kept.

@@ -77,12 +77,51 @@ QDate readDate(const QString &text)
     return {};
 }
 
-bool isChongqingId(const QString &id)
+// A row as the messages quote it: long rows cut.
+QString shownRow(const QString &text)
 {
-    return DrawNumbers::IsPeriodId(id, 3) && QStringView(id).mid(6).toInt() <= DrawsPerDay(LotteryKind::ChongQing);
+    constexpr qsizetype kShown = 30;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("…");
 }
 
 }  // namespace
+
+QiHaoField ReadQiHao(const QString &field)
+{
+    // yyyy-MM-dd-NNN, yyyyMMdd-NNN, yyyyMMddNNN and yyMMdd-NNN: one draw each.
+    static const QRegularExpression longForm(QStringLiteral("^20(\\d{2})-?(\\d{2})-?(\\d{2})-?(\\d{3})$"));
+    static const QRegularExpression dashed(QStringLiteral("^(\\d{6})-(\\d{3})$"));
+    QString id = field;
+    if (const auto m = longForm.match(field); m.hasMatch())
+        id = m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4);
+    else if (const auto d = dashed.match(field); d.hasMatch())
+        id = d.captured(1) + d.captured(2);
+    if (id.isEmpty())
+        return {{}, QStringLiteral("期号是空的")};
+    if (!DrawNumbers::IsNumeric(id))
+        return {{}, QStringLiteral("期号含有数字以外的字符")};
+    if (id.size() != 9)
+        return {{}, QStringLiteral("期号有 %1 位数字，应为 9 位（yyMMdd加三位序号）").arg(id.size())};
+    if (!QDate::fromString(u"20" + id.left(6), QStringLiteral("yyyyMMdd")).isValid())
+        return {{}, QStringLiteral("期号中的日期 %1 不存在").arg(id.left(6))};
+    const int index = QStringView(id).mid(6).toInt();
+    if (index < 1)
+        return {{}, QStringLiteral("期号序号为000，应从001起")};
+    if (index > DrawsPerDay(LotteryKind::ChongQing))
+        return {{}, QStringLiteral("期号序号超过%1").arg(DrawsPerDay(LotteryKind::ChongQing), 3, 10, QLatin1Char('0'))};
+    if (!DrawNumbers::IsPeriodId(id, 3))
+        return {{}, QStringLiteral("期号不对")};
+    return {id, {}};
+}
+
+QString AcceptedForms()
+{
+    return QStringLiteral(
+               "重庆时时彩开奖数据，CSV 或文本文件（UTF-8 或 GBK，不超过 %1 MB）。每行：期号、开奖号，日期可有可无；"
+               "第一行可为列名“期号”“开奖号”“日期”。期号为 yyMMdd 加三位序号 001–059（如 261124001），"
+               "也可写作 2026-11-24-001、20261124-001 或 20261124001；开奖号为五位数字。")
+        .arg(kMaxFileBytes >> 20);
+}
 
 QString TooLargeMessage()
 {
@@ -99,7 +138,20 @@ QString NoValidRowMessage()
     return QStringLiteral("文件中没有可导入的开奖数据，未导入。");
 }
 
-FileRows Read(const QByteArray &bytes)
+QString NoValidRowMessage(const QList<BadRow> &bad)
+{
+    if (bad.isEmpty())
+        return NoValidRowMessage() + QStringLiteral("\n文件里没有数据行。");
+    constexpr qsizetype kListed = 5;
+    QString text = NoValidRowMessage();
+    for (qsizetype i = 0; i < qMin(kListed, bad.size()); ++i)
+        text += QStringLiteral("\n第 %1 行（%2）：%3").arg(bad[i].line).arg(shownRow(bad[i].text), bad[i].reason);
+    if (bad.size() > kListed)
+        text += QStringLiteral("\n另有 %1 行无效。").arg(bad.size() - kListed);
+    return text;
+}
+
+FileRows Read(const QByteArray &bytes, const Progress &progress)
 {
     FileRows out;
     if (bytes.size() > kMaxFileBytes) {
@@ -141,7 +193,10 @@ FileRows Read(const QByteArray &bytes)
     QHash<QString, qsizetype> seen;  // 期号 -> index in out.draws
     QSet<QString> disputed;
     QList<int> drawLines;
+    constexpr qsizetype kProgressStep = 4096;
     for (qsizetype i = first; i < records.size(); ++i) {
+        if (progress && i % kProgressStep == 0 && !progress(i, records.size()))
+            return {};
         const QStringList r = trimmedAll(records[i]);
         const int line = lines.value(i);
         const auto bad = [&](const QString &reason) { out.bad.append({line, r.join(u','), reason}); };
@@ -154,10 +209,11 @@ FileRows Read(const QByteArray &bytes)
             bad(QStringLiteral("应为“期号 开奖号”或“日期 期号 开奖号”"));
             continue;
         }
-        const QString qiHao = r.value(id);
+        const QiHaoField field = ReadQiHao(r.value(id));
+        const QString &qiHao = field.qiHao;
         const QString haoMa = r.value(number);
-        if (!isChongqingId(qiHao)) {
-            bad(QStringLiteral("期号不对"));
+        if (qiHao.isEmpty()) {
+            bad(field.reason);
             continue;
         }
         if (haoMa.size() != 5 || !DrawNumbers::IsNumeric(haoMa)) {
@@ -204,7 +260,9 @@ FileRows Read(const QByteArray &bytes)
                          [](const BadRow &a, const BadRow &b) { return a.line < b.line; });
     }
     if (out.draws.isEmpty())
-        out.error = NoValidRowMessage();
+        out.error = NoValidRowMessage(out.bad);
+    if (progress)
+        progress(records.size(), records.size());
     return out;
 }
 

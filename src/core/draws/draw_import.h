@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace DrawImport {
 
@@ -33,12 +34,31 @@ struct FileRows {
 QString TooLargeMessage();
 QString NotTextMessage();
 QString NoValidRowMessage();
+// NoValidRowMessage() followed by the first few bad rows with their reasons, so
+// the user sees why; "文件是空的" when the file held no row at all.
+QString NoValidRowMessage(const QList<BadRow> &bad);
+
+// What the import reads, for the dialog's hint and the command line's help.
+QString AcceptedForms();
+
+// A 期号 field as read: the program's form (yyMMdd + 001..059) or a long form that
+// names one Chongqing draw without doubt ("2026-11-24-001", "20261124-001",
+// "20261124001"). Either the program's 期号 or why the field is not one.
+struct QiHaoField {
+    QString qiHao;   // "261124001"; empty when the field is not a 期号
+    QString reason;  // "期号序号超过059" ...; empty when qiHao is set
+};
+QiHaoField ReadQiHao(const QString &field);
+
+// Told every few thousand rows while a file is read: rows checked and all rows.
+// Returning false stops the read (the result is then empty).
+using Progress = std::function<bool(qsizetype done, qsizetype total)>;
 
 // Reads file bytes: UTF-8 (with or without byte-order mark) or GBK text, fields
 // separated by commas (quoted as in CSV), tabs or blanks. A first row naming
 // 期号 and 开奖号 (and 日期) places the columns; without one a row is
-// "期号 开奖号" or "日期 期号 开奖号".
-FileRows Read(const QByteArray &bytes);
+// "期号 开奖号" or "日期 期号 开奖号". Safe on any thread.
+FileRows Read(const QByteArray &bytes, const Progress &progress = {});
 
 struct Conflict {
     KaiJiangRecord draw;

@@ -40,8 +40,7 @@ QString NormaliseDaDi(QString text)
 namespace {
 
 // Calls f(item) for the pieces between single blanks of a normalised text.
-template <typename F>
-bool allItems(const QString &normalised, F f)
+template <typename F> bool allItems(const QString &normalised, F f)
 {
     if (normalised.isEmpty())
         return true;
@@ -78,15 +77,16 @@ QString EmptyDaDiMessage()
 
 QString WidthMismatchMessage(int width)
 {
-    return QStringLiteral("大底中有号码不是") + QString::number(width)
-        + QStringLiteral("位数，请粘贴与所选位数相同的大底。");
+    return QStringLiteral("大底中有号码不是") + QString::number(width) +
+           QStringLiteral("位数，请粘贴与所选位数相同的大底。");
 }
 
 QString ShortageMessage(int storedDraws)
 {
-    return QStringLiteral("当前数据库只有") + QString::number(storedDraws)
-        + QStringLiteral("条开奖记录，不足以您所选择的统计期数。\n\n"
-                         "请从【主窗口】->>【奖号】菜单中下载更多的历史数据以便验证。");
+    return QStringLiteral("当前数据库只有") + QString::number(storedDraws) +
+           QStringLiteral("条开奖记录，不足以您所选择的统计期数。\n\n"
+                          "请从【主窗口】->>【奖号】菜单中下载更多的历史数据，"
+                          "或从【文件】->>【导入开奖数据…】导入以便验证。");
 }
 
 Runs WalkRuns(const std::vector<bool> &hits)
@@ -150,8 +150,8 @@ CheckResult Check(const QString &normalisedDaDi, const QStringList &tongJiHaos, 
 
 QString ResultText(const Runs &runs)
 {
-    return QStringLiteral("当前验证结果：\n\n连中：") + QString::number(runs.longestHit) + QStringLiteral("期\n连挂：")
-        + QString::number(runs.longestMiss) + QStringLiteral("期");
+    return QStringLiteral("当前验证结果：\n\n连中：") + QString::number(runs.longestHit) +
+           QStringLiteral("期\n连挂：") + QString::number(runs.longestMiss) + QStringLiteral("期");
 }
 
 }  // namespace ModCheckHaoMa

@@ -1,19 +1,22 @@
 #include "gui/analysis/analysis_window.h"
 
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
 #include "io/store/draw_table.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,8 +74,8 @@ QList<DataGrid::TrendBlock> distributionBlocks()
 }  // namespace
 
 FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
     , m_store(store)
 {
     setObjectName(QStringLiteral("FrmJiangHao"));
@@ -81,6 +84,11 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
     m_views = new ToggleRow(viewCaptions(), true, QString(), this);
     m_positions = new PositionRow(QStringLiteral("345"), this);
     m_refresh = new QPushButton(QStringLiteral("刷新"), this);
+    // More than the newest 1000 when the user asks: imported and downloaded history.
+    m_periods = new QComboBox(this);
+    m_periods->setObjectName(QStringLiteral("AnalysisPeriods"));
+    m_periods->addItems(
+        {QStringLiteral("1000期"), QStringLiteral("2000期"), QStringLiteral("5000期"), QStringLiteral("10000期")});
     m_trend = new ToggleButton(QStringLiteral("连线"), this);
     m_trend->setObjectName(QStringLiteral("TrendToggle"));
     m_trend->setChecked(true);
@@ -91,6 +99,8 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
     top->addSpacing(16);
     top->addWidget(m_positions);
     top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("期数："), this));
+    top->addWidget(m_periods);
     top->addWidget(m_refresh);
     top->addWidget(m_trend);
     top->addWidget(m_saveImage);
@@ -114,6 +124,7 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
         connect(m_views->button(v), &QPushButton::clicked, this,
                 [this, v] { showView(static_cast<DrawAnalysis::View>(v), true); });
     connect(m_positions, &ToggleRow::toggled, this, &FrmJiangHao::onPositionToggled);
+    connect(m_periods, &QComboBox::currentIndexChanged, this, [this] { showView(m_view, true); });
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_views->button(static_cast<int>(m_view))->click(); });
     connect(m_trend, &QPushButton::toggled, this, &FrmJiangHao::applyTrendLines);
     connect(m_saveImage, &QPushButton::clicked, this, &FrmJiangHao::chooseImageFile);
@@ -135,7 +146,8 @@ void FrmJiangHao::showView(DrawAnalysis::View view, bool reload)
     m_view = view;
     if (reload) {
         m_draws.clear();
-        for (const KaiJiangRecord &r : m_store.RecentDraws(DrawAnalysis::kLoadedDraws, DrawTable::DrawOrder::ByQiShu))
+        const QString count = m_periods->currentText().remove(u'期');
+        for (const KaiJiangRecord &r : m_store.RecentDraws(count, DrawTable::DrawOrder::ByQiShu))
             m_draws.append({r.qiHao, r.kaiJiangHao});
     }
     showTable(m_grid, DrawAnalysis::Build(view, m_draws, Selection()));
@@ -148,10 +160,15 @@ void FrmJiangHao::showView(DrawAnalysis::View view, bool reload)
 void FrmJiangHao::onPositionToggled()
 {
     switch (m_view) {
-    case DrawAnalysis::View::FenBu: return;  // the chart shows every position
+    case DrawAnalysis::View::FenBu:
+        return;  // the chart shows every position
     case DrawAnalysis::View::JiBen:
-    case DrawAnalysis::View::ErMa: showView(m_view, false); return;
-    default: showView(m_view, true); return;
+    case DrawAnalysis::View::ErMa:
+        showView(m_view, false);
+        return;
+    default:
+        showView(m_view, true);
+        return;
     }
 }
 
@@ -163,22 +180,64 @@ void FrmJiangHao::applyTrendLines()
     m_grid->setTrendLinesVisible(chart && m_trend->isChecked());
 }
 
+QStringList FrmJiangHao::ImageFiles(const QString &path) const
+{
+    const int parts = std::max(1, (m_grid->rows() + kImageRows - 1) / kImageRows);
+    QStringList files{path};
+    const QFileInfo info(path);
+    const QString stem = QDir(info.path()).filePath(info.completeBaseName());
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int i = 2; i <= parts; ++i)
+        files << stem + QStringLiteral("-%1").arg(i) + suffix;
+    return files;
+}
+
 bool FrmJiangHao::SaveImage(const QString &path) const
 {
-    return m_grid->grab().save(path, "PNG");
+    const QStringList files = ImageFiles(path);
+    for (int i = 0; i < files.size(); ++i)
+        if (!m_grid->RenderRows(i * kImageRows, kImageRows).save(files[i], "PNG"))
+            return false;
+    return true;
+}
+
+QString FrmJiangHao::ImageNotice(const QString &path) const
+{
+    const int rows = m_grid->rows();
+    const int height = m_grid->RenderedSize(0, std::min(rows, kImageRows)).height();
+    if (height <= m_grid->height())
+        return {};
+    QString text = QStringLiteral("图片包含全部 %1 行（不只是窗口中看得到的行）").arg(rows);
+    const QStringList files = ImageFiles(path);
+    if (files.size() == 1)
+        return text + QStringLiteral("，高 %1 像素。").arg(height);
+    QStringList names;
+    for (const QString &f : files)
+        names << QFileInfo(f).fileName();
+    return text +
+           QStringLiteral("，每张 %1 行，分 %2 张保存：%3。").arg(kImageRows).arg(files.size()).arg(names.join(u'、'));
 }
 
 void FrmJiangHao::chooseImageFile()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString name = QString::fromUtf8(DrawAnalysis::kViewCaptions[static_cast<std::size_t>(m_view)]);
-    auto *dialog = new QFileDialog(this, QStringLiteral("导出图片"), QDir(dir).filePath(name + QStringLiteral(".png")),
-                                   QStringLiteral("PNG 图片 (*.png)"));
+    const QString proposal = FileFolder::StartFile(name + QStringLiteral(".png"));
+    auto *dialog = new QFileDialog(this, QStringLiteral("导出图片"), proposal, QStringLiteral("PNG 图片 (*.png)"));
     dialog->setObjectName(QStringLiteral("SaveImageDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("png"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A tall picture is said before it is written, under the dialog's fields.
+    if (const QString notice = ImageNotice(proposal); !notice.isEmpty()) {
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        auto *label = new QLabel(notice, dialog);
+        label->setObjectName(QStringLiteral("ImageNotice"));
+        label->setWordWrap(true);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+            grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        FileFolder::Remember(path);
         if (!SaveImage(path))
             MsgBox::Information(this, QStringLiteral("图片没有保存：") + QDir::toNativeSeparators(path));
     });

@@ -9,6 +9,7 @@
 
 class DataGrid;
 class DrawTable;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class PositionRow;
@@ -30,8 +31,16 @@ public:
     // "连线": trend lines over the distribution chart; "导出图片…": the view as PNG.
     ToggleButton *TrendToggle() const { return m_trend; }
     QPushButton *SaveImageButton() const { return m_saveImage; }
-    // Writes the grid as it is shown; false when the file cannot be written.
+    // Writes the whole view (every loaded row, trend lines too) as PNG: one file
+    // up to kImageRows rows, else one more file for each further kImageRows
+    // ("name-2.png" ...); false when a file cannot be written.
+    static constexpr int kImageRows = 1000;
     bool SaveImage(const QString &path) const;
+    QStringList ImageFiles(const QString &path) const;
+    // What the save dialog says of a picture taller than the window; empty otherwise.
+    QString ImageNotice(const QString &path) const;
+    // "期数：": how many of the newest stored draws are loaded ("1000期" at first).
+    QComboBox *PeriodList() const { return m_periods; }
     DrawAnalysis::View CurrentView() const { return m_view; }
     QString Selection() const;
     int LoadedDraws() const { return static_cast<int>(m_draws.size()); }
@@ -51,6 +60,7 @@ private:
     ToggleRow *m_views;
     PositionRow *m_positions;
     QPushButton *m_refresh;
+    QComboBox *m_periods;
     ToggleButton *m_trend;
     QPushButton *m_saveImage;
     DataGrid *m_grid;

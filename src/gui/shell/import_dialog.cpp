@@ -1,6 +1,7 @@
 #include "gui/shell/import_dialog.h"
 
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
 #include "io/store/data_file.h"
 #include "io/store/draw_table.h"
@@ -14,8 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QThread>
 #include <QVBoxLayout>
 
 FrmImport::FrmImport(DrawTable &store, QWidget *parent)
@@ -28,15 +30,20 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
     m_file = new QLineEdit(this);
     m_file->setReadOnly(true);
     m_file->setPlaceholderText(QStringLiteral("CSV 或文本文件：期号、开奖号两列，日期可有可无"));
+    m_file->setToolTip(DrawImport::AcceptedForms());
     m_choose = new QPushButton(QStringLiteral("选择文件…"), this);
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("文件："), this));
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_choose);
 
-    m_summary =
-        new QLabel(QStringLiteral("重庆时时彩开奖数据，文件不超过 %1 MB。").arg(DrawImport::kMaxFileBytes >> 20), this);
+    m_summary = new QLabel(DrawImport::AcceptedForms(), this);
+    m_summary->setObjectName(QStringLiteral("ImportSummary"));
     m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ImportProgress"));
+    m_progress->hide();
 
     m_conflicts = new DataGrid(this);
     m_conflicts->setObjectName(QStringLiteral("ImportConflicts"));
@@ -52,7 +59,10 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
     m_bad = new DataGrid(this);
     m_bad->setObjectName(QStringLiteral("ImportBadRows"));
     m_bad->setHeaderRows({{QStringLiteral("行"), QStringLiteral("内容"), QStringLiteral("原因")}});
-    m_bad->setColumnWidths({50, 200, 180});
+    m_bad->setColumnWidths({50, 170, 180});
+    // A long reason shows whole: the column takes the rest of the width, and a tool tip.
+    m_bad->horizontalHeader()->setStretchLastSection(true);
+    m_bad->grid()->setToolTipColumn(2);
     auto *badBox = new QGroupBox(QStringLiteral("无效行（不导入）"), this);
     auto *badLayout = new QVBoxLayout(badBox);
     badLayout->addWidget(m_bad);
@@ -71,6 +81,7 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fileRow);
     layout->addWidget(m_summary);
+    layout->addWidget(m_progress);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
     resize(820, 420);
@@ -84,14 +95,15 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
 
 void FrmImport::chooseFile()
 {
-    const QString dir = m_file->text().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                                 : QFileInfo(m_file->text()).absolutePath();
-    auto *dialog = new QFileDialog(this, QStringLiteral("导入开奖数据"), dir,
+    auto *dialog = new QFileDialog(this, QStringLiteral("导入开奖数据"), FileFolder::Start(),
                                    QStringLiteral("开奖数据 (*.csv *.txt);;所有文件 (*)"));
     dialog->setObjectName(QStringLiteral("ImportFileDialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { LoadFile(path); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        FileFolder::Remember(path);
+        LoadFile(path);
+    });
     dialog->open();
 }
 
@@ -106,35 +118,99 @@ void FrmImport::clearPreview()
     updateImportButton();
 }
 
-bool FrmImport::LoadFile(const QString &path)
+FrmImport::~FrmImport()
+{
+    if (m_reading)
+        m_reading->store(true);
+    // A stopped read ends at its next progress step.
+    for (QThread *t : std::as_const(m_readers)) {
+        t->wait();
+        delete t;
+    }
+}
+
+void FrmImport::LoadFile(const QString &path)
 {
     clearPreview();
+    if (m_reading)
+        m_reading->store(true);
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_reading = stop;
     m_file->setText(QDir::toNativeSeparators(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_summary->setText(QStringLiteral("文件打不开：") + file.errorString());
-        MsgBox::Information(this, m_summary->text());
-        return false;
+    m_summary->setText(QStringLiteral("正在读取和检查文件…"));
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    // Reading and checking 8 MB takes seconds: off the window's thread, told back in
+    // queued calls; the destructor stops and waits for it, so `this` outlives it.
+    QThread *reader = QThread::create([this, path, stop] {
+        auto read = std::make_shared<Read>();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            read->error = QStringLiteral("文件打不开：") + file.errorString();
+        else if (file.size() > DrawImport::kMaxFileBytes)
+            read->error = DrawImport::TooLargeMessage();  // never read into memory
+        else
+            read->rows = DrawImport::Read(file.read(DrawImport::kMaxFileBytes + 1),
+                                          [this, stop](qsizetype done, qsizetype total) {
+                                              if (stop->load())
+                                                  return false;
+                                              QMetaObject::invokeMethod(
+                                                  this,
+                                                  [this, stop, done, total] {
+                                                      if (m_reading != stop)
+                                                          return;
+                                                      m_progress->setRange(0, static_cast<int>(total));
+                                                      m_progress->setValue(static_cast<int>(done));
+                                                  },
+                                                  Qt::QueuedConnection);
+                                              return true;
+                                          });
+        if (stop->load())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, stop, read] {
+                if (m_reading != stop)
+                    return;
+                m_reading.reset();
+                showRead(*read);
+            },
+            Qt::QueuedConnection);
+    });
+    m_readers << reader;
+    connect(reader, &QThread::finished, this, [this, reader] {
+        m_readers.removeOne(reader);
+        reader->deleteLater();
+    });
+    reader->start();
+}
+
+void FrmImport::refuse(const QString &message)
+{
+    m_progress->hide();
+    m_summary->setText(message);
+    MsgBox::Information(this, message);
+    emit previewed(false);
+}
+
+void FrmImport::showRead(const Read &read)
+{
+    if (!read.error.isEmpty()) {
+        refuse(read.error);
+        return;
     }
-    // The size first, so that a huge file is never read into memory.
-    DrawImport::FileRows rows;
-    if (file.size() > DrawImport::kMaxFileBytes)
-        rows.error = DrawImport::TooLargeMessage();
-    else
-        rows = DrawImport::Read(file.read(DrawImport::kMaxFileBytes + 1));
+    DrawImport::FileRows rows = read.rows;
     if (!rows.error.isEmpty()) {
-        m_summary->setText(rows.error);
-        MsgBox::Information(this, rows.error);
-        return false;
+        refuse(rows.error);
+        return;
     }
     QStringList ids;
     for (const KaiJiangRecord &d : rows.draws)
         ids << d.qiHao;
     const auto stored = m_store.StoredNumbers(ids);
     if (!stored) {
-        m_summary->setText(QStringLiteral("读不出开奖表：") + m_store.File().LastError());
-        MsgBox::Information(this, m_summary->text());
-        return false;
+        refuse(QStringLiteral("读不出开奖表：") + m_store.File().LastError());
+        return;
     }
     m_rows = std::move(rows);
     m_sorted = DrawImport::Sort(m_rows.draws, *stored);
@@ -162,10 +238,11 @@ bool FrmImport::LoadFile(const QString &path)
                           .arg(m_rows.bad.size());
     if (m_rows.repeated > 0)
         summary += QStringLiteral("文件中重复的 %1 行只算一次。").arg(m_rows.repeated);
+    m_progress->hide();
     m_summary->setText(summary);
     m_replace->setEnabled(!m_sorted.conflicts.isEmpty());
     updateImportButton();
-    return true;
+    emit previewed(true);
 }
 
 void FrmImport::updateImportButton()

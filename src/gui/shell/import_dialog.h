@@ -1,19 +1,23 @@
 #pragma once
-// "导入开奖数据": Chongqing draws from a CSV or text file. The file is checked and
-// shown first (new, identical and conflicting rows, rows that cannot be used);
-// "导入" adds the new rows in one transaction and replaces a conflicting row only
-// when the user ticks that.
+// "导入开奖数据": Chongqing draws from a CSV or text file. The file is read and
+// checked off the window's thread, then shown (new, identical and conflicting rows,
+// rows that cannot be used); "导入" adds the new rows in one transaction and
+// replaces a conflicting row only when the user ticks that.
 
 #include "core/draws/draw_import.h"
 
 #include <QDialog>
+#include <atomic>
+#include <memory>
 
 class DataGrid;
 class DrawTable;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QThread;
 
 class FrmImport : public QDialog
 {
@@ -21,10 +25,13 @@ class FrmImport : public QDialog
 
 public:
     explicit FrmImport(DrawTable &store, QWidget *parent = nullptr);
+    ~FrmImport() override;
 
-    // Reads and checks a file and shows what an import would do; false, with the
-    // message shown, when the file cannot be used.
-    bool LoadFile(const QString &path);
+    // Starts reading and checking a file; `previewed` follows once the preview (or
+    // the message of a file that cannot be used) is shown. A file chosen while
+    // another is read takes its place.
+    void LoadFile(const QString &path);
+    bool IsReading() const { return m_reading != nullptr; }
 
     QLineEdit *FileField() const { return m_file; }
     QPushButton *ChooseButton() const { return m_choose; }
@@ -33,23 +40,36 @@ public:
     DataGrid *BadRows() const { return m_bad; }
     QCheckBox *ReplaceBox() const { return m_replace; }
     QPushButton *ImportButton() const { return m_import; }
+    QProgressBar *ReadProgress() const { return m_progress; }
 
 signals:
+    // The file chosen last has been read: true when it can be imported.
+    void previewed(bool ok);
     // After a successful import.
     void imported(int added, int replaced);
 
 private:
+    struct Read {
+        QString error;
+        DrawImport::FileRows rows;
+    };
     void chooseFile();
     void clearPreview();
+    void showRead(const Read &read);
+    void refuse(const QString &message);
     void runImport();
     void updateImportButton();
 
     DrawTable &m_store;
+    // The read in progress; a newer choice stops it and is the only one shown.
+    std::shared_ptr<std::atomic<bool>> m_reading;
+    QList<QThread *> m_readers;
     DrawImport::FileRows m_rows;
     DrawImport::Sorted m_sorted;
     QLineEdit *m_file;
     QPushButton *m_choose;
     QLabel *m_summary;
+    QProgressBar *m_progress;
     DataGrid *m_conflicts;
     DataGrid *m_bad;
     QCheckBox *m_replace;

@@ -2,19 +2,19 @@
 #include "gui/generation/backtest_window.h"
 #include "gui/widgets/dialog_host.h"
 
+#include "core/update/update_check.h"
+#include "gui/analysis/analysis_window.h"
 #include "gui/generation/five_star_window.h"
-#include "gui/generation/three_star_window.h"
-#include "gui/generation/two_star_window.h"
 #include "gui/generation/four_star_window.h"
 #include "gui/generation/group_window.h"
+#include "gui/generation/three_star_window.h"
+#include "gui/generation/two_star_window.h"
 #include "gui/online/account_windows.h"
 #include "gui/online/plan_page.h"
-#include "gui/analysis/analysis_window.h"
 #include "gui/shell/download_window.h"
 #include "gui/shell/import_dialog.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/startup_window.h"
-#include "core/update/update_check.h"
 #include "gui/tools/intersection_window.h"
 #include "gui/tools/random_sets_window.h"
 #include "gui/tools/splice_window.h"
@@ -92,8 +92,8 @@ void ShellApp::checkVersion()
         syncFirstDraws();
         return;
     }
-    m_env.fetchVersion(m_env.addresses.main + QStringLiteral("/pc/checkver.asp?r=") + QString::number(TickCount()), this,
-                       [this](const VersionFetch &raw) { onVersion(raw); });
+    m_env.fetchVersion(m_env.addresses.main + QStringLiteral("/pc/checkver.asp?r=") + QString::number(TickCount()),
+                       this, [this](const VersionFetch &raw) { onVersion(raw); });
 }
 
 void ShellApp::onVersion(const VersionFetch &raw)
@@ -107,8 +107,8 @@ void ShellApp::onVersion(const VersionFetch &raw)
         if (m_shutDown)
             return;  // the program was closed while the notice was up
     }
-    if (!UpdateCheck::OffersUpdate(reply, m_env.version)
-        || !MsgBox::Question(m_startup, QStringLiteral("发现有新版本，是否立即更新？"), QStringLiteral("更新"))) {
+    if (!UpdateCheck::OffersUpdate(reply, m_env.version) ||
+        !MsgBox::Question(m_startup, QStringLiteral("发现有新版本，是否立即更新？"), QStringLiteral("更新"))) {
         syncFirstDraws();
         return;
     }
@@ -123,10 +123,13 @@ void ShellApp::syncFirstDraws()
 {
     if (m_shutDown)
         return;
-    connect(m_feeds.get(), &DrawFeeds::syncFallback, this, [this] {
-        if (m_startup)
-            m_startup->SetStatusVisible(false);
-    }, Qt::SingleShotConnection);
+    connect(
+        m_feeds.get(), &DrawFeeds::syncFallback, this,
+        [this] {
+            if (m_startup)
+                m_startup->SetStatusVisible(false);
+        },
+        Qt::SingleShotConnection);
     connect(m_feeds.get(), &DrawFeeds::synced, this, &ShellApp::onSynced, Qt::SingleShotConnection);
     m_feeds->SyncJiangHao([this](int value, int maximum, const QString &text) {
         if (m_startup)
@@ -165,9 +168,14 @@ void ShellApp::loadMainWindow()
     connect(&m_draws, &QAbstractItemModel::rowsInserted, this, &ShellApp::mirrorDraws);
     connect(m_main, &FrmMain::countListChanged, this, [this](const QString &count) {
         switch (m_feeds->CaiZhong()) {
-        case LotteryKind::ChongQing: m_feeds->LoadCQ_List(count); break;
-        case LotteryKind::TengXun: m_feeds->LoadTX_List(count); break;
-        case LotteryKind::HaNei: break;
+        case LotteryKind::ChongQing:
+            m_feeds->LoadCQ_List(count);
+            break;
+        case LotteryKind::TengXun:
+            m_feeds->LoadTX_List(count);
+            break;
+        case LotteryKind::HaNei:
+            break;
         }
     });
     connect(m_main, &FrmMain::closing, this, &ShellApp::Shutdown);
@@ -187,7 +195,8 @@ void ShellApp::loadMainWindow()
     // Kept when closed: every setting and the output stay for the next opening.
     const auto open = [this, generation](auto &slot) {
         using W = std::remove_pointer_t<decltype(slot.data())>;
-        OpenOnce(slot, [this, &generation] { return new W(generation, m_main); }, OnClose::Keep);
+        OpenOnce(
+            slot, [this, &generation] { return new W(generation, m_main); }, OnClose::Keep);
     };
     m_main->SetNavAction(3, [this, open] { open(m_three); });
     m_main->SetNavAction(2, [this, open] { open(m_two); });
@@ -196,8 +205,10 @@ void ShellApp::loadMainWindow()
     m_main->SetNavAction(6, [this, open] { open(m_group); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
-    m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
-    m_main->SetNavAction(10, [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store.draws(), m_main); }); });
+    m_main->SetNavAction(7,
+                         [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
+    m_main->SetNavAction(10,
+                         [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store.draws(), m_main); }); });
     m_main->SetNavAction(11, [this] {
         OpenOnce(m_rnd, [this] {
             return new FrmRnd({&m_store.randomSets(),
@@ -224,8 +235,9 @@ void ShellApp::loadMainWindow()
         dialog->open();
     });
     connect(m_main, &FrmMain::backtestRequested, this, [this] {
-        if (const auto path = DialogHost::ChooseFile(
-                m_main, {QStringLiteral("方案回测"), false, QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")}))
+        if (const auto path =
+                DialogHost::ChooseFile(m_main, {QStringLiteral("方案回测"), false, QStringLiteral("条件方案 (*.json)"),
+                                                QStringLiteral("json")}))
             BacktestWindow::OpenFile(*path, &m_store.draws(), m_env.dataDir, m_main);
     });
     if (m_env.openServiceSettings)
@@ -294,6 +306,8 @@ void ShellApp::apply(const FeedResult &r)
         m_main->SetCountdownText(r.label);
     if (!r.title.isEmpty())
         m_main->setWindowTitle(r.title);
+    if (!r.notice.isEmpty())
+        MsgBox::Notice(m_main, r.notice);
     if (r.intervalMs > 0)
         m_timer.setInterval(r.intervalMs);
     // The selected plan is shown again a little after a new draw, while its page is on.
@@ -382,9 +396,8 @@ FrmRegUser *ShellApp::OpenSignUp()
 {
     return OpenOnce(m_regUser, [this] {
         auto *w = new FrmRegUser({&m_http, m_env.addresses, &m_session, &m_store.login()}, m_main);
-        connect(w, &FrmRegUser::signedUp, this, [this](const QString &user, const QString &password) {
-            OpenLogin()->Fill(user, password);
-        });
+        connect(w, &FrmRegUser::signedUp, this,
+                [this](const QString &user, const QString &password) { OpenLogin()->Fill(user, password); });
         return w;
     });
 }

@@ -1,6 +1,7 @@
 #include "gui/widgets/data_grid.h"
 
 #include "core/model/csv.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <algorithm>
 
@@ -48,10 +49,16 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     const Cell &c = cell(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole: return c.text;
-    case Qt::ForegroundRole: return c.foreground.isValid() ? QVariant(c.foreground) : QVariant();
-    case Qt::BackgroundRole: return c.background.isValid() ? QVariant(c.background) : QVariant();
-    case Qt::TextAlignmentRole: return QVariant::fromValue(c.alignment);
+    case Qt::DisplayRole:
+        return c.text;
+    case Qt::ToolTipRole:
+        return index.column() == m_toolTipColumn && !c.text.isEmpty() ? QVariant(c.text) : QVariant();
+    case Qt::ForegroundRole:
+        return c.foreground.isValid() ? QVariant(c.foreground) : QVariant();
+    case Qt::BackgroundRole:
+        return c.background.isValid() ? QVariant(c.background) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.alignment);
     case Qt::FontRole:
         if (c.bold) {
             QFont f;
@@ -61,7 +68,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::CheckStateRole:
         return c.checkable ? QVariant(c.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -170,7 +178,8 @@ void GridHeader::paintEvent(QPaintEvent *)
     const int rowHeight = viewport()->height() / rowsN;
     const int n = count();
     // covered[r][c]: already painted as part of a merged block
-    std::vector<std::vector<bool>> covered(static_cast<std::size_t>(rowsN), std::vector<bool>(static_cast<std::size_t>(n)));
+    std::vector<std::vector<bool>> covered(static_cast<std::size_t>(rowsN),
+                                           std::vector<bool>(static_cast<std::size_t>(n)));
     for (int r = 0; r < rowsN; ++r) {
         for (int c = 0; c < n; ++c) {
             if (covered[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] || isSectionHidden(c))
@@ -280,6 +289,20 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_exportCsv, &QAction::triggered, this, &DataGrid::chooseCsvFile);
 }
 
+namespace {
+
+// A cell as a spreadsheet should get it: without the blanks that only align it in
+// the grid (" 12 ", "组 30" and "组  5" of the group forms), other texts unchanged.
+QString csvText(const QString &shown)
+{
+    static const QRegularExpression padded(QStringLiteral("^([^\\d\\s]+) +(\\d+)$"));
+    const QString t = shown.trimmed();
+    const QRegularExpressionMatch m = padded.match(t);
+    return m.hasMatch() ? m.captured(1) + m.captured(2) : t;
+}
+
+}  // namespace
+
 QList<QStringList> DataGrid::CsvRecords() const
 {
     QList<int> columns;  // logical indexes in the order shown
@@ -288,7 +311,6 @@ QList<QStringList> DataGrid::CsvRecords() const
         if (!isColumnHidden(c) && columnWidth(c) > 0)
             columns << c;
     }
-    QList<QStringList> out;
     QStringList head;
     for (int c : columns) {
         QStringList parts;
@@ -299,16 +321,25 @@ QList<QStringList> DataGrid::CsvRecords() const
         }
         head << parts.join(u'/');
     }
-    out << head;
+    QList<QStringList> body;
     for (int r = 0; r < m_model->rowCount(); ++r) {
         QStringList line;
         for (int c : columns) {
             const GridModel::Cell &cell = m_model->cell(r, c);
             line << ((cell.checkable && cell.text.isEmpty()) ? (cell.checked ? QStringLiteral("√") : QString())
-                                                             : cell.text);
+                                                             : csvText(cell.text));
         }
-        out << line;
+        body << line;
     }
+    // A column at the end with no header and no text (a filler) is no column of the data.
+    qsizetype keep = columns.size();
+    while (keep > 0 && head[keep - 1].isEmpty() &&
+           std::all_of(body.cbegin(), body.cend(), [keep](const QStringList &l) { return l[keep - 1].isEmpty(); }))
+        --keep;
+    QList<QStringList> out;
+    out << head.first(keep);
+    for (const QStringList &l : std::as_const(body))
+        out << l.first(keep);
     return out;
 }
 
@@ -330,14 +361,15 @@ void DataGrid::chooseCsvFile()
     name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
     if (name.isEmpty())
         name = QStringLiteral("表格");
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto *dialog = new QFileDialog(this, QStringLiteral("导出 CSV"), QDir(dir).filePath(name + QStringLiteral(".csv")),
-                                   QStringLiteral("CSV 文件 (*.csv)"));
+    auto *dialog =
+        new QFileDialog(this, QStringLiteral("导出 CSV"), FileFolder::StartFile(name + QStringLiteral(".csv")),
+                        QStringLiteral("CSV 文件 (*.csv)"));
     dialog->setObjectName(QStringLiteral("ExportCsvDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        FileFolder::Remember(path);
         QString error;
         if (!ExportCsv(path, &error))
             MsgBox::Information(this, QStringLiteral("导出失败：") + error);
@@ -384,7 +416,26 @@ void DataGrid::paintTrendLines()
         bottom = m_model->rowCount() - 1;
     const int first = std::max(0, top - 1);
     const int last = std::min(m_model->rowCount() - 1, bottom + 1);
+    // The lines pass under the marks: each mark's text, with a little room round
+    // it, is cut out of where they are drawn, so "0" never reads as another sign.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    constexpr int kRoom = 2;
+    QRegion paintable(viewport()->rect());
+    for (const TrendBlock &b : m_trendBlocks) {
+        const QSize box(metrics.horizontalAdvance(b.mark) + 2 * kRoom, metrics.height() + kRoom);
+        for (int r = first; r <= last; ++r)
+            for (int c = b.firstColumn; c < b.firstColumn + b.columns; ++c)
+                if (m_model->cell(r, c).text == b.mark && !isColumnHidden(c)) {
+                    const QRect cell = visualRect(m_model->index(r, c));
+                    QRect text(QPoint(), box);
+                    text.moveCenter(cell.center());
+                    paintable -= text.intersected(cell);
+                }
+    }
     QPainter p(viewport());
+    p.setClipRegion(paintable);
     p.setRenderHint(QPainter::Antialiasing);
     for (const TrendBlock &b : m_trendBlocks) {
         QPen pen(b.colour, 1.6);
@@ -411,6 +462,46 @@ void DataGrid::paintTrendLines()
             havePrevious = true;
         }
     }
+}
+
+QImage DataGrid::RenderRows(int first, int count)
+{
+    first = std::clamp(first, 0, rows());
+    count = std::clamp(count, 0, rows() - first);
+    // Drawn by the grid itself, made as tall and wide as the rows and columns for
+    // the moment: the picture is what the user sees, scrolled or not.
+    const QSize oldSize = size();
+    const QPoint oldScroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const Qt::ScrollBarPolicy oldH = horizontalScrollBarPolicy(), oldV = verticalScrollBarPolicy();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize whole = RenderedSize(first, count);
+    resize(whole);
+    horizontalScrollBar()->setValue(0);
+    if (count > 0)
+        scrollTo(m_model->index(first, 0), QAbstractItemView::PositionAtTop);
+    QImage image(whole * devicePixelRatio(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio());
+    image.fill(palette().color(QPalette::Window));
+    render(&image);
+    setHorizontalScrollBarPolicy(oldH);
+    setVerticalScrollBarPolicy(oldV);
+    resize(oldSize);
+    horizontalScrollBar()->setValue(oldScroll.x());
+    verticalScrollBar()->setValue(oldScroll.y());
+    return image;
+}
+
+QSize DataGrid::RenderedSize(int first, int count) const
+{
+    int height = 0;
+    for (int r = std::max(0, first); r < std::min(rows(), first + count); ++r)
+        height += rowHeight(r);
+    const int frame = 2 * frameWidth();
+    const int side = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    // The header's height as the view gives it.
+    const int head = m_header->isHidden() ? 0 : std::max(horizontalHeader()->minimumHeight(), horizontalHeader()->sizeHint().height());
+    return {side + m_header->length() + frame, head + height + frame};
 }
 
 void DataGrid::setHeaderRows(const QList<QStringList> &rows, const QList<bool> &mergeAcross)

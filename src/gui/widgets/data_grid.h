@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <vector>
 
@@ -15,8 +16,7 @@ class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    struct Cell
-    {
+    struct Cell {
         QString text;
         QColor foreground, background;  // invalid: the view's default
         bool bold = false;
@@ -43,9 +43,12 @@ public:
     // Sorts numbers as numbers and other texts as text.
     void setSortable(bool on) { m_sortable = on; }
     bool sortable() const { return m_sortable; }
+    // Cells of this column show their whole text as a tool tip (texts wider than the column).
+    void setToolTipColumn(int column) { m_toolTipColumn = column; }
 
 private:
     int m_columns = 0;
+    int m_toolTipColumn = -1;
     std::vector<std::vector<Cell>> m_rows;
     bool m_sortable = false;
 };
@@ -95,7 +98,8 @@ public:
 
     // ---- CSV export (context menu "导出 CSV…") ----
     // The visible columns in display order: one header record (the header rows'
-    // texts of a column, equal ones once, joined by "/"), then every data row as shown.
+    // texts of a column, equal ones once, joined by "/"), then every data row as
+    // shown less its alignment blanks; empty filler columns at the end left out.
     QList<QStringList> CsvRecords() const;
     // Writes CsvRecords() as UTF-8 with a byte-order mark; false with the reason.
     bool ExportCsv(const QString &path, QString *error = nullptr) const;
@@ -105,14 +109,18 @@ public:
     // Within each block of columns, the cell of each row whose text is `mark` is
     // joined to the next row's by a line in the block's colour, drawn over the
     // visible rows at every paint, so it follows scrolling and sorting.
-    struct TrendBlock
-    {
+    struct TrendBlock {
         int firstColumn = 0;
         int columns = 0;
         QColor colour;
         QString mark = QStringLiteral("0");
     };
     void setTrendBlocks(const QList<TrendBlock> &blocks);
+    // ---- Pictures ----
+    // The header and rows [first, first + count) as the grid draws them (trend
+    // lines too), every column at its width, whatever is in sight.
+    QImage RenderRows(int first, int count);
+    QSize RenderedSize(int first, int count) const;
     void setTrendLinesVisible(bool on);
     bool trendLinesVisible() const { return m_trendLines; }
 

@@ -1,11 +1,14 @@
 #include "gui/widgets/dialog_host.h"
 
+#include "gui/widgets/file_folder.h"
+
 #include <QDialog>
 #include <QFileDialog>
 
 DialogHost::Capture *DialogHost::s_capture = nullptr;
 
-DialogHost::Capture::Capture() : m_outer(DialogHost::s_capture)
+DialogHost::Capture::Capture()
+    : m_outer(DialogHost::s_capture)
 {
     DialogHost::s_capture = this;
 }
@@ -38,7 +41,7 @@ std::optional<QString> DialogHost::ChooseFile(QWidget *parent, const FileQuestio
             return std::nullopt;
         return s_capture->m_paths.takeFirst();
     }
-    QFileDialog dialog(parent, question.caption);
+    QFileDialog dialog(parent, question.caption, FileFolder::Start());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(question.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(question.saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -46,5 +49,6 @@ std::optional<QString> DialogHost::ChooseFile(QWidget *parent, const FileQuestio
     dialog.setDefaultSuffix(question.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    FileFolder::Remember(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }

@@ -1,10 +1,12 @@
 #include "io/feeds/draw_feeds.h"
 
-#include "io/store/draw_table.h"
 #include "core/draws/draw_replies.h"
 #include "core/model/draw_numbers.h"
+#include "io/store/draw_table.h"
 
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 
 using DrawReplies::ToRecord;
 
@@ -14,9 +16,15 @@ NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QStr
     v.qiHao = qiHao;
     v.kaiJiangHao = kaiJiangHao;
     switch (kind) {
-    case LotteryKind::ChongQing: v.caption = u"重庆时时彩第 " + qiHao + u" 期"; break;
-    case LotteryKind::TengXun: v.caption = u"腾讯分分彩第 " + qiHao + u" 期"; break;
-    case LotteryKind::HaNei: v.caption = u"河内第 " + qiHao + u" 期"; break;
+    case LotteryKind::ChongQing:
+        v.caption = u"重庆时时彩第 " + qiHao + u" 期";
+        break;
+    case LotteryKind::TengXun:
+        v.caption = u"腾讯分分彩第 " + qiHao + u" 期";
+        break;
+    case LotteryKind::HaNei:
+        v.caption = u"河内第 " + qiHao + u" 期";
+        break;
     }
     for (QChar c : kaiJiangHao)
         v.pictures << u"images/" + c + u".gif";
@@ -39,8 +47,7 @@ QString fourDigitIndex(const QString &index)
 }
 
 // A list reply as the grid shows it and as the store keeps it.
-struct ListedDraws
-{
+struct ListedDraws {
     QList<DrawRow> rows;
     QList<KaiJiangRecord> records;
 };
@@ -56,6 +63,37 @@ ListedDraws listedDraws(const QList<FeedItem> &items, int indexDigits)
         d.records.append(ToRecord(item, indexDigits));
     }
     return d;
+}
+
+// Where a request went and what came back, for a message: the address without
+// its query, then the status or the transport's error.
+QString requestProblem(const QString &url, const FetchResult &f)
+{
+    const QString address = QUrl(url).adjusted(QUrl::RemoveQuery).toString();
+    QString what;
+    if (f.timedOut)
+        what = QStringLiteral("超时，没有回复");
+    else if (f.status > 0 && !f.ok)
+        what = QStringLiteral("HTTP %1").arg(f.status);
+    else if (!f.ok)
+        what = f.error.isEmpty() ? QStringLiteral("没有回复") : f.error;
+    else
+        what = QStringLiteral("HTTP %1，回复中没有开奖号").arg(f.status > 0 ? f.status : 200);
+    return address + QStringLiteral("（") + what + QStringLiteral("）");
+}
+
+// The longest wait between two tick requests of a failing feed: its draw interval.
+int drawIntervalMs(LotteryKind kind)
+{
+    switch (kind) {
+    case LotteryKind::ChongQing:
+        return 20 * 60 * 1000;
+    case LotteryKind::HaNei:
+        return 5 * 60 * 1000;
+    case LotteryKind::TengXun:
+        return 60 * 1000;
+    }
+    return 60 * 1000;
 }
 
 // A draw newer than the grid's first row: shown, followed up, counted.
@@ -139,10 +177,12 @@ void DrawFeeds::SyncJiangHao(const Progress &progress)
     m_syncProgress = progress;
     // The sync adds the service's draws to the stored ones and corrects those it
     // gives another number for; the Chongqing history a user downloaded stays.
-    m_syncRequest = m_fetcher.Fetch(DrawRequests::SyncList(m_addresses, TickCount()), this, [this](const FetchResult &f) {
+    const QString url = DrawRequests::SyncList(m_addresses, TickCount());
+    m_syncRequest = m_fetcher.Fetch(url, this, [this, url](const FetchResult &f) {
         m_syncRequest = 0;
         const QList<FeedItem> items = DrawReplies::ParseSyncReply(f.Text());
         if (items.isEmpty()) {
+            m_syncProblem = requestProblem(url, f);
             syncFromTrend();
             return;
         }
@@ -168,7 +208,8 @@ void DrawFeeds::syncFromTrend()
     reportSync(0, 10, {});
     m_creepValue = 0;
     m_creep->start();
-    m_syncRequest = m_fetcher.Fetch(DrawRequests::TrendPage(m_addresses, 7, TickCount()), this, [this](const FetchResult &page) {
+    const QString url = DrawRequests::TrendPage(m_addresses, 7, TickCount());
+    m_syncRequest = m_fetcher.Fetch(url, this, [this, url](const FetchResult &page) {
         m_syncRequest = 0;
         m_creep->stop();
         SyncResult result;
@@ -177,7 +218,9 @@ void DrawFeeds::syncFromTrend()
                                          ? QList<FeedItem>()
                                          : DrawReplies::ParseTrendPage(page.text);
         if (rows.isEmpty()) {
-            result.message = QStringLiteral("数据下载失败，请检查网络是否通畅。");
+            // Which addresses were asked and what they answered, under the usual words.
+            result.message = QStringLiteral("数据下载失败，请检查网络是否通畅。\n") + m_syncProblem + u'\n' +
+                             requestProblem(url, page);
             emit synced(result);
             return;
         }
@@ -185,7 +228,8 @@ void DrawFeeds::syncFromTrend()
         const int maximum = int(rows.size()) - 1;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             records.append(ToRecord(rows[i], 3));
-            reportSync(int(qMin<qsizetype>(i, maximum)), maximum, i == 0 ? QStringLiteral("正在更新开奖数据源2...") : QString());
+            reportSync(int(qMin<qsizetype>(i, maximum)), maximum,
+                       i == 0 ? QStringLiteral("正在更新开奖数据源2...") : QString());
         }
         // A public page only fills gaps and mends rows that are not five digits.
         m_store.MergeDraws(records, DrawTable::Correction::MalformedOnly, DrawTable::StoredLottery::HaNei);
@@ -196,8 +240,15 @@ void DrawFeeds::syncFromTrend()
 
 void DrawFeeds::LoadCQ_List(const QString &count)
 {
-    m_grid.Reset();
-    begin(Job::List, DrawRequests::CQ_List(m_addresses, count, TickCount()), [this](const FetchResult &f) {
+    const QString url = DrawRequests::CQ_List(m_addresses, count, TickCount());
+    begin(Job::List, url, [this, url, user = !m_tickAsked](const FetchResult &f) {
+        noteReply(f);
+        // A failed request leaves the grid as it was, and says so.
+        if (!f.ok) {
+            emit fed(listFailed(LotteryKind::ChongQing, url, f, user));
+            return;
+        }
+        m_grid.Reset();
         FeedResult r;
         r.kind = LotteryKind::ChongQing;
         r.refreshStatistics = true;
@@ -213,11 +264,48 @@ void DrawFeeds::LoadCQ_List(const QString &count)
     });
 }
 
+FeedResult DrawFeeds::listFailed(LotteryKind kind, const QString &url, const FetchResult &f, bool user) const
+{
+    FeedResult r;
+    r.kind = kind;
+    r.label = QStringLiteral("开奖列表没有更新：") + (f.status > 0 ? QStringLiteral("HTTP %1").arg(f.status) : f.error);
+    if (user)
+        r.notice = QStringLiteral("开奖列表没有取到：%1\n表格保持原样。").arg(requestProblem(url, f));
+    return r;
+}
+
+void DrawFeeds::noteReply(const FetchResult &f)
+{
+    if (f.ok) {
+        m_failures = 0;
+        return;
+    }
+    ++m_failures;
+    m_nextTry = QDeadlineTimer(BackoffMs());
+}
+
+int DrawFeeds::BackoffMs() const
+{
+    if (m_failures == 0)
+        return 0;
+    const qint64 most = m_backoffMaxMs > 0 ? m_backoffMaxMs : drawIntervalMs(m_caiZhong);
+    qint64 wait = m_backoffFirstMs;
+    for (int i = 1; i < m_failures && wait < most; ++i)
+        wait *= 2;
+    return static_cast<int>(std::min(wait, most));
+}
+
+bool DrawFeeds::waitingAfterFailure() const
+{
+    return m_failures > 0 && !m_nextTry.hasExpired();
+}
+
 void DrawFeeds::GetCQ_HaoMa()
 {
     if (IsBusy())
         return;
     begin(Job::Newest, DrawRequests::CQ_Newest(m_addresses, TickCount()), [this](const FetchResult &reply) {
+        noteReply(reply);
         FeedResult r;
         r.kind = LotteryKind::ChongQing;
         if (!reply.ok) {
@@ -242,7 +330,13 @@ void DrawFeeds::GetCQ_HaoMa()
 
 void DrawFeeds::LoadHN_List()
 {
-    begin(Job::List, DrawRequests::HN_List(m_addresses, TickCount()), [this](const FetchResult &f) {
+    const QString url = DrawRequests::HN_List(m_addresses, TickCount());
+    begin(Job::List, url, [this, url, user = !m_tickAsked](const FetchResult &f) {
+        noteReply(f);
+        if (!f.ok) {
+            emit fed(listFailed(LotteryKind::HaNei, url, f, user));
+            return;
+        }
         FeedResult r;
         r.kind = LotteryKind::HaNei;
         r.refreshStatistics = true;
@@ -263,6 +357,7 @@ void DrawFeeds::GetHN_HaoMa(int count, std::function<void(const QString &text, b
 {
     begin(Job::Newest, DrawRequests::HanoiPage(m_addresses, count, TickCount()),
           [this, done = std::move(done)](const FetchResult &f) {
+              noteReply(f);
               const QList<FeedItem> items = DrawReplies::ParseHanoiPage(f.Text());
               QList<KaiJiangRecord> records;
               QStringList parts;
@@ -308,7 +403,13 @@ void DrawFeeds::UpdateHN_HaoMa()
 
 void DrawFeeds::LoadTX_List(const QString &count)
 {
-    begin(Job::List, DrawRequests::TX_List(m_addresses, count, TickCount()), [this](const FetchResult &f) {
+    const QString url = DrawRequests::TX_List(m_addresses, count, TickCount());
+    begin(Job::List, url, [this, url, user = !m_tickAsked](const FetchResult &f) {
+        noteReply(f);
+        if (!f.ok) {
+            emit fed(listFailed(LotteryKind::TengXun, url, f, user));
+            return;
+        }
         FeedResult r;
         r.kind = LotteryKind::TengXun;
         r.refreshStatistics = true;
@@ -338,10 +439,12 @@ void DrawFeeds::minuteRound()
 {
     const int m = TxCurrentIndex(m_clock.Now());
     begin(Job::MinuteWait, DrawRequests::TX_Newest(m_addresses, TickCount()), [this, m](const FetchResult &reply) {
+        noteReply(reply);
         const QList<FeedItem> items = DrawReplies::ParseListReply(reply.Text());
         if (items.isEmpty() || !DrawNumbers::IsNumeric(items.first().id) || items.first().id.toInt() != m) {
             m_job = Job::MinuteWait;
-            m_retry->start(m_retryMs);
+            // A failing service is asked less and less often, its draw not yet served every round.
+            m_retry->start(std::max(m_retryMs, BackoffMs()));
             return;
         }
         const QString index = QStringLiteral("%1").arg(m, 4, 10, QLatin1Char('0'));
@@ -374,18 +477,27 @@ TickResult DrawFeeds::Tick()
 
 void DrawFeeds::RunTickAction(const TickResult &tick, const QString &count)
 {
-    // A pending request answers this tick's question too.
-    if (IsBusy())
+    // A pending request answers this tick's question too; after failures the
+    // ticks wait their turn.
+    if (IsBusy() || waitingAfterFailure())
         return;
     if (tick.action == TickAction::LoadList) {
+        m_tickAsked = true;
         LoadCQ_List(count);
+        m_tickAsked = false;
         return;
     }
     if (tick.action != TickAction::FetchNewest)
         return;
     switch (m_caiZhong) {
-    case LotteryKind::ChongQing: GetCQ_HaoMa(); break;
-    case LotteryKind::TengXun: UpdateTX_HaoMa(); break;
-    case LotteryKind::HaNei: UpdateHN_HaoMa(); break;
+    case LotteryKind::ChongQing:
+        GetCQ_HaoMa();
+        break;
+    case LotteryKind::TengXun:
+        UpdateTX_HaoMa();
+        break;
+    case LotteryKind::HaNei:
+        UpdateHN_HaoMa();
+        break;
     }
 }

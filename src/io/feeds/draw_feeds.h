@@ -5,10 +5,11 @@
 
 #include "core/draws/draw_list_model.h"
 #include "core/draws/lottery_schedule.h"
-#include "io/platform/clock.h"
-#include "io/feeds/page_fetcher.h"
 #include "core/draws/service_addresses.h"
+#include "io/feeds/page_fetcher.h"
+#include "io/platform/clock.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -19,8 +20,7 @@ class QTimer;
 
 // "Showing the newest draw": the grid's first row becomes current, the five digit
 // pictures and the panel caption change, and the grid's statistics are refreshed.
-struct NewestDrawView
-{
+struct NewestDrawView {
     QString qiHao;
     QString kaiJiangHao;
     QString caption;       // "重庆时时彩第 " / "腾讯分分彩第 " / "河内第 " + id + " 期"
@@ -33,22 +33,21 @@ NewestDrawView ShowNewestDraw(LotteryKind kind, const QString &qiHao, const QStr
 // N of the list requests: the count list's text ("近30期") without "近" and "期".
 QString CountFromListText(const QString &text);
 
-struct FeedResult
-{
+struct FeedResult {
     LotteryKind kind = LotteryKind::ChongQing;  // the lottery the request was made for
-    bool newDraw = false;   // a newer draw became the grid's first row: run the follow-ups
-    std::optional<NewestDrawView> view;  // show this as the newest draw
-    bool refreshStatistics = false;  // recompute the grid's statistics columns
-    QString label;          // text for the countdown label (a failed Chongqing fetch)
-    QString title;          // text for the main window's title (a failed Hanoi page)
-    int intervalMs = 0;     // the draw timer's new interval; 0 keeps it
+    bool newDraw = false;                       // a newer draw became the grid's first row: run the follow-ups
+    std::optional<NewestDrawView> view;         // show this as the newest draw
+    bool refreshStatistics = false;             // recompute the grid's statistics columns
+    QString label;                              // text for the countdown label (a failed Chongqing fetch)
+    QString title;                              // text for the main window's title (a failed Hanoi page)
+    QString notice;                             // a list the user asked for did not come: said without waiting
+    int intervalMs = 0;                         // the draw timer's new interval; 0 keeps it
 };
 
-struct SyncResult
-{
+struct SyncResult {
     enum class Source { Service, Trend, None };
     Source source = Source::None;
-    QString message;        // shown, then the program ends, when both sources failed
+    QString message;  // shown, then the program ends, when both sources failed
 };
 
 // Every operation starts its request and returns at once; what it brings arrives later
@@ -71,8 +70,20 @@ public:
 
     void SetAddresses(const ServiceAddresses &a) { m_addresses = a; }
     const ServiceAddresses &Addresses() const { return m_addresses; }
-    // The minute lottery's pace between two requests while it waits for its draw.
-    void SetRetryMs(int ms) { m_retryMs = ms; }
+    // The minute lottery's pace between two requests while it waits for its draw;
+    // also the first wait of a failing feed.
+    void SetRetryMs(int ms) { m_retryMs = m_backoffFirstMs = ms; }
+    // While a feed's requests keep failing, the ticks ask less and less often: the
+    // first wait is `firstMs`, each failure doubles it up to `maxMs`; the first good
+    // reply ends it. Unset (0), the last is the followed lottery's draw interval.
+    void SetBackoff(int firstMs, int maxMs = 0)
+    {
+        m_backoffFirstMs = firstMs;
+        m_backoffMaxMs = maxMs;
+    }
+    // Requests that failed in a row; the ticks ask again after this wait.
+    int Failures() const { return m_failures; }
+    int BackoffMs() const;
 
     void SyncJiangHao(const Progress &progress = {});
     void LoadCQ_List(const QString &count);
@@ -121,6 +132,10 @@ private:
     void minuteRound();
     void syncFromTrend();
     void reportSync(int value, int maximum, const QString &text);
+    // A tick's request came back: a failure lengthens the wait, a reply ends it.
+    void noteReply(const FetchResult &f);
+    bool waitingAfterFailure() const;
+    FeedResult listFailed(LotteryKind kind, const QString &url, const FetchResult &f, bool user) const;
 
     DrawTable &m_store;
     PageFetcher &m_fetcher;
@@ -136,6 +151,12 @@ private:
     quint64 m_generation = 0;  // a reply of an older generation is dropped
     QTimer *m_retry;
     int m_retryMs = kRetryMs;
+    int m_backoffFirstMs = kRetryMs;
+    int m_backoffMaxMs = 0;
+    int m_failures = 0;
+    QDeadlineTimer m_nextTry;  // no tick request before this, after a failure
+    bool m_tickAsked = false;  // the list load running was asked by a tick, not the user
+    QString m_syncProblem;     // how the service's start-up request went, for the message
 
     RequestId m_syncRequest = 0;
     Progress m_syncProgress;

@@ -63,7 +63,9 @@ bool mayWrite(const QString &path)
 
 }  // namespace
 
-DataFile::DataFile() : m_connection(uniqueConnectionName()) {}
+DataFile::DataFile()
+    : m_connection(uniqueConnectionName())
+{}
 
 DataFile::~DataFile()
 {
@@ -75,26 +77,26 @@ QString DataFile::DateText(const QDate &d)
     return d.toString(QLatin1String(kDateFormat));
 }
 
-bool DataFile::Open(const QString &dataDir)
+bool DataFile::Open(const QString &dataDir, Access access)
 {
-    return OpenFile(QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb")));
+    return OpenFile(QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb")), access);
 }
 
-bool DataFile::OpenFile(const QString &filePath)
+bool DataFile::OpenFile(const QString &filePath, Access access)
 {
     Close();
     m_filePath = filePath;
     m_state = FileState::Unusable;
     m_problem.clear();
     m_lastError.clear();
+    m_lastReason.clear();
     m_failureSaid = false;
     const QFileInfo info(filePath);
     if (info.isDir())
         return refuse(FileState::Unusable, QStringLiteral("不是有效的数据文件（这是一个文件夹）"));
     if (info.isSymLink() && !info.exists())
-        return refuse(FileState::Unusable,
-                      QStringLiteral("文件是一个链接，它指向的位置不存在（%1）")
-                          .arg(QDir::toNativeSeparators(info.symLinkTarget())));
+        return refuse(FileState::Unusable, QStringLiteral("文件是一个链接，它指向的位置不存在（%1）")
+                                               .arg(QDir::toNativeSeparators(info.symLinkTarget())));
     if (!info.exists() && !info.isSymLink()) {
         QString error;
         if (!StoreSchema::CreateDataFile(filePath, &error))
@@ -105,21 +107,25 @@ bool DataFile::OpenFile(const QString &filePath)
         return refuse(FileState::Unusable, header);
 
     // The journal is made beside the file, so its folder must be writable too.
-    const bool writable = mayWrite(filePath) && mayWrite(QFileInfo(filePath).absolutePath());
+    const bool writable =
+        access == Access::ReadWrite && mayWrite(filePath) && mayWrite(QFileInfo(filePath).absolutePath());
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(filePath);
+        // The default rollback journal, not WAL: the file stays one file at rest and
+        // after a crash, and a read-only file in a read-only folder can still be read
+        // (WAL needs a -shm file beside it). Readers open with Access::Read and so
+        // wait only while another program commits.
         const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
         db.setConnectOptions(writable ? busy : busy + QStringLiteral(";QSQLITE_OPEN_READONLY"));
-        problem = db.open() ? checkDatabase()
-                            : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
+        problem = db.open() ? checkDatabase() : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
     }
     if (!problem.isEmpty())
         return refuse(FileState::Unusable, problem);
     if (!writable) {
         m_state = FileState::ReadOnly;
-        m_problem = QStringLiteral("文件是只读的");
+        m_problem = access == Access::Read ? QStringLiteral("只为读取而打开") : QStringLiteral("文件是只读的");
         m_failureSaid = true;  // the start's notice has said it
         return true;
     }
@@ -132,6 +138,9 @@ bool DataFile::OpenFile(const QString &filePath)
         return true;
     }
     probe.exec(QStringLiteral("ROLLBACK"));
+    // A long write (an import, a history download) keeps its pages in memory until
+    // it commits, so other programs keep reading until the short commit itself.
+    probe.exec(QStringLiteral("PRAGMA cache_spill=OFF"));
     m_state = FileState::Ready;
     return true;
 }
@@ -169,6 +178,7 @@ bool DataFile::refuse(FileState state, const QString &problem)
     m_state = state;
     m_problem = problem;
     m_lastError = problem;
+    m_lastReason = problem;
     return false;
 }
 
@@ -176,11 +186,14 @@ QString DataFile::ProblemMessage() const
 {
     const QString path = QDir::toNativeSeparators(m_filePath);
     switch (m_state) {
-    case FileState::Ready: return {};
+    case FileState::Ready:
+        return {};
     case FileState::ReadOnly:
-        return QStringLiteral("数据文件无法写入：%1\n原因：%2\n本次运行不保存开奖号，该文件保持原样。").arg(path, m_problem);
+        return QStringLiteral("数据文件无法写入：%1\n原因：%2\n本次运行不保存开奖号，该文件保持原样。")
+            .arg(path, m_problem);
     case FileState::Unusable:
-        return QStringLiteral("数据文件无法使用：%1\n原因：%2\n本次运行不读取也不保存开奖号，该文件保持原样。").arg(path, m_problem);
+        return QStringLiteral("数据文件无法使用：%1\n原因：%2\n本次运行不读取也不保存开奖号，该文件保持原样。")
+            .arg(path, m_problem);
     }
     return {};
 }
@@ -226,16 +239,22 @@ QString DataFile::Reason(const QSqlError &error)
     const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
     if (ok) {
         switch (code) {
-        case 5:   // SQLITE_BUSY
-        case 6:   // SQLITE_LOCKED
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
             return QStringLiteral("文件被其他程序锁定");
-        case 8: return QStringLiteral("文件是只读的");               // SQLITE_READONLY
-        case 10: return QStringLiteral("读写文件时出错");             // SQLITE_IOERR
-        case 11:                                                     // SQLITE_CORRUPT
-        case 26: return QStringLiteral("数据文件已损坏");             // SQLITE_NOTADB
-        case 13: return QStringLiteral("磁盘已满");                   // SQLITE_FULL
-        case 14: return QStringLiteral("无法打开文件");               // SQLITE_CANTOPEN
-        default: break;
+        case 8:
+            return QStringLiteral("文件是只读的");  // SQLITE_READONLY
+        case 10:
+            return QStringLiteral("读写文件时出错");  // SQLITE_IOERR
+        case 11:                                      // SQLITE_CORRUPT
+        case 26:
+            return QStringLiteral("数据文件已损坏");  // SQLITE_NOTADB
+        case 13:
+            return QStringLiteral("磁盘已满");  // SQLITE_FULL
+        case 14:
+            return QStringLiteral("无法打开文件");  // SQLITE_CANTOPEN
+        default:
+            break;
         }
     }
     const QString text = error.text().trimmed();
@@ -245,12 +264,14 @@ QString DataFile::Reason(const QSqlError &error)
 void DataFile::fail(const QSqlError &error)
 {
     const QString reason = Reason(error);
+    m_lastReason = reason;
     m_lastError = QStringLiteral("数据文件出错：%1（%2）").arg(QDir::toNativeSeparators(m_filePath), reason);
     if (m_failureSaid)
         return;
     m_failureSaid = true;
-    emit failed(QStringLiteral("数据文件无法读写：%1\n原因：%2\n已保存的开奖号不会丢失；问题解决之前，新的开奖号不会保存。")
-                    .arg(QDir::toNativeSeparators(m_filePath), reason));
+    emit failed(
+        QStringLiteral("数据文件无法读写：%1\n原因：%2\n已保存的开奖号不会丢失；问题解决之前，新的开奖号不会保存。")
+            .arg(QDir::toNativeSeparators(m_filePath), reason));
 }
 
 bool DataFile::InTransaction(const std::function<bool()> &work)

@@ -23,11 +23,16 @@ public:
     // when it is missing. False when the file cannot be opened or made. A file that
     // exists is never rewritten, moved or deleted: one that is not a whole data file
     // stays closed, and one that may not be written is opened for reading only.
-    bool Open(const QString &dataDir);
-    bool OpenFile(const QString &filePath);
+    // Read: for a reader only (no write is tried, so another program's pending write
+    // does not hold it up); the state is then ReadOnly.
+    enum class Access { ReadWrite, Read };
+    bool Open(const QString &dataDir, Access access = Access::ReadWrite);
+    bool OpenFile(const QString &filePath, Access access = Access::ReadWrite);
     void Close();
     bool IsOpen() const;
     QString LastError() const { return m_lastError; }
+    // The reason alone of the last failure ("文件被其他程序锁定" ...), without the path.
+    QString LastReason() const { return m_lastReason; }
     void SetLastError(const QString &error) { m_lastError = error; }
     QString FilePath() const { return m_filePath; }
 
@@ -72,6 +77,7 @@ private:
     QString m_connection;
     QString m_filePath;
     QString m_lastError;
+    QString m_lastReason;
     FileState m_state = FileState::Unusable;
     QString m_problem;
     int m_busyTimeoutMs = 5000;

@@ -14,8 +14,7 @@ FiveDigitTable BuildShippedFiveDigitTable()
 
 StoreFiveDigitLookup::StoreFiveDigitLookup(QString dataDir)
     : m_dataDir(std::move(dataDir))
-{
-}
+{}
 
 StoreFiveDigitLookup::~StoreFiveDigitLookup() = default;
 
@@ -24,7 +23,7 @@ const FiveDigitTable *StoreFiveDigitLookup::Table()
     if (m_table)
         return m_table.get();
     DataFile file;
-    if (!file.Open(m_dataDir)) {
+    if (!file.Open(m_dataDir, DataFile::Access::Read)) {
         m_lastError = file.LastError();
         return nullptr;
     }

@@ -48,6 +48,11 @@ private slots:
             << QStringList{"261213001=12345", "261213002=54321"} << QStringList{} << QString();
         QTest::newRow("tab separated with date") << QByteArray("2026-12-13\t261213001\t12345\n")
                                                  << QStringList{"261213001=12345"} << QStringList{} << QString();
+        QTest::newRow("long forms of one draw each")
+            << QByteArray(
+                   "期号,开奖号\n2026-12-13-001,11111\n20261213-002,22222\n20261213003,33333\n261213-004,44444\n")
+            << QStringList{"261213001=11111", "261213002=22222", "261213003=33333", "261213004=44444"} << QStringList{}
+            << QString();
         QTest::newRow("bad rows listed, good rows kept")
             << QByteArray("期号,开奖号,日期\n"
                           "26121305,12345,\n"             // 期号 too short
@@ -59,19 +64,45 @@ private slots:
                           "261213003,12a45,\n"            // not digits
                           "261213004,12345,2026-12-14\n"  // date of another day
                           "261213005,12345,不是日期\n"
+                          "2612130001,12345,\n"  // a Hanoi id
+                          "26121300A,12345,\n"
+                          ",12345,\n"
+                          "2026-02-30-001,12345,\n"  // a long form of no day
                           "261213006,12345,2026-12-13\n")
             << QStringList{"261213006=12345"}
-            << QStringList{"2:期号不对",           "3:期号不对",           "4:期号不对",
-                           "5:期号不对",           "6:开奖号不是五位数字", "7:开奖号不是五位数字",
-                           "8:开奖号不是五位数字", "9:日期与期号不符",     "10:日期不对"}
+            << QStringList{"2:期号有 8 位数字，应为 9 位（yyMMdd加三位序号）",
+                           "3:期号中的日期 261299 不存在",
+                           "4:期号序号超过059",
+                           "5:期号序号为000，应从001起",
+                           "6:开奖号不是五位数字",
+                           "7:开奖号不是五位数字",
+                           "8:开奖号不是五位数字",
+                           "9:日期与期号不符",
+                           "10:日期不对",
+                           "11:期号有 10 位数字，应为 9 位（yyMMdd加三位序号）",
+                           "12:期号含有数字以外的字符",
+                           "13:期号是空的",
+                           "14:期号中的日期 260230 不存在"}
             << QString();
         QTest::newRow("repeated row once, disputed id dropped")
             << QByteArray("261213001,11111\n261213001,11111\n261213002,22222\n261213002,22229\n")
             << QStringList{"261213001=11111"}
             << QStringList{"3:同一期号在文件中有两个开奖号", "4:同一期号在文件中有两个开奖号"} << QString();
-        QTest::newRow("empty") << QByteArray() << QStringList{} << QStringList{} << NoValidRowMessage();
+        QTest::newRow("empty") << QByteArray() << QStringList{} << QStringList{}
+                               << NoValidRowMessage() + "\n文件里没有数据行。";
         QTest::newRow("header only") << QByteArray("期号,开奖号\r\n") << QStringList{} << QStringList{}
-                                     << NoValidRowMessage();
+                                     << NoValidRowMessage() + "\n文件里没有数据行。";
+        // No valid row: the first five bad rows say why, the rest are counted.
+        QTest::newRow("no valid row says why")
+            << QByteArray("期号,开奖号\n261213060,12345\n261213001,1234\n" + QByteArray("x,1\n").repeated(5))
+            << QStringList{}
+            << QStringList{"2:期号序号超过059",        "3:开奖号不是五位数字",     "4:期号含有数字以外的字符",
+                           "5:期号含有数字以外的字符", "6:期号含有数字以外的字符", "7:期号含有数字以外的字符",
+                           "8:期号含有数字以外的字符"}
+            << NoValidRowMessage() +
+                   "\n第 2 行（261213060,12345）：期号序号超过059\n第 3 行（261213001,1234）：开奖号不是五位数字"
+                   "\n第 4 行（x,1）：期号含有数字以外的字符\n第 5 行（x,1）：期号含有数字以外的字符"
+                   "\n第 6 行（x,1）：期号含有数字以外的字符\n另有 2 行无效。";
         QTest::newRow("header without number column")
             << QByteArray("期号,号码\n261213001,12345\n") << QStringList{} << QStringList{}
             << QStringLiteral("第一行有“期号”列，却没有“开奖号”列，未导入。");
@@ -93,6 +124,25 @@ private slots:
         QCOMPARE(rows.error, error);
         QCOMPARE(ids(rows.draws), draws);
         QCOMPARE(reasons(rows.bad), bad);
+    }
+
+    // Told as it goes, ending at the whole; a false answer stops the read.
+    void readReportsProgress()
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= 10000; ++i)
+            bytes += "261213" + QByteArray::number(i % 59 + 1).rightJustified(3, '0') + ",12345\n";
+        QList<qsizetype> seen;
+        const FileRows all = Read(bytes, [&](qsizetype done, qsizetype total) {
+            seen << done;
+            return total == 10000;
+        });
+        QVERIFY(seen.size() >= 3);
+        QCOMPARE(seen.last(), 10000);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(all.draws.size(), 59);
+        const FileRows stopped = Read(bytes, [](qsizetype, qsizetype) { return false; });
+        QVERIFY(stopped.draws.isEmpty() && stopped.bad.isEmpty());
     }
 
     void readFillsTheRecord()

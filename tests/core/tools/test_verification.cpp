@@ -67,10 +67,10 @@ private slots:
         QTest::newRow("no rows") << "345" << QStringList() << "345" << Status::NoRows << "" << QString();
         QTest::newRow("no position") << "345" << two << "" << Status::NoPosition << "" << NoPositionMessage();
         // A five-digit set holds "345" as a run of characters; it is refused, not counted.
-        QTest::newRow("items of another width") << "12345 67890" << two << "345" << Status::WidthMismatch << ""
-                                                << WidthMismatchMessage(3);
-        QTest::newRow("comma inside an item") << "345,123" << two << "345" << Status::WidthMismatch << ""
-                                              << WidthMismatchMessage(3);
+        QTest::newRow("items of another width")
+            << "12345 67890" << two << "345" << Status::WidthMismatch << "" << WidthMismatchMessage(3);
+        QTest::newRow("comma inside an item")
+            << "345,123" << two << "345" << Status::WidthMismatch << "" << WidthMismatchMessage(3);
     }
     void check()
     {
@@ -78,8 +78,8 @@ private slots:
         QFETCH(QStringList, draws);
         QFETCH(QString, selection);
         QFETCH(QString, hits);
-        const CheckResult r = Check(NormaliseDaDi(daDi), ModWeiShu::TongJiHaos(draws, selection),
-                                    static_cast<int>(selection.size()));
+        const CheckResult r =
+            Check(NormaliseDaDi(daDi), ModWeiShu::TongJiHaos(draws, selection), static_cast<int>(selection.size()));
         QTEST(r.status, "status");
         QTEST(r.message, "message");
         QCOMPARE(r.hits, verdicts(hits));
@@ -95,12 +95,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normalised");
-        QTest::newRow("trailing blank") << "345 " << "345";
-        QTest::newRow("breaks, $ and ^") << " 345\r\n123$456^789  000" << "345 123 456 789 000";
-        QTest::newRow("lone line feeds") << "345\n\n123" << "345 123";
-        QTest::newRow("commas stay") << "345,123" << "345,123";
-        QTest::newRow("CR before CR LF, a tab kept") << "345\t\r\r\n123\r" << "345\t 123";
-        QTest::newRow("empty") << "  " << "";
+        QTest::newRow("trailing blank") << "345 "
+                                        << "345";
+        QTest::newRow("breaks, $ and ^") << " 345\r\n123$456^789  000"
+                                         << "345 123 456 789 000";
+        QTest::newRow("lone line feeds") << "345\n\n123"
+                                         << "345 123";
+        QTest::newRow("commas stay") << "345,123"
+                                     << "345,123";
+        QTest::newRow("CR before CR LF, a tab kept") << "345\t\r\r\n123\r"
+                                                     << "345\t 123";
+        QTest::newRow("empty") << "  "
+                               << "";
     }
     void normalise()
     {
@@ -138,9 +144,9 @@ private slots:
         QCOMPARE(PeriodsOf(QStringLiteral("期")), -1);
         QCOMPARE(PeriodsOf(QStringLiteral("0期")), -1);
         QCOMPARE(PeriodsOf(QStringLiteral("1000")), -1);
-        QCOMPARE(ShortageMessage(8000),
-                 QStringLiteral("当前数据库只有8000条开奖记录，不足以您所选择的统计期数。\n\n"
-                                "请从【主窗口】->>【奖号】菜单中下载更多的历史数据以便验证。"));
+        QCOMPARE(ShortageMessage(8000), QStringLiteral("当前数据库只有8000条开奖记录，不足以您所选择的统计期数。\n\n"
+                                                       "请从【主窗口】->>【奖号】菜单中下载更多的历史数据，"
+                                                       "或从【文件】->>【导入开奖数据…】导入以便验证。"));
         QCOMPARE(StoredCountText(8000), QStringLiteral("当前数据库包含8000条开奖记录"));
     }
 

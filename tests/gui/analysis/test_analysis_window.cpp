@@ -11,9 +11,11 @@
 
 #include "support/stored_draws.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,8 +121,9 @@ private slots:
         w.ViewButtons()->button(2)->click();
         QCOMPARE(g->grid()->columns(), 49);
         QCOMPARE(g->text(0, 3), QStringLiteral("1345"));
-        const int pair13 = static_cast<int>(4 + QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09", "12",
-                                                             "13"}).indexOf(QStringLiteral("13")));
+        const int pair13 =
+            static_cast<int>(4 + QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09", "12", "13"})
+                                     .indexOf(QStringLiteral("13")));
         QCOMPARE(g->header()->text(1, pair13), QStringLiteral("13"));
         QCOMPARE(g->text(0, pair13), QStringLiteral("0"));
         w.Positions()->button(0)->click();
@@ -158,16 +161,37 @@ private slots:
         w.ViewButtons()->button(1)->click();
         QVERIFY(g->trendLinesVisible());  // the choice stays for the window's life
 
+        // The picture holds every loaded row, not the ones in sight: as tall as the
+        // header and all 1000 rows, the oldest row drawn at its foot.
         QTemporaryDir dir;
+        const int scrolled = g->verticalScrollBar()->value();
         QVERIFY(w.SaveImage(dir.filePath("chart.png")));
-        QImage saved(dir.filePath("chart.png"));
-        QCOMPARE(saved.size(), g->grab().size());
+        QCOMPARE(g->verticalScrollBar()->value(), scrolled);
+        const QImage saved = QImage(dir.filePath("chart.png")).convertToFormat(QImage::Format_RGB32);
+        int rowsHeight = 0;
+        for (int r = 0; r < g->rows(); ++r)
+            rowsHeight += g->rowHeight(r);
+        QCOMPARE(g->rows(), 1000);
+        const int frame = g->frameWidth();
+        QCOMPARE(saved.height() / saved.devicePixelRatio(), g->horizontalHeader()->height() + rowsHeight + 2 * frame);
+        QVERIFY(saved.height() > 10 * g->height());
+        const int last = g->rows() - 1;
+        int hit = 3;  // the oldest row's 万 digit: its cell is on the hit colour
+        while (g->text(last, hit) != u"0")
+            ++hit;
+        const QPoint corner(frame + g->columnViewportPosition(hit) + 2,
+                            saved.height() / saved.devicePixelRatio() - frame - g->rowHeight(last) + 2);
+        QCOMPARE(QColor(saved.pixel(corner * saved.devicePixelRatio())), g->grid()->cell(last, hit).background);
+        // A tall picture is said in the dialog; the choice writes it.
         w.SaveImageButton()->click();
         auto *dialog = w.findChild<QFileDialog *>("SaveImageDialog");
         QVERIFY(dialog && dialog->isVisible());
+        auto *notice = dialog->findChild<QLabel *>("ImageNotice");
+        QVERIFY(notice);
+        QVERIFY2(notice->text().startsWith(QStringLiteral("图片包含全部 1000 行")), qPrintable(notice->text()));
         emit dialog->fileSelected(dir.filePath("picked.png"));
         dialog->close();
-        QVERIFY(!QImage(dir.filePath("picked.png")).isNull());
+        QCOMPARE(QImage(dir.filePath("picked.png")).size(), saved.size());
 
         QVERIFY(g->ExportCsv(dir.filePath("chart.csv")));
         QFile f(dir.filePath("chart.csv"));
@@ -190,7 +214,8 @@ private slots:
         QCOMPARE(g->grid()->columns(), 4);
         QCOMPARE(g->header()->text(0, 2), QStringLiteral("出现次数"));
         QCOMPARE(g->header()->text(1, 3), QStringLiteral("当前遗漏"));
-        QCOMPARE(column(g, 1), QStringList({"大大大", "大大小", "大小大", "大小小", "小大大", "小大小", "小小大", "小小小"}));
+        QCOMPARE(column(g, 1),
+                 QStringList({"大大大", "大大小", "大小大", "大小小", "小大大", "小大小", "小小大", "小小小"}));
         int total = 0;
         for (const QString &n : column(g, 2))
             total += n.toInt();
@@ -206,8 +231,8 @@ private slots:
         QList<int> omissions;
         for (const QString &n : column(g, 3))
             omissions << n.toInt();
-        QVERIFY(std::is_sorted(omissions.begin(), omissions.end())
-                || std::is_sorted(omissions.rbegin(), omissions.rend()));
+        QVERIFY(std::is_sorted(omissions.begin(), omissions.end()) ||
+                std::is_sorted(omissions.rbegin(), omissions.rend()));
 
         // A position toggle rebuilds the view; every position off leaves the headers.
         w.Positions()->button(0)->click();
@@ -224,12 +249,38 @@ private slots:
         QCOMPARE(w.Hint()->text(), QStringLiteral("提示：单击表格列头，可对012路次数或遗漏进行排序显示。"));
     }
 
+    // Imported history can be seen: "期数：" loads more than the newest 1000, and
+    // the picture of more than 1000 rows goes into one file per 1000.
+    void moreThanTheNewestThousand()
+    {
+        FrmJiangHao w(m_store.draws());
+        w.show();
+        QCOMPARE(w.PeriodList()->currentText(), QStringLiteral("1000期"));
+        QCOMPARE(w.LoadedDraws(), 1000);
+        w.ViewButtons()->button(1)->click();
+        w.PeriodList()->setCurrentText(QStringLiteral("2000期"));
+        QCOMPARE(w.LoadedDraws(), 1200);
+        QCOMPARE(w.Grid()->rows(), 1200);
+        QCOMPARE(w.CurrentView(), DrawAnalysis::View::FenBu);
+        QCOMPARE(w.Grid()->text(1199, 0), QStringLiteral("1200"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chart.png");
+        QCOMPARE(w.ImageFiles(path), (QStringList{path, dir.filePath("chart-2.png")}));
+        QVERIFY(w.ImageNotice(path).contains(QStringLiteral("分 2 张保存：chart.png、chart-2.png")));
+        QVERIFY(w.SaveImage(path));
+        const int rowHeight = w.Grid()->rowHeight(0);
+        const int chrome = w.Grid()->horizontalHeader()->height() + 2 * w.Grid()->frameWidth();
+        QCOMPARE(QImage(path).height(), chrome + 1000 * rowHeight);
+        QCOMPARE(QImage(dir.filePath("chart-2.png")).height(), chrome + 200 * rowHeight);
+    }
+
     void refreshReadsTheNewestDraws()
     {
         FrmJiangHao w(m_store.draws());
         w.show();
         w.ViewButtons()->button(5)->click();  // 奇偶遗漏
-        QVERIFY(StoreFixtures::StoreFedDraw(m_store.file(), {QDate(2026, 12, 14), QStringLiteral("261214001"), 1, QStringLiteral("99998")}));
+        QVERIFY(StoreFixtures::StoreFedDraw(
+            m_store.file(), {QDate(2026, 12, 14), QStringLiteral("261214001"), 1, QStringLiteral("99998")}));
         const QString before = w.Grid()->text(1, 3);  // 奇奇偶 before the new draw
         QTest::mouseClick(w.RefreshButton(), Qt::LeftButton);
         QCOMPARE(w.CurrentView(), DrawAnalysis::View::JiOu);

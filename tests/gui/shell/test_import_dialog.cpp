@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,14 +46,32 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
     return f.fileName();
 }
 
-// Picks the file through the dialog's own chooser.
+// Waits for the read LoadFile started; whether the file can be imported.
+bool previewed(QSignalSpy &spy)
+{
+    if (spy.isEmpty() && !spy.wait(60000))
+        return false;
+    return spy.takeFirst().value(0).toBool();
+}
+
+bool load(FrmImport &w, const QString &path)
+{
+    QSignalSpy spy(&w, &FrmImport::previewed);
+    w.LoadFile(path);
+    return previewed(spy);
+}
+
+// Picks the file through the dialog's own chooser and waits for its preview.
 void choose(FrmImport &w, const QString &path)
 {
+    QSignalSpy spy(&w, &FrmImport::previewed);
     w.ChooseButton()->click();
     auto *dialog = w.findChild<QFileDialog *>("ImportFileDialog");
     QVERIFY(dialog && dialog->isVisible());
     emit dialog->fileSelected(path);
     dialog->close();
+    previewed(spy);
+    QVERIFY(!w.IsReading());
 }
 
 // The file as a spreadsheet reads it; an empty list when it is not UTF-8 with a BOM.
@@ -68,12 +88,14 @@ QList<QStringList> readCsv(const QString &path)
     return Csv::Parse(text).records;
 }
 
+// A row as shown, less the blanks that align group forms ("组 60").
 QStringList shownRow(const DataGrid *g, int r)
 {
+    static const QRegularExpression padded(QStringLiteral("^(组) +(\\d+)$"));
     QStringList out;
     for (int c = 0; c < g->grid()->columns(); ++c)
         if (!g->isColumnHidden(c) && g->columnWidth(c) > 0)
-            out << g->text(r, c);
+            out << QString(g->text(r, c)).replace(padded, QStringLiteral("\\1\\2"));
     return out;
 }
 
@@ -164,9 +186,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << QByteArray() << DrawImport::NoValidRowMessage();
-        QTest::newRow("no valid row") << QByteArray("期号,开奖号\n261213001,123456\n")
-                                      << DrawImport::NoValidRowMessage();
+        QTest::newRow("empty") << QByteArray() << DrawImport::NoValidRowMessage() + "\n文件里没有数据行。";
+        QTest::newRow("no valid row") << QByteArray("期号,开奖号\n261213001,123456\n261213070,12345\n")
+                                      << DrawImport::NoValidRowMessage() +
+                                             "\n第 2 行（261213001,123456）：开奖号不是五位数字"
+                                             "\n第 3 行（261213070,12345）：期号序号超过059";
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << DrawImport::NotTextMessage();
         QTest::newRow("over the limit") << QByteArray(DrawImport::kMaxFileBytes + 10, '1')
                                         << DrawImport::TooLargeMessage();
@@ -180,7 +204,7 @@ private slots:
         FrmImport w(m_store.draws());
         w.show();
         // A good file first, then the bad one: the earlier preview is gone.
-        w.LoadFile(write(files, "good.txt", "261213001 11111\n"));
+        QVERIFY(load(w, write(files, "good.txt", "261213001 11111\n")));
         QVERIFY(w.ImportButton()->isEnabled());
         MsgBox::Capture capture;
         choose(w, write(files, "bad.csv", bytes));
@@ -196,10 +220,84 @@ private slots:
     {
         QTemporaryDir files;
         FrmImport w(m_store.draws());
-        QVERIFY(w.LoadFile(write(files, "same.txt", "261213059 12345\n261213057 99999\n")));
+        QVERIFY(load(w, write(files, "same.txt", "261213059 12345\n261213057 99999\n")));
         QCOMPARE(w.Summary()->text(), QStringLiteral("有效 2 行：新的 0 行，与库中相同 2 行，冲突 0 行；无效 0 行。"));
         QVERIFY(!w.ImportButton()->isEnabled());
         QVERIFY(!w.ReplaceBox()->isEnabled());
+    }
+
+    // 8 MB read off the window's thread: its timers keep firing while the file is
+    // read and checked, the progress bar moves, and the counts are those of the
+    // same file read in one go.
+    void largeFileKeepsTheWindowAlive()
+    {
+        QTemporaryDir files;
+        QByteArray bytes = "期号,开奖号\n";
+        for (int n = 0; bytes.size() < DrawImport::kMaxFileBytes - 64; ++n) {
+            const QDate day = QDate(2001, 1, 1).addDays(n / 59);
+            bytes += day.toString("yyMMdd").toLatin1() + QByteArray::number(n % 59 + 1).rightJustified(3, '0') +
+                     (n % 7 == 0 ? ",1234\n" : ",12345\n");
+        }
+        const QString path = write(files, "big.csv", bytes);
+        const DrawImport::FileRows expected = DrawImport::Read(bytes);
+
+        FrmImport w(m_store.draws());
+        w.show();
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        QSignalSpy spy(&w, &FrmImport::previewed);
+        int ticksDuringRead = -1;
+        int progressSeen = 0;
+        connect(&w, &FrmImport::previewed, [&] { ticksDuringRead = ticks; });
+        connect(w.ReadProgress(), &QProgressBar::valueChanged, [&](int v) { progressSeen += v > 0; });
+        w.LoadFile(path);
+        ticks = 0;  // from the moment LoadFile handed back
+        QVERIFY(w.IsReading());
+        QVERIFY(w.ReadProgress()->isVisible());
+        QVERIFY(previewed(spy));
+        QVERIFY2(ticksDuringRead > 0, "no timer fired while the file was read");
+        QVERIFY(progressSeen > 0);
+        QVERIFY(!w.ReadProgress()->isVisible());
+        QCOMPARE(w.Summary()->text(), QStringLiteral("有效 %1 行：新的 %1 行，与库中相同 0 行，冲突 0 行；无效 %2 行。")
+                                          .arg(expected.draws.size())
+                                          .arg(expected.bad.size()));
+        QCOMPARE(w.BadRows()->rows(), expected.bad.size());
+        QCOMPARE(table(m_store.draws()).size(), 3);
+    }
+
+    // A second file chosen while the first is read is the one shown.
+    void laterChoiceWins()
+    {
+        QTemporaryDir files;
+        QByteArray big;
+        for (int n = 0; n < 200000; ++n)
+            big += "261213001,11111\n";
+        FrmImport w(m_store.draws());
+        QSignalSpy spy(&w, &FrmImport::previewed);
+        w.LoadFile(write(files, "first.csv", big));
+        w.LoadFile(write(files, "second.txt", "261213002 22222\n261213003 33333\n"));
+        QVERIFY(spy.wait(60000));
+        QTest::qWait(50);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(w.Summary()->text(), QStringLiteral("有效 2 行：新的 2 行，与库中相同 0 行，冲突 0 行；无效 0 行。"));
+    }
+
+    // The reason column takes the room left and shows its whole text on hover.
+    void reasonShownWhole()
+    {
+        QTemporaryDir files;
+        FrmImport w(m_store.draws());
+        w.show();
+        QVERIFY(load(w, write(files, "r.txt", "261213001 11111\n2612130001 22222\n")));
+        const QString reason = QStringLiteral("期号有 10 位数字，应为 9 位（yyMMdd加三位序号）");
+        QCOMPARE(w.BadRows()->text(0, 2), reason);
+        QCOMPARE(w.BadRows()->model()->index(0, 2).data(Qt::ToolTipRole).toString(), reason);
+        QVERIFY(w.BadRows()->horizontalHeader()->stretchLastSection());
+        // The dialog states what it reads.
+        QVERIFY(w.FileField()->toolTip().contains(QStringLiteral("2026-11-24-001")));
     }
 
     // Each window's grid exports what it shows under its Chinese headers, and the
@@ -222,7 +320,8 @@ private slots:
             QStringList head;
         };
         QList<Case> cases{
-            {"main", main.JiangHaoGrid(), {"期号", "开奖号", "统计号", "组选", "组选/遗漏", ""}},
+            // The main grid's empty filler column is no column of the file.
+            {"main", main.JiangHaoGrid(), {"期号", "开奖号", "统计号", "组选", "组选/遗漏"}},
             {"verify", verify.Grid(), {"序号", "期号", "开奖号", "统计号", "中/挂"}},
             {"random",
              random.Grid(),
@@ -245,7 +344,7 @@ private slots:
             QCOMPARE(back.value(0), c.head);
             QCOMPARE(back.size(), c.grid->rows() + 1);
             for (int r = 0; r < c.grid->rows(); ++r)
-                QCOMPARE(back.value(r + 1), shownRow(c.grid, r));
+                QCOMPARE(back.value(r + 1), shownRow(c.grid, r).first(c.head.size()));
         }
     }
 
@@ -269,7 +368,7 @@ private slots:
         QVERIFY(empty.Open(emptyDir.path()));
         QCOMPARE(empty.draws().DrawCount(), 0);
         FrmImport w(empty.draws());
-        QVERIFY(w.LoadFile(csv));
+        QVERIFY(load(w, csv));
         QCOMPARE(w.Summary()->text(),
                  QStringLiteral("有效 3000 行：新的 3000 行，与库中相同 0 行，冲突 0 行；无效 0 行。"));
         MsgBox::Capture capture;

@@ -1,11 +1,7 @@
-#include "support/store_fixtures.h"
-#include "support/data_file_cases.h"
-#include "io/store/data_store.h"
-#include "io/store/secret_box.h"
 #include "gui/analysis/analysis_window.h"
-#include "gui/generation/three_star_window.h"
 #include "gui/generation/four_star_window.h"
 #include "gui/generation/group_window.h"
+#include "gui/generation/three_star_window.h"
 #include "gui/generation/two_star_window.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/shell_app.h"
@@ -15,7 +11,11 @@
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/toggle_button.h"
 #include "gui/widgets/winning_check_registry.h"
+#include "io/store/data_store.h"
+#include "io/store/secret_box.h"
+#include "support/data_file_cases.h"
 #include "support/shell_waits.h"
+#include "support/store_fixtures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,9 +64,11 @@ QString drawList(int count, bool withDates)
     QDate day(2026, 12, 13);
     int index = 59;
     for (int i = 0; i < count; ++i) {
-        const QString id = day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+        const QString id =
+            day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
         const QString number = QStringLiteral("%1").arg((i * 7919) % 100000, 5, 10, QLatin1Char('0'));
-        items << (withDates ? QString(id + u'|' + number + u'|' + day.toString(QStringLiteral("yyyy-MM-dd"))) : QString(id + u'|' + number));
+        items << (withDates ? QString(id + u'|' + number + u'|' + day.toString(QStringLiteral("yyyy-MM-dd")))
+                            : QString(id + u'|' + number));
         if (--index == 0) {
             index = 59;
             day = day.addDays(-1);
@@ -255,7 +257,8 @@ private slots:
     {
         MsgBox::Capture capture;
         capture.setNextAnswer(QMessageBox::Yes);
-        m_version.body = QStringLiteral("msgbox::notice\\nsecond line\r\nver::2.0.0\r\nupdatefile::http://x/up date.zip\r\nsavefile::C:\\a b\r\n");
+        m_version.body = QStringLiteral(
+            "msgbox::notice\\nsecond line\r\nver::2.0.0\r\nupdatefile::http://x/up date.zip\r\nsavefile::C:\\a b\r\n");
         ShellApp app(environment());
         QSignalSpy quit(&app, &ShellApp::quitRequested);
         QVERIFY(!TestSupport::StartShell(app));
@@ -292,7 +295,7 @@ private slots:
         capture.clear();
         QVERIFY(!TestSupport::StartShell(app));
         QCOMPARE(quit.count(), 1);
-        QCOMPARE(capture.last().text, QStringLiteral("数据下载失败，请检查网络是否通畅。"));
+        QVERIFY(capture.last().text.startsWith(QStringLiteral("数据下载失败，请检查网络是否通畅。\n")));
         // the trend fallback hid the version text of the start-up window
         QVERIFY(app.StartupWindow());
         QVERIFY(!app.StartupWindow()->StatusVisible());
@@ -445,7 +448,8 @@ private slots:
         QCOMPARE(capture.shown().size(), 1);
         const MsgBox::Shown shown = capture.shown().first();
         QVERIFY(shown.icon == MsgBox::Icon::Warning);
-        QVERIFY2(shown.text.contains(QDir::toNativeSeparators(app.Store().file().FilePath())) && shown.text.contains("磁盘已满"),
+        QVERIFY2(shown.text.contains(QDir::toNativeSeparators(app.Store().file().FilePath())) &&
+                     shown.text.contains("磁盘已满"),
                  qPrintable(shown.text));
         QVERIFY(storedDraws() >= 1000);  // what the start stored stays (a tick may fit one more row)
         QVERIFY(app.MainWindow()->isVisible());

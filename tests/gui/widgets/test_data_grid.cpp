@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,8 +47,9 @@ private slots:
     void headerMerges()
     {
         DataGrid g;
-        g.setHeaderRows({{"期号", "开奖号", "统计号", "组选", "组选", ""}, {"期号", "开奖号", "统计号", "组选", "遗漏", ""}},
-                        {true, false});
+        g.setHeaderRows(
+            {{"期号", "开奖号", "统计号", "组选", "组选", ""}, {"期号", "开奖号", "统计号", "组选", "遗漏", ""}},
+            {true, false});
         QCOMPARE(g.grid()->columnCount(), 6);
         QCOMPARE(g.header()->headerRows(), 2);
         QCOMPARE(g.header()->text(1, 4), QStringLiteral("遗漏"));
@@ -188,6 +191,59 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // A spreadsheet gets the texts without the grid's alignment blanks, and no
+    // empty filler column at the end.
+    void csvLeavesOutPaddingAndFillers()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "组选", "", "号码", "", ""}});
+        g.setRows(2);
+        const QStringList texts[] = {{"261213059", "组 30", "", "12345 67890", "", ""},
+                                     {" 261213058 ", "组  5", "", "共 3 注", "", ""}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 6; ++c)
+                g.setText(r, c, texts[r][c]);
+        QCOMPARE(g.CsvRecords(), (QList<QStringList>{{"期号", "组选", "", "号码"},
+                                                     {"261213059", "组30", "", "12345 67890"},
+                                                     {"261213058", "组5", "", "共 3 注"}}));
+    }
+
+    // Every file dialog opens in a folder that exists: the last one chosen while
+    // it is there, else Documents when present, else home.
+    void dialogsOpenInAFolderThatExists()
+    {
+        QTemporaryDir config;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        DataGrid g;
+        g.setHeaderRows({{"期号"}});
+        g.resize(300, 200);
+        g.show();
+        const auto dialogFolder = [&g] {
+            g.ExportCsvAction()->trigger();
+            auto *dialog = g.findChild<QFileDialog *>("ExportCsvDialog");
+            const QString folder = dialog ? dialog->directory().absolutePath() : QString();
+            if (dialog)
+                dialog->reject();  // deletes itself on close
+            QTest::qWait(0);
+            return folder;
+        };
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QCOMPARE(dialogFolder(), QDir(fallback).absolutePath());
+        auto last = std::make_unique<QTemporaryDir>();
+        {
+            g.ExportCsvAction()->trigger();
+            auto *dialog = g.findChild<QFileDialog *>("ExportCsvDialog");
+            QVERIFY(dialog);
+            emit dialog->fileSelected(last->filePath("a.csv"));
+            dialog->close();
+            QTest::qWait(0);
+        }
+        QCOMPARE(dialogFolder(), QDir(last->path()).absolutePath());
+        last.reset();  // the folder is gone
+        QCOMPARE(dialogFolder(), QDir(fallback).absolutePath());
+    }
+
     // The context menu offers the export; the save dialog does not block, its
     // answer writes the file.
     void exportFromTheContextMenu()
@@ -246,9 +302,30 @@ private slots:
             return c.blue() > 200 && c.red() < 120 && c.green() < 120;
         };
         QVERIFY(!midpointBlue(0));
+        const QImage without = g.viewport()->grab().toImage();
         g.setTrendLinesVisible(true);
         QVERIFY(midpointBlue(0));
         QVERIFY(midpointBlue(3));
+        // Every mark in sight reads as it does without lines: the lines stop at
+        // its text, though they run through its cell.
+        const QImage with = g.viewport()->grab().toImage();
+        const qreal dpr = g.devicePixelRatio();
+        QFont bold = g.font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        int marks = 0;
+        for (int r = 0; g.rowViewportPosition(r) + g.rowHeight(r) <= g.viewport()->height(); ++r) {
+            const int c = r % 2 ? 8 : 1;
+            QRect text(0, 0, fm.horizontalAdvance("0"), fm.height());
+            text.moveCenter(cellCentre(g, r, c));
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                for (int x = text.left(); x <= text.right(); ++x)
+                    QVERIFY2(with.pixel(QPoint(x, y) * dpr) == without.pixel(QPoint(x, y) * dpr),
+                             qPrintable(QStringLiteral("row %1 at %2,%3").arg(r).arg(x).arg(y)));
+            ++marks;
+        }
+        QVERIFY(marks > 5);
+        QVERIFY(with != without);
         // Scrolled far down: the rows in sight are joined.
         g.scrollTo(g.grid()->index(250, 0), QAbstractItemView::PositionAtTop);
         QVERIFY(midpointBlue(250));
