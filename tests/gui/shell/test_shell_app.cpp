@@ -421,8 +421,10 @@ private slots:
         QVERIFY2(shown.text.contains(file.Path()) && shown.text.contains(reason), qPrintable(shown.text));
         QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 100);
         QCOMPARE(app.MainWindow()->JiangHaoGrid()->text(0, 0), QStringLiteral("261213059"));
+        m_fetcher.replies.insert(QStringLiteral("GetJHutf.asp?dcount=200&"), drawList(200, false));
         app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
         QTRY_VERIFY(!app.Feeds().IsBusy());
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
         QCOMPARE(capture.shown().size(), 1);
         QCOMPARE(file.Bytes(), file.Before());
     }
@@ -464,6 +466,14 @@ private slots:
         QVERIFY(TestSupport::StartShell(app));
         app.MainWindow()->CountList()->setCurrentText(QStringLiteral("200"));
         QTRY_COMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
+        // A count whose list does not come: the grid stays, a notice says which address failed.
+        capture.clear();
+        app.MainWindow()->CountList()->setCurrentText(QStringLiteral("300"));
+        QTRY_VERIFY(!capture.shown().isEmpty());
+        QVERIFY2(capture.last().text.startsWith(QStringLiteral("开奖列表没有取到：")) &&
+                     capture.last().text.contains(QStringLiteral("GetJHutf.asp（refused）")),
+                 qPrintable(capture.last().text));
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 200);
     }
 };
 
