@@ -43,10 +43,17 @@ QStringList shapeNames(const QString &h)
                 names << QString::fromUtf8(captions[i]);
     };
     switch (h.size()) {
-    case 3: collect(modXingTai::Families3(h), modXingTai::kFamily3Names); break;
-    case 4: collect(Mod4Xing::Shapes4(h), Mod4Xing::kShape4Captions); break;
-    case 5: collect(modXingTai::Shapes5(h), modXingTai::kShape5Captions); break;
-    default: break;
+    case 3:
+        collect(modXingTai::Families3(h), modXingTai::kFamily3Names);
+        break;
+    case 4:
+        collect(Mod4Xing::Shapes4(h), Mod4Xing::kShape4Captions);
+        break;
+    case 5:
+        collect(modXingTai::Shapes5(h), modXingTai::kShape5Captions);
+        break;
+    default:
+        break;
     }
     return names;
 }
@@ -178,11 +185,20 @@ QString AttrsJson(const QString &h)
     JsonLine j;
     QString zuxuan;
     switch (h.size()) {
-    case 2: zuxuan = modXingTai::GetZuXuan2(h); break;
-    case 3: zuxuan = modXingTai::GetZuXuan3(h); break;
-    case 4: zuxuan = modXingTai::GetZuXuan4(h); break;
-    case 5: zuxuan = modXingTai::GetZuXuan5(h); break;
-    default: break;
+    case 2:
+        zuxuan = modXingTai::GetZuXuan2(h);
+        break;
+    case 3:
+        zuxuan = modXingTai::GetZuXuan3(h);
+        break;
+    case 4:
+        zuxuan = modXingTai::GetZuXuan4(h);
+        break;
+    case 5:
+        zuxuan = modXingTai::GetZuXuan5(h);
+        break;
+    default:
+        break;
     }
     j.add("number", h)
         .add("hezhi", modXingTai::GetHeZhi(h))
@@ -257,10 +273,15 @@ QString CliUsage()
         "                                  one JSON object with the counts, bad rows and conflicts\n"
         "\n"
         "A scheme may record how the window filled conditions from the draws: \"positions\": \"345\"\n"
-        "(its 位数 toggles, 1 = 万 ... 5 = 个) and \"recent_numbers_from\": {\"periods\": N, \"positions\":\n"
-        "\"345\"} (杀最近开出号 loaded from N draws); without them a scheme is replayed as written.\n"
+        "(its 位数 toggles, 1 = 万 ... 5 = 个; window \"5\" has none) and \"recent_numbers_from\":\n"
+        "{\"periods\": N, \"positions\": \"345\"} (杀最近开出号 loaded from N draws); without them a scheme is\n"
+        "replayed as written. generate takes any positions, as a window holds any ticks; backtest cuts the\n"
+        "draws to them, so they must give the window's width (4 positions for \"4\", 3 for \"3\" and \"group\",\n"
+        "2 for \"2\", 12345 for \"5\"), else it exits with status 2. A key the window does not have exits\n"
+        "with status 2 in both, naming the keys the window takes.\n"
         "\n"
-        "verify, analyse, import and backtest read Data/Data.mdb in the data folder (--data-dir DIR, else $CUISUN_DATA_DIR);\n"
+        "verify, analyse, import and backtest read Data/Data.mdb in the data folder (--data-dir DIR, else "
+        "$CUISUN_DATA_DIR);\n"
         "a check the window reports as a message prints it on standard error and exits with status 1.\n"
         "\n"
         "Standard input and scheme files larger than 64 MB are refused (exit status 2).\n"

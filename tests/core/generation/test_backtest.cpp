@@ -146,6 +146,12 @@ private slots:
         QCOMPARE(r.refusal, SlotRules::PairFieldMessage());
         QVERIFY(r.rows.isEmpty());
 
+        // A window may hold positions that cannot give its width; no draw can be cut to them.
+        r = Backtest::Run(*engineOf("3", R"j("positions": "45")j"), kDraws, o, nullptr);
+        QCOMPARE(r.refusal, QString("位数与做号窗口不符，回测未进行：\"positions\" must give 3 positions for window "
+                                    "\"3\" (as \"345\" does), not \"45\""));
+        QVERIFY(r.rows.isEmpty());
+
         // 五星号 needed and not there.
         r = Backtest::Run(*engineOf("5", R"j("shapes": "豹子")j"), kDraws, o, nullptr);
         QVERIFY(r.lookupUnreadable);
