@@ -199,7 +199,7 @@ private slots:
         QVERIFY(again->History() == e->History());
         for (const char *bad : {R"j("positions": "54")j", R"j("positions": 3)j",
                                 R"j("recent_numbers_from": {"periods": 0, "positions": "345"})j",
-                                R"j("recent_numbers_from": {"periods": 3})j",
+                                R"j("recent_numbers_from": {"periods": 3})j", R"j("recent_numbers_from": {})j",
                                 R"j("recent_numbers_from": {"periods": 3, "positions": "345", "x": 1})j"}) {
             auto bad3 = Generation::MakeEngine("3");
             QVERIFY2(!bad3->Load(QJsonDocument::fromJson(QByteArray("{") + bad + "}").object()).isEmpty(), bad);

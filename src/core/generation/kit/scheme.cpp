@@ -85,9 +85,12 @@ HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles)
     // Read only where the window has the toggles; elsewhere the key is another window's.
     if (positionToggles && s.Has("positions"))
         fill.positions = positionsOf(s.Text("positions"), QStringLiteral("positions"));
+    const bool recorded = s.Has("recent_numbers_from");
     const QJsonObject from = s.Object("recent_numbers_from", {QStringLiteral("periods"), QStringLiteral("positions")});
-    if (from.isEmpty() || !s.Error().isEmpty())
-        return s.Error().isEmpty() ? fill : HistoryFill();
+    if (!s.Error().isEmpty())
+        return {};
+    if (!recorded)
+        return fill;
     const QJsonValue periods = from.value(QStringLiteral("periods"));
     const double d = periods.toDouble(-1);
     if (!periods.isDouble() || d < 1 || d > 1000 || d != static_cast<int>(d)) {
