@@ -66,7 +66,7 @@ int RunBacktest(const QStringList &args, CliIo &io)
         return CliBadInput(io, QStringLiteral("usage: cuisun-cli backtest --periods N [--csv] SCHEME.json"));
 
     std::unique_ptr<Generation::Engine> engine;
-    if (const int status = ReadSchemeEngine(path, io, engine); status != kCliOk)
+    if (const int status = ReadSchemeEngine(path, SchemeFile::Use::Backtest, io, engine); status != kCliOk)
         return status;
 
     DataStore store;

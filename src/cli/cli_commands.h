@@ -2,6 +2,8 @@
 // The commands of cuisun-cli. Each takes its arguments (after the command words)
 // and writes to the given streams; the return value is the exit status.
 
+#include "core/generation/kit/scheme_file.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -12,9 +14,6 @@
 
 namespace Generation {
 class Engine;
-}
-namespace SchemeFile {
-struct Parsed;
 }
 class StoreFiveDigitLookup;
 class DataStore;
@@ -85,12 +84,9 @@ int RunAnalyse(const QStringList &args, CliIo &io);
 int RunImport(const QStringList &args, CliIo &io);
 // generate [--json] SCHEME.json: a generation window's output for a condition scheme.
 int RunGenerate(const QStringList &args, CliIo &io);
-// The engine of a parsed scheme file with its conditions loaded; else the
-// problem's line and the bad-input status.
-int SchemeEngine(const SchemeFile::Parsed &parsed, CliIo &io, std::unique_ptr<Generation::Engine> &engine);
-// The scheme file at `path` (- for standard input) read, parsed and loaded into
-// its window's engine; else the problem's line and the bad-input status.
-int ReadSchemeEngine(const QString &path, CliIo &io, std::unique_ptr<Generation::Engine> &engine);
+// The scheme file at `path` (- for standard input) read for `use` into its
+// window's engine; else the problem's line and the bad-input status.
+int ReadSchemeEngine(const QString &path, SchemeFile::Use use, CliIo &io, std::unique_ptr<Generation::Engine> &engine);
 // The window's checks before generating: its message and the refused status, or
 // the unreadable 五星号 and the bad-input status.
 int PrepareForCli(Generation::Engine &engine, StoreFiveDigitLookup *lookup, CliIo &io);

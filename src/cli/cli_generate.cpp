@@ -17,8 +17,7 @@ int report(CliIo &io, int status, const QString &message)
     return status;
 }
 
-template <std::size_t N>
-QList<int> setBits(const std::bitset<N> &bits)
+template <std::size_t N> QList<int> setBits(const std::bitset<N> &bits)
 {
     QList<int> out;
     for (std::size_t i = 0; i < bits.size(); ++i)
@@ -37,47 +36,26 @@ QString intList(const QList<int> &values)
 
 }  // namespace
 
-int ReadSchemeEngine(const QString &path, CliIo &io, std::unique_ptr<Generation::Engine> &engine)
+int ReadSchemeEngine(const QString &path, SchemeFile::Use use, CliIo &io, std::unique_ptr<Generation::Engine> &engine)
 {
     QFile in;
-    const bool opened = path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
+    const bool opened =
+        path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
     if (!opened)
         return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(path, in.errorString()));
-    SchemeFile::Parsed parsed;
+    SchemeFile::Loaded loaded;
     {
-        // The bytes go as soon as they are parsed.
+        // The bytes go as soon as they are read.
         const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + path + u'"', io);
         if (!read)
             return kCliBadInput;
-        parsed = SchemeFile::Parse(*read);
+        loaded = SchemeFile::Read(*read, use);
     }
-    return SchemeEngine(parsed, io, engine);
-}
-
-int SchemeEngine(const SchemeFile::Parsed &parsed, CliIo &io, std::unique_ptr<Generation::Engine> &engine)
-{
-    using Problem = SchemeFile::Parsed::Problem;
-    switch (parsed.problem) {
-    case Problem::NotJson:
-        return report(io, kCliBadInput,
-                      QStringLiteral("the scheme is not valid JSON: %1 at offset %2")
-                          .arg(parsed.parseError.errorString())
-                          .arg(parsed.parseError.offset));
-    case Problem::NotObject:
-        return report(io, kCliBadInput, QStringLiteral("the scheme must be a JSON object"));
-    case Problem::NoWindow:
-        return report(io, kCliBadInput,
-                      QStringLiteral("the scheme needs \"window\": \"5\", \"4\", \"3\", \"2\" or \"group\""));
-    case Problem::None:
-        break;
+    if (!loaded.Ok()) {
+        loaded.window = CliShown(loaded.window);
+        return report(io, kCliBadInput, SchemeFile::CommandLineMessage(loaded));
     }
-    engine = Generation::MakeEngine(parsed.window);
-    if (!engine)
-        return report(io, kCliBadInput,
-                      QStringLiteral("unknown window \"%1\" (\"5\", \"4\", \"3\", \"2\" or \"group\")")
-                          .arg(CliShown(parsed.window)));
-    if (const QString problem = engine->Load(parsed.object); !problem.isEmpty())
-        return report(io, kCliBadInput, problem);
+    engine = std::move(loaded.engine);
     return kCliOk;
 }
 
@@ -112,10 +90,11 @@ int RunGenerate(const QStringList &args, CliIo &io)
             return report(io, kCliBadInput, QStringLiteral("generate takes one scheme file"));
     }
     if (path.isEmpty())
-        return report(io, kCliBadInput, QStringLiteral("usage: cuisun-cli generate [--json] SCHEME.json (- for standard input)"));
+        return report(io, kCliBadInput,
+                      QStringLiteral("usage: cuisun-cli generate [--json] SCHEME.json (- for standard input)"));
 
     std::unique_ptr<Generation::Engine> engine;
-    if (const int status = ReadSchemeEngine(path, io, engine); status != kCliOk)
+    if (const int status = ReadSchemeEngine(path, SchemeFile::Use::Generate, io, engine); status != kCliOk)
         return status;
 
     // 五星号 is opened lazily: only a five-star slot in force reads it.

@@ -6,6 +6,7 @@
 #include "io/store/data_store.h"
 #include "io/store/store_five_digit_lookup.h"
 #include "support/cli_process.h"
+#include "support/scheme_refusals.h"
 #include "support/store_fixtures.h"
 #include "support/stored_draws.h"
 
@@ -42,6 +43,36 @@ private slots:
         DataStore store;
         QVERIFY(store.Open(m_dir.path()));
         QVERIFY(StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(kNumbers)));
+    }
+
+    // Keys a window does not have: refused by generate and backtest alike, with
+    // what the window takes; positions that cannot give the window's width: only
+    // by backtest, which cuts the draws to them.
+    void schemeRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<bool>("loadRefuses");
+        QTest::addColumn<QString>("detail");
+        for (const TestSupport::SchemeRefusal &r : TestSupport::SchemeRefusals())
+            QTest::newRow(r.name) << TestSupport::SchemeBytes(r) << r.loadRefuses << r.detail;
+    }
+    void schemeRefusals()
+    {
+        QFETCH(QByteArray, scheme);
+        QFETCH(bool, loadRefuses);
+        QFETCH(QString, detail);
+        const Run b = run({"--periods", "5", "-"}, scheme);
+        QCOMPARE(b.status, 2);
+        QVERIFY2(b.err.startsWith("cuisun-cli: " + detail), qPrintable(b.err));
+        QCOMPARE(b.out, QString());
+        const Run g = cli({"--data-dir", m_dir.path(), "generate", "--json", "-"}, scheme);
+        if (loadRefuses) {
+            QCOMPARE(g.status, 2);
+            QVERIFY2(g.err.startsWith("cuisun-cli: " + detail), qPrintable(g.err));
+        } else {
+            QVERIFY2(g.status == 0, qPrintable(g.err));
+            QVERIFY(QJsonDocument::fromJson(g.out.toUtf8()).object().value("count").toInt() > 0);
+        }
     }
 
     // The command and the engine agree; 杀最近开出号 is loaded again for each period.

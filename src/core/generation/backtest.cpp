@@ -1,4 +1,5 @@
 #include "core/generation/backtest.h"
+#include "core/generation/kit/scheme_file.h"
 #include "core/model/csv.h"
 
 #include <QHash>
@@ -65,6 +66,11 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
 {
     Result r;
     r.requested = options.periods;
+    // The draws are cut to the recorded positions: they must give the window's width.
+    if (const QString unfit = SchemeFile::FitProblem(engine); !unfit.isEmpty()) {
+        r.refusal = UnfitMessage(unfit);
+        return r;
+    }
     // Each period needs the draw before it: its NewJiangHao.
     const int periods = std::min<int>(options.periods, std::max<int>(0, static_cast<int>(draws.size()) - 1));
     if (periods <= 0) {
@@ -188,6 +194,11 @@ QString ShortOfDrawsMessage(int requested, int periods)
     return QStringLiteral("已存开奖数据不足%1期，仅回测了%2期。").arg(requested).arg(periods);
 }
 
+QString UnfitMessage(const QString &problem)
+{
+    return QStringLiteral("位数与做号窗口不符，回测未进行：") + problem;
+}
+
 QString AsWrittenMessage()
 {
     return QStringLiteral("该条件方案未记录哪些条件来自开奖数据，各期按方案原样回测。");
@@ -195,7 +206,8 @@ QString AsWrittenMessage()
 
 QList<QStringList> Table(const Result &result)
 {
-    QList<QStringList> table{{QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"), QStringLiteral("中/挂")}};
+    QList<QStringList> table{
+        {QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"), QStringLiteral("中/挂")}};
     for (const Row &row : result.rows)
         table << QStringList{row.period, row.draw, QString::number(row.count),
                              row.hit ? QStringLiteral("中") : QStringLiteral("挂")};

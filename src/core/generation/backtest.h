@@ -77,6 +77,8 @@ void Reprice(Result &result, double ticketCost, double prizePerHit);
 // The message for a short history, shown beside the result.
 QString ShortOfDrawsMessage(int requested, int periods);
 QString AsWrittenMessage();
+// The refusal of a scheme whose recorded positions do not give the window's width.
+QString UnfitMessage(const QString &problem);
 
 // The rows under their header (期号 开奖号 注数 中/挂), as the window shows them.
 QList<QStringList> Table(const Result &result);

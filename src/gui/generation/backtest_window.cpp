@@ -174,21 +174,12 @@ BacktestWindow *BacktestWindow::OpenFile(const QString &path, DrawTable *store, 
         MsgBox::Information(parent, QStringLiteral("无法读取条件方案：") + f.errorString());
         return nullptr;
     }
-    const SchemeFile::Parsed parsed = SchemeFile::Parse(f.read(SchemeFile::kWindowReadLimit));
-    if (!parsed.Ok()) {
-        MsgBox::Information(parent, SchemeFile::NotASchemeMessage());
+    SchemeFile::Loaded loaded = SchemeFile::Read(f.read(SchemeFile::kWindowReadLimit), SchemeFile::Use::Backtest);
+    if (!loaded.Ok()) {
+        MsgBox::Information(parent, SchemeFile::WindowMessage(loaded, {}));
         return nullptr;
     }
-    std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(parsed.window);
-    if (!engine) {
-        MsgBox::Information(parent, QStringLiteral("该条件方案不属于任何做号窗口，未载入。"));
-        return nullptr;
-    }
-    const QString problem = engine->Load(parsed.object);
-    if (!problem.isEmpty()) {
-        MsgBox::Information(parent, SchemeFile::BadSchemeMessage(problem));
-        return nullptr;
-    }
+    std::unique_ptr<Generation::Engine> engine = std::move(loaded.engine);
     const QString title = engine->Title();
     auto *w = new BacktestWindow(std::move(engine), store, std::make_shared<StoreFiveDigitLookup>(dataDir), parent);
     w->SetSource(title + QStringLiteral("　") + QFileInfo(path).fileName());

@@ -66,7 +66,7 @@ protected:
         return static_cast<int>(engine().InForce().count());
     }
     // The conditions as a scheme object (without "window" and the history keys).
-    virtual QJsonObject toScheme(const C &c) const
+    QJsonObject toScheme(const C &c) const
     {
         engine().Values() = c;
         engine().SetHistory({});
@@ -77,7 +77,7 @@ protected:
     // The lists the window keeps in its record, into the conditions.
     virtual void takeRecord(C &) const {}
     // A loaded scheme's picked texts and lists into the record, so the pickers open on them.
-    virtual void takeScheme(const C &, const QJsonObject &) {}
+    virtual void takeScheme(const C &) {}
 
     // ---- the loops ----
     void applyConditions(const C &c)
@@ -91,19 +91,17 @@ protected:
         applyConditions(c);
     }
     QJsonObject schemeObject() const override { return toScheme(CurrentConditions()); }
-    QString applyScheme(const QJsonObject &scheme) override
+    void showScheme(const Generation::Engine &loaded) override
     {
-        if (const QString problem = engine().Load(scheme); !problem.isEmpty())
-            return problem;
+        m_engine = loaded.Clone();
         const C c = engine().Values();
         // The window keeps its own newest draw.
-        takeScheme(c, scheme);
+        takeScheme(c);
         quietly([&] {
             writeAll(c);
             setTolerance(c.toleranceTicked);
         });
         takeHistoryFill(engine().History());
-        return {};
     }
 
     // ---- bindings ----

@@ -156,7 +156,7 @@ void Frm5Xing::takeRecord(FiveStar::Conditions &c) const
     c.TakeLists(records().five);
 }
 
-void Frm5Xing::takeScheme(const FiveStar::Conditions &c, const QJsonObject &)
+void Frm5Xing::takeScheme(const FiveStar::Conditions &c)
 {
     // The lists and their ids go to the record.
     TiaoJian5Xing &r = record();

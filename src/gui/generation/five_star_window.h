@@ -36,7 +36,7 @@ protected:
     }
     void clearAll(FiveStar::Conditions &c) override;
     void takeRecord(FiveStar::Conditions &c) const override;
-    void takeScheme(const FiveStar::Conditions &c, const QJsonObject &scheme) override;
+    void takeScheme(const FiveStar::Conditions &c) override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
     void renewLists() override;
 

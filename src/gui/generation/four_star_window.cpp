@@ -154,7 +154,7 @@ void Frm4Xing::takeRecord(FourStar::Conditions &c) const
     c.TakeLists(records().four);
 }
 
-void Frm4Xing::takeScheme(const FourStar::Conditions &c, const QJsonObject &)
+void Frm4Xing::takeScheme(const FourStar::Conditions &c)
 {
     takePicked(record(), c);
     takeRecentLists(record(), c);

@@ -28,7 +28,7 @@ public:
 protected:
     void clearAll(FourStar::Conditions &c) override;
     void takeRecord(FourStar::Conditions &c) const override;
-    void takeScheme(const FourStar::Conditions &c, const QJsonObject &scheme) override;
+    void takeScheme(const FourStar::Conditions &c) override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
     void renewLists() override;
 

@@ -446,18 +446,12 @@ bool GenerationWindow::LoadScheme(const QString &path)
         MsgBox::Information(this, QStringLiteral("无法读取条件方案：") + f.errorString());
         return false;
     }
-    const SchemeFile::Parsed parsed = SchemeFile::Parse(f.read(SchemeFile::kWindowReadLimit));
-    if (!parsed.Ok() && parsed.problem != SchemeFile::Parsed::Problem::NoWindow) {
-        MsgBox::Information(this, SchemeFile::NotASchemeMessage());
+    const SchemeFile::Loaded loaded =
+        SchemeFile::Read(f.read(SchemeFile::kWindowReadLimit), SchemeFile::Use::Generate, m_spec.window);
+    if (!loaded.Ok()) {
+        MsgBox::Information(this, SchemeFile::WindowMessage(loaded, m_spec.title));
         return false;
     }
-    if (parsed.window != m_spec.window) {
-        MsgBox::Information(this, SchemeFile::OtherWindowMessage(m_spec.title));
-        return false;
-    }
-    if (const QString problem = applyScheme(parsed.object); !problem.isEmpty()) {
-        MsgBox::Information(this, SchemeFile::BadSchemeMessage(problem));
-        return false;
-    }
+    showScheme(*loaded.engine);
     return true;
 }

@@ -45,6 +45,9 @@ class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
 class WinningCheckRegistry;
+namespace Generation {
+class Engine;
+}
 
 // What a generation window needs of the program around it.
 struct GenerationEnv
@@ -151,8 +154,9 @@ protected:
     virtual void clearAllConditions() = 0;
     // The conditions as a scheme object (without "window").
     virtual QJsonObject schemeObject() const = 0;
-    // Sets the controls from a scheme; returns the problem (nothing changed) or empty.
-    virtual QString applyScheme(const QJsonObject &scheme) = 0;
+    // Takes the conditions and history fill of a scheme file loaded into an
+    // engine of this window, and sets the controls from them.
+    virtual void showScheme(const Generation::Engine &loaded) = 0;
     // Step 6 of the winning check, when "开奖后自动更新二码和（差）" is ticked.
     virtual void renewLists() {}
     // A loaded scheme's record of how it was filled: the 位数 toggles and the

@@ -171,12 +171,6 @@ std::optional<QString> FrmZhuXuan::recentNumbersText(const QStringList &numbers)
     return GroupSelection::RecentNumbersText(numbers, positions());
 }
 
-QJsonObject FrmZhuXuan::toScheme(const GroupSelection::Conditions &c) const
-{
-    const TiaoJianZhuXuan &r = records().group;
-    return GroupSelection::ToScheme(c, r.RiMaHeQiShu, r.RiMaChaQiShu);
-}
-
 void FrmZhuXuan::clearAll(GroupSelection::Conditions &c)
 {
     GroupSelection::ClearAll(c, record());
@@ -187,17 +181,14 @@ void FrmZhuXuan::takeRecord(GroupSelection::Conditions &c) const
     c.TakeRecord(records().group);
 }
 
-void FrmZhuXuan::takeScheme(const GroupSelection::Conditions &c, const QJsonObject &scheme)
+void FrmZhuXuan::takeScheme(const GroupSelection::Conditions &c)
 {
     // The pairs and lists go to the record, so the pickers open on them and the
     // lists match as loaded.
     TiaoJianZhuXuan &r = record();
-    const auto periods = [&](const char *key) {
-        return static_cast<std::int16_t>(scheme.value(QLatin1String(key)).toObject().value(QStringLiteral("periods")).toInt());
-    };
     r.RiMa = c.pairs;
     r.RiMaHe = c.sumSignatures;
-    r.RiMaHeQiShu = periods("recent_sums");
+    r.RiMaHeQiShu = static_cast<std::int16_t>(c.sumPeriods);
     r.RiMaCha = c.diffSignatures;
-    r.RiMaChaQiShu = periods("recent_diffs");
+    r.RiMaChaQiShu = static_cast<std::int16_t>(c.diffPeriods);
 }

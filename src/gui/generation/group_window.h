@@ -28,10 +28,9 @@ public:
     QAction *toStraightAction() const { return m_toStraight; }
 
 protected:
-    QJsonObject toScheme(const GroupSelection::Conditions &c) const override;
     void clearAll(GroupSelection::Conditions &c) override;
     void takeRecord(GroupSelection::Conditions &c) const override;
-    void takeScheme(const GroupSelection::Conditions &c, const QJsonObject &scheme) override;
+    void takeScheme(const GroupSelection::Conditions &c) override;
     bool canLoadRecentNumbers() override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
 

@@ -132,7 +132,7 @@ void Frm3Xing::takeRecord(ThreeStar::Conditions &c) const
     c.TakeLists(records().three);
 }
 
-void Frm3Xing::takeScheme(const ThreeStar::Conditions &c, const QJsonObject &)
+void Frm3Xing::takeScheme(const ThreeStar::Conditions &c)
 {
     // Picked texts and lists go to the record.
     takePicked(record(), c);

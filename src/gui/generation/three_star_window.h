@@ -22,7 +22,7 @@ public:
 protected:
     void clearAll(ThreeStar::Conditions &c) override;
     void takeRecord(ThreeStar::Conditions &c) const override;
-    void takeScheme(const ThreeStar::Conditions &c, const QJsonObject &scheme) override;
+    void takeScheme(const ThreeStar::Conditions &c) override;
     bool canLoadRecentNumbers() override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
     void renewLists() override;

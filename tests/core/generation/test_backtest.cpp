@@ -146,6 +146,12 @@ private slots:
         QCOMPARE(r.refusal, SlotRules::PairFieldMessage());
         QVERIFY(r.rows.isEmpty());
 
+        // A window may hold positions that cannot give its width; no draw can be cut to them.
+        r = Backtest::Run(*engineOf("3", R"j("positions": "45")j"), kDraws, o, nullptr);
+        QCOMPARE(r.refusal, QString("位数与做号窗口不符，回测未进行：\"positions\" must give 3 positions for window "
+                                    "\"3\" (as \"345\" does), not \"45\""));
+        QVERIFY(r.rows.isEmpty());
+
         // 五星号 needed and not there.
         r = Backtest::Run(*engineOf("5", R"j("shapes": "豹子")j"), kDraws, o, nullptr);
         QVERIFY(r.lookupUnreadable);
@@ -193,7 +199,7 @@ private slots:
         QVERIFY(again->History() == e->History());
         for (const char *bad : {R"j("positions": "54")j", R"j("positions": 3)j",
                                 R"j("recent_numbers_from": {"periods": 0, "positions": "345"})j",
-                                R"j("recent_numbers_from": {"periods": 3})j",
+                                R"j("recent_numbers_from": {"periods": 3})j", R"j("recent_numbers_from": {})j",
                                 R"j("recent_numbers_from": {"periods": 3, "positions": "345", "x": 1})j"}) {
             auto bad3 = Generation::MakeEngine("3");
             QVERIFY2(!bad3->Load(QJsonDocument::fromJson(QByteArray("{") + bad + "}").object()).isEmpty(), bad);

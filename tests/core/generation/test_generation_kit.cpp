@@ -192,30 +192,61 @@ private slots:
         QCOMPARE(Generation::EngineKeys().size(), 5);
     }
 
-    // Scheme files: the window's messages for each problem.
+    // Scheme files: each problem with the window's message and the command line's
+    // line; the engine is there only when nothing is wrong.
     void schemeFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not json") << QByteArray("{\"window\": ") << "该文件不是条件方案。";
-        QTest::newRow("not object") << QByteArray("[1]") << "该文件不是条件方案。";
-        QTest::newRow("no window") << QByteArray("{}") << "该条件方案不属于三星做号，未载入。";
-        QTest::newRow("other window") << QByteArray(R"({"window": "4"})") << "该条件方案不属于三星做号，未载入。";
+        QTest::addColumn<QString>("line");
+        QTest::newRow("not json") << QByteArray("{\"window\": ") << "该文件不是条件方案。"
+                                  << "the scheme is not valid JSON: ";
+        QTest::newRow("not object") << QByteArray("[1]") << "该文件不是条件方案。"
+                                    << "the scheme must be a JSON object";
+        QTest::newRow("no window") << QByteArray("{}") << "该条件方案不属于三星做号，未载入。"
+                                   << R"(the scheme needs "window": "5", "4", "3", "2" or "group")";
+        QTest::newRow("other window") << QByteArray(R"({"window": "4"})") << "该条件方案不属于三星做号，未载入。"
+                                      << "";
         QTest::newRow("bad key") << QByteArray(R"({"window": "3", "spans": 1})")
-                                 << "条件方案有误，未载入：\"spans\" must be a string";
-        QTest::newRow("other window's key") << QByteArray(R"({"window": "3", "kill_digits": "1"})")
-                                            << "条件方案有误，未载入：key \"kill_digits\" is not used by window \"3\"";
-        QTest::newRow("good") << SchemeFile::Write(object(R"j("spans": "12")j"), "3") << "";
+                                 << "条件方案有误，未载入：\"spans\" must be a string"
+                                 << "\"spans\" must be a string";
+        const QString otherKey =
+            "key \"kill_digits\" is not used by window \"3\" (window \"3\" takes: window, positions, "
+            "recent_numbers_from, tolerance, new_draw, base_set, kill_position, banker, banker_groups, spans, sums, "
+            "road012, big_small, odd_even, edge_middle, shapes, recent_sums, recent_diffs, recent_numbers, "
+            "direct_fall, pairs)";
+        QTest::newRow("other window's key")
+            << QByteArray(R"({"window": "3", "kill_digits": "1"})") << "条件方案有误，未载入：" + otherKey << otherKey;
+        QTest::newRow("good") << SchemeFile::Write(object(R"j("spans": "12", "positions": "45", "tolerance": "0")j"),
+                                                   "3")
+                              << ""
+                              << "";
     }
     void schemeFiles()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        auto e = MakeEngine("3");
-        QCOMPARE(e->Load(object(R"j("sums": "5")j")), QString());
-        QCOMPARE(SchemeFile::LoadInto(*e, bytes), message);
-        // Nothing is loaded from a refused file.
-        QCOMPARE(e->Save().contains("sums"), !message.isEmpty());
+        QFETCH(QString, line);
+        const SchemeFile::Loaded l = SchemeFile::Read(bytes, SchemeFile::Use::Generate, "3");
+        QCOMPARE(SchemeFile::WindowMessage(l, "三星做号"), message);
+        QCOMPARE(l.Ok(), message.isEmpty());
+        QCOMPARE(l.engine != nullptr, l.Ok());
+        // The command line takes any window's scheme.
+        const SchemeFile::Loaded any = SchemeFile::Read(bytes, SchemeFile::Use::Generate);
+        QCOMPARE(any.Ok(), line.isEmpty());
+        if (!any.Ok())
+            QVERIFY2(SchemeFile::CommandLineMessage(any).startsWith(line),
+                     qPrintable(SchemeFile::CommandLineMessage(any)));
+        if (!l.Ok())
+            return;
+        // What it loaded is what it writes; a backtest refuses the positions.
+        QCOMPARE(SchemeFile::Write(*l.engine), bytes);
+        const SchemeFile::Loaded backtest = SchemeFile::Read(bytes, SchemeFile::Use::Backtest);
+        QCOMPARE(backtest.problem, SchemeFile::Loaded::Problem::Unfit);
+        QVERIFY(!backtest.engine);
+        QCOMPARE(SchemeFile::WindowMessage(backtest, {}),
+                 "条件方案有误，未载入：\"positions\" must give 3 positions for window \"3\" (as \"345\" does), not "
+                 "\"45\"");
     }
 
     // The shared rules, one row per width.

@@ -33,30 +33,21 @@ template <typename M> Marks asMarks(const M &marks)
     return Marks(marks.begin(), marks.end());
 }
 
-// The pair field's check of the star windows (the group window's pairs come
-// from its picker only).
-template <typename T, typename C> bool pairFieldRefuses(const C &c, Prepared &p)
-{
-    if constexpr (T::kChecksPairs) {
-        if (!SlotRules::IsPairFieldValid(c.pairs)) {
-            p.refusal = Prepared::Refusal::Message;
-            p.message = SlotRules::PairFieldMessage();
-            return true;
-        }
-    }
-    return false;
-}
+// What a window's traits give: C, kKey, kTitle, kSlots, kPairField (the star
+// windows' typed pair field: checked before generating, kept by clearing), Form,
+// Read, Write, InForce, Run (its generation's result), Mark and Recent; five-star
+// adds its tables (Cache) and what Prepare does besides.
 
 struct FiveTraits {
     using C = FiveStar::Conditions;
     static constexpr const char16_t *kKey = u"5";
-    static constexpr bool kChecksPairs = true;
     static constexpr const char16_t *kTitle = u"五星做号";
     static constexpr int kSlots = FiveStar::kSlotCount;
+    static constexpr bool kPairField = true;
     static DrawForm Form() { return {5, SlotRules::Positions(0b11111), false}; }
     static C Read(SchemeReader &s) { return FiveStar::FromScheme(s); }
     static QJsonObject Write(const C &c) { return FiveStar::ToScheme(c); }
-    static SlotSet InForce(const C &c) { return widened(FiveStar::InForce(c)); }
+    static auto InForce(const C &c) { return FiveStar::InForce(c); }
     // The per-value tables, kept while the conditions they were made from stay.
     using Cache = std::shared_ptr<const FiveStar::Tables>;
     static const FiveStar::Tables &Tables(const C &c, Cache &cache, FiveDigitLookup *lookup)
@@ -65,16 +56,11 @@ struct FiveTraits {
             cache = FiveStar::MakeTables(c, lookup);
         return *cache;
     }
-    static Generated Generate(const C &c, Cache &cache, FiveDigitLookup *lookup,
-                              const std::function<void(int)> &progress)
+    static FiveStar::Result Run(const C &c, Cache &cache, FiveDigitLookup *lookup,
+                                const std::function<void(int)> &progress,
+                                FiveStar::Output output = FiveStar::Output::Text)
     {
-        const FiveStar::Result r = FiveStar::Generate(c, Tables(c, cache, lookup), progress);
-        return {r.numbers, r.count, widened(r.inForce), widened(r.unavailable), r.tolerance};
-    }
-    static Tally Count(const C &c, Cache &cache, FiveDigitLookup *lookup)
-    {
-        FiveStar::Result r = FiveStar::Generate(c, Tables(c, cache, lookup), {}, FiveStar::Output::KeptFlags);
-        return {r.count, std::move(r.kept)};
+        return FiveStar::Generate(c, Tables(c, cache, lookup), progress, output);
     }
     static void PrepareMore(C &c, const SlotSet &in, FiveDigitLookup *lookup, Prepared &p)
     {
@@ -90,14 +76,9 @@ struct FiveTraits {
         if (in[FiveStar::ShaRiMaCha])
             c.diffIds = FiveStar::SignatureIds(c.diffSignatures, true, lookup);
     }
-    static Marks Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *lookup)
+    static auto Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *lookup)
     {
-        return asMarks(FiveStar::MarkTiaoJian(c, n, f, lookup));
-    }
-    static void ClearAll(C &c)
-    {
-        TiaoJian5Xing record;
-        FiveStar::ClearAll(c, record);
+        return FiveStar::MarkTiaoJian(c, n, f, lookup);
     }
     static std::optional<QString> Recent(const QStringList &draws, const SlotRules::Positions &)
     {
@@ -105,61 +86,20 @@ struct FiveTraits {
     }
 };
 
-struct ThreeTraits {
-    using C = ThreeStar::Conditions;
-    static constexpr const char16_t *kKey = u"3";
-    static constexpr bool kChecksPairs = true;
-    static constexpr const char16_t *kTitle = u"三星做号";
-    static constexpr int kSlots = ThreeStar::kSlotCount;
-    static DrawForm Form() { return {3, SlotRules::Positions(0b11100), false}; }
-    static C Read(SchemeReader &s) { return ThreeStar::FromScheme(s); }
-    static QJsonObject Write(const C &c) { return ThreeStar::ToScheme(c); }
-    static SlotSet InForce(const C &c) { return widened(ThreeStar::InForce(c)); }
-    static void PrepareMore(C &, const SlotSet &, FiveDigitLookup *, Prepared &) {}
-    static Generated Generate(const C &c, FiveDigitLookup *, const std::function<void(int)> &)
-    {
-        const ThreeStar::Result r = ThreeStar::Generate(c);
-        return {r.numbers, r.count, widened(r.inForce), {}, r.tolerance};
-    }
-    static Marks Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *)
-    {
-        return asMarks(ThreeStar::MarkTiaoJian(c, n, f));
-    }
-    static void ClearAll(C &c)
-    {
-        TiaoJian3Xing record;
-        ThreeStar::ClearAll(c, record);
-    }
-    static std::optional<QString> Recent(const QStringList &draws, const SlotRules::Positions &p)
-    {
-        return ThreeStar::RecentNumbersText(draws, p);
-    }
-};
-
 struct FourTraits {
     using C = FourStar::Conditions;
     static constexpr const char16_t *kKey = u"4";
-    static constexpr bool kChecksPairs = true;
     static constexpr const char16_t *kTitle = u"四星做号";
     static constexpr int kSlots = FourStar::kSlotCount;
+    static constexpr bool kPairField = true;
     static DrawForm Form() { return {4, SlotRules::Positions(0b11110), false}; }
     static C Read(SchemeReader &s) { return FourStar::FromScheme(s); }
     static QJsonObject Write(const C &c) { return FourStar::ToScheme(c); }
-    static SlotSet InForce(const C &c) { return widened(FourStar::InForce(c)); }
-    static void PrepareMore(C &, const SlotSet &, FiveDigitLookup *, Prepared &) {}
-    static Generated Generate(const C &c, FiveDigitLookup *, const std::function<void(int)> &)
+    static auto InForce(const C &c) { return FourStar::InForce(c); }
+    static auto Run(const C &c) { return FourStar::Generate(c); }
+    static auto Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *)
     {
-        const FourStar::Result r = FourStar::Generate(c);
-        return {r.numbers, r.count, widened(r.inForce), {}, r.tolerance};
-    }
-    static Marks Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *)
-    {
-        return asMarks(FourStar::MarkTiaoJian(c, n, f));
-    }
-    static void ClearAll(C &c)
-    {
-        TiaoJian4Xing record;
-        FourStar::ClearAll(c, record);
+        return FourStar::MarkTiaoJian(c, n, f);
     }
     static std::optional<QString> Recent(const QStringList &draws, const SlotRules::Positions &p)
     {
@@ -168,27 +108,42 @@ struct FourTraits {
     }
 };
 
+struct ThreeTraits {
+    using C = ThreeStar::Conditions;
+    static constexpr const char16_t *kKey = u"3";
+    static constexpr const char16_t *kTitle = u"三星做号";
+    static constexpr int kSlots = ThreeStar::kSlotCount;
+    static constexpr bool kPairField = true;
+    static DrawForm Form() { return {3, SlotRules::Positions(0b11100), false}; }
+    static C Read(SchemeReader &s) { return ThreeStar::FromScheme(s); }
+    static QJsonObject Write(const C &c) { return ThreeStar::ToScheme(c); }
+    static auto InForce(const C &c) { return ThreeStar::InForce(c); }
+    static auto Run(const C &c) { return ThreeStar::Generate(c); }
+    static auto Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *)
+    {
+        return ThreeStar::MarkTiaoJian(c, n, f);
+    }
+    static std::optional<QString> Recent(const QStringList &draws, const SlotRules::Positions &p)
+    {
+        return ThreeStar::RecentNumbersText(draws, p);
+    }
+};
+
 struct TwoTraits {
     using C = TwoStar::Conditions;
     static constexpr const char16_t *kKey = u"2";
-    static constexpr bool kChecksPairs = false;
     static constexpr const char16_t *kTitle = u"二星做号";
     static constexpr int kSlots = TwoStar::kSlotCount;
+    static constexpr bool kPairField = false;
     static DrawForm Form() { return {2, SlotRules::Positions(0b11000), false}; }
     static C Read(SchemeReader &s) { return TwoStar::FromScheme(s); }
     static QJsonObject Write(const C &c) { return TwoStar::ToScheme(c); }
-    static SlotSet InForce(const C &c) { return widened(TwoStar::InForce(c)); }
-    static void PrepareMore(C &, const SlotSet &, FiveDigitLookup *, Prepared &) {}
-    static Generated Generate(const C &c, FiveDigitLookup *, const std::function<void(int)> &)
+    static auto InForce(const C &c) { return TwoStar::InForce(c); }
+    static auto Run(const C &c) { return TwoStar::Generate(c); }
+    static auto Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *)
     {
-        const TwoStar::Result r = TwoStar::Generate(c);
-        return {r.numbers, r.count, widened(r.inForce), {}, r.tolerance};
+        return TwoStar::DuoJiang(c, n, f);
     }
-    static Marks Mark(const C &c, const QString &n, const QString &f, FiveDigitLookup *)
-    {
-        return asMarks(TwoStar::DuoJiang(c, n, f));
-    }
-    static void ClearAll(C &c) { TwoStar::ClearAll(c); }
     static std::optional<QString> Recent(const QStringList &draws, const SlotRules::Positions &p)
     {
         return TwoStar::RecentNumbersText(draws, p);
@@ -198,27 +153,17 @@ struct TwoTraits {
 struct GroupTraits {
     using C = GroupSelection::Conditions;
     static constexpr const char16_t *kKey = u"group";
-    static constexpr bool kChecksPairs = false;
     static constexpr const char16_t *kTitle = u"组选做号";
     static constexpr int kSlots = GroupSelection::kSlotCount;
+    static constexpr bool kPairField = false;  // its pairs come from its picker only
     static DrawForm Form() { return {3, SlotRules::Positions(0b11100), true}; }
     static C Read(SchemeReader &s) { return GroupSelection::FromScheme(s); }
     static QJsonObject Write(const C &c) { return GroupSelection::ToScheme(c, c.sumPeriods, c.diffPeriods); }
-    static SlotSet InForce(const C &c) { return widened(GroupSelection::InForce(c)); }
-    static void PrepareMore(C &, const SlotSet &, FiveDigitLookup *, Prepared &) {}
-    static Generated Generate(const C &c, FiveDigitLookup *, const std::function<void(int)> &)
+    static auto InForce(const C &c) { return GroupSelection::InForce(c); }
+    static auto Run(const C &c) { return GroupSelection::Generate(c); }
+    static auto Mark(const C &c, const QString &n, const QString &, FiveDigitLookup *)
     {
-        const GroupSelection::Result r = GroupSelection::Generate(c);
-        return {r.numbers, r.count, widened(r.inForce), {}, r.tolerance};
-    }
-    static Marks Mark(const C &c, const QString &n, const QString &, FiveDigitLookup *)
-    {
-        return asMarks(GroupSelection::MarkTiaoJian(c, n));
-    }
-    static void ClearAll(C &c)
-    {
-        TiaoJianZhuXuan record;
-        GroupSelection::ClearAll(c, record);
+        return GroupSelection::MarkTiaoJian(c, n);
     }
     static std::optional<QString> Recent(const QStringList &draws, const SlotRules::Positions &p)
     {
@@ -240,12 +185,11 @@ public:
     QString Load(const QJsonObject &scheme) override
     {
         SchemeReader reader(scheme);
+        // The history keys first: the window's reader ends by refusing keys it did not read.
+        const HistoryFill fill = ReadHistoryFill(reader, T::Form().width < 5);
         C c = T::Read(reader);
         if (!reader.Error().isEmpty())
             return reader.Error();
-        HistoryFill fill;
-        if (QString problem = ReadHistoryFill(scheme, fill); !problem.isEmpty())
-            return problem;
         m_c = std::move(c);
         this->m_history = fill;
         return {};
@@ -256,46 +200,57 @@ public:
         WriteHistoryFill(o, this->m_history);
         return o;
     }
-    SlotSet InForce() const override { return T::InForce(m_c); }
+    SlotSet InForce() const override { return widened(T::InForce(m_c)); }
 
     Prepared Prepare(FiveDigitLookup *lookup) override
     {
         Prepared p;
-        if (pairFieldRefuses<T>(m_c, p))
-            return p;
-        p.inForce = T::InForce(m_c);
+        if constexpr (T::kPairField) {
+            if (!SlotRules::IsPairFieldValid(m_c.pairs)) {
+                p.refusal = Prepared::Refusal::Message;
+                p.message = SlotRules::PairFieldMessage();
+                return p;
+            }
+        }
+        p.inForce = InForce();
         // The tolerance row as its refresh after the last condition change leaves it.
         p.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(p.inForce.count()));
         if constexpr (requires { m_c.toleranceShown; })
             m_c.toleranceShown = p.toleranceShown;
-        T::PrepareMore(m_c, p.inForce, lookup, p);
-        // What does not change between generations is made here, once.
-        if constexpr (requires { typename T::Cache; })
+        if constexpr (kCached) {
+            T::PrepareMore(m_c, p.inForce, lookup, p);
+            // What does not change between generations is made here, once.
             if (p.Ok())
                 T::Tables(m_c, m_cache, lookup);
+        }
         return p;
     }
     Generated Generate(FiveDigitLookup *lookup, const std::function<void(int)> &progress) const override
     {
-        if constexpr (requires { typename T::Cache; })
-            return T::Generate(m_c, m_cache, lookup, progress);
-        else
-            return T::Generate(m_c, lookup, progress);
+        if constexpr (kCached) {
+            const auto r = T::Run(m_c, m_cache, lookup, progress);
+            return {r.numbers, r.count, widened(r.inForce), widened(r.unavailable), r.tolerance};
+        } else {
+            const auto r = T::Run(m_c);
+            return {r.numbers, r.count, widened(r.inForce), {}, r.tolerance};
+        }
     }
     Tally Count(FiveDigitLookup *lookup) const override
     {
-        if constexpr (requires { typename T::Cache; }) {
-            return T::Count(m_c, m_cache, lookup);
+        if constexpr (kCached) {
+            auto r = T::Run(m_c, m_cache, lookup, {}, FiveStar::Output::KeptFlags);
+            return {r.count, std::move(r.kept)};
         } else {
-            const Generated g = T::Generate(m_c, lookup, {});
-            return {g.count, SlotRules::ListedNumbers(g.numbers, T::Form().width)};
+            const auto r = T::Run(m_c);
+            return {r.count, SlotRules::ListedNumbers(r.numbers, T::Form().width)};
         }
     }
     Marks Mark(const QString &newJiangHao, const QString &firstJiangHao, FiveDigitLookup *lookup) const override
     {
-        return T::Mark(m_c, newJiangHao, firstJiangHao, lookup);
+        return asMarks(T::Mark(m_c, newJiangHao, firstJiangHao, lookup));
     }
-    void ClearAll() override { T::ClearAll(m_c); }
+    // The record's lists are the window's; the engine clears its conditions.
+    void ClearAll() override { SlotRules::ClearConditions(m_c, T::kPairField); }
 
     QString NewJiangHao() const override { return m_c.newJiangHao; }
     void SetNewJiangHao(const QString &draw) override { m_c.newJiangHao = draw; }
@@ -316,11 +271,12 @@ public:
     std::unique_ptr<Engine> Clone() const override { return std::make_unique<WindowEngine>(*this); }
 
 private:
+    static constexpr bool kCached = requires { typename T::Cache; };
     struct NoCache {
     };
     static auto cacheType()
     {
-        if constexpr (requires { typename T::Cache; })
+        if constexpr (kCached)
             return typename T::Cache{};
         else
             return NoCache{};

@@ -15,10 +15,10 @@ namespace FiveStar {
 namespace {
 
 constexpr int kCandidates = 100000;
-constexpr int kSums = 46;        // 和值 0..45
-constexpr int kLuPatterns = 243; // 3^5
-constexpr int kTwoLetter = 32;   // 2^5
-constexpr int kMasks = 1024;     // sets of digit values
+constexpr int kSums = 46;         // 和值 0..45
+constexpr int kLuPatterns = 243;  // 3^5
+constexpr int kTwoLetter = 32;    // 2^5
+constexpr int kMasks = 1024;      // sets of digit values
 
 constexpr int kLu[10] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0};
 constexpr bool kBig[10] = {false, false, false, false, false, true, true, true, true, true};
@@ -28,8 +28,7 @@ constexpr bool kEdge[10] = {true, true, false, false, false, false, false, true,
 using SlotRules::Bracketed;
 using SlotRules::HoldsWhole;
 
-struct Digits
-{
+struct Digits {
     int d[5];
     int value = 0;
     std::uint16_t mask = 0;
@@ -105,8 +104,7 @@ int luIndex(const Digits &x)
 // The rules of the slots that depend only on a number's digits (1, 2, 3, 4, 14,
 // 15), read once from the conditions. Generation turns them into tables; the
 // marks call them directly.
-struct DigitRules
-{
+struct DigitRules {
     std::array<DigitToggles, 5> killPosition;
     std::uint16_t bankerDigits = 0;
     std::bitset<6> bankerHits;
@@ -114,7 +112,7 @@ struct DigitRules
     std::vector<std::uint16_t> groups;  // digit masks; an empty group never matches
     std::bitset<9> groupHits;
     DigitToggles spans;
-    std::vector<std::uint16_t> pairs;   // the two characters' digit masks
+    std::vector<std::uint16_t> pairs;  // the two characters' digit masks
     std::bitset<5> directFall;
 
     explicit DigitRules(const Conditions &c)
@@ -179,8 +177,7 @@ int agreeingPlaces(const Digits &x, const QString &other)
 // The shape query of slot 10, read from the field's comma pieces: the flag
 // columns that must be 0 and the group forms excluded. Only the table's own
 // names are taken; any other piece adds nothing.
-struct ShapeQuery
-{
+struct ShapeQuery {
     std::uint8_t absentShapes = 0;
     std::array<bool, kZuXuan5Stored.size()> excluded{};
 
@@ -249,42 +246,17 @@ private:
 
 void Conditions::TakeLists(const TiaoJian5Xing &record)
 {
-    sumSignatures = record.RiMaHe;
-    sumIds = record.RiMaHeID;
-    diffSignatures = record.RiMaCha;
-    diffIds = record.RiMaChaID;
+    SlotRules::TakeRecordLists(*this, record);
 }
 
 void ClearAll(Conditions &c, TiaoJian5Xing &record)
 {
-    SlotRules::ClearStarConditions(c);
-    record.ClearPicked();
-    record.ClearRiMaHe();
-    record.ClearRiMaCha();
+    SlotRules::ClearStarAll(c, record);
 }
 
 SlotSet InForce(const Conditions &c)
 {
-    SlotSet s;
-    s[JiBenDaDi] = !c.baseSet.isEmpty();
-    s[ShaDingWei] = std::any_of(c.killPosition.begin(), c.killPosition.end(), [](const DigitToggles &row) {
-        return row.any();
-    });
-    s[DanMa] = c.bankerDigits.any() && c.bankerHits.any();
-    s[DanZu] = !c.bankerGroups.isEmpty() && c.bankerGroupHits.any();
-    s[ShaKuaDu] = c.spans.any();
-    s[ShaHeZhi] = !c.sums.isEmpty();
-    s[Sha012Lu] = !c.road012.isEmpty();
-    s[ShaDaXiao] = !c.bigSmall.isEmpty();
-    s[ShaJiOu] = !c.oddEven.isEmpty();
-    s[ShaBianZhong] = !c.edgeMiddle.isEmpty();
-    s[ShaXingTai] = !c.shapes.isEmpty();
-    s[ShaRiMaHe] = PeriodValue(c.sumPeriods) > 0;
-    s[ShaRiMaCha] = PeriodValue(c.diffPeriods) > 0;
-    s[ShaKaiChuHao] = !c.recentNumbers.isEmpty();
-    s[ShaZhiLuoMa] = (c.directFall.to_ulong() & 0b11110) != 0;
-    s[ShaErMaZuHe] = !c.pairs.isEmpty();
-    return s;
+    return SlotRules::StarInForceByInputs(c, true);
 }
 
 namespace {
@@ -362,9 +334,9 @@ std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *l
         const bool shape = in[ShaXingTai], sum = needTable[ShaRiMaHe], diff = needTable[ShaRiMaCha];
         for (std::size_t v = 0; v < kCandidates; ++v) {
             const bool present = table->present[v];
-            pass[v] += static_cast<std::uint8_t>((shape && query.returns(*table, v))
-                                                 + (sum && !(present && sumFlags.holds(table->sumId[v])))
-                                                 + (diff && !(present && diffFlags.holds(table->diffId[v]))));
+            pass[v] += static_cast<std::uint8_t>((shape && query.returns(*table, v)) +
+                                                 (sum && !(present && sumFlags.holds(table->sumId[v]))) +
+                                                 (diff && !(present && diffFlags.holds(table->diffId[v]))));
         }
     }
 
@@ -416,8 +388,7 @@ int candidateLoop(const Tables &t, const std::uint8_t *pass, const int *fallDigi
                   int inForceCount, std::uint32_t used, const std::function<void(int)> &progress, StringBulider &out,
                   std::vector<std::uint8_t> &keptFlags)
 {
-    struct Acc
-    {
+    struct Acc {
         unsigned positionFree;
         int sum, lu, big, odd, edge, places, agree;
         unsigned mask;
@@ -527,8 +498,8 @@ Result Generate(const Conditions &c, const Tables &t, const std::function<void(i
     return r;
 }
 
-std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
-                                          const QString &firstJiangHao, FiveDigitLookup *lookup)
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao, const QString &firstJiangHao,
+                                          FiveDigitLookup *lookup)
 {
     std::array<Mark, kSlotCount> marks;
     marks.fill(Mark::None);
@@ -583,10 +554,11 @@ Renewal RenewRecentLists(TiaoJian5Xing &record, const QString &newJiangHao, cons
         return true;
     };
     if (r.sumUpdating)
-        r.sumRenewed = renew(record.RiMaHe, record.RiMaHeID, modXingTai::GetRiMaHe(newJiangHao), &FiveDigitTable::sumIdOf);
+        r.sumRenewed =
+            renew(record.RiMaHe, record.RiMaHeID, modXingTai::GetRiMaHe(newJiangHao), &FiveDigitTable::sumIdOf);
     if (r.diffUpdating)
-        r.diffRenewed = renew(record.RiMaCha, record.RiMaChaID, modXingTai::GetRiMaCha(newJiangHao),
-                              &FiveDigitTable::diffIdOf);
+        r.diffRenewed =
+            renew(record.RiMaCha, record.RiMaChaID, modXingTai::GetRiMaCha(newJiangHao), &FiveDigitTable::diffIdOf);
     return r;
 }
 

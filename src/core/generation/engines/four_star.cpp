@@ -14,64 +14,30 @@ namespace FourStar {
 
 namespace {
 
-using PickerRules::Attribute;
-using SlotRules::Bit;
-
 // The fifteen shape pieces: the ten four-digit tests, then the group forms.
 constexpr int kShapeTests = 10;
 const std::array<const char16_t *, 5> kGroupForms{u"豹子", u"组 4", u"组 6", u"组12", u"组24"};
 
-// What the slots read of a number, worked out once for all 10000.
-struct Candidate
+// The four-digit tests, then the group forms.
+std::uint16_t shapesOf(const QString &h)
 {
-    int d[4];
-    std::uint16_t mask;
-    int sum, span;
-    int lu, big, odd, edge;           // index into the attribute's value list
-    std::uint16_t shapes;             // bit i: ShapeNames()[i]
-    int sumSignature, diffSignature;  // index into Table::sumSignatures / diffSignatures
-};
-
-struct Table
-{
-    std::vector<Candidate> at;
-    QStringList luValues, bigValues, oddValues, edgeValues;
-    QStringList sumSignatures, diffSignatures;
-
-    Table()
-        : at(kCandidates)
-    {
-        luValues = PickerRules::AllValues(Attribute::Lu012, 4);
-        bigValues = PickerRules::AllValues(Attribute::DaXiao, 4);
-        oddValues = PickerRules::AllValues(Attribute::JiOu, 4);
-        edgeValues = PickerRules::AllValues(Attribute::BianZhong, 4);
-        QHash<QString, int> sums, diffs;
-        for (int n = 0; n < kCandidates; ++n) {
-            const QString h = QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
-            Candidate &c = at[static_cast<std::size_t>(n)];
-            CandidateTable::FillCommon<4>(c, h, [](int d) { return Bit(d); }, luValues, bigValues, oddValues,
-                                           edgeValues);
-            c.shapes = Mod4Xing::Shapes4(h);
-            const QString zu = modXingTai::GetZuXuan4(h);
-            for (int g = 0; g < static_cast<int>(kGroupForms.size()); ++g)
-                if (zu == QString::fromUtf16(kGroupForms[static_cast<std::size_t>(g)]))
-                    c.shapes |= static_cast<std::uint16_t>(1u << (kShapeTests + g));
-            c.sumSignature = CandidateTable::Intern(sums, sumSignatures, modXingTai::GetRiMaHe(h));
-            c.diffSignature = CandidateTable::Intern(diffs, diffSignatures, modXingTai::GetRiMaCha(h));
-        }
-    }
-};
+    std::uint16_t shapes = Mod4Xing::Shapes4(h);
+    const QString zu = modXingTai::GetZuXuan4(h);
+    for (int g = 0; g < static_cast<int>(kGroupForms.size()); ++g)
+        if (zu == QString::fromUtf16(kGroupForms[static_cast<std::size_t>(g)]))
+            shapes |= static_cast<std::uint16_t>(1u << (kShapeTests + g));
+    return shapes;
+}
 
 // The numbers' attributes never change: one table for the whole run.
-const Table &table()
+const CandidateTable::Table<4> &table()
 {
-    static const Table t;
+    static const CandidateTable::Table<4> t(shapesOf);
     return t;
 }
 
 // The conditions turned into per-value answers, once per generation.
-struct Prepared
-{
+struct Prepared {
     SlotSet in;
     std::array<DigitToggles, 4> killPosition;
     std::uint16_t bankerMask = 0;
@@ -81,7 +47,7 @@ struct Prepared
     std::bitset<9> groupHits;
     DigitToggles spans;
     std::vector<std::uint8_t> listed, recent;  // slots 0 and 13: the number's text occurs
-    std::vector<std::uint8_t> bySum, byLu, byBig, byOdd, byEdge, bySumSig, byDiffSig;  // 1: passes
+    CandidateTable::Answers<4> by;
     std::uint16_t killedShapes = 0;
     std::bitset<5> directFall;
     QString fallReference;
@@ -95,39 +61,27 @@ struct Prepared
         , bankerWeighted(c.bankerWeighted)
         , groupHits(c.bankerGroupHits)
         , spans(c.spans)
+        , by(table(), c)
         , directFall(c.directFall)
         , fallReference(reference)
     {
-        const Table &t = table();
         groups = SlotRules::GroupMasks(c.bankerGroups, SlotRules::GroupSplit::SingleSpaces);
         pairs = SlotRules::PairMasks(c.pairs);
         if (in[JiBenDaDi])
             listed = SlotRules::OccurringNumbers(c.baseSet, 4);
         if (in[ShaKaiChuHao])
             recent = SlotRules::OccurringNumbers(c.recentNumbers, 4);
-        const QString sums = SlotRules::Bracketed(c.sums), lus = SlotRules::Bracketed(c.road012);
-        bySum.assign(37, 1);
-        for (int s = 0; s < 37; ++s)
-            bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
-        byLu = CandidateTable::ByValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
-        byBig = CandidateTable::ByValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
-        byOdd = CandidateTable::ByValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
-        byEdge = CandidateTable::ByValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
         killedShapes = ShapeMask(c.shapes);
-        const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
-        const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
-        bySumSig = CandidateTable::ByValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
-        byDiffSig =
-            CandidateTable::ByValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
     }
 
     // Failures of one slot in force.
     int failures(int slot, int n) const
     {
-        const Candidate &x = table().at[static_cast<std::size_t>(n)];
+        const auto &x = table().at[static_cast<std::size_t>(n)];
         const auto un = static_cast<std::size_t>(n);
         switch (slot) {
-        case JiBenDaDi: return !listed[un];
+        case JiBenDaDi:
+            return !listed[un];
         case ShaDingWei:
             for (int i = 0; i < 4; ++i)
                 if (killPosition[static_cast<std::size_t>(i)][static_cast<std::size_t>(x.d[i])])
@@ -140,20 +94,28 @@ struct Prepared
             const auto hit = static_cast<std::size_t>(SlotRules::GroupsHit(x.mask, groups));
             return !(hit < groupHits.size() && groupHits[hit]);
         }
-        case ShaKuaDu: return spans[static_cast<std::size_t>(x.span)];
-        case ShaHeZhi: return !bySum[static_cast<std::size_t>(x.sum)];
-        case Sha012Lu: return !byLu[static_cast<std::size_t>(x.lu)];
-        case ShaDaXiao: return !byBig[static_cast<std::size_t>(x.big)];
-        case ShaJiOu: return !byOdd[static_cast<std::size_t>(x.odd)];
-        case ShaBianZhong: return !byEdge[static_cast<std::size_t>(x.edge)];
-        case ShaXingTai: return (x.shapes & killedShapes) != 0;
-        case ShaRiMaHe: return !bySumSig[static_cast<std::size_t>(x.sumSignature)];
-        case ShaRiMaCha: return !byDiffSig[static_cast<std::size_t>(x.diffSignature)];
-        case ShaKaiChuHao: return recent[un];
+        case ShaKuaDu:
+            return spans[static_cast<std::size_t>(x.span)];
+        case ShaHeZhi:
+            return !by.bySum[static_cast<std::size_t>(x.sum)];
+        case Sha012Lu:
+            return !by.byLu[static_cast<std::size_t>(x.lu)];
+        case ShaDaXiao:
+            return !by.byBig[static_cast<std::size_t>(x.big)];
+        case ShaJiOu:
+            return !by.byOdd[static_cast<std::size_t>(x.odd)];
+        case ShaBianZhong:
+            return !by.byEdge[static_cast<std::size_t>(x.edge)];
+        case ShaXingTai:
+            return (x.shapes & killedShapes) != 0;
+        case ShaRiMaHe:
+            return !by.bySumSignature[static_cast<std::size_t>(x.sumSignature)];
+        case ShaRiMaCha:
+            return !by.byDiffSignature[static_cast<std::size_t>(x.diffSignature)];
+        case ShaKaiChuHao:
+            return recent[un];
         case ShaZhiLuoMa: {
-            int k = 0;
-            for (int i = 0; i < 4 && i < fallReference.size(); ++i)
-                k += fallReference.at(i) == QChar(u'0' + x.d[i]);
+            const int k = CandidateTable::Agreeing(x, fallReference);
             return k >= 1 && directFall[static_cast<std::size_t>(k)];
         }
         case ShaErMaZuHe: {
@@ -162,7 +124,8 @@ struct Prepared
                 k += (x.mask & p) == p;
             return k;
         }
-        default: return 0;
+        default:
+            return 0;
         }
     }
 
@@ -180,39 +143,18 @@ struct Prepared
 
 void Conditions::TakeLists(const TiaoJian4Xing &record)
 {
-    sumSignatures = record.RiMaHe;
-    diffSignatures = record.RiMaCha;
+    SlotRules::TakeRecordLists(*this, record);
 }
 
 void ClearAll(Conditions &c, TiaoJian4Xing &record)
 {
-    SlotRules::ClearStarConditions(c);
-    record.ClearPicked();
-    record.ClearRiMaHe();
-    record.ClearRiMaCha();
+    SlotRules::ClearStarAll(c, record);
 }
 
 SlotSet InForce(const Conditions &c)
 {
-    SlotSet s;
-    s[JiBenDaDi] = !c.baseSet.isEmpty();
-    s[ShaDingWei] = std::any_of(c.killPosition.begin(), c.killPosition.end(),
-                                [](const DigitToggles &row) { return row.any(); });
-    s[DanMa] = c.bankerDigits.any() && c.bankerHits.any();
-    s[DanZu] = !c.bankerGroups.isEmpty();
-    s[ShaKuaDu] = c.spans.any();
-    s[ShaHeZhi] = !c.sums.isEmpty();
-    s[Sha012Lu] = !c.road012.isEmpty();
-    s[ShaDaXiao] = !c.bigSmall.isEmpty();
-    s[ShaJiOu] = !c.oddEven.isEmpty();
-    s[ShaBianZhong] = !c.edgeMiddle.isEmpty();
-    s[ShaXingTai] = !c.shapes.isEmpty();
-    s[ShaRiMaHe] = SlotRules::PeriodValue(c.sumPeriods) > 0;
-    s[ShaRiMaCha] = SlotRules::PeriodValue(c.diffPeriods) > 0;
-    s[ShaKaiChuHao] = !c.recentNumbers.isEmpty();
-    s[ShaZhiLuoMa] = (c.directFall.to_ulong() & 0b11110) != 0;
-    s[ShaErMaZuHe] = !c.pairs.isEmpty();
-    return s;
+    // Unlike five-star, 胆组 is in force by its field alone.
+    return SlotRules::StarInForceByInputs(c, false);
 }
 
 std::array<int, kSlotCount> SlotFailures(const Conditions &c, int number, const QString &fallReference)
@@ -245,8 +187,7 @@ Result Generate(const Conditions &c)
     return r;
 }
 
-std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
-                                          const QString &firstJiangHao)
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao, const QString &firstJiangHao)
 {
     std::array<Mark, kSlotCount> marks;
     marks.fill(Mark::None);

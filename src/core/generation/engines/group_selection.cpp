@@ -13,8 +13,7 @@ namespace {
 
 using SlotRules::Bit;
 
-struct Candidate
-{
+struct Candidate {
     int value;
     int d[3];
     std::uint16_t mask;
@@ -106,14 +105,13 @@ void Conditions::TakeRecord(const TiaoJianZhuXuan &record)
 {
     sumSignatures = record.RiMaHe;
     diffSignatures = record.RiMaCha;
+    sumPeriods = record.RiMaHeQiShu;
+    diffPeriods = record.RiMaChaQiShu;
 }
 
 void ClearAll(Conditions &c, TiaoJianZhuXuan &record)
 {
-    Conditions cleared;
-    cleared.newJiangHao = c.newJiangHao;
-    cleared.toleranceTicked = c.toleranceTicked;
-    c = cleared;
+    SlotRules::ClearConditions(c, false);
     record.RiMa.clear();
     record.RiMaHe.clear();
     record.RiMaHeQiShu = 0;
@@ -171,8 +169,8 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c)
         set(ShaKuaDu, !c.spans[static_cast<std::size_t>(x.span)]);
         set(ShaHeZhi, !c.sums[static_cast<std::size_t>(x.sum)]);
         set(ShaHao, (x.mask & killMask) == 0);
-        const bool shapeKilled = (c.shapes[0] && x.zuSan) || (c.shapes[1] && !x.zuSan)
-                                 || c.shapes[static_cast<std::size_t>(2 + x.run)];
+        const bool shapeKilled =
+            (c.shapes[0] && x.zuSan) || (c.shapes[1] && !x.zuSan) || c.shapes[static_cast<std::size_t>(2 + x.run)];
         set(ShaXingTaiHao, !shapeKilled);
         set(ShaErMaZuHe, SlotRules::PairFree(x.mask, pairs));
         set(ShaRiMaHe, !sumTokens.contains(x.sumSignature));
@@ -238,9 +236,8 @@ QString ToStraight(const QString &text)
         const QString e = entry.toString();
         const bool zuLiu = e[0] != e[1] && e[1] != e[2] && e[0] != e[2];
         // Place orders of the arrangements; a 组六 entry ends 312, 321, any other 321, 312.
-        static constexpr int kOrders[2][6][3] = {
-            {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}},
-            {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
+        static constexpr int kOrders[2][6][3] = {{{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}},
+                                                 {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
         QString forms[6];
         for (int k = 0; k < 6; ++k)
             for (int i : kOrders[zuLiu ? 1 : 0][k])

@@ -50,29 +50,28 @@ const std::vector<int> &GroupNumbers();
 // Digits sorted ascending (321 gives 123); other texts as they are.
 QString GroupForm(const QString &haoMa);
 
-struct Conditions
-{
-    QString baseSet;                // slot 0, FlatEdit1, as typed
-    DigitToggles bankerDigits;      // slot 1
-    std::bitset<4> bankerHits;      // slot 1 "中出：" 0..3
+struct Conditions {
+    QString baseSet;            // slot 0, FlatEdit1, as typed
+    DigitToggles bankerDigits;  // slot 1
+    std::bitset<4> bankerHits;  // slot 1 "中出：" 0..3
     bool bankerWeighted = false;
-    QString bankerGroups;           // slot 2, FlatEdit2
-    std::bitset<9> bankerGroupHits; // slot 2 "0组" .. "8组"
-    DigitToggles spans;             // slot 3
-    std::bitset<27> sums;           // slot 4, bits 1..26
-    DigitToggles killDigits;        // slot 5 杀号
-    std::bitset<5> shapes;          // slot 6, by ShapeCaptions()
-    QString pairs;                  // slot 7, FlatEdit3
-    QString sumField;               // slot 8, FlatEdit4: puts the slot in force
-    QString sumSignatures;          // TiaoJianZhuXuan.RiMaHe: what it matches
-    QString diffField;              // slot 9, FlatEdit5
-    QString diffSignatures;         // TiaoJianZhuXuan.RiMaCha
-    QString recentNumbers;          // slot 10, FlatEdit7
+    QString bankerGroups;                 // slot 2, FlatEdit2
+    std::bitset<9> bankerGroupHits;       // slot 2 "0组" .. "8组"
+    DigitToggles spans;                   // slot 3
+    std::bitset<27> sums;                 // slot 4, bits 1..26
+    DigitToggles killDigits;              // slot 5 杀号
+    std::bitset<5> shapes;                // slot 6, by ShapeCaptions()
+    QString pairs;                        // slot 7, FlatEdit3
+    QString sumField;                     // slot 8, FlatEdit4: puts the slot in force
+    QString sumSignatures;                // TiaoJianZhuXuan.RiMaHe: what it matches
+    QString diffField;                    // slot 9, FlatEdit5
+    QString diffSignatures;               // TiaoJianZhuXuan.RiMaCha
+    QString recentNumbers;                // slot 10, FlatEdit7
     int sumPeriods = 0, diffPeriods = 0;  // the lists' period counts as a scheme holds them
-    QString newJiangHao;            // group form
+    QString newJiangHao;                  // group form
     DigitToggles toleranceTicked = DigitToggles(1);
 
-    // The fields of slots 7 to 9 and their lists from the record.
+    // The lists of slots 8 and 9 and their period counts from the record.
     void TakeRecord(const TiaoJianZhuXuan &record);
 };
 
@@ -85,8 +84,7 @@ SlotSet InForce(const Conditions &c);
 std::array<Candidates, kSlotCount> PassSets(const Conditions &c);
 QString PassList(const Candidates &set);
 
-struct Result
-{
+struct Result {
     QString numbers;
     int count = 0;
     SlotSet inForce;

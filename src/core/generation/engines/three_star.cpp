@@ -14,51 +14,19 @@ namespace ThreeStar {
 
 namespace {
 
-using PickerRules::Attribute;
-using SlotRules::Bit;
-
-// What the slots read of a number, worked out once for all 1000.
-struct Candidate
-{
-    int d[3];
-    std::uint16_t mask;
-    int sum, span;
-    int lu, big, odd, edge;  // index into the value list of the attribute
-    std::uint16_t shapes;
-    int sumSignature, diffSignature;  // index into Table::sumSignatures / diffSignatures
-};
-
-struct Table
-{
-    std::array<Candidate, kCandidates> at{};
-    QStringList luValues, bigValues, oddValues, edgeValues;
-    QStringList sumSignatures, diffSignatures;  // parenthesis form, each once
+// Every number with what the slots read of it, and the shapes' number lists.
+struct Table : CandidateTable::Table<3> {
     std::array<QString, 12> shapeLists;
 
     Table()
+        : CandidateTable::Table<3>([](const QString &h) { return modXingTai::Families3(h); })
     {
-        luValues = PickerRules::AllValues(Attribute::Lu012, 3);
-        bigValues = PickerRules::AllValues(Attribute::DaXiao, 3);
-        oddValues = PickerRules::AllValues(Attribute::JiOu, 3);
-        edgeValues = PickerRules::AllValues(Attribute::BianZhong, 3);
-        QHash<QString, int> sums, diffs;
-        std::array<std::vector<std::uint8_t>, 12> members;
-        for (auto &m : members)
-            m.assign(kCandidates, 0);
-        for (int n = 0; n < kCandidates; ++n) {
-            const QString h = QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
-            Candidate &c = at[static_cast<std::size_t>(n)];
-            CandidateTable::FillCommon<3>(c, h, [](int d) { return Bit(d); }, luValues, bigValues, oddValues,
-                                           edgeValues);
-            c.shapes = modXingTai::Families3(h);
-            c.sumSignature = CandidateTable::Intern(sums, sumSignatures, modXingTai::GetRiMaHe(h));
-            c.diffSignature = CandidateTable::Intern(diffs, diffSignatures, modXingTai::GetRiMaCha(h));
-            for (int s = 0; s < 12; ++s)
-                if ((c.shapes >> s) & 1)
-                    members[static_cast<std::size_t>(s)][static_cast<std::size_t>(n)] = 1;
+        std::vector<std::uint8_t> members(kCandidates);
+        for (std::size_t s = 0; s < shapeLists.size(); ++s) {
+            for (std::size_t n = 0; n < members.size(); ++n)
+                members[n] = (at[n].shapes >> s) & 1;
+            shapeLists[s] = ModFunction::JoinFlagged(members, 3);
         }
-        for (int s = 0; s < 12; ++s)
-            shapeLists[static_cast<std::size_t>(s)] = ModFunction::JoinFlagged(members[static_cast<std::size_t>(s)], 3);
     }
 };
 
@@ -69,29 +37,16 @@ const Table &table()
     return t;
 }
 
-// Places at which the number's digit equals the reference's character.
-int agreeing(const Candidate &c, const QString &reference)
-{
-    int k = 0;
-    for (int i = 0; i < 3 && i < reference.size(); ++i)
-        k += reference.at(i) == QChar(u'0' + c.d[i]);
-    return k;
-}
-
 }  // namespace
 
 void Conditions::TakeLists(const TiaoJian3Xing &record)
 {
-    sumSignatures = record.RiMaHe;
-    diffSignatures = record.RiMaCha;
+    SlotRules::TakeRecordLists(*this, record);
 }
 
 void ClearAll(Conditions &c, TiaoJian3Xing &record)
 {
-    SlotRules::ClearStarConditions(c);
-    record.ClearPicked();
-    record.ClearRiMaHe();
-    record.ClearRiMaCha();
+    SlotRules::ClearStarAll(c, record);
 }
 
 std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &fallReference)
@@ -100,8 +55,8 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     std::array<Candidates, kSlotCount> sets{};
 
     // Slots whose inputs put them in force; the others keep an empty list.
-    const bool position = std::any_of(c.killPosition.begin(), c.killPosition.end(),
-                                      [](const DigitToggles &row) { return row.any(); });
+    const bool position =
+        std::any_of(c.killPosition.begin(), c.killPosition.end(), [](const DigitToggles &row) { return row.any(); });
     const bool banker = c.bankerDigits.any() && c.bankerHits.any();
     const bool groups = !c.bankerGroups.isEmpty() && c.bankerGroupHits.any();
     const std::uint16_t bankerMask = static_cast<std::uint16_t>(c.bankerDigits.to_ulong());
@@ -112,14 +67,7 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
     std::vector<std::uint8_t> listed;
     if (!c.baseSet.isEmpty())
         listed = SlotRules::ListedNumbers(c.baseSet, 3);
-    const QString sums = SlotRules::Bracketed(c.sums), lus = SlotRules::Bracketed(c.road012);
-    std::vector<std::uint8_t> bySum(28, 1), byLu, byBig, byOdd, byEdge;
-    for (int s = 0; s < 28; ++s)
-        bySum[static_cast<std::size_t>(s)] = !SlotRules::HoldsWhole(sums, QString::number(s));
-    byLu = CandidateTable::ByValue(t.luValues, [&](const QString &v) { return !SlotRules::HoldsWhole(lus, v); });
-    byBig = CandidateTable::ByValue(t.bigValues, [&](const QString &v) { return !c.bigSmall.contains(v); });
-    byOdd = CandidateTable::ByValue(t.oddValues, [&](const QString &v) { return !c.oddEven.contains(v); });
-    byEdge = CandidateTable::ByValue(t.edgeValues, [&](const QString &v) { return !c.edgeMiddle.contains(v); });
+    const CandidateTable::Answers<3> by(t, c);
     std::uint16_t killedShapes = 0;
     const QStringList names = ShapeNames();
     for (int s = 0; s < names.size(); ++s)
@@ -127,17 +75,11 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
             killedShapes |= static_cast<std::uint16_t>(1u << s);
     const bool sumList = SlotRules::PeriodValue(c.sumPeriods) > 0;
     const bool diffList = SlotRules::PeriodValue(c.diffPeriods) > 0;
-    const QSet<QString> sumTokens = SlotRules::SignatureTokens(c.sumSignatures);
-    const QSet<QString> diffTokens = SlotRules::SignatureTokens(c.diffSignatures);
-    const auto bySumSignature =
-        CandidateTable::ByValue(t.sumSignatures, [&](const QString &v) { return !sumTokens.contains(v); });
-    const auto byDiffSignature =
-        CandidateTable::ByValue(t.diffSignatures, [&](const QString &v) { return !diffTokens.contains(v); });
     const auto recent = SlotRules::OccurringNumbers(c.recentNumbers, 3);
     const bool fall = (c.directFall.to_ulong() & 0b1110) != 0;
 
     for (int n = 0; n < kCandidates; ++n) {
-        const Candidate &x = t.at[static_cast<std::size_t>(n)];
+        const auto &x = t.at[static_cast<std::size_t>(n)];
         const auto un = static_cast<std::size_t>(n);
         auto set = [&](int slot, bool passes) {
             if (passes)
@@ -146,12 +88,12 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
         if (!listed.empty())
             set(JiBenDaDi, listed[un]);
         if (position)
-            set(ShaDingWei, !c.killPosition[0][static_cast<std::size_t>(x.d[0])]
-                                && !c.killPosition[1][static_cast<std::size_t>(x.d[1])]
-                                && !c.killPosition[2][static_cast<std::size_t>(x.d[2])]);
+            set(ShaDingWei, !c.killPosition[0][static_cast<std::size_t>(x.d[0])] &&
+                                !c.killPosition[1][static_cast<std::size_t>(x.d[1])] &&
+                                !c.killPosition[2][static_cast<std::size_t>(x.d[2])]);
         if (banker)
-            set(DanMa, c.bankerHits[static_cast<std::size_t>(
-                           SlotRules::BankerHits(x.d, 3, bankerMask, c.bankerWeighted))]);
+            set(DanMa,
+                c.bankerHits[static_cast<std::size_t>(SlotRules::BankerHits(x.d, 3, bankerMask, c.bankerWeighted))]);
         if (groups) {
             const auto hit = static_cast<std::size_t>(SlotRules::GroupsHit(x.mask, groupMasks));
             set(DanZu, hit < c.bankerGroupHits.size() && c.bankerGroupHits[hit]);
@@ -159,25 +101,25 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
         if (c.spans.any())
             set(ShaKuaDu, !c.spans[static_cast<std::size_t>(x.span)]);
         if (!c.sums.isEmpty())
-            set(ShaHeZhi, bySum[static_cast<std::size_t>(x.sum)]);
+            set(ShaHeZhi, by.bySum[static_cast<std::size_t>(x.sum)]);
         if (!c.road012.isEmpty())
-            set(Sha012Lu, byLu[static_cast<std::size_t>(x.lu)]);
+            set(Sha012Lu, by.byLu[static_cast<std::size_t>(x.lu)]);
         if (!c.bigSmall.isEmpty())
-            set(ShaDaXiao, byBig[static_cast<std::size_t>(x.big)]);
+            set(ShaDaXiao, by.byBig[static_cast<std::size_t>(x.big)]);
         if (!c.oddEven.isEmpty())
-            set(ShaJiOu, byOdd[static_cast<std::size_t>(x.odd)]);
+            set(ShaJiOu, by.byOdd[static_cast<std::size_t>(x.odd)]);
         if (!c.edgeMiddle.isEmpty())
-            set(ShaBianZhong, byEdge[static_cast<std::size_t>(x.edge)]);
+            set(ShaBianZhong, by.byEdge[static_cast<std::size_t>(x.edge)]);
         if (!c.shapes.isEmpty())
             set(ShaXingTai, (x.shapes & killedShapes) == 0);
         if (sumList)
-            set(ShaRiMaHe, bySumSignature[static_cast<std::size_t>(x.sumSignature)]);
+            set(ShaRiMaHe, by.bySumSignature[static_cast<std::size_t>(x.sumSignature)]);
         if (diffList)
-            set(ShaRiMaCha, byDiffSignature[static_cast<std::size_t>(x.diffSignature)]);
+            set(ShaRiMaCha, by.byDiffSignature[static_cast<std::size_t>(x.diffSignature)]);
         if (!c.recentNumbers.isEmpty())
             set(ShaKaiChuHao, !recent[un]);
         if (fall) {
-            const int k = agreeing(x, fallReference);
+            const int k = CandidateTable::Agreeing(x, fallReference);
             set(ShaZhiLuoMa, k == 0 || !c.directFall[static_cast<std::size_t>(k)]);
         }
         if (!c.pairs.isEmpty())
@@ -207,18 +149,11 @@ SlotSet InForce(const Conditions &c)
 
 Result Generate(const Conditions &c)
 {
-    const auto sets = PassSets(c, c.newJiangHao);
-    Result r;
-    r.inForce = InForce(c, sets);
-    r.tolerance = SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown);
-    const Candidates kept = SlotRules::KeptByTolerance(sets, r.inForce, r.tolerance.used);
-    r.count = static_cast<int>(kept.count());
-    r.numbers = SlotRules::JoinKept(kept, 3);
-    return r;
+    return SlotRules::GenerateByPassSets<Result>(PassSets(c, c.newJiangHao), !c.baseSet.isEmpty(),
+                                                 SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown), 3);
 }
 
-std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao,
-                                          const QString &firstJiangHao)
+std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao, const QString &firstJiangHao)
 {
     // The 直落 conditions were set against the draw that was newest when generating.
     const auto sets = PassSets(c, firstJiangHao);

@@ -10,8 +10,7 @@ namespace {
 
 using SlotRules::Bit;
 
-struct Candidate
-{
+struct Candidate {
     int d[2];
     std::uint16_t mask;
     int sum, span, lu, big, odd, edge;
@@ -42,8 +41,7 @@ const std::array<Candidate, kCandidates> &table()
     return t;
 }
 
-template <std::size_t N>
-bool ticked(const std::bitset<N> &bits, int index)
+template <std::size_t N> bool ticked(const std::bitset<N> &bits, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < N && bits[static_cast<std::size_t>(index)];
 }
@@ -71,29 +69,28 @@ const QStringList &Lu012Captions()
 
 const QStringList &DaXiaoCaptions()
 {
-    static const QStringList c{QStringLiteral("大大"), QStringLiteral("大小"), QStringLiteral("小大"), QStringLiteral("小小")};
+    static const QStringList c{QStringLiteral("大大"), QStringLiteral("大小"), QStringLiteral("小大"),
+                               QStringLiteral("小小")};
     return c;
 }
 
 const QStringList &JiOuCaptions()
 {
-    static const QStringList c{QStringLiteral("奇奇"), QStringLiteral("奇偶"), QStringLiteral("偶奇"), QStringLiteral("偶偶")};
+    static const QStringList c{QStringLiteral("奇奇"), QStringLiteral("奇偶"), QStringLiteral("偶奇"),
+                               QStringLiteral("偶偶")};
     return c;
 }
 
 const QStringList &BianZhongCaptions()
 {
-    static const QStringList c{QStringLiteral("边边"), QStringLiteral("边中"), QStringLiteral("中边"), QStringLiteral("中中")};
+    static const QStringList c{QStringLiteral("边边"), QStringLiteral("边中"), QStringLiteral("中边"),
+                               QStringLiteral("中中")};
     return c;
 }
 
 void ClearAll(Conditions &c)
 {
-    Conditions cleared;
-    cleared.newJiangHao = c.newJiangHao;
-    cleared.toleranceTicked = c.toleranceTicked;
-    cleared.toleranceShown = c.toleranceShown;
-    c = cleared;
+    SlotRules::ClearConditions(c, false);
 }
 
 std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &fallReference)
@@ -121,8 +118,8 @@ std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &
         if (!listed.empty())
             set(JiBenDaDi, listed[un]);
         if (position)
-            set(ShaDingWei, !c.killPosition[0][static_cast<std::size_t>(x.d[0])]
-                                && !c.killPosition[1][static_cast<std::size_t>(x.d[1])]);
+            set(ShaDingWei, !c.killPosition[0][static_cast<std::size_t>(x.d[0])] &&
+                                !c.killPosition[1][static_cast<std::size_t>(x.d[1])]);
         if (banker)
             set(DanMa, ticked(c.bankerHits, SlotRules::BankerHits(x.d, 2, bankerMask, c.bankerWeighted)));
         if (groups)
@@ -164,15 +161,10 @@ SlotSet InForce(const Conditions &c)
 
 Result Generate(const Conditions &c)
 {
-    const auto sets = PassSets(c, c.newJiangHao);
-    Result r;
-    r.inForce = InForce(c, sets);
-    r.tolerance = SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown,
-                                             SlotRules::ToleranceRule::ShownAndTickedNoTick);
-    const Candidates kept = SlotRules::KeptByTolerance(sets, r.inForce, r.tolerance.used);
-    r.count = static_cast<int>(kept.count());
-    r.numbers = SlotRules::JoinKept(kept, 2);
-    return r;
+    return SlotRules::GenerateByPassSets<Result>(
+        PassSets(c, c.newJiangHao), !c.baseSet.isEmpty(),
+        SlotRules::ChooseTolerance(c.toleranceTicked, c.toleranceShown, SlotRules::ToleranceRule::ShownAndTickedNoTick),
+        2);
 }
 
 std::array<Mark, kSlotCount> DuoJiang(const Conditions &c, const QString &newJiangHao, const QString &firstJiangHao)

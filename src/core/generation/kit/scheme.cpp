@@ -18,7 +18,6 @@ const QStringList &AllSchemeKeys()
     return keys;
 }
 
-
 void SchemeWriter::Text(const char *key, const QString &value)
 {
     if (!value.isEmpty())
@@ -73,39 +72,53 @@ std::optional<SlotRules::Positions> PositionsOfText(const QString &text)
     return p;
 }
 
-QString ReadHistoryFill(const QJsonObject &scheme, HistoryFill &fill)
+HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles)
 {
-    fill = HistoryFill();
-    const auto positionsAt = [](const QJsonValue &v, const QString &key, std::optional<SlotRules::Positions> &out) {
-        out = v.isString() ? PositionsOfText(v.toString()) : std::nullopt;
-        return out ? QString()
-                   : QStringLiteral("\"%1\" takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个)").arg(key);
+    HistoryFill fill;
+    const auto positionsOf = [&s](const QString &text, const QString &key) {
+        std::optional<SlotRules::Positions> p = PositionsOfText(text);
+        if (!p)
+            s.Fail(QStringLiteral("\"%1\" takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个), not \"%2\"")
+                       .arg(key, text));
+        return p;
     };
-    if (scheme.contains(QStringLiteral("positions")))
-        if (QString e =
-                positionsAt(scheme.value(QStringLiteral("positions")), QStringLiteral("positions"), fill.positions);
-            !e.isEmpty())
-            return e;
-    const QString fromKey = QStringLiteral("recent_numbers_from");
-    if (!scheme.contains(fromKey))
+    // Read only where the window has the toggles; elsewhere the key is another window's.
+    if (positionToggles && s.Has("positions"))
+        fill.positions = positionsOf(s.Text("positions"), QStringLiteral("positions"));
+    const bool recorded = s.Has("recent_numbers_from");
+    const QJsonObject from = s.Object("recent_numbers_from", {QStringLiteral("periods"), QStringLiteral("positions")});
+    if (!s.Error().isEmpty())
         return {};
-    const QJsonValue from = scheme.value(fromKey);
-    if (!from.isObject())
-        return QStringLiteral("\"%1\" must be an object").arg(fromKey);
-    const QJsonObject o = from.toObject();
-    for (auto it = o.begin(); it != o.end(); ++it)
-        if (it.key() != u"periods" && it.key() != u"positions")
-            return QStringLiteral("unknown key \"%1\" in \"%2\" (known: periods, positions)").arg(it.key(), fromKey);
-    const QJsonValue periods = o.value(QStringLiteral("periods"));
+    if (!recorded)
+        return fill;
+    const QJsonValue periods = from.value(QStringLiteral("periods"));
     const double d = periods.toDouble(-1);
-    if (!periods.isDouble() || d < 1 || d > 1000 || d != static_cast<int>(d))
-        return QStringLiteral("\"%1.periods\" must be a whole number from 1 to 1000").arg(fromKey);
-    std::optional<SlotRules::Positions> p;
-    if (QString e = positionsAt(o.value(QStringLiteral("positions")), fromKey + QStringLiteral(".positions"), p);
-        !e.isEmpty())
-        return e;
+    if (!periods.isDouble() || d < 1 || d > 1000 || d != static_cast<int>(d)) {
+        s.Fail(QStringLiteral("\"recent_numbers_from.periods\" must be a whole number from 1 to 1000"));
+        return {};
+    }
+    const std::optional<SlotRules::Positions> p = positionsOf(s.TextIn(from, "recent_numbers_from", "positions"),
+                                                              QStringLiteral("recent_numbers_from.positions"));
+    if (!p)
+        return {};
     fill.recentPeriods = static_cast<int>(d);
     fill.recentPositions = *p;
+    return fill;
+}
+
+QString UnfitPositions(const HistoryFill &fill, const QString &window, const SlotRules::Positions &fits)
+{
+    const auto width = fits.count();
+    const auto problem = [&](const QString &key, const SlotRules::Positions &p) {
+        return QStringLiteral("\"%1\" must give %2 positions for window \"%3\" (as \"%4\" does), not \"%5\"")
+            .arg(key)
+            .arg(width)
+            .arg(window, PositionsText(fits), PositionsText(p));
+    };
+    if (fill.positions && fill.positions->count() != width)
+        return problem(QStringLiteral("positions"), *fill.positions);
+    if (fill.recentPeriods > 0 && fill.recentPositions.count() != width)
+        return problem(QStringLiteral("recent_numbers_from.positions"), fill.recentPositions);
     return {};
 }
 

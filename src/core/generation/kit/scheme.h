@@ -27,21 +27,29 @@ public:
     explicit SchemeReader(QJsonObject object)
         : m_object(std::move(object))
     {
-        m_used.insert(QStringLiteral("window"));
-        // Read by ReadHistoryFill: how conditions were filled, not conditions.
-        m_used.insert(QStringLiteral("positions"));
-        m_used.insert(QStringLiteral("recent_numbers_from"));
+        note(QStringLiteral("window"));
     }
 
     QString Error() const { return m_error; }
-
-    QString Text(const char *key) { return textOf(m_object, QString::fromUtf8(key), QString::fromUtf8(key)); }
-
-    // A string of digits from `lowest` to N - 1: the ticked toggles.
-    template <std::size_t N>
-    std::bitset<N> Digits(const char *key, int lowest, const QString &fallback = {})
+    // Whether the scheme has the key (which the window then reads).
+    bool Has(const char *key)
     {
         const QString name = QString::fromUtf8(key);
+        note(name);
+        return m_object.contains(name);
+    }
+
+    QString Text(const char *key)
+    {
+        note(QString::fromUtf8(key));
+        return textOf(m_object, QString::fromUtf8(key), QString::fromUtf8(key));
+    }
+
+    // A string of digits from `lowest` to N - 1: the ticked toggles.
+    template <std::size_t N> std::bitset<N> Digits(const char *key, int lowest, const QString &fallback = {})
+    {
+        const QString name = QString::fromUtf8(key);
+        note(name);
         return digitsOf<N>(m_object.contains(name) ? textOf(m_object, name, name) : fallback, name, lowest);
     }
 
@@ -50,7 +58,7 @@ public:
     {
         const QString name = QString::fromUtf8(key);
         QStringList out(rows);
-        m_used.insert(name);
+        note(name);
         if (!m_object.contains(name) || !m_error.isEmpty())
             return out;
         const QJsonValue v = m_object.value(name);
@@ -73,7 +81,7 @@ public:
     QJsonObject Object(const char *key, const QStringList &keys)
     {
         const QString name = QString::fromUtf8(key);
-        m_used.insert(name);
+        note(name);
         if (!m_object.contains(name) || !m_error.isEmpty())
             return {};
         const QJsonValue v = m_object.value(name);
@@ -102,8 +110,7 @@ public:
         return digitsOf<N>(textOf(o, QString::fromUtf8(key), path), path, lowest);
     }
 
-    template <std::size_t N>
-    std::bitset<N> DigitsOfText(const QString &text, const QString &path, int lowest)
+    template <std::size_t N> std::bitset<N> DigitsOfText(const QString &text, const QString &path, int lowest)
     {
         return digitsOf<N>(text, path, lowest);
     }
@@ -135,7 +142,8 @@ public:
         return static_cast<int>(d);
     }
 
-    // Keys the window's reader did not read: either another window's or unknown.
+    // Keys the window's reader did not read: another window's or unknown. The
+    // message names the key and every key the window takes.
     void CheckAllUsed(const QString &window, const QStringList &otherWindowsKeys)
     {
         if (!m_error.isEmpty())
@@ -143,10 +151,12 @@ public:
         for (auto it = m_object.begin(); it != m_object.end(); ++it) {
             if (m_used.contains(it.key()))
                 continue;
+            const QString takes =
+                QStringLiteral(" (window \"%1\" takes: %2)").arg(window, m_order.join(QStringLiteral(", ")));
             if (otherWindowsKeys.contains(it.key()))
-                fail(QStringLiteral("key \"%1\" is not used by window \"%2\"").arg(it.key(), window));
+                fail(QStringLiteral("key \"%1\" is not used by window \"%2\"").arg(it.key(), window) + takes);
             else
-                fail(QStringLiteral("unknown key \"%1\"").arg(it.key()));
+                fail(QStringLiteral("unknown key \"%1\"").arg(it.key()) + takes);
             return;
         }
     }
@@ -154,6 +164,14 @@ public:
     void Fail(const QString &message) { fail(message); }
 
 private:
+    // A top-level key the window reads, whether or not the scheme has it.
+    void note(const QString &key)
+    {
+        if (!m_used.contains(key)) {
+            m_used.insert(key);
+            m_order << key;
+        }
+    }
     void fail(const QString &message)
     {
         if (m_error.isEmpty())
@@ -162,8 +180,6 @@ private:
 
     QString textOf(const QJsonObject &o, const QString &key, const QString &path)
     {
-        if (&o == &m_object)
-            m_used.insert(key);
         if (!o.contains(key) || !m_error.isEmpty())
             return {};
         if (!o.value(key).isString()) {
@@ -173,15 +189,18 @@ private:
         return o.value(key).toString();
     }
 
-    template <std::size_t N>
-    std::bitset<N> digitsOf(const QString &text, const QString &path, int lowest)
+    template <std::size_t N> std::bitset<N> digitsOf(const QString &text, const QString &path, int lowest)
     {
         std::bitset<N> bits;
         const int highest = static_cast<int>(N) - 1;
         for (QChar c : text) {
             const int d = c.unicode() - u'0';
             if (d < lowest || d > highest) {
-                fail(QStringLiteral("\"%1\" takes digits from %2 to %3, not \"%4\"").arg(path).arg(lowest).arg(highest).arg(text));
+                fail(QStringLiteral("\"%1\" takes digits from %2 to %3, not \"%4\"")
+                         .arg(path)
+                         .arg(lowest)
+                         .arg(highest)
+                         .arg(text));
                 return {};
             }
             bits.set(static_cast<std::size_t>(d));
@@ -191,9 +210,9 @@ private:
 
     QJsonObject m_object;
     QSet<QString> m_used;
+    QStringList m_order;  // m_used in reading order
     QString m_error;
 };
-
 
 // Every key some window's scheme knows; a key outside this list is unknown.
 const QStringList &AllSchemeKeys();
@@ -212,8 +231,13 @@ struct HistoryFill {
     bool Recorded() const { return positions.has_value() || recentPeriods > 0; }
     bool operator==(const HistoryFill &) const = default;
 };
-// The problem's text, or empty.
-QString ReadHistoryFill(const QJsonObject &scheme, HistoryFill &fill);
+// Reads "positions" (only a window with 位数 toggles has it) and
+// "recent_numbers_from"; a problem is left in the reader's Error().
+HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles);
+// A backtest cuts each draw to the recorded positions, so they must give the
+// window's width (the count of `fits`, its default positions). The problem, naming
+// the key and what the window takes, or empty. A window itself may hold any ticks.
+QString UnfitPositions(const HistoryFill &fill, const QString &window, const SlotRules::Positions &fits);
 void WriteHistoryFill(QJsonObject &scheme, const HistoryFill &fill);
 // "345" for 百 十 个; from a text of ascending digits 1..5, or nothing.
 QString PositionsText(const SlotRules::Positions &positions);
@@ -235,8 +259,7 @@ public:
         if (!s.isEmpty() || always)
             m_object.insert(QString::fromUtf8(key), s);
     }
-    template <std::size_t N>
-    static QString DigitText(const std::bitset<N> &bits, int lowest = 0)
+    template <std::size_t N> static QString DigitText(const std::bitset<N> &bits, int lowest = 0)
     {
         QString s;
         for (std::size_t i = static_cast<std::size_t>(lowest); i < N; ++i)
@@ -257,8 +280,7 @@ private:
 
 // "banker" and "banker_groups", which every window's scheme has, into and from
 // a conditions struct's banker* fields.
-template <typename C>
-void ReadBankerKeys(SchemeReader &s, C &c)
+template <typename C> void ReadBankerKeys(SchemeReader &s, C &c)
 {
     const QJsonObject banker =
         s.Object("banker", {QStringLiteral("digits"), QStringLiteral("hits"), QStringLiteral("weighted")});
@@ -270,8 +292,7 @@ void ReadBankerKeys(SchemeReader &s, C &c)
     c.bankerGroupHits = s.DigitsIn<9>(groups, "banker_groups", "hits", 0);
 }
 
-template <typename C>
-void WriteBankerKeys(SchemeWriter &w, const C &c)
+template <typename C> void WriteBankerKeys(SchemeWriter &w, const C &c)
 {
     if (c.bankerDigits.any() || c.bankerHits.any() || c.bankerWeighted)
         w.Object("banker", {{QStringLiteral("digits"), SchemeWriter::DigitText(c.bankerDigits)},
@@ -287,8 +308,7 @@ void WriteBankerKeys(SchemeWriter &w, const C &c)
 // banker*, spans, the picked texts, the recent lists, recentNumbers,
 // directFall, pairs, newJiangHao, toleranceTicked). `window` and `width` name
 // the window and its draw width for the messages and the check of new_draw.
-template <typename C>
-void ReadStarScheme(SchemeReader &s, C &c, const QString &window, int width)
+template <typename C> void ReadStarScheme(SchemeReader &s, C &c, const QString &window, int width)
 {
     constexpr int rowCount = static_cast<int>(std::tuple_size_v<decltype(c.killPosition)>);
     c.toleranceTicked = s.Digits<10>("tolerance", 0, QStringLiteral("0"));
@@ -323,8 +343,7 @@ void ReadStarScheme(SchemeReader &s, C &c, const QString &window, int width)
                    .arg(c.newJiangHao));
 }
 
-template <typename C>
-QJsonObject WriteStarScheme(const C &c)
+template <typename C> QJsonObject WriteStarScheme(const C &c)
 {
     SchemeWriter w;
     w.Digits("tolerance", c.toleranceTicked, 0, true);
@@ -352,8 +371,7 @@ QJsonObject WriteStarScheme(const C &c)
 
 // The ticked toggles of a row given by their captions joined by "," ("00,12",
 // "杀组三,杀2连号"): bit i for captions[i]. A caption the row lacks is a problem.
-template <std::size_t N>
-std::bitset<N> ReadCaptions(SchemeReader &s, const char *key, const QStringList &captions)
+template <std::size_t N> std::bitset<N> ReadCaptions(SchemeReader &s, const char *key, const QStringList &captions)
 {
     std::bitset<N> bits;
     const QString text = s.Text(key);
@@ -371,8 +389,7 @@ std::bitset<N> ReadCaptions(SchemeReader &s, const char *key, const QStringList 
     return bits;
 }
 
-template <std::size_t N>
-QString CaptionsText(const std::bitset<N> &bits, const QStringList &captions)
+template <std::size_t N> QString CaptionsText(const std::bitset<N> &bits, const QStringList &captions)
 {
     QStringList out;
     for (std::size_t i = 0; i < N && i < static_cast<std::size_t>(captions.size()); ++i)

@@ -6,31 +6,123 @@
 
 namespace SchemeFile {
 
-Parsed Parse(const QByteArray &bytes)
+namespace {
+
+Loaded read(const QByteArray &bytes, Use use, const QString *onlyWindow)
 {
-    Parsed p;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &p.parseError);
-    if (p.parseError.error != QJsonParseError::NoError) {
-        p.problem = Parsed::Problem::NotJson;
-        return p;
+    using Problem = Loaded::Problem;
+    Loaded l;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &l.parseError);
+    if (l.parseError.error != QJsonParseError::NoError) {
+        l.problem = Problem::NotJson;
+        return l;
     }
     if (!doc.isObject()) {
-        p.problem = Parsed::Problem::NotObject;
-        return p;
+        l.problem = Problem::NotObject;
+        return l;
     }
-    p.object = doc.object();
-    const QJsonValue window = p.object.value(QStringLiteral("window"));
+    const QJsonObject object = doc.object();
+    const QJsonValue window = object.value(QStringLiteral("window"));
+    l.window = window.toString();
     if (!window.isString())
-        p.problem = Parsed::Problem::NoWindow;
-    else
-        p.window = window.toString();
-    return p;
+        l.problem = Problem::NoWindow;
+    else if (onlyWindow && l.window != *onlyWindow)
+        l.problem = Problem::OtherWindow;
+    if (!l.Ok())
+        return l;
+    std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(l.window);
+    if (!engine) {
+        l.problem = Problem::UnknownWindow;
+        return l;
+    }
+    l.detail = engine->Load(object);
+    if (!l.detail.isEmpty()) {
+        l.problem = Problem::BadKeys;
+        return l;
+    }
+    if (use == Use::Backtest) {
+        l.detail = FitProblem(*engine);
+        if (!l.detail.isEmpty()) {
+            l.problem = Problem::Unfit;
+            return l;
+        }
+    }
+    l.engine = std::move(engine);
+    return l;
+}
+
+}  // namespace
+
+Loaded Read(const QByteArray &bytes, Use use)
+{
+    return read(bytes, use, nullptr);
+}
+
+Loaded Read(const QByteArray &bytes, Use use, const QString &window)
+{
+    return read(bytes, use, &window);
+}
+
+QByteArray Write(const Generation::Engine &engine)
+{
+    return Write(engine.Save(), engine.Key());
 }
 
 QByteArray Write(QJsonObject conditions, const QString &window)
 {
     conditions.insert(QStringLiteral("window"), window);
     return QJsonDocument(conditions).toJson(QJsonDocument::Indented);
+}
+
+QString FitProblem(const Generation::Engine &engine)
+{
+    return UnfitPositions(engine.History(), engine.Key(), engine.Form().positions);
+}
+
+QString WindowMessage(const Loaded &l, const QString &title)
+{
+    using Problem = Loaded::Problem;
+    switch (l.problem) {
+    case Problem::None:
+        return {};
+    case Problem::NotJson:
+    case Problem::NotObject:
+        return NotASchemeMessage();
+    case Problem::NoWindow:
+    case Problem::UnknownWindow:
+    case Problem::OtherWindow:
+        // A scheme without a window belongs to none.
+        return title.isEmpty() ? QStringLiteral("该条件方案不属于任何做号窗口，未载入。") : OtherWindowMessage(title);
+    case Problem::BadKeys:
+    case Problem::Unfit:
+        return BadSchemeMessage(l.detail);
+    }
+    return {};
+}
+
+QString CommandLineMessage(const Loaded &l)
+{
+    using Problem = Loaded::Problem;
+    const QString windows = QStringLiteral("\"5\", \"4\", \"3\", \"2\" or \"group\"");
+    switch (l.problem) {
+    case Problem::None:
+        return {};
+    case Problem::NotJson:
+        return QStringLiteral("the scheme is not valid JSON: %1 at offset %2")
+            .arg(l.parseError.errorString())
+            .arg(l.parseError.offset);
+    case Problem::NotObject:
+        return QStringLiteral("the scheme must be a JSON object");
+    case Problem::NoWindow:
+        return QStringLiteral("the scheme needs \"window\": ") + windows;
+    case Problem::UnknownWindow:
+    case Problem::OtherWindow:
+        return QStringLiteral("unknown window \"%1\" (%2)").arg(l.window, windows);
+    case Problem::BadKeys:
+    case Problem::Unfit:
+        return l.detail;
+    }
+    return {};
 }
 
 QString NotASchemeMessage()
@@ -46,18 +138,6 @@ QString OtherWindowMessage(const QString &title)
 QString BadSchemeMessage(const QString &problem)
 {
     return QStringLiteral("条件方案有误，未载入：") + problem;
-}
-
-QString LoadInto(Generation::Engine &engine, const QByteArray &bytes)
-{
-    const Parsed p = Parse(bytes);
-    if (p.problem == Parsed::Problem::NotJson || p.problem == Parsed::Problem::NotObject)
-        return NotASchemeMessage();
-    // A scheme without a window belongs to none.
-    if (p.window != engine.Key())
-        return OtherWindowMessage(engine.Title());
-    const QString problem = engine.Load(p.object);
-    return problem.isEmpty() ? QString() : BadSchemeMessage(problem);
 }
 
 }  // namespace SchemeFile

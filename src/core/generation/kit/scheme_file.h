@@ -1,12 +1,17 @@
 #pragma once
-// Condition scheme files: the bytes a window saves and loads and `cuisun-cli
-// generate` reads, checked once here. A problem is a kind, so the window shows
-// its message and the command line its own line. Pure: QtCore only.
+// Condition scheme files: the one door through which the windows, the backtest
+// window and `cuisun-cli` read a scheme file and the windows write one. Bytes
+// become the engine of the scheme's window, checked once here: the JSON, the
+// window, every key against the keys that window takes and, for a backtest, the
+// recorded positions against the window's width. A problem is a kind with its
+// detail, so the window shows its message and the command line its own line.
+// Pure: QtCore only.
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QString>
+#include <memory>
 
 namespace Generation {
 class Engine;
@@ -17,35 +22,53 @@ namespace SchemeFile {
 // A window reads at most this much of a scheme file.
 inline constexpr qint64 kWindowReadLimit = 4 * 1024 * 1024;
 
-struct Parsed {
+// What the scheme is read for. A window and `generate` take any recorded
+// positions (a window may hold any ticks); a backtest cuts the draws to them, so
+// they must give the window's width.
+enum class Use { Generate, Backtest };
+
+struct Loaded {
     enum class Problem {
         None,
-        NotJson,    // parseError tells where
-        NotObject,  // valid JSON, but not an object
-        NoWindow,   // no "window" string
+        NotJson,        // parseError tells where
+        NotObject,      // valid JSON, but not an object
+        NoWindow,       // no "window" string
+        UnknownWindow,  // "window" names no window
+        OtherWindow,    // another window's scheme where one window was asked for
+        BadKeys,        // detail: the key and what the window takes
+        Unfit,          // detail: the positions and the width the window needs
     };
     Problem problem = Problem::None;
     QJsonParseError parseError{};
-    QJsonObject object;
-    QString window;  // the object's "window"
+    QString window;  // the scheme's "window"
+    QString detail;
+    std::unique_ptr<Generation::Engine> engine;  // the loaded engine when Ok()
 
     bool Ok() const { return problem == Problem::None; }
 };
 
-// The bytes as a scheme object with its "window".
-Parsed Parse(const QByteArray &bytes);
+// The bytes as a scheme of any window.
+Loaded Read(const QByteArray &bytes, Use use);
+// The bytes as a scheme of the window `window` only (a window's "载入条件方案").
+Loaded Read(const QByteArray &bytes, Use use, const QString &window);
 
-// The scheme file of conditions saved by the window `window`: indented JSON.
+// The scheme file of an engine's conditions and history fill: indented JSON.
+QByteArray Write(const Generation::Engine &engine);
+// The same of a scheme object (without "window") saved by the window `window`.
 QByteArray Write(QJsonObject conditions, const QString &window);
 
-// The messages the windows show.
+// The recorded positions against the engine's width, as a backtest needs them:
+// empty, or the problem (naming the key and what the window takes).
+QString FitProblem(const Generation::Engine &engine);
+
+// The message a window shows for a problem; `title` is the window's, or empty
+// where any window's scheme is taken (the backtest window).
+QString WindowMessage(const Loaded &loaded, const QString &title);
+// The line `cuisun-cli` prints for a problem (status 2).
+QString CommandLineMessage(const Loaded &loaded);
+
 QString NotASchemeMessage();                       // "该文件不是条件方案。"
 QString OtherWindowMessage(const QString &title);  // "该条件方案不属于<title>，未载入。"
 QString BadSchemeMessage(const QString &problem);  // "条件方案有误，未载入：<problem>"
-
-// A window's "载入条件方案": parses the bytes, checks that the scheme is the
-// engine's window's and loads it. Empty on success, else the window's message
-// (nothing is loaded then).
-QString LoadInto(Generation::Engine &engine, const QByteArray &bytes);
 
 }  // namespace SchemeFile

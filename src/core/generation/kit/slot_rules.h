@@ -11,8 +11,8 @@
 #include <QStringList>
 #include <array>
 #include <bitset>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace SlotRules {
@@ -26,36 +26,65 @@ enum class Mark { None, Hit, Miss };
 // The sixteen slots of the five-, four- and three-star windows, in evaluation
 // order; each number also names the slot's mark picture.
 enum StarSlot {
-    JiBenDaDi,       // 0 基本大底
-    ShaDingWei,      // 1 杀定位
-    DanMa,           // 2 胆码
-    DanZu,           // 3 胆组
-    ShaKuaDu,        // 4 杀跨度
-    ShaHeZhi,        // 5 杀和值
-    Sha012Lu,        // 6 杀012路
-    ShaDaXiao,       // 7 杀大小
-    ShaJiOu,         // 8 杀奇偶
-    ShaBianZhong,    // 9 杀边中
-    ShaXingTai,      // 10 杀形态
-    ShaRiMaHe,       // 11 杀最近二码和
-    ShaRiMaCha,      // 12 杀最近二码差
-    ShaKaiChuHao,    // 13 杀最近开出号
-    ShaZhiLuoMa,     // 14 杀同位直落码 / 杀直落码
-    ShaErMaZuHe,     // 15 杀二码组合
+    JiBenDaDi,     // 0 基本大底
+    ShaDingWei,    // 1 杀定位
+    DanMa,         // 2 胆码
+    DanZu,         // 3 胆组
+    ShaKuaDu,      // 4 杀跨度
+    ShaHeZhi,      // 5 杀和值
+    Sha012Lu,      // 6 杀012路
+    ShaDaXiao,     // 7 杀大小
+    ShaJiOu,       // 8 杀奇偶
+    ShaBianZhong,  // 9 杀边中
+    ShaXingTai,    // 10 杀形态
+    ShaRiMaHe,     // 11 杀最近二码和
+    ShaRiMaCha,    // 12 杀最近二码差
+    ShaKaiChuHao,  // 13 杀最近开出号
+    ShaZhiLuoMa,   // 14 杀同位直落码 / 杀直落码
+    ShaErMaZuHe,   // 15 杀二码组合
     kStarSlotCount
 };
 
-// "清除所有条件" of a star window's conditions: all back to their start values
-// except the pair field, NewJiangHao and the tolerance toggles.
-template <typename C>
-void ClearStarConditions(C &c)
+// "清除所有条件" / "清空所有条件" of any window's conditions: all back to their
+// start values except NewJiangHao, the tolerance toggles and, where the window
+// keeps it (the star windows), the pair field.
+template <typename C> void ClearConditions(C &c, bool keepPairs)
 {
     C cleared;
-    cleared.pairs = c.pairs;
+    if constexpr (requires { c.pairs; })
+        if (keepPairs)
+            cleared.pairs = c.pairs;
     cleared.newJiangHao = c.newJiangHao;
     cleared.toleranceTicked = c.toleranceTicked;
-    cleared.toleranceShown = c.toleranceShown;
+    if constexpr (requires { c.toleranceShown; })
+        cleared.toleranceShown = c.toleranceShown;
     c = cleared;
+}
+template <typename C> void ClearStarConditions(C &c)
+{
+    ClearConditions(c, true);
+}
+
+// The star windows' "清除所有条件": the conditions, the record's picked texts
+// and both recent lists.
+template <typename C, typename Record> void ClearStarAll(C &c, Record &record)
+{
+    ClearStarConditions(c);
+    record.ClearPicked();
+    record.ClearRiMaHe();
+    record.ClearRiMaCha();
+}
+
+// The recent signature lists a star window keeps in its record (and five-star's
+// ids with them) into its conditions.
+template <typename C, typename Record> void TakeRecordLists(C &c, const Record &record)
+{
+    c.sumSignatures = record.RiMaHe;
+    c.diffSignatures = record.RiMaCha;
+    if constexpr (requires { c.sumIds; }) {
+        c.sumIds = record.RiMaHeID;
+        c.diffIds = record.RiMaChaID;
+    }
 }
 
 // ---- tolerance ("容错：") -------------------------------------------------------
@@ -64,16 +93,15 @@ void ClearStarConditions(C &c)
 DigitToggles ShownTolerance(int inForceCount);
 
 enum class ToleranceRule {
-    ShownAndTicked,          // shown and ticked; none: toggle 0 is ticked and {0} used
-    ShownAndTickedNoTick,    // shown and ticked; none: {0} used, toggle 0 left as it is
-    TickedShownOrNot,        // ticked whether shown or not; none: toggle 0 is ticked and {0} used
+    ShownAndTicked,        // shown and ticked; none: toggle 0 is ticked and {0} used
+    ShownAndTickedNoTick,  // shown and ticked; none: {0} used, toggle 0 left as it is
+    TickedShownOrNot,      // ticked whether shown or not; none: toggle 0 is ticked and {0} used
 };
 
-struct Tolerance
-{
-    DigitToggles used;          // the values that count
-    DigitToggles ticked;        // the toggles' ticks afterwards
-    bool tickedZero = false;    // toggle 0 had to be ticked
+struct Tolerance {
+    DigitToggles used;        // the values that count
+    DigitToggles ticked;      // the toggles' ticks afterwards
+    bool tickedZero = false;  // toggle 0 had to be ticked
 };
 Tolerance ChooseTolerance(const DigitToggles &ticked, const DigitToggles &shown,
                           ToleranceRule rule = ToleranceRule::ShownAndTicked);
@@ -100,7 +128,10 @@ QSet<QString> SignatureTokens(const QString &list);
 
 // ---- digits ----------------------------------------------------------------------
 
-inline std::uint16_t Bit(int digit) { return static_cast<std::uint16_t>(1u << digit); }
+inline std::uint16_t Bit(int digit)
+{
+    return static_cast<std::uint16_t>(1u << digit);
+}
 
 // Banker hit count: without weighting, how many ticked digits occur in the
 // number; with it, how many of the number's places hold a ticked digit.
@@ -140,14 +171,18 @@ bool IsPairFieldValid(const QString &text);
 QString PairFieldMessage();
 
 // Banker-group quick buttons ("大" .. "12路"), in button order.
-struct BankerGroupButton
-{
+struct BankerGroupButton {
     const char16_t *caption;
     const char16_t *group;
 };
-inline constexpr std::array<BankerGroupButton, 8> kBankerGroupButtons{{
-    {u"大", u"56789"}, {u"小", u"01234"}, {u"奇", u"13579"}, {u"偶", u"02468"},
-    {u"边", u"01789"}, {u"中", u"23456"}, {u"0路", u"0369"}, {u"12路", u"124578"}}};
+inline constexpr std::array<BankerGroupButton, 8> kBankerGroupButtons{{{u"大", u"56789"},
+                                                                       {u"小", u"01234"},
+                                                                       {u"奇", u"13579"},
+                                                                       {u"偶", u"02468"},
+                                                                       {u"边", u"01789"},
+                                                                       {u"中", u"23456"},
+                                                                       {u"0路", u"0369"},
+                                                                       {u"12路", u"124578"}}};
 // Appends the group after a space unless the text holds it already; trimmed.
 QString AddBankerGroup(const QString &text, const QString &group);
 
@@ -177,6 +212,31 @@ std::bitset<Slots> InForceByPassLists(const std::array<std::bitset<N>, Slots> &s
         in[s] = sets[s].any();
     in[0] = baseSetGiven;
     return in;
+}
+
+// The sixteen star slots in force by their inputs (the five- and four-star
+// windows). `groupsNeedHits`: 胆组 needs a ticked hit value besides its field.
+template <typename C> std::bitset<kStarSlotCount> StarInForceByInputs(const C &c, bool groupsNeedHits)
+{
+    std::bitset<kStarSlotCount> s;
+    s[JiBenDaDi] = !c.baseSet.isEmpty();
+    for (const DigitToggles &row : c.killPosition)
+        s[ShaDingWei] = s[ShaDingWei] || row.any();
+    s[DanMa] = c.bankerDigits.any() && c.bankerHits.any();
+    s[DanZu] = !c.bankerGroups.isEmpty() && (!groupsNeedHits || c.bankerGroupHits.any());
+    s[ShaKuaDu] = c.spans.any();
+    s[ShaHeZhi] = !c.sums.isEmpty();
+    s[Sha012Lu] = !c.road012.isEmpty();
+    s[ShaDaXiao] = !c.bigSmall.isEmpty();
+    s[ShaJiOu] = !c.oddEven.isEmpty();
+    s[ShaBianZhong] = !c.edgeMiddle.isEmpty();
+    s[ShaXingTai] = !c.shapes.isEmpty();
+    s[ShaRiMaHe] = PeriodValue(c.sumPeriods) > 0;
+    s[ShaRiMaCha] = PeriodValue(c.diffPeriods) > 0;
+    s[ShaKaiChuHao] = !c.recentNumbers.isEmpty();
+    s[ShaZhiLuoMa] = (c.directFall.to_ulong() & ~1ul) != 0;  // bit 0 is no toggle
+    s[ShaErMaZuHe] = !c.pairs.isEmpty();
+    return s;
 }
 
 // The count of slots in force that do not list candidate n.
@@ -235,13 +295,27 @@ std::array<Mark, Slots> MarksFromPassSets(const std::array<std::bitset<N>, Slots
 }
 
 // The kept candidates written as a base set of `width` digits.
-template <std::size_t N>
-QString JoinKept(const std::bitset<N> &kept, int width)
+template <std::size_t N> QString JoinKept(const std::bitset<N> &kept, int width)
 {
     std::vector<std::uint8_t> flags(N, 0);
     for (std::size_t n = 0; n < N; ++n)
         flags[n] = kept[n];
     return ModFunction::JoinFlagged(flags, width);
+}
+
+// "开始做号" of a window whose slots are in force by a non-empty pass list: the
+// numbers of `width` digits kept by the tolerance, as the output field holds them.
+template <typename Result, std::size_t Slots, std::size_t N>
+Result GenerateByPassSets(const std::array<std::bitset<N>, Slots> &sets, bool baseSetGiven, const Tolerance &tolerance,
+                          int width)
+{
+    Result r;
+    r.inForce = InForceByPassLists(sets, baseSetGiven);
+    r.tolerance = tolerance;
+    const std::bitset<N> kept = KeptByTolerance(sets, r.inForce, r.tolerance.used);
+    r.count = static_cast<int>(kept.count());
+    r.numbers = JoinKept(kept, width);
+    return r;
 }
 
 // "加载": the draws' digits at the ticked positions (in position order, or

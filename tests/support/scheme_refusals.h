@@ -1,0 +1,73 @@
+#pragma once
+// Schemes each window refuses: keys the window does not have, positions that are
+// malformed, and recorded positions that cannot give the window's width. A window
+// may hold any ticks, so loading and `generate` take unfit positions; a backtest
+// cuts the draws to them and refuses. The window's load test and the command-line
+// tests read the same table.
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace TestSupport {
+
+struct SchemeRefusal {
+    const char *name;
+    QString window;    // the scheme's "window"
+    QByteArray keys;   // the keys besides "window", as JSON object members
+    bool loadRefuses;  // a window's load and `generate` refuse it too; a backtest always does
+    QString detail;    // what the message says (the window's ends with it)
+};
+
+inline QByteArray SchemeBytes(const SchemeRefusal &r)
+{
+    QJsonObject o = QJsonDocument::fromJson("{" + r.keys + "}").object();
+    o.insert(QStringLiteral("window"), r.window);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+inline const QList<SchemeRefusal> &SchemeRefusals()
+{
+    const auto notUsed = [](const char *key, const char *window) {
+        return QStringLiteral("key \"%1\" is not used by window \"%2\" (window \"%2\" takes: ")
+            .arg(QString::fromUtf8(key), QString::fromUtf8(window));
+    };
+    const auto unfit = [](const char *key, int width, const char *window, const char *fits, const char *given) {
+        return QStringLiteral("\"%1\" must give %2 positions for window \"%3\" (as \"%4\" does), not \"%5\"")
+            .arg(QString::fromUtf8(key))
+            .arg(width)
+            .arg(QString::fromUtf8(window), QString::fromUtf8(fits), QString::fromUtf8(given));
+    };
+    const QByteArray from45 = R"("recent_numbers_from": {"periods": 10, "positions": "45"})";
+    static const QList<SchemeRefusal> rows{
+        // Five-star has no 位数 toggles: it replays whole draws.
+        {"5: positions", "5", R"("positions": "345")", true, notUsed("positions", "5")},
+        {"5: positions 12345", "5", R"("positions": "12345")", true, notUsed("positions", "5")},
+        {"5: recent from 345", "5", R"("recent_numbers_from": {"periods": 10, "positions": "345"})", false,
+         unfit("recent_numbers_from.positions", 5, "5", "12345", "345")},
+        {"5: kill_digits", "5", R"("kill_digits": "09")", true, notUsed("kill_digits", "5")},
+        {"4: positions 345", "4", R"("positions": "345")", false, unfit("positions", 4, "4", "2345", "345")},
+        {"4: positions 12345", "4", R"("positions": "12345")", false, unfit("positions", 4, "4", "2345", "12345")},
+        {"4: recent from 45", "4", from45, false, unfit("recent_numbers_from.positions", 4, "4", "2345", "45")},
+        {"4: kill_digits", "4", R"("kill_digits": "1")", true, notUsed("kill_digits", "4")},
+        {"3: positions 45", "3", R"("positions": "45")", false, unfit("positions", 3, "3", "345", "45")},
+        {"3: positions 2345", "3", R"("positions": "2345")", false, unfit("positions", 3, "3", "345", "2345")},
+        {"3: recent from 45", "3", from45, false, unfit("recent_numbers_from.positions", 3, "3", "345", "45")},
+        {"3: positions not ascending", "3", R"("positions": "543")", true,
+         "\"positions\" takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个), not \"543\""},
+        {"3: unknown key", "3", R"("position": "345")", true, "unknown key \"position\" (window \"3\" takes: "},
+        {"2: positions 345", "2", R"("positions": "345")", false, unfit("positions", 2, "2", "45", "345")},
+        {"2: recent from 345", "2", R"("recent_numbers_from": {"periods": 10, "positions": "345"})", false,
+         unfit("recent_numbers_from.positions", 2, "2", "45", "345")},
+        {"2: pairs", "2", R"("pairs": "12")", true, notUsed("pairs", "2")},
+        {"group: positions 45", "group", R"("positions": "45")", false, unfit("positions", 3, "group", "345", "45")},
+        {"group: recent from 2345", "group", R"("recent_numbers_from": {"periods": 10, "positions": "2345"})", false,
+         unfit("recent_numbers_from.positions", 3, "group", "345", "2345")},
+        {"group: direct_fall", "group", R"("direct_fall": "1")", true, notUsed("direct_fall", "group")},
+    };
+    return rows;
+}
+
+}  // namespace TestSupport
