@@ -84,9 +84,9 @@ int RunBacktest(const QStringList &args, CliIo &io)
     options.periods = periods;
     const Backtest::Result r = Backtest::Run(*engine, draws, options, &lookup);
     if (r.lookupUnreadable)
-        return CliBadInput(io,
-                           QStringLiteral("cannot read the lookup table 五星号 in \"%1\": %2")
-                               .arg(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)), lookup.LastError()));
+        return CliBadInput(io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
+                                                  QStringLiteral("cannot read the lookup table 五星号: ") +
+                                                      lookup.LastError()));
     if (!r.refusal.isEmpty())
         return CliRefused(io, r.refusal);
     if (r.shortOfDraws)

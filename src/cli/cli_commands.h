@@ -43,9 +43,7 @@ inline int CliRefused(CliIo &io, const QString &message)
     io.err << message << Qt::endl;
     return kCliRefused;
 }
-// A value (argument, option, path, scheme value) as a message quotes it: control
-// characters and NUL escaped ("\n", "\t", "\0", "\x1B"), and at most about 40
-// characters, the rest cut ("…"). Paths keep their end, where the file's name is.
+// A value as a message quotes it (see ShownValue).
 enum class CliElide { End, Middle };
 QString CliShown(const QString &text, CliElide elide = CliElide::End);
 inline QString CliShownPath(const QString &path)

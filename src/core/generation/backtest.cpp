@@ -191,7 +191,10 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
 
 QString ShortOfDrawsMessage(int requested, int periods)
 {
-    return QStringLiteral("已存开奖数据不足%1期，仅回测了%2期。").arg(requested).arg(periods);
+    return QStringLiteral("已存开奖数据不足%1期，仅回测了%2期。更早的开奖可从【奖号】菜单下载，"
+                          "或从【文件】->>【导入开奖数据…】导入。")
+        .arg(requested)
+        .arg(periods);
 }
 
 QString UnfitMessage(const QString &problem)

@@ -136,7 +136,8 @@ private slots:
         QVERIFY(r.shortOfDraws);
         QCOMPARE(r.Periods(), 5);  // the oldest stored draw has none before it
         QCOMPARE(Backtest::ShortOfDrawsMessage(r.requested, r.Periods()),
-                 QString("已存开奖数据不足100期，仅回测了5期。"));
+                 QString("已存开奖数据不足100期，仅回测了5期。更早的开奖可从【奖号】菜单下载，"
+                         "或从【文件】->>【导入开奖数据…】导入。"));
 
         QVERIFY(!Backtest::Run(*engine, kDraws.mid(0, 1), o, nullptr).refusal.isEmpty());
         QVERIFY(!Backtest::Run(*engine, {}, o, nullptr).refusal.isEmpty());

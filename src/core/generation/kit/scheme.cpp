@@ -1,6 +1,7 @@
 #include "core/generation/kit/scheme.h"
 
 #include "core/generation/kit/slot_rules.h"
+#include "core/model/shown_value.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles)
         std::optional<SlotRules::Positions> p = PositionsOfText(text);
         if (!p)
             s.Fail(QStringLiteral("\"%1\" takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个), not \"%2\"")
-                       .arg(key, text));
+                       .arg(key, ShownValue(text)));
         return p;
     };
     // Read only where the window has the toggles; elsewhere the key is another window's.

@@ -15,6 +15,7 @@
 #include "core/generation/kit/slot_rules.h"
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
+#include "core/model/shown_value.h"
 
 #include <optional>
 
@@ -92,7 +93,7 @@ public:
         const QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!keys.contains(it.key())) {
-                fail(QStringLiteral("unknown key \"%1\" in \"%2\" (known: %3)").arg(it.key(), name, keys.join(u", ")));
+                fail(QStringLiteral("unknown key \"%1\" in \"%2\" (known: %3)").arg(ShownValue(it.key()), name, keys.join(u", ")));
                 return {};
             }
         return o;
@@ -154,9 +155,9 @@ public:
             const QString takes =
                 QStringLiteral(" (window \"%1\" takes: %2)").arg(window, m_order.join(QStringLiteral(", ")));
             if (otherWindowsKeys.contains(it.key()))
-                fail(QStringLiteral("key \"%1\" is not used by window \"%2\"").arg(it.key(), window) + takes);
+                fail(QStringLiteral("key \"%1\" is not used by window \"%2\"").arg(ShownValue(it.key()), window) + takes);
             else
-                fail(QStringLiteral("unknown key \"%1\"").arg(it.key()) + takes);
+                fail(QStringLiteral("unknown key \"%1\"").arg(ShownValue(it.key())) + takes);
             return;
         }
     }
@@ -200,7 +201,7 @@ private:
                          .arg(path)
                          .arg(lowest)
                          .arg(highest)
-                         .arg(text));
+                         .arg(ShownValue(text)));
                 return {};
             }
             bits.set(static_cast<std::size_t>(d));
@@ -340,7 +341,7 @@ template <typename C> void ReadStarScheme(SchemeReader &s, C &c, const QString &
     if (!c.newJiangHao.isEmpty() && !(c.newJiangHao.size() == width && modXingTai::IsHaoMa(c.newJiangHao)))
         s.Fail(QStringLiteral("\"new_draw\" must be empty or a number of %1 digits, not \"%2\"")
                    .arg(width)
-                   .arg(c.newJiangHao));
+                   .arg(ShownValue(c.newJiangHao)));
 }
 
 template <typename C> QJsonObject WriteStarScheme(const C &c)
@@ -381,7 +382,7 @@ template <std::size_t N> std::bitset<N> ReadCaptions(SchemeReader &s, const char
         const qsizetype i = captions.indexOf(piece);
         if (i < 0 || static_cast<std::size_t>(i) >= N) {
             s.Fail(QStringLiteral("\"%1\" takes %2 joined by \",\", not \"%3\"")
-                       .arg(QString::fromUtf8(key), captions.join(u' '), piece));
+                       .arg(QString::fromUtf8(key), captions.join(u' '), ShownValue(piece)));
             return {};
         }
         bits.set(static_cast<std::size_t>(i));

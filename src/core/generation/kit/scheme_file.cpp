@@ -1,5 +1,7 @@
 #include "core/generation/kit/scheme_file.h"
 
+#include "core/model/shown_value.h"
+
 #include "core/generation/kit/engine.h"
 
 #include <QJsonDocument>
@@ -117,7 +119,7 @@ QString CommandLineMessage(const Loaded &l)
         return QStringLiteral("the scheme needs \"window\": ") + windows;
     case Problem::UnknownWindow:
     case Problem::OtherWindow:
-        return QStringLiteral("unknown window \"%1\" (%2)").arg(l.window, windows);
+        return QStringLiteral("unknown window \"%1\" (%2)").arg(ShownValue(l.window), windows);
     case Problem::BadKeys:
     case Problem::Unfit:
         return l.detail;
