@@ -2,14 +2,15 @@
 // 10 000 numbers, and a layout-B picker from "选择" to its filled grid of 1000
 // draws beside reading those draws alone; each pair from the same run.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
 #include "core/generation/engines/four_star.h"
 #include "core/generation/kit/condition_records.h"
-#include "gui/generation/pickers/four_star_pickers.h"
-#include "gui/generation/pickers/pattern_pickers.h"
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
+#include "gui/generation/pickers/four_star_pickers.h"
+#include "gui/generation/pickers/pattern_pickers.h"
+#include "gui/generation/stored_picker_draws.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include "support/stored_draws.h"
 
@@ -90,6 +91,7 @@ struct Store
 {
     QTemporaryDir dir;
     DataStore store;
+    StoredPickerDraws source{&store.draws(), &store.lookups()};
     Store()
     {
         store.Open(dir.path());
@@ -98,16 +100,16 @@ struct Store
 };
 
 // Baseline: reading the 1000 draws the picker lists.
-void read1000Draws(benchmark::State &state, DataStore *store)
+void read1000Draws(benchmark::State &state, Store *store)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(PickerDrawList(&store->draws()).size());
+        benchmark::DoNotOptimize(PickerDrawList(&store->source).size());
 }
 
 // From "选择" to the filled grid: the dialog made, the draws read, 统计号,
 // values, gaps, marks and the enumerated kill count (the half-second deferral
 // that lets the dialog show first is left out).
-void layoutB(benchmark::State &state, DataStore *store, FourStarPickers::Kind kind)
+void layoutB(benchmark::State &state, Store *store, FourStarPickers::Kind kind)
 {
     TiaoJian4Xing record;
     record.DaXiao = QStringLiteral("大大大大,小小小小");
@@ -119,7 +121,7 @@ void layoutB(benchmark::State &state, DataStore *store, FourStarPickers::Kind ki
                      : kind == FourStarPickers::Kind::Lu012 ? &record.Lu012
                                                             : &record.HeZhi;
     for (auto _ : state) {
-        ValueButtonPicker picker(spec, field, &store->draws());
+        ValueButtonPicker picker(spec, field, &store->source);
         while (!picker.isLoaded())
             QCoreApplication::processEvents();
         benchmark::DoNotOptimize(picker.grid());
@@ -135,11 +137,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Store s;
     using Kind = FourStarPickers::Kind;
-    benchmark::RegisterBenchmark("Baseline_Read1000Draws", read1000Draws, &s.store)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Baseline_Read1000Draws", read1000Draws, &s)->Unit(benchmark::kMillisecond);
     for (const auto &[name, kind] : {std::pair{"Picker_DaXiao_ToFilledGrid", Kind::DaXiao},
                                      std::pair{"Picker_012Lu_ToFilledGrid", Kind::Lu012},
                                      std::pair{"Picker_HeZhi_ToFilledGrid", Kind::HeZhi}})
-        benchmark::RegisterBenchmark(name, layoutB, &s.store, kind)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name, layoutB, &s, kind)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

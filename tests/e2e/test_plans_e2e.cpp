@@ -201,7 +201,8 @@ private slots:
         // "提交到交集": the selection goes into the first empty box
         page->PlanText()->selectAll();
         popupAction(page, "提交到交集")->trigger();
-        FrmJiaoJi *jiaoJi = FrmJiaoJi::Open(w);
+        FrmJiaoJi *jiaoJi = app.IntersectionWindow();
+        QVERIFY(jiaoJi);
         QCOMPARE(jiaoJi->Rich1(0)->text(), QStringLiteral("计划正在更新,请稍候重试..."));
         QVERIFY(jiaoJi->Rich1(1)->text().isEmpty());
         for (int i = 1; i < 8; ++i)

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -44,6 +45,17 @@ inline void ClickAnswering(QAbstractButton *button, const std::function<void(QDi
     if (answer)
         dialogs.answerNext(answer);
     button->click();
+}
+
+// The list the viewer that `button` opens shows; the viewer is cancelled.
+inline QString ViewerText(QAbstractButton *button)
+{
+    QString shown;
+    ClickAnswering(button, [&](QDialog *d) {
+        shown = d->findChild<QPlainTextEdit *>()->toPlainText();
+        ButtonIn(d, QStringLiteral("取消"))->click();
+    });
+    return shown;
 }
 
 }  // namespace TestSupport

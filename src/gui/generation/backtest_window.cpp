@@ -194,6 +194,12 @@ void BacktestWindow::SetSource(const QString &source)
 
 void BacktestWindow::Start()
 {
+    if (m_current) {
+        std::unique_ptr<Generation::Engine> now = m_current();
+        if (!now)
+            return;
+        m_engine = std::move(now);
+    }
     if (m_cancel)
         m_cancel->store(true);
     m_cancel.reset();

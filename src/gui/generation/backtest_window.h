@@ -44,6 +44,11 @@ public:
 
     // Where the scheme came from ("五星做号 当前条件", a file name).
     void SetSource(const QString &source);
+    // The conditions of a generation window as they stand: each "开始回测" takes
+    // them afresh from `current`, which says why and returns nullptr when they
+    // cannot be replayed (no run starts then).
+    using ConditionsSource = std::function<std::unique_ptr<Generation::Engine>()>;
+    void FollowConditions(ConditionsSource current) { m_current = std::move(current); }
 
     QSpinBox *PeriodBox() const { return m_periods; }
     QDoubleSpinBox *CostBox() const { return m_cost; }
@@ -81,6 +86,7 @@ private:
     void askSaveChart();
 
     std::shared_ptr<const Generation::Engine> m_engine;
+    ConditionsSource m_current;
     DrawTable *m_store;
     std::shared_ptr<FiveDigitLookup> m_lookup;
     QThreadPool *m_pool;

@@ -22,24 +22,18 @@ class BoundWindow : public GenerationWindow
 public:
     using Conditions = C;
 
-    // The controls as they hold the conditions now.
-    C CurrentConditions() const
-    {
-        C c;
-        for (const Binding &b : m_bindings)
-            b.read(c);
-        c.newJiangHao = m_newJiangHao;
-        c.toleranceTicked = tickedTolerance();
-        if constexpr (requires { c.toleranceShown; })
-            c.toleranceShown = shownTolerance();
-        takeRecord(c);
-        return c;
-    }
+    // The conditions as the controls hold them now, in the engine, which keeps
+    // what no control shows (the recent lists and their ids).
+    C CurrentConditions() { return syncConditions(); }
+    // The engine's conditions, where the lists no control shows are kept (the
+    // program's tests set them here as a list picker would).
+    C &EngineConditions() { return engine().Values(); }
 
     void RefreshRongCuo() override
     {
         hideCheckResult();
-        showToleranceFor(inForceCount(CurrentConditions()));
+        syncConditions();
+        showToleranceFor(static_cast<int>(engine().InForce().count()));
     }
 
 protected:
@@ -52,56 +46,127 @@ protected:
         std::function<void(const C &)> write;
     };
 
-    // ---- the engine's rules ----
-    // The window's engine, made on first use from the window's scheme key.
+    // ---- the engine ----
+    // The window's engine, made on first use from the window's scheme key. It owns
+    // the conditions; the controls are written into it before every question.
     Generation::EngineOf<C> &engine() const
     {
         if (!m_engine)
             m_engine = Generation::MakeEngine(m_spec.window);
         return *Generation::ConditionsOf<C>(*m_engine);
     }
-    int inForceCount(const C &c) const
+    Generation::Engine &generationEngine() override { return engine(); }
+    C &syncConditions()
     {
-        engine().Values() = c;
-        return static_cast<int>(engine().InForce().count());
+        C &c = engine().Values();
+        for (const Binding &b : m_bindings)
+            b.read(c);
+        c.newJiangHao = m_newJiangHao;
+        c.toleranceTicked = tickedTolerance();
+        if constexpr (requires { c.toleranceShown; })
+            c.toleranceShown = shownTolerance();
+        return c;
     }
-    // The conditions as a scheme object (without "window" and the history keys).
-    QJsonObject toScheme(const C &c) const
-    {
-        engine().Values() = c;
-        engine().SetHistory({});
-        return engine().Save();
-    }
-    // The engine's clearing of every condition (the record's lists with them).
-    virtual void clearAll(C &c) = 0;
-    // The lists the window keeps in its record, into the conditions.
-    virtual void takeRecord(C &) const {}
-    // A loaded scheme's picked texts and lists into the record, so the pickers open on them.
-    virtual void takeScheme(const C &) {}
+    void syncEngine() override { syncConditions(); }
 
     // ---- the loops ----
     void applyConditions(const C &c)
     {
         quietly([&] { writeAll(c); });
     }
+    // "清除所有条件": the engine clears, the controls show what it left.
     void clearAllConditions() override
     {
-        C c = CurrentConditions();
-        clearAll(c);
-        applyConditions(c);
+        syncConditions();
+        engine().ClearAll();
+        applyConditions(engine().Values());
     }
-    QJsonObject schemeObject() const override { return toScheme(CurrentConditions()); }
+    QJsonObject schemeObject() override
+    {
+        syncConditions();
+        engine().SetHistory({});
+        return engine().Save();
+    }
     void showScheme(const Generation::Engine &loaded) override
     {
         m_engine = loaded.Clone();
         const C c = engine().Values();
-        // The window keeps its own newest draw.
-        takeScheme(c);
         quietly([&] {
             writeAll(c);
             setTolerance(c.toleranceTicked);
         });
         takeHistoryFill(engine().History());
+    }
+
+    // ---- the star windows' picker records ----
+    // A picker's record made from the conditions, so it opens on them.
+    template <typename R> R pickerRecord()
+    {
+        const C &c = syncConditions();
+        R r;
+        if constexpr (requires { r.HeZhi; }) {
+            r.HeZhi = c.sums;
+            r.Lu012 = c.road012;
+            r.DaXiao = c.bigSmall;
+            r.JiOu = c.oddEven;
+            r.BianZhong = c.edgeMiddle;
+            r.XingTai = c.shapes;
+            r.RiMaHeQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.sumPeriods));
+            r.RiMaChaQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.diffPeriods));
+        }
+        r.RiMaHe = c.sumSignatures;
+        r.RiMaCha = c.diffSignatures;
+        if constexpr (requires { r.RiMaHeID; }) {
+            r.RiMaHeID = c.sumIds;
+            r.RiMaChaID = c.diffIds;
+        }
+        return r;
+    }
+    enum class ListPicker { Sum, Difference, Look };
+    // The picker kind of a window's catalogue for a list picker.
+    template <typename Kind> static Kind listKind(ListPicker picker)
+    {
+        return picker == ListPicker::Sum          ? Kind::RiMaHe
+               : picker == ListPicker::Difference ? Kind::RiMaCha
+                                                  : Kind::LookRiMa;
+    }
+    // 杀最近二码和 and 杀最近二码差 of the star windows: "选" opens the list picker,
+    // "查" the viewer (which may edit the list), "清" empties the list. `open`
+    // shows the picker on the record and says whether it was confirmed; a
+    // confirmed list goes into the conditions, its count into the period field.
+    template <typename R>
+    void addListSlots(QVBoxLayout *column, const QString &sumName, const QString &diffName, bool numericOnly,
+                      const std::function<bool(ListPicker, R &)> &open)
+    {
+        addSignatureSlots(
+            column, sumName, diffName, numericOnly,
+            [this, open](bool difference) {
+                R r = pickerRecord<R>();
+                if (open(difference ? ListPicker::Difference : ListPicker::Sum, r))
+                    takeList(r, difference, true);
+            },
+            [this, open](bool difference) {
+                R r = pickerRecord<R>();
+                r.LookKind = difference ? 2 : 1;
+                if (open(ListPicker::Look, r))
+                    takeList(r, difference, false);
+            },
+            [this](bool difference) {
+                quietly([&] {
+                    takeList(R(), difference, true);
+                    periodField(difference)->setText(QStringLiteral("0"));
+                });
+            });
+    }
+    template <typename R> void takeList(const R &r, bool difference, bool withCount)
+    {
+        C &c = engine().Values();
+        (difference ? c.diffSignatures : c.sumSignatures) = difference ? r.RiMaCha : r.RiMaHe;
+        if constexpr (requires { r.RiMaHeID; })
+            (difference ? c.diffIds : c.sumIds) = difference ? r.RiMaChaID : r.RiMaHeID;
+        if (withCount)
+            periodField(difference)->setText(QString::number(difference ? r.RiMaChaQiShu : r.RiMaHeQiShu));
+        refresh();
     }
 
     // ---- bindings ----
@@ -189,10 +254,9 @@ protected:
         return w;
     }
     // The star windows' picked slots 杀和值 .. 杀形态 and their two recent lists.
-    void addPickedSlots(QVBoxLayout *column, PickedTexts &record, const std::array<QString, 6> &names,
-                        const SlotPicker &pick)
+    void addPickedSlots(QVBoxLayout *column, const std::array<QString, 6> &names, const SlotPicker &pick)
     {
-        const std::array<QLineEdit *, 6> f = GenerationWindow::addPickedSlots(column, record, names, pick);
+        const std::array<QLineEdit *, 6> f = GenerationWindow::addPickedSlots(column, names, pick);
         using namespace SlotRules;
         bind(ShaHeZhi, f[0], &C::sums);
         bind(Sha012Lu, f[1], &C::road012);

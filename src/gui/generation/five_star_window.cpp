@@ -65,22 +65,18 @@ void Frm5Xing::build()
     left->addStretch(1);
 
     // -- middle column ------------------------------------------------------
-    addPickedSlots(middle, record(),
+    addPickedSlots(middle,
                    {QStringLiteral("FlatEdit1"), QStringLiteral("FlatEdit2"), QStringLiteral("FlatEdit4"),
                     QStringLiteral("FlatEdit5"), QStringLiteral("FlatEdit6"), QStringLiteral("FlatEdit7")},
-                   [this](int slot) { return FiveStarPickers::Pick(slot, {m_env.storedDraws, today(), &record()}, this); });
-    addSignatureSlots(
+                   [this](int slot) {
+                       TiaoJian5Xing r = pickerRecord<TiaoJian5Xing>();
+                       return FiveStarPickers::Pick(slot, {pickerDraws(), today(), &r}, this);
+                   });
+    addListSlots<TiaoJian5Xing>(
         middle, QStringLiteral("FlatEdit10"), QStringLiteral("FlatEdit11"), false,
-        [this](bool difference) {
-            FiveStarPickers::Open(difference ? FiveStarPickers::Kind::RiMaCha : FiveStarPickers::Kind::RiMaHe,
-                                  {m_env.storedDraws, today(), &record()}, this);
-            showRecentCount(record(), difference);
-        },
-        [this](bool difference) {
-            record().LookKind = difference ? 2 : 1;
-            FiveStarPickers::Open(FiveStarPickers::Kind::LookRiMa, {m_env.storedDraws, today(), &record()}, this);
-        },
-        [this](bool difference) { clearRecentList(record(), difference); });
+        [this](ListPicker picker, TiaoJian5Xing &r) {
+            return FiveStarPickers::Open(listKind<FiveStarPickers::Kind>(picker), {pickerDraws(), today(), &r}, this);
+        });
     middle->addWidget(recentNumbersGroup(ShaKaiChuHao, QStringLiteral("RichTextBox2"), QStringLiteral("FlatEdit8"), 1000,
                                          false));
     middle->addWidget(toleranceRowWidget());
@@ -111,19 +107,24 @@ FiveDigitLookup *Frm5Xing::lookup()
     return m_ownLookup.get();
 }
 
+QString Frm5Xing::lookupProblem() const
+{
+    return m_ownLookup ? m_ownLookup->LastError() : QString();
+}
+
 void Frm5Xing::StartZhuoHao()
 {
+    if (!prepareEngine())
+        return;
     hideCheckResult();
     outputField()->clear();
     startButton()->setEnabled(false);
-
-    const FiveStar::Conditions c = CurrentConditions();
     progressBar()->setValue(0);
     progressBar()->show();
-    const FiveStar::Result r = FiveStar::Generate(c, lookup(), [this](int done) { progressBar()->setValue(done); });
-    if (r.tolerance.tickedZero)
+    const Generation::Generated g = generateByEngine([this](int done) { progressBar()->setValue(done); });
+    if (g.tolerance.tickedZero)
         toleranceRow()->setChecked(0, true);
-    outputField()->setText(r.numbers);
+    outputField()->setText(g.numbers);
 
     startButton()->setEnabled(true);
     progressBar()->hide();
@@ -131,37 +132,17 @@ void Frm5Xing::StartZhuoHao()
 
 void Frm5Xing::MarkTiaoJian()
 {
-    showMarks(FiveStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao, lookup()));
+    showMarks(marksByEngine());
 }
 
 void Frm5Xing::renewLists()
 {
-    const FiveStar::Renewal r =
-        FiveStar::RenewRecentLists(record(), m_newJiangHao, periodField(false)->text(), periodField(true)->text(), lookup());
-    showListsRenewing(r.sumUpdating, r.diffUpdating, m_pauseMs);
+    syncConditions();
+    const Generation::Engine::Renewal r = engine().RenewLists(m_newJiangHao, lookup());
+    showListsRenewing(r.sum, r.difference, m_pauseMs);
 }
 
 std::optional<QString> Frm5Xing::recentNumbersText(const QStringList &numbers) const
 {
-    return FiveStar::RecentNumbersText(numbers);
-}
-
-void Frm5Xing::clearAll(FiveStar::Conditions &c)
-{
-    FiveStar::ClearAll(c, record());
-}
-
-void Frm5Xing::takeRecord(FiveStar::Conditions &c) const
-{
-    c.TakeLists(records().five);
-}
-
-void Frm5Xing::takeScheme(const FiveStar::Conditions &c)
-{
-    // The lists and their ids go to the record.
-    TiaoJian5Xing &r = record();
-    takePicked(r, c);
-    takeRecentLists(r, c);
-    r.RiMaHeID = FiveStar::SignatureIds(c.sumSignatures, false, lookup());
-    r.RiMaChaID = FiveStar::SignatureIds(c.diffSignatures, true, lookup());
+    return engine().RecentNumbersText(numbers, positions());
 }

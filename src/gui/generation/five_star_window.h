@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class StoreFiveDigitLookup;
+
 using Frm5XingEnv = GenerationEnv;
 
 class Frm5Xing : public BoundWindow<FiveStar::Conditions>
@@ -21,8 +23,6 @@ public:
     void MarkTiaoJian() override;
     void StartZhuoHao() override;
 
-    TiaoJian5Xing &record() { return records().five; }
-
     // Length of the pause after the list renewal (one second; tests may shorten it).
     void setRenewalPauseMs(int ms) { m_pauseMs = ms; }
 
@@ -34,9 +34,8 @@ protected:
     {
         return std::shared_ptr<FiveDigitLookup>(lookup(), [](FiveDigitLookup *) {});
     }
-    void clearAll(FiveStar::Conditions &c) override;
-    void takeRecord(FiveStar::Conditions &c) const override;
-    void takeScheme(const FiveStar::Conditions &c) override;
+    FiveDigitLookup *engineLookup() override { return lookup(); }
+    QString lookupProblem() const override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
     void renewLists() override;
 
@@ -45,6 +44,6 @@ private:
     void onBaseSetChanged();
     FiveDigitLookup *lookup();
 
-    std::unique_ptr<FiveDigitLookup> m_ownLookup;
+    std::unique_ptr<StoreFiveDigitLookup> m_ownLookup;
     int m_pauseMs = 1000;
 };

@@ -72,22 +72,18 @@ void Frm4Xing::build()
     left->addStretch(1);
 
     // -- middle column ------------------------------------------------------
-    addPickedSlots(middle, record(),
+    addPickedSlots(middle,
                    {QStringLiteral("FlatEdit1"), QStringLiteral("FlatEdit2"), QStringLiteral("FlatEdit4"),
                     QStringLiteral("FlatEdit5"), QStringLiteral("FlatEdit6"), QStringLiteral("FlatEdit7")},
-                   [this](int slot) { return FourStarPickers::Pick(slot, {m_env.storedDraws, m_env.lookups, &record()}, this); });
-    addSignatureSlots(
+                   [this](int slot) {
+                       TiaoJian4Xing r = pickerRecord<TiaoJian4Xing>();
+                       return FourStarPickers::Pick(slot, {pickerDraws(), &r}, this);
+                   });
+    addListSlots<TiaoJian4Xing>(
         middle, QStringLiteral("FlatEdit10"), QStringLiteral("FlatEdit11"), false,
-        [this](bool difference) {
-            FourStarPickers::Open(difference ? FourStarPickers::Kind::RiMaCha : FourStarPickers::Kind::RiMaHe,
-                                  {m_env.storedDraws, m_env.lookups, &record()}, this);
-            showRecentCount(record(), difference);
-        },
-        [this](bool difference) {
-            record().LookKind = difference ? 2 : 1;
-            FourStarPickers::Open(FourStarPickers::Kind::LookRiMa, {m_env.storedDraws, m_env.lookups, &record()}, this);
-        },
-        [this](bool difference) { clearRecentList(record(), difference); });
+        [this](ListPicker picker, TiaoJian4Xing &r) {
+            return FourStarPickers::Open(listKind<FourStarPickers::Kind>(picker), {pickerDraws(), &r}, this);
+        });
     middle->addWidget(recentNumbersGroup(ShaKaiChuHao, QStringLiteral("FlatEdit9"), QStringLiteral("FlatEdit8"), 1000,
                                          true, SlotRules::Positions(0b11110)));
     middle->addWidget(toleranceRowWidget());
@@ -115,12 +111,14 @@ void Frm4Xing::RefreshRongCuo()
 
 void Frm4Xing::StartZhuoHao()
 {
+    if (!prepareEngine())
+        return;
     hideCheckResult();
     outputField()->clear();
-    const FourStar::Result r = FourStar::Generate(CurrentConditions());
-    if (r.tolerance.tickedZero)
+    const Generation::Generated g = generateByEngine();
+    if (g.tolerance.tickedZero)
         toleranceRow()->setChecked(0, true);
-    outputField()->setText(r.numbers);
+    outputField()->setText(g.numbers);
 }
 
 void Frm4Xing::IsShowLabel16(bool show)
@@ -130,32 +128,17 @@ void Frm4Xing::IsShowLabel16(bool show)
 
 void Frm4Xing::MarkTiaoJian()
 {
-    showMarks(FourStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao));
+    showMarks(marksByEngine());
 }
 
 void Frm4Xing::renewLists()
 {
-    FourStar::RenewRecentLists(record(), m_newJiangHao);
-    showListsRenewing(true, true, m_pauseMs);
+    syncConditions();
+    const Generation::Engine::Renewal r = engine().RenewLists(m_newJiangHao, nullptr);
+    showListsRenewing(r.sum, r.difference, m_pauseMs);
 }
 
 std::optional<QString> Frm4Xing::recentNumbersText(const QStringList &numbers) const
 {
-    return FourStar::RecentNumbersText(numbers, positions());
-}
-
-void Frm4Xing::clearAll(FourStar::Conditions &c)
-{
-    FourStar::ClearAll(c, record());
-}
-
-void Frm4Xing::takeRecord(FourStar::Conditions &c) const
-{
-    c.TakeLists(records().four);
-}
-
-void Frm4Xing::takeScheme(const FourStar::Conditions &c)
-{
-    takePicked(record(), c);
-    takeRecentLists(record(), c);
+    return engine().RecentNumbersText(numbers, positions());
 }

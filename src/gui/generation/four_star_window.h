@@ -20,15 +20,10 @@ public:
     // Shows or hides the result label.
     void IsShowLabel16(bool show);
 
-    TiaoJian4Xing &record() { return records().four; }
-
     // Length of the pause after the list renewal (one second; tests may shorten it).
     void setRenewalPauseMs(int ms) { m_pauseMs = ms; }
 
 protected:
-    void clearAll(FourStar::Conditions &c) override;
-    void takeRecord(FourStar::Conditions &c) const override;
-    void takeScheme(const FourStar::Conditions &c) override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
     void renewLists() override;
 

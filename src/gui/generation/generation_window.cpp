@@ -41,6 +41,7 @@ GenerationWindow::GenerationWindow(const GenerationEnv &env, const Spec &spec, Q
     , m_env(env)
     , m_spec(spec)
     , m_records(env.records ? env.records : &m_ownRecords)
+    , m_pickerDraws(env.storedDraws, env.lookups)
     , m_owner(owner)
     , m_groups(static_cast<std::size_t>(spec.slotCount), nullptr)
     , m_marks(static_cast<std::size_t>(spec.slotCount), nullptr)
@@ -335,8 +336,9 @@ void GenerationWindow::takeHistoryFill(const HistoryFill &fill)
     }
 }
 
-BacktestWindow *GenerationWindow::OpenBacktest()
+std::unique_ptr<Generation::Engine> GenerationWindow::backtestEngine()
 {
+    // Through the scheme form, so a backtest replays what a saved scheme would.
     QJsonObject scheme = schemeObject();
     WriteHistoryFill(scheme, historyFill());
     std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(m_spec.window);
@@ -345,10 +347,60 @@ BacktestWindow *GenerationWindow::OpenBacktest()
         MsgBox::Information(this, SchemeFile::BadSchemeMessage(problem));
         return nullptr;
     }
+    return engine;
+}
+
+BacktestWindow *GenerationWindow::OpenBacktest()
+{
+    // One backtest window per generation window; it follows the conditions.
+    if (m_backtestWindow) {
+        BringToFront(m_backtestWindow);
+        return m_backtestWindow;
+    }
+    std::unique_ptr<Generation::Engine> engine = backtestEngine();
+    if (!engine)
+        return nullptr;
     auto *w = new BacktestWindow(std::move(engine), m_env.storedDraws, backtestLookup(), this);
     w->SetSource(m_spec.title + QStringLiteral("　当前条件"));
+    w->FollowConditions([this] { return backtestEngine(); });
+    m_backtestWindow = w;
     w->show();
     return w;
+}
+
+bool GenerationWindow::prepareEngine()
+{
+    syncEngine();
+    const Generation::Prepared p = generationEngine().Prepare(engineLookup());
+    switch (p.refusal) {
+    case Generation::Prepared::Refusal::None:
+        return true;
+    case Generation::Prepared::Refusal::Message:
+        MsgBox::Show(this, MsgBox::Icon::Information, MsgBox::TiShi(), p.message);
+        break;
+    case Generation::Prepared::Refusal::LookupUnreadable: {
+        // A slot that needs the table is never dropped silently.
+        const QString why = lookupProblem();
+        MsgBox::Information(this,
+                            QStringLiteral("无法读取五星号，做号未进行。") + (why.isEmpty() ? QString() : u'\n' + why));
+        break;
+    }
+    }
+    return false;
+}
+
+Generation::Generated GenerationWindow::generateByEngine(const std::function<void(int)> &progress)
+{
+    return generationEngine().Generate(engineLookup(), progress);
+}
+
+std::vector<SlotRules::Mark> GenerationWindow::marksByEngine()
+{
+    // Marks follow the winning check on their own: a refusal shows no message
+    // here, and a slot the engine cannot judge keeps its mark.
+    syncEngine();
+    generationEngine().Prepare(engineLookup());
+    return generationEngine().Mark(m_newJiangHao, m_firstJiangHao, engineLookup());
 }
 
 void GenerationWindow::setTolerance(const SlotRules::DigitToggles &ticked)

@@ -6,8 +6,10 @@
 // on close and the condition-scheme menu items live here once.
 
 #include "core/generation/kit/condition_records.h"
+#include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme.h"
 #include "core/generation/kit/slot_rules.h"
+#include "gui/generation/stored_picker_draws.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/bring_to_front.h"
 #include "gui/widgets/focus_frame.h"
@@ -45,9 +47,6 @@ class QSpinBox;
 class QToolButton;
 class QVBoxLayout;
 class WinningCheckRegistry;
-namespace Generation {
-class Engine;
-}
 
 // What a generation window needs of the program around it.
 struct GenerationEnv
@@ -121,8 +120,9 @@ public:
     // shows a message and changes nothing. False when nothing was saved/loaded.
     bool SaveScheme(const QString &path);
     bool LoadScheme(const QString &path);
-    // "回测条件方案…": the current conditions, with how the window filled them from
-    // the draws, in a backtest window of their own.
+    // "回测条件方案…": the window's backtest window, which replays the conditions
+    // as they stand (with how the window filled them from the draws) at each
+    // "开始回测"; opened again, it comes to the front.
     BacktestWindow *OpenBacktest();
 
     // Controls by role, for the program's tests.
@@ -153,7 +153,14 @@ protected:
     // ---- what a window adds ----
     virtual void clearAllConditions() = 0;
     // The conditions as a scheme object (without "window").
-    virtual QJsonObject schemeObject() const = 0;
+    virtual QJsonObject schemeObject() = 0;
+    // The window's engine, and the controls written into its conditions.
+    virtual Generation::Engine &generationEngine() = 0;
+    virtual void syncEngine() = 0;
+    // 五星号 where the window's engine reads it.
+    virtual FiveDigitLookup *engineLookup() { return nullptr; }
+    // Why 五星号 could not be read, when the window knows.
+    virtual QString lookupProblem() const { return {}; }
     // Takes the conditions and history fill of a scheme file loaded into an
     // engine of this window, and sets the controls from them.
     virtual void showScheme(const Generation::Engine &loaded) = 0;
@@ -164,6 +171,15 @@ protected:
     void takeHistoryFill(const HistoryFill &fill);
     // 五星号 for a backtest, when the window reads it.
     virtual std::shared_ptr<FiveDigitLookup> backtestLookup() { return {}; }
+
+    // ---- the one path of a generation: the controls into the engine, Prepare,
+    // then Generate or Mark ----
+    // False after saying why the engine refuses (nothing is generated then).
+    bool prepareEngine();
+    // "开始做号" on the prepared engine.
+    Generation::Generated generateByEngine(const std::function<void(int)> &progress = {});
+    // The marks of the winning check: the newest draw against every slot in force.
+    std::vector<SlotRules::Mark> marksByEngine();
     // "加载" of 杀最近开出号: false when the positions or periods allow no loading
     // (after saying so where the window does).
     virtual bool canLoadRecentNumbers() { return true; }
@@ -222,12 +238,12 @@ protected:
                             const QString &clear = {});
     QWidget *pairGroup(int slot);
     // A picked condition: field, picker button, and a clearing button (`clear`) that
-    // empties field and *record and then runs `cleared`. `pick` runs the picker and
-    // returns the choice, which goes into *record; nothing when cancelled.
+    // runs `cleared` and empties the field. `pick` runs the picker and returns the
+    // choice, which the field takes; nothing when cancelled.
     using Picker = std::function<std::optional<QString>()>;
     PickedField pickedField(int slot, const QString &caption, const QString &label, const QString &name,
-                            const QString &pickCaption, QString *record, const Picker &pick,
-                            const QString &clear = QStringLiteral("清"), const std::function<void()> &cleared = {});
+                            const QString &pickCaption, const Picker &pick, const QString &clear = QStringLiteral("清"),
+                            const std::function<void()> &cleared = {});
     // 杀最近二码和 / 杀最近二码差: period field, "选", "查", "清".
     PickedField signatureGroup(int slot, const QString &caption, const QString &name, const std::function<void()> &select,
                                const std::function<void()> &look, const std::function<void()> &clear);
@@ -245,52 +261,14 @@ protected:
     // fields' object names in slot order; pick(slot) runs the slot's picker and
     // returns the choice. Returns the fields in slot order.
     using SlotPicker = std::function<std::optional<QString>(int slot)>;
-    std::array<QLineEdit *, 6> addPickedSlots(QVBoxLayout *column, PickedTexts &record,
-                                              const std::array<QString, 6> &names, const SlotPicker &pick);
+    std::array<QLineEdit *, 6> addPickedSlots(QVBoxLayout *column, const std::array<QString, 6> &names,
+                                              const SlotPicker &pick);
     // 杀最近二码和 and 杀最近二码差 side by side; each action gets `difference`.
     // With numericOnly a period field recounts only when its text is wholly numeric.
     void addSignatureSlots(QVBoxLayout *column, const QString &sumName, const QString &diffName, bool numericOnly,
                            const std::function<void(bool)> &select, const std::function<void(bool)> &look,
                            const std::function<void(bool)> &clear);
     QLineEdit *periodField(bool difference) const { return difference ? m_diffPeriods : m_sumPeriods; }
-    // The picked texts of a loaded scheme into the record, so the pickers open on them.
-    template <typename C>
-    static void takePicked(PickedTexts &record, const C &c)
-    {
-        record.HeZhi = c.sums;
-        record.Lu012 = c.road012;
-        record.DaXiao = c.bigSmall;
-        record.JiOu = c.oddEven;
-        record.BianZhong = c.edgeMiddle;
-        record.XingTai = c.shapes;
-    }
-    // The recent lists of a loaded scheme into a record with RiMaHe/RiMaCha and their counts.
-    template <typename R, typename C>
-    static void takeRecentLists(R &record, const C &c)
-    {
-        record.RiMaHe = c.sumSignatures;
-        record.RiMaHeQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.sumPeriods));
-        record.RiMaCha = c.diffSignatures;
-        record.RiMaChaQiShu = static_cast<std::int16_t>(SlotRules::PeriodValue(c.diffPeriods));
-    }
-    // "清" of 杀最近二码和 / 杀最近二码差: the record's list and count, and the period field back to "0".
-    template <typename R>
-    void clearRecentList(R &record, bool difference)
-    {
-        quietly([&] {
-            if (difference)
-                record.ClearRiMaCha();
-            else
-                record.ClearRiMaHe();
-            periodField(difference)->setText(QStringLiteral("0"));
-        });
-    }
-    // After a list picker closed: the record's count into the period field.
-    template <typename R>
-    void showRecentCount(const R &record, bool difference)
-    {
-        periodField(difference)->setText(QString::number(difference ? record.RiMaChaQiShu : record.RiMaHeQiShu));
-    }
     // "容错：" with toggle 0 ticked.
     ToggleRow *toleranceRowWidget();
     // The output column: output, result label, (progress,) "开始做号" with its menu, "清空号码".
@@ -322,8 +300,10 @@ protected:
     void showListsRenewing(bool sum, bool difference, int pauseMs);
     QDate today() const;
     QDateTime now() const;
+    // What the program keeps for the pickers beyond the conditions.
     ConditionRecords &records() { return *m_records; }
-    const ConditionRecords &records() const { return *m_records; }
+    // The stored draws the window hands its pickers.
+    PickerDraws *pickerDraws() { return &m_pickerDraws; }
     // False after telling the user the pair field is malformed.
     bool checkPairFieldNow();
 
@@ -357,13 +337,17 @@ private:
     // How the conditions came from the draws: the 位数 toggles and, while the
     // field still holds what "加载" wrote, its period count and positions.
     HistoryFill historyFill() const;
+    // The conditions as a backtest replays them; nullptr after saying why not.
+    std::unique_ptr<Generation::Engine> backtestEngine();
 
     int m_loadedPeriods = 0;  // of the last "加载"
     SlotRules::Positions m_loadedPositions;
     QString m_loadedText;     // what it wrote
     ConditionRecords m_ownRecords;
     ConditionRecords *m_records;
+    StoredPickerDraws m_pickerDraws;
     QPointer<QWidget> m_owner;
+    QPointer<BacktestWindow> m_backtestWindow;
     std::vector<QGroupBox *> m_groups;
     std::vector<QLabel *> m_marks;
     QList<FocusFrame *> m_frames;
@@ -385,8 +369,7 @@ template <std::size_t N>
 void GenerationWindow::readRow(const ToggleRow *row, std::bitset<N> &bits, int offset)
 {
     for (int i = 0; i < row->size(); ++i)
-        if (row->isChecked(i))
-            bits.set(static_cast<std::size_t>(i + offset));
+        bits.set(static_cast<std::size_t>(i + offset), row->isChecked(i));
 }
 
 template <std::size_t N>

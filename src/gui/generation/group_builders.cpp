@@ -312,7 +312,7 @@ QWidget *GenerationWindow::pairGroup(int slot)
 
 GenerationWindow::PickedField GenerationWindow::pickedField(int slot, const QString &caption, const QString &label,
                                                             const QString &name, const QString &pickCaption,
-                                                            QString *record, const Picker &pick, const QString &clear,
+                                                            const Picker &pick, const QString &clear,
                                                             const std::function<void()> &cleared)
 {
     auto *g = groupBox(caption);
@@ -324,17 +324,14 @@ GenerationWindow::PickedField GenerationWindow::pickedField(int slot, const QStr
         l->addWidget(new QLabel(label, g));
     l->addWidget(field, 1);
     auto *pickButton = button(pickCaption);
-    connect(pickButton, &QPushButton::clicked, this, [field, record, pick] {
+    connect(pickButton, &QPushButton::clicked, this, [field, pick] {
         if (const std::optional<QString> choice = pick())
-            *record = *choice;
-        // Confirmed or not: after a cancel the field shows the last confirmed pick again.
-        field->setText(*record);
+            field->setText(*choice);
     });
     l->addWidget(pickButton);
     auto *clearButton = button(clear);
-    connect(clearButton, &QPushButton::clicked, this, [this, field, record, cleared] {
+    connect(clearButton, &QPushButton::clicked, this, [this, field, cleared] {
         quietly([&] {
-            record->clear();
             if (cleared)
                 cleared();
             field->clear();
@@ -437,28 +434,26 @@ GenerationWindow::Columns GenerationWindow::starColumns()
     return c;
 }
 
-std::array<QLineEdit *, 6> GenerationWindow::addPickedSlots(QVBoxLayout *column, PickedTexts &r,
-                                                            const std::array<QString, 6> &names,
+std::array<QLineEdit *, 6> GenerationWindow::addPickedSlots(QVBoxLayout *column, const std::array<QString, 6> &names,
                                                             const SlotPicker &pick)
 {
     using namespace SlotRules;
     const QString choose = QStringLiteral("选择");
     const QString choosePart = QStringLiteral("选");
     std::array<QLineEdit *, 6> fields{};
-    const auto picked = [&](int slot, const char16_t *caption, const char16_t *label, const QString &button,
-                            QString *field) {
+    const auto picked = [&](int slot, const char16_t *caption, const char16_t *label, const QString &button) {
         const auto index = static_cast<std::size_t>(slot - ShaHeZhi);
         PickedField p = pickedField(slot, QString::fromUtf16(caption), QString::fromUtf16(label), names[index], button,
-                                    field, [pick, slot] { return pick(slot); });
+                                    [pick, slot] { return pick(slot); });
         fields[index] = p.field;
         return p.widget;
     };
-    column->addWidget(picked(ShaHeZhi, u"杀和值", u"和值：", choose, &r.HeZhi));
-    column->addWidget(picked(Sha012Lu, u"杀012路", u"012路：", choose, &r.Lu012));
-    column->addWidget(HBox(this, {picked(ShaDaXiao, u"杀大小", u"", choosePart, &r.DaXiao),
-                                  picked(ShaJiOu, u"杀奇偶", u"", choosePart, &r.JiOu)}));
-    column->addWidget(HBox(this, {picked(ShaBianZhong, u"杀边中", u"", choosePart, &r.BianZhong),
-                                  picked(ShaXingTai, u"杀形态", u"", choosePart, &r.XingTai)}));
+    column->addWidget(picked(ShaHeZhi, u"杀和值", u"和值：", choose));
+    column->addWidget(picked(Sha012Lu, u"杀012路", u"012路：", choose));
+    column->addWidget(
+        HBox(this, {picked(ShaDaXiao, u"杀大小", u"", choosePart), picked(ShaJiOu, u"杀奇偶", u"", choosePart)}));
+    column->addWidget(
+        HBox(this, {picked(ShaBianZhong, u"杀边中", u"", choosePart), picked(ShaXingTai, u"杀形态", u"", choosePart)}));
     return fields;
 }
 

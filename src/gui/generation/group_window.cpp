@@ -59,7 +59,6 @@ void FrmZhuXuan::build()
     using namespace GroupSelection;
     using Picker = GroupPickers::Kind;
     const auto [root, left, middle, right] = starColumns();
-    TiaoJianZhuXuan &r = record();
 
     // -- left column --------------------------------------------------------
     // Taken as typed: no tidy-up, every change recounts.
@@ -85,38 +84,39 @@ void FrmZhuXuan::build()
         bind(ShaXingTaiHao, shapes, &Conditions::shapes);
         auto *analyse = button(QStringLiteral("分析"));
         // The analysis window stays open beside this one; nothing waits for it.
-        connect(analyse, &QPushButton::clicked, this, [this] { GroupPickers::OpenXingTai(m_env.storedDraws, this); });
+        connect(analyse, &QPushButton::clicked, this, [this] { GroupPickers::OpenXingTai(pickerDraws(), this); });
         l->addWidget(shapes);
         l->addStretch(1);
         l->addWidget(analyse);
         middle->addWidget(withMark(g, ShaXingTaiHao));
     }
     QVBoxLayout *middleColumn = middle;  // a structured binding cannot be captured before clang 16
-    const auto picked = [&](int slot, const QString &caption, const QString &label, const QString &name,
-                            QString *field, Picker kind, std::int16_t *count, QString Conditions::*member) {
+    const auto picked = [&](int slot, const QString &caption, const QString &label, const QString &name, Picker kind,
+                            QString Conditions::*member) {
         PickedField p = pickedField(
-            slot, caption, label, name, QStringLiteral("选择"), field,
-            // These pickers write the pairs or list with its count and positions into the record.
-            [this, kind, field]() -> std::optional<QString> {
-                if (!GroupPickers::Open(kind, m_env.storedDraws, record(), this))
-                    return std::nullopt;
-                return *field;
-            },
+            slot, caption, label, name, QStringLiteral("选择"), [this, kind] { return pick(kind); },
             QStringLiteral("清空"),
-            [count] {
-                if (count)
-                    *count = 0;
+            [this, kind] {
+                // The list the field stands for goes with it.
+                Conditions &c = engine().Values();
+                if (kind == Picker::RiMaHe) {
+                    c.sumSignatures.clear();
+                    c.sumPeriods = 0;
+                } else if (kind == Picker::RiMaCha) {
+                    c.diffSignatures.clear();
+                    c.diffPeriods = 0;
+                }
             });
         bind(slot, p.field, member);
         middleColumn->addWidget(p.widget);
         return p.field;
     };
     m_pairs = picked(ShaErMaZuHe, QStringLiteral("杀二码组合"), QStringLiteral("二码："), QStringLiteral("FlatEdit3"),
-                     &r.RiMa, Picker::RiMa, nullptr, &Conditions::pairs);
+                     Picker::RiMa, &Conditions::pairs);
     m_sumField = picked(ShaRiMaHe, QStringLiteral("杀近期二码和"), QStringLiteral("二码和："),
-                        QStringLiteral("FlatEdit4"), &r.RiMaHe, Picker::RiMaHe, &r.RiMaHeQiShu, &Conditions::sumField);
+                        QStringLiteral("FlatEdit4"), Picker::RiMaHe, &Conditions::sumField);
     m_diffField = picked(ShaRiMaCha, QStringLiteral("杀近期二码差"), QStringLiteral("二码差："),
-                         QStringLiteral("FlatEdit5"), &r.RiMaCha, Picker::RiMaCha, &r.RiMaChaQiShu, &Conditions::diffField);
+                         QStringLiteral("FlatEdit5"), Picker::RiMaCha, &Conditions::diffField);
 
     middle->addWidget(recentNumbersGroup(ShaKaiChuHao, QStringLiteral("FlatEdit7"), QStringLiteral("FlatEdit8"), 10, true,
                                          SlotRules::Positions(0b11100)));
@@ -131,16 +131,51 @@ void FrmZhuXuan::build()
     buildBottomRow(root, QStringLiteral("注：杀直落码及兑奖号，以杀最近开出号所选位置为准。"));
 }
 
+std::optional<QString> FrmZhuXuan::pick(GroupPickers::Kind kind)
+{
+    using Picker = GroupPickers::Kind;
+    Conditions &c = syncConditions();
+    PickerPositions &remembered = records().group;
+    TiaoJianZhuXuan r;
+    r.RiMa = c.pairs;
+    r.RiMaHe = c.sumSignatures;
+    r.RiMaHeQiShu = static_cast<std::int16_t>(c.sumPeriods);
+    r.RiMaCha = c.diffSignatures;
+    r.RiMaChaQiShu = static_cast<std::int16_t>(c.diffPeriods);
+    r.RiMaWei = remembered.RiMaWei;
+    r.RiMaHeWei = remembered.RiMaHeWei;
+    r.RiMaChaWei = remembered.RiMaChaWei;
+    const bool confirmed = GroupPickers::Open(kind, pickerDraws(), r, this);
+    remembered = {r.RiMaWei, r.RiMaHeWei, r.RiMaChaWei};
+    if (!confirmed)
+        return std::nullopt;
+    switch (kind) {
+    case Picker::RiMa:
+        return r.RiMa;
+    case Picker::RiMaHe:
+        c.sumSignatures = r.RiMaHe;
+        c.sumPeriods = r.RiMaHeQiShu;
+        return r.RiMaHe;
+    case Picker::RiMaCha:
+        c.diffSignatures = r.RiMaCha;
+        c.diffPeriods = r.RiMaChaQiShu;
+        return r.RiMaCha;
+    }
+    return std::nullopt;
+}
+
 void FrmZhuXuan::StartZhuoHao()
 {
+    if (!prepareEngine())
+        return;
     // The marks of the last check stay; only its result and time go.
     resultLabel()->hide();
     timeLabel()->hide();
     outputField()->clear();
-    const GroupSelection::Result r = GroupSelection::Generate(CurrentConditions());
-    if (r.tolerance.tickedZero)
+    const Generation::Generated g = generateByEngine();
+    if (g.tolerance.tickedZero)
         toleranceRow()->setChecked(0, true);
-    outputField()->setText(r.numbers);
+    outputField()->setText(g.numbers);
 }
 
 void FrmZhuXuan::ZhuanHuanDanShi()
@@ -155,7 +190,7 @@ void FrmZhuXuan::MarkTiaoJian()
 {
     resultLabel()->hide();
     hideMarks();
-    showMarks(GroupSelection::MarkTiaoJian(CurrentConditions(), m_newJiangHao));
+    showMarks(marksByEngine());
 }
 
 bool FrmZhuXuan::canLoadRecentNumbers()
@@ -168,27 +203,5 @@ bool FrmZhuXuan::canLoadRecentNumbers()
 
 std::optional<QString> FrmZhuXuan::recentNumbersText(const QStringList &numbers) const
 {
-    return GroupSelection::RecentNumbersText(numbers, positions());
-}
-
-void FrmZhuXuan::clearAll(GroupSelection::Conditions &c)
-{
-    GroupSelection::ClearAll(c, record());
-}
-
-void FrmZhuXuan::takeRecord(GroupSelection::Conditions &c) const
-{
-    c.TakeRecord(records().group);
-}
-
-void FrmZhuXuan::takeScheme(const GroupSelection::Conditions &c)
-{
-    // The pairs and lists go to the record, so the pickers open on them and the
-    // lists match as loaded.
-    TiaoJianZhuXuan &r = record();
-    r.RiMa = c.pairs;
-    r.RiMaHe = c.sumSignatures;
-    r.RiMaHeQiShu = static_cast<std::int16_t>(c.sumPeriods);
-    r.RiMaCha = c.diffSignatures;
-    r.RiMaChaQiShu = static_cast<std::int16_t>(c.diffPeriods);
+    return engine().RecentNumbersText(numbers, positions());
 }

@@ -5,6 +5,7 @@
 
 #include "core/generation/engines/group_selection.h"
 #include "gui/generation/bound_window.h"
+#include "gui/generation/pickers/group_pickers.h"
 
 class FrmZhuXuan : public BoundWindow<GroupSelection::Conditions>
 {
@@ -19,8 +20,6 @@ public:
     // "转换为单式号码".
     void ZhuanHuanDanShi();
 
-    TiaoJianZhuXuan &record() { return records().group; }
-
     // Controls by role, for the program's tests.
     QLineEdit *pairField() const { return m_pairs; }
     QLineEdit *sumField() const { return m_sumField; }
@@ -28,14 +27,14 @@ public:
     QAction *toStraightAction() const { return m_toStraight; }
 
 protected:
-    void clearAll(GroupSelection::Conditions &c) override;
-    void takeRecord(GroupSelection::Conditions &c) const override;
-    void takeScheme(const GroupSelection::Conditions &c) override;
     bool canLoadRecentNumbers() override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
 
 private:
     void build();
+    // Runs a pair or list picker on a record made from the conditions; the
+    // positions it showed are kept whether it was confirmed or not.
+    std::optional<QString> pick(GroupPickers::Kind kind);
 
     QLineEdit *m_pairs = nullptr;      // FlatEdit3
     QLineEdit *m_sumField = nullptr;   // FlatEdit4

@@ -60,23 +60,19 @@ void Frm3Xing::build()
     left->addStretch(1);
 
     // -- middle column ------------------------------------------------------
-    addPickedSlots(middle, record(),
+    addPickedSlots(middle,
                    {QStringLiteral("FlatEdit4"), QStringLiteral("FlatEdit5"), QStringLiteral("FlatEdit6"),
                     QStringLiteral("FlatEdit7"), QStringLiteral("FlatEdit8"), QStringLiteral("FlatEdit9")},
-                   [this](int slot) { return ThreeStarPickers::Pick(slot, {m_env.storedDraws, &record()}, this); });
+                   [this](int slot) {
+                       TiaoJian3Xing r = pickerRecord<TiaoJian3Xing>();
+                       return ThreeStarPickers::Pick(slot, {pickerDraws(), &r}, this);
+                   });
     // Only a numeric period recounts; the value is its leading number.
-    addSignatureSlots(
+    addListSlots<TiaoJian3Xing>(
         middle, QStringLiteral("FlatEdit10"), QStringLiteral("FlatEdit11"), true,
-        [this](bool difference) {
-            ThreeStarPickers::Open(difference ? ThreeStarPickers::Kind::RiMaCha : ThreeStarPickers::Kind::RiMaHe,
-                                   {m_env.storedDraws, &record()}, this);
-            showRecentCount(record(), difference);
-        },
-        [this](bool difference) {
-            record().LookKind = difference ? 2 : 1;
-            ThreeStarPickers::Open(ThreeStarPickers::Kind::LookRiMa, {m_env.storedDraws, &record()}, this);
-        },
-        [this](bool difference) { clearRecentList(record(), difference); });
+        [this](ListPicker picker, TiaoJian3Xing &r) {
+            return ThreeStarPickers::Open(listKind<ThreeStarPickers::Kind>(picker), {pickerDraws(), &r}, this);
+        });
     middle->addWidget(recentNumbersGroup(ShaKaiChuHao, QStringLiteral("FlatEdit13"), QStringLiteral("FlatEdit12"), 200,
                                          true, SlotRules::Positions(0b11100)));
     middle->addWidget(toleranceRowWidget());
@@ -92,24 +88,27 @@ void Frm3Xing::build()
 
 void Frm3Xing::StartZhuoHao()
 {
+    if (!prepareEngine())
+        return;
     outputField()->clear();
     hideCheckResult();
-    const ThreeStar::Result r = ThreeStar::Generate(CurrentConditions());
-    if (r.tolerance.tickedZero)
+    const Generation::Generated g = generateByEngine();
+    if (g.tolerance.tickedZero)
         toleranceRow()->setChecked(0, true);
-    outputField()->setText(r.numbers);
+    outputField()->setText(g.numbers);
 }
 
 void Frm3Xing::MarkTiaoJian()
 {
-    showMarks(ThreeStar::MarkTiaoJian(CurrentConditions(), m_newJiangHao, m_firstJiangHao));
+    showMarks(marksByEngine());
 }
 
 void Frm3Xing::renewLists()
 {
+    syncConditions();
+    const Generation::Engine::Renewal r = engine().RenewLists(m_newJiangHao, nullptr);
     // Both captions show the renewal together; it takes no pause.
-    showListsRenewing(true, true, 0);
-    ThreeStar::RenewRecentLists(record(), m_newJiangHao);
+    showListsRenewing(r.sum, r.difference, 0);
 }
 
 bool Frm3Xing::canLoadRecentNumbers()
@@ -119,22 +118,5 @@ bool Frm3Xing::canLoadRecentNumbers()
 
 std::optional<QString> Frm3Xing::recentNumbersText(const QStringList &numbers) const
 {
-    return ThreeStar::RecentNumbersText(numbers, positions());
-}
-
-void Frm3Xing::clearAll(ThreeStar::Conditions &c)
-{
-    ThreeStar::ClearAll(c, record());
-}
-
-void Frm3Xing::takeRecord(ThreeStar::Conditions &c) const
-{
-    c.TakeLists(records().three);
-}
-
-void Frm3Xing::takeScheme(const ThreeStar::Conditions &c)
-{
-    // Picked texts and lists go to the record.
-    takePicked(record(), c);
-    takeRecentLists(record(), c);
+    return engine().RecentNumbersText(numbers, positions());
 }

@@ -17,12 +17,7 @@ public:
     void MarkTiaoJian() override;
     void StartZhuoHao() override;
 
-    TiaoJian3Xing &record() { return records().three; }
-
 protected:
-    void clearAll(ThreeStar::Conditions &c) override;
-    void takeRecord(ThreeStar::Conditions &c) const override;
-    void takeScheme(const ThreeStar::Conditions &c) override;
     bool canLoadRecentNumbers() override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
     void renewLists() override;

@@ -87,15 +87,17 @@ void Frm2Xing::build()
 
 void Frm2Xing::StartZhuoHao()
 {
+    if (!prepareEngine())
+        return;
     outputField()->clear();
     hideCheckResult();
     // An empty tolerance set is used as {0}; no toggle is ticked for it.
-    outputField()->setText(TwoStar::Generate(CurrentConditions()).numbers);
+    outputField()->setText(generateByEngine().numbers);
 }
 
 void Frm2Xing::DuoJiang()
 {
-    showMarks(TwoStar::DuoJiang(CurrentConditions(), m_newJiangHao, m_firstJiangHao));
+    showMarks(marksByEngine());
 }
 
 bool Frm2Xing::canLoadRecentNumbers()
@@ -105,10 +107,5 @@ bool Frm2Xing::canLoadRecentNumbers()
 
 std::optional<QString> Frm2Xing::recentNumbersText(const QStringList &numbers) const
 {
-    return TwoStar::RecentNumbersText(numbers, positions());
-}
-
-void Frm2Xing::clearAll(TwoStar::Conditions &c)
-{
-    TwoStar::ClearAll(c);
+    return engine().RecentNumbersText(numbers, positions());
 }

@@ -19,7 +19,6 @@ public:
     void DuoJiang();
 
 protected:
-    void clearAll(TwoStar::Conditions &c) override;
     bool canLoadRecentNumbers() override;
     std::optional<QString> recentNumbersText(const QStringList &numbers) const override;
 

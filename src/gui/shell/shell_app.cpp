@@ -203,12 +203,10 @@ void ShellApp::loadMainWindow()
     m_main->SetNavAction(4, [this, open] { open(m_four); });
     m_main->SetNavAction(5, [this, open] { open(m_five); });
     m_main->SetNavAction(6, [this, open] { open(m_group); });
-    m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_main); });
-    m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_main); });
-    m_main->SetNavAction(7,
-                         [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
-    m_main->SetNavAction(10,
-                         [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store.draws(), m_main); }); });
+    m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_splice, m_main); });
+    m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_intersection, m_main); });
+    m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
+    m_main->SetNavAction(10, [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store.draws(), m_main); }); });
     m_main->SetNavAction(11, [this] {
         OpenOnce(m_rnd, [this] {
             return new FrmRnd({&m_store.randomSets(),
@@ -248,7 +246,7 @@ void ShellApp::loadMainWindow()
     connect(m_main, &FrmMain::signUpRequested, this, &ShellApp::OpenSignUp);
     connect(m_main, &FrmMain::logoutRequested, &m_session, &AccountSession::Logout);
     connect(m_main->Plans(), &PlanPage::submitToIntersection, this, [this](const QString &text) {
-        FrmJiaoJi *w = FrmJiaoJi::Open(m_main);
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_intersection, m_main);
         for (int i = 0; i < 8; ++i)
             if (w->Rich1(i)->text().isEmpty()) {
                 w->Rich1(i)->setText(text);
@@ -381,6 +379,16 @@ FrmRnd *ShellApp::RandomSetsWindow() const
 FrmJiangHao *ShellApp::AnalysisWindow() const
 {
     return m_analysis;
+}
+
+FrmPingJie *ShellApp::SpliceWindow() const
+{
+    return m_splice;
+}
+
+FrmJiaoJi *ShellApp::IntersectionWindow() const
+{
+    return m_intersection;
 }
 
 FrmLogin *ShellApp::OpenLogin()

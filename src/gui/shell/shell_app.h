@@ -33,6 +33,8 @@ class FrmZhuXuan;
 class FrmLogin;
 class FrmRegUser;
 class FrmJiangHao;
+class FrmJiaoJi;
+class FrmPingJie;
 class FrmRnd;
 
 struct VersionFetch
@@ -100,6 +102,8 @@ public:
     FrmCheckHaoMa *CheckWindow() const;
     FrmRnd *RandomSetsWindow() const;
     FrmJiangHao *AnalysisWindow() const;
+    FrmPingJie *SpliceWindow() const;
+    FrmJiaoJi *IntersectionWindow() const;
     // The analysis window is open: a new stored draw presses its "刷新".
     bool AnalysisOpen() const;
 
@@ -144,6 +148,8 @@ private:
     QPointer<FrmCheckHaoMa> m_check;
     QPointer<FrmRnd> m_rnd;
     QPointer<FrmJiangHao> m_analysis;
+    QPointer<FrmPingJie> m_splice;
+    QPointer<FrmJiaoJi> m_intersection;
     AccountSession m_session;
     HttpClient m_http;  // requests answered without waiting (account, plans)
     QPointer<FrmLogin> m_login;

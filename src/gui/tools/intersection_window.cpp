@@ -16,8 +16,6 @@
 
 namespace {
 
-QPointer<FrmJiaoJi> g_instance;
-
 QString frameCaption(int index, int items)
 {
     return QStringLiteral("大底") + QString::number(index + 1) + QStringLiteral("：") + QString::number(items)
@@ -26,21 +24,16 @@ QString frameCaption(int index, int items)
 
 }  // namespace
 
-FrmJiaoJi *FrmJiaoJi::Open(QWidget *owner)
+FrmJiaoJi *FrmJiaoJi::Open(QPointer<FrmJiaoJi> &slot, QWidget *owner)
 {
-    return OpenOnce(g_instance, [owner] { return new FrmJiaoJi(owner); });
+    return OpenOnce(slot, [owner] { return new FrmJiaoJi(owner); });
 }
 
-FrmJiaoJi *FrmJiaoJi::Instance()
-{
-    return g_instance;
-}
-
-int FrmJiaoJi::SubmitText(const QString &text, QWidget *owner)
+int FrmJiaoJi::SubmitText(QPointer<FrmJiaoJi> &slot, const QString &text, QWidget *owner)
 {
     if (text.isEmpty())
         return -1;
-    return Open(owner)->FillFirstEmptyBox(text);
+    return Open(slot, owner)->FillFirstEmptyBox(text);
 }
 
 FrmJiaoJi::FrmJiaoJi(QWidget *parent) : QWidget(parent, Qt::Window)

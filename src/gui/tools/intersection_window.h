@@ -16,13 +16,12 @@ class FrmJiaoJi : public QWidget
 public:
     static constexpr int kBoxes = 8;
 
-    // Opens the one window without blocking, or brings it forward with the
-    // texts it holds. It is discarded on close; the next Open starts afresh.
-    static FrmJiaoJi *Open(QWidget *owner = nullptr);
-    static FrmJiaoJi *Instance();
+    // Opens the one window `slot` holds without blocking, or brings it forward
+    // with the texts it holds. It is discarded on close; the next Open starts afresh.
+    static FrmJiaoJi *Open(QPointer<FrmJiaoJi> &slot, QWidget *owner = nullptr);
     // "提交到交集": opens the window and puts the text into the first empty box.
     // Returns that box's index, or -1 when the text is empty or every box holds text.
-    static int SubmitText(const QString &text, QWidget *owner = nullptr);
+    static int SubmitText(QPointer<FrmJiaoJi> &slot, const QString &text, QWidget *owner = nullptr);
 
     explicit FrmJiaoJi(QWidget *parent = nullptr);
     ~FrmJiaoJi() override;

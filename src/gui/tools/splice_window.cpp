@@ -16,20 +16,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QPointer<FrmPingJie> g_instance;
-
-}  // namespace
-
-FrmPingJie *FrmPingJie::Open(QWidget *owner)
+FrmPingJie *FrmPingJie::Open(QPointer<FrmPingJie> &slot, QWidget *owner)
 {
-    return OpenOnce(g_instance, [owner] { return new FrmPingJie(owner); });
-}
-
-FrmPingJie *FrmPingJie::Instance()
-{
-    return g_instance;
+    return OpenOnce(slot, [owner] { return new FrmPingJie(owner); });
 }
 
 FrmPingJie::FrmPingJie(QWidget *parent) : QWidget(parent, Qt::Window)

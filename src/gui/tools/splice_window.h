@@ -14,10 +14,9 @@ class FrmPingJie : public QWidget
     Q_OBJECT
 
 public:
-    // Opens the one window without blocking, or brings it forward when open.
-    // It is discarded on close; the next Open starts afresh.
-    static FrmPingJie *Open(QWidget *owner = nullptr);
-    static FrmPingJie *Instance();
+    // Opens the one window `slot` holds without blocking, or brings it forward
+    // when open. It is discarded on close; the next Open starts afresh.
+    static FrmPingJie *Open(QPointer<FrmPingJie> &slot, QWidget *owner = nullptr);
 
     explicit FrmPingJie(QWidget *parent = nullptr);
     ~FrmPingJie() override;

@@ -1,6 +1,7 @@
 #pragma once
 // 开奖表: the stored draws, and the newest draws joined with their 五星号 rows.
 
+#include "core/draws/draw_rows.h"
 #include "core/draws/kaijiang_record.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ public:
     bool IsOpen() const;
     DataFile &File() const { return m_file; }
 
-    enum class DrawOrder { ByQiShu, ByQiHao };  // 日期 desc, then 期数 / 期号 desc
+    using DrawOrder = DrawRows::Order;
 
     bool ClearAllDraws();
 
@@ -76,20 +77,11 @@ public:
     // n as a window's count field holds it: a text that is not a whole number reads nothing.
     QList<KaiJiangRecord> RecentDraws(const QString &countText, DrawOrder order);
 
-    enum class Signature { Sum, Difference };  // 二码和 / 二码差
-    struct SignatureRow
-    {
-        QString kaiJiangHao, qiHao, combination;
-        int id = 0;
-    };
+    using Signature = DrawRows::Signature;
+    using SignatureRow = DrawRows::SignatureRow;
     // Draws from `since` on joined with their 五星号 row, newest first.
     QList<SignatureRow> RecentSignatures(const QDate &since, Signature kind);
-    struct ShapeRow
-    {
-        QString kaiJiangHao, qiHao;
-        std::uint8_t shapes = 0;  // bit i: modXingTai::Shape5(i)
-        QString zuXuan;
-    };
+    using ShapeRow = DrawRows::ShapeRow;
     QList<ShapeRow> RecentShapes(const QDate &since);
 
     // Stores one row through a prepared INSERT of (日期, 期号, 期数, 开奖号).

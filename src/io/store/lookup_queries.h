@@ -1,6 +1,8 @@
 #pragma once
 // The lookup tables 四星号 and 五星号 as the data file holds them.
 
+#include "core/draws/draw_rows.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -13,12 +15,7 @@ class LookupQueries
 public:
     explicit LookupQueries(DataFile &file) : m_file(file) {}
 
-    struct FourDigitRow
-    {
-        QString haoMa;
-        std::uint16_t shapes = 0;  // bit i: Mod4Xing::Shape4(i)
-        QString zuXuan;
-    };
+    using FourDigitRow = DrawRows::FourDigitRow;
     QList<FourDigitRow> AllFourDigitRows();
 
     struct FiveDigitRow

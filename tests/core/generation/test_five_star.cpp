@@ -522,12 +522,10 @@ private slots:
 
     void record()
     {
-        ConditionRecords records;
-        TiaoJian5Xing &a = records.five;
+        TiaoJian5Xing a;
         a.HeZhi = "22,23";
         a.RiMaChaQiShu = 3;
         a.RiMaCha = "(0)";
-        QCOMPARE(records.five.HeZhi, QStringLiteral("22,23"));
         a.ClearRiMaCha();
         QCOMPARE(a.RiMaChaQiShu, qint16(0));
         QVERIFY(a.RiMaCha.isEmpty());
@@ -538,7 +536,7 @@ private slots:
         QCOMPARE(c.sumSignatures, QStringLiteral("(1)"));
         QCOMPARE(c.sumIds, QStringLiteral("4"));
         a.Clear();
-        QVERIFY(records.five.HeZhi.isEmpty());
+        QVERIFY(a.HeZhi.isEmpty());
     }
 
     void clearAll()

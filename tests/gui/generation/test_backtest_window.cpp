@@ -68,7 +68,6 @@ private slots:
 
     void init()
     {
-        m_records.three.Clear();
         m_w = std::make_unique<Frm3Xing>(env());
         m_w->show();
     }
@@ -132,6 +131,32 @@ private slots:
             numbers += v.toObject().value("count").toInt();
         QCOMPARE(b->LastResult().totalCost, double(numbers));
         QCOMPARE(b->LastResult().balance, 100.0 * hits - numbers);
+    }
+
+    // One backtest window per generation window, and each "开始回测" replays the
+    // conditions as they stand then.
+    void followsItsWindow()
+    {
+        BacktestWindow *b = openFromMenu();
+        QVERIFY(b);
+        b->PeriodBox()->setValue(1);
+        QVERIFY(runAndWait(b));
+        QCOMPARE(b->Grid()->text(0, BacktestWindow::ColZhuShu), QStringLiteral("1000"));
+        m_w->killRow(0)->button(0)->click();
+        QVERIFY(runAndWait(b));
+        QCOMPARE(b->Grid()->text(0, BacktestWindow::ColZhuShu), QStringLiteral("900"));
+        b->hide();
+        QCOMPARE(openFromMenu(), b);
+        QCOMPARE(m_w->findChildren<BacktestWindow *>().size(), 1);
+        QVERIFY(b->isVisible());
+        // Closed, it goes; the next opening is a new window on the conditions then.
+        b->close();
+        QTRY_VERIFY(m_w->findChildren<BacktestWindow *>().isEmpty());
+        BacktestWindow *again = openFromMenu();
+        QVERIFY(again);
+        again->PeriodBox()->setValue(1);
+        QVERIFY(runAndWait(again));
+        QCOMPARE(again->Grid()->text(0, BacktestWindow::ColZhuShu), QStringLiteral("900"));
     }
 
     // The window's own check refuses: said, no rows. A field typed over after

@@ -1,16 +1,17 @@
 // The five-star pickers on the offscreen platform, over a data file in a
 // temporary folder with draws stored through the store.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
+#include "core/model/digit_attributes.h"
 #include "gui/generation/pickers/five_star_pickers.h"
 #include "gui/generation/pickers/pattern_pickers.h"
 #include "gui/generation/pickers/rima_pickers.h"
 #include "gui/generation/pickers/shape_picker.h"
-#include "core/model/digit_attributes.h"
+#include "gui/generation/stored_picker_draws.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/toggle_button.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include "support/widget_helpers.h"
 
@@ -107,7 +108,11 @@ class TestFiveStarPickers : public QObject
 
     QTemporaryDir m_dir;
     DataStore m_store;
-    ConditionRecords m_records;
+    // The record a window makes from its conditions when a picker opens.
+    struct {
+        TiaoJian5Xing five;
+    } m_records;
+    StoredPickerDraws m_drawSource{&m_store.draws(), &m_store.lookups()};
     FiveStarPickers::Context m_context;
 
 private slots:
@@ -117,7 +122,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY2(m_store.Open(m_dir.path()), qPrintable(m_store.file().LastError()));
         QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), fixtureDraws()));
-        m_context = {&m_store.draws(), kToday, &m_records.five};
+        m_context = {&m_drawSource, kToday, &m_records.five};
     }
 
     void init() { m_records.five.Clear(); }

@@ -17,14 +17,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMenu>
-#include <QProgressBar>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -80,7 +83,6 @@ private slots:
 
     void init()
     {
-        m_records.five.Clear();
         m_draws.SetDraws({{"20261214-050", "12345"}, {"20261214-049", "19999"}});
         m_w = std::make_unique<Frm5Xing>(env());
         m_w->show();
@@ -318,36 +320,42 @@ private slots:
         QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), {}));
     }
 
-    void pickersCopyTheRecordBack()
+    void pickersOpenOnTheConditionsAndAnswer()
     {
-        TiaoJian5Xing &r = m_records.five;
-        r.HeZhi = "0,45";
-        r.XingTai = "上山,组120";
-        r.RiMaHeQiShu = 3;
-        for (auto [slot, caption] : {std::pair{int(FiveStar::ShaHeZhi), "选择"}, std::pair{int(FiveStar::ShaXingTai), "选"}}) {
-            ClickAnswering(in(slot, caption));
-        }
-        QCOMPARE(field("FlatEdit1")->text(), QStringLiteral("0,45"));
-        QCOMPARE(field("FlatEdit7")->text(), QStringLiteral("上山,组120"));
-        ClickAnswering(in(FiveStar::ShaRiMaHe, "选"));
-        QCOMPARE(field("FlatEdit10")->text(), QStringLiteral("3"));
-        QCOMPARE(shownTolerance(), QList<int>({0, 1, 2, 3}));
-        // A cancelled pick shows the last confirmed value again.
+        const auto editor = [](QDialog *d) { return d->findChild<QPlainTextEdit *>(); };
+        const auto press = [](QDialog *d, const QString &caption) { ButtonIn(d, caption)->click(); };
+        // The viewer opens on the engine's list and its confirmed edit goes back there.
+        m_w->EngineConditions().diffSignatures = "(1)|(2)";
+        field("FlatEdit11")->setText("2");
+        QString shown;
+        ClickAnswering(in(FiveStar::ShaRiMaCha, "查"), [&](QDialog *d) {
+            shown = editor(d)->toPlainText();
+            editor(d)->setPlainText("(3)");
+            press(d, "确定");
+        });
+        QCOMPARE(shown, QStringLiteral("(1)|(2)"));
+        QCOMPARE(m_w->CurrentConditions().diffSignatures, QStringLiteral("(3)"));
+        QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("2"));
+        // A cancelled viewer changes nothing.
+        ClickAnswering(in(FiveStar::ShaRiMaCha, "查"), [&](QDialog *d) {
+            editor(d)->setPlainText("(9)");
+            press(d, "取消");
+        });
+        QCOMPARE(m_w->CurrentConditions().diffSignatures, QStringLiteral("(3)"));
+        // A cancelled pick leaves the field as typed.
         field("FlatEdit1")->setText("7");
         ClickAnswering(in(FiveStar::ShaHeZhi, "选择"));
-        QCOMPARE(field("FlatEdit1")->text(), QStringLiteral("0,45"));
-        // "查" says which list the viewer shows.
-        ClickAnswering(in(FiveStar::ShaRiMaCha, "查"));
-        QCOMPARE(r.LookKind, std::int16_t(2));
-        // "清" empties field and record.
+        QCOMPARE(field("FlatEdit1")->text(), QStringLiteral("7"));
+        // "清" empties the field, and the list with its count.
         in(FiveStar::ShaHeZhi, "清")->click();
         QVERIFY(field("FlatEdit1")->text().isEmpty());
-        QVERIFY(r.HeZhi.isEmpty());
-        r.RiMaHe = "(1)";
-        r.RiMaHeID = "4";
+        m_w->EngineConditions().sumSignatures = "(1)";
+        m_w->EngineConditions().sumIds = "4";
+        field("FlatEdit10")->setText("1");
         in(FiveStar::ShaRiMaHe, "清")->click();
         QCOMPARE(field("FlatEdit10")->text(), QStringLiteral("0"));
-        QVERIFY(r.RiMaHe.isEmpty() && r.RiMaHeID.isEmpty() && r.RiMaHeQiShu == 0);
+        const FiveStar::Conditions c = m_w->CurrentConditions();
+        QVERIFY(c.sumSignatures.isEmpty() && c.sumIds.isEmpty());
     }
 
     void clearAllConditions()
@@ -356,9 +364,8 @@ private slots:
         m_w->positionRow(2)->button(3)->click();
         field("FlatEdit13")->setText("123");
         field("FlatEdit4")->setText("大大大大大");
-        m_records.five.DaXiao = "大大大大大";
         field("FlatEdit11")->setText("2");
-        m_records.five.RiMaCha = "(1)|(2)";
+        m_w->EngineConditions().diffSignatures = "(1)|(2)";
         m_w->group(FiveStar::ShaZhiLuoMa)->findChild<ToggleRow *>()->button(3)->click();
         field("FlatEdit15")->setText("12");
         m_w->findChild<QSpinBox *>("FlatEdit8")->setValue(20);
@@ -370,9 +377,8 @@ private slots:
         QVERIFY(m_w->positionRow(2)->checkedIndexes().isEmpty());
         QVERIFY(field("FlatEdit13")->text().isEmpty());
         QVERIFY(field("FlatEdit4")->text().isEmpty());
-        QVERIFY(m_records.five.DaXiao.isEmpty());
         QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("0"));
-        QVERIFY(m_records.five.RiMaCha.isEmpty());
+        QVERIFY(m_w->CurrentConditions().diffSignatures.isEmpty());
         QVERIFY(m_w->group(FiveStar::ShaZhiLuoMa)->findChild<ToggleRow *>()->checkedIndexes().isEmpty());
         // These stay.
         QCOMPARE(field("FlatEdit15")->text(), QStringLiteral("12"));
@@ -438,14 +444,14 @@ private slots:
 
     void renewalWithSumPeriodZero()
     {
-        TiaoJian5Xing &r = m_records.five;
-        r.RiMaHe = "(1,2,3)|(4,5,6)";
-        r.RiMaHeID = "7,8";
+        FiveStar::Conditions &r = m_w->EngineConditions();
+        r.sumSignatures = "(1,2,3)|(4,5,6)";
+        r.sumIds = "7,8";
         const QString diffs = modXingTai::GetRiMaCha("11111") + "|" + modXingTai::GetRiMaCha("12121") + "|" +
                               modXingTai::GetRiMaCha("90909");
-        r.RiMaCha = diffs;
-        r.RiMaChaID = FiveStar::SignatureIds(diffs, true, m_lookup.get());
-        QCOMPARE(r.RiMaChaID.count(u','), 2);
+        r.diffSignatures = diffs;
+        r.diffIds = FiveStar::SignatureIds(diffs, true, m_lookup.get());
+        QCOMPARE(r.diffIds.count(u','), 2);
         field("FlatEdit11")->setText("3");
         m_w->autoRenewAction()->trigger();
         QVERIFY(m_w->autoRenewAction()->isChecked());
@@ -459,11 +465,11 @@ private slots:
         QTRY_COMPARE(m_w->group(FiveStar::ShaRiMaCha)->title(), QStringLiteral("杀最近二码差"));
         QCOMPARE(m_w->group(FiveStar::ShaRiMaCha)->property("captionColor").value<QColor>(), QColor(0, 0, 0));
 
-        QCOMPARE(r.RiMaHe, QStringLiteral("(1,2,3)|(4,5,6)"));
-        QCOMPARE(r.RiMaHeID, QStringLiteral("7,8"));
+        QCOMPARE(r.sumSignatures, QStringLiteral("(1,2,3)|(4,5,6)"));
+        QCOMPARE(r.sumIds, QStringLiteral("7,8"));
         const QString newest = modXingTai::GetRiMaCha("12345");
-        QCOMPARE(r.RiMaCha, newest + "|" + diffs.section(u'|', 0, 1));
-        QCOMPARE(r.RiMaChaID, FiveStar::SignatureIds(r.RiMaCha, true, m_lookup.get()));
+        QCOMPARE(r.diffSignatures, newest + "|" + diffs.section(u'|', 0, 1));
+        QCOMPARE(r.diffIds, FiveStar::SignatureIds(r.diffSignatures, true, m_lookup.get()));
         QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("3"));
     }
 
@@ -475,8 +481,8 @@ private slots:
         m_w->group(FiveStar::ShaKuaDu)->findChild<ToggleRow *>()->button(0)->click();
         field("FlatEdit7")->setText("组120");
         // As the picker leaves it: the list with its ID list.
-        m_records.five.RiMaCha = "(1,2,3,4)";
-        m_records.five.RiMaChaID = FiveStar::SignatureIds("(1,2,3,4)", true, m_lookup.get());
+        m_w->EngineConditions().diffSignatures = "(1,2,3,4)";
+        m_w->EngineConditions().diffIds = FiveStar::SignatureIds("(1,2,3,4)", true, m_lookup.get());
         field("FlatEdit11")->setText("1");
         m_w->toleranceRow()->button(1)->click();
         m_w->startButton()->click();
@@ -493,10 +499,44 @@ private slots:
         m_w->startButton()->click();
         QVERIFY(output() != expected);
         QVERIFY(m_w->LoadScheme(path));
-        QCOMPARE(m_records.five.RiMaChaID, FiveStar::SignatureIds("(1,2,3,4)", true, m_lookup.get()));
+        QCOMPARE(m_w->CurrentConditions().diffSignatures, QStringLiteral("(1,2,3,4)"));
         QCOMPARE(field("FlatEdit7")->text(), QStringLiteral("组120"));
         m_w->startButton()->click();
         QCOMPARE(output(), expected);
+    }
+
+    // A slot that needs 五星号 when the table cannot be read: said, nothing
+    // generated; slots that do not need it still generate.
+    void unreadableLookupIsSaid()
+    {
+        QTemporaryDir broken;
+        QVERIFY(QDir(broken.path()).mkpath("Data"));
+        QFile f(broken.filePath("Data/Data.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        Frm5XingEnv e = env(false);
+        e.dataDir = broken.path();
+        m_w = std::make_unique<Frm5Xing>(e);
+        m_w->show();
+        m_w->outputField()->setText("11111");
+        field("FlatEdit7")->setText("组120");
+        MsgBox::Capture boxes;
+        m_w->startButton()->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("无法读取五星号，做号未进行。")),
+                 qPrintable(boxes.last().text));
+        QCOMPARE(output(), QStringLiteral("11111"));
+        field("FlatEdit7")->clear();
+        m_w->EngineConditions().sumSignatures = "(0)";
+        field("FlatEdit10")->setText("1");
+        m_w->startButton()->click();
+        QCOMPARE(boxes.shown().size(), 2);
+        field("FlatEdit10")->setText("0");
+        m_w->group(FiveStar::ShaKuaDu)->findChild<ToggleRow *>()->button(0)->click();
+        m_w->startButton()->click();
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(m_w->outputField()->countLabel()->count(), 100000 - 10);
     }
 
     void agreesWithCli()
@@ -522,12 +562,9 @@ private slots:
         field("FlatEdit5")->setText("奇奇奇奇奇");
         field("FlatEdit6")->setText("中中中中中");
         field("FlatEdit7")->setText("上山,组120");
-        TiaoJian5Xing &r = m_records.five;
-        StoreFiveDigitLookup lookup(m_dir.path());
-        r.RiMaHe = "(3,4,5,6,7,8,9)|(0)";
-        r.RiMaHeID = FiveStar::SignatureIds(r.RiMaHe, false, &lookup);
-        r.RiMaCha = "(1,2,3,4)";
-        r.RiMaChaID = FiveStar::SignatureIds(r.RiMaCha, true, &lookup);
+        // As the list pickers leave them; the ids are the engine's to find.
+        m_w->EngineConditions().sumSignatures = "(3,4,5,6,7,8,9)|(0)";
+        m_w->EngineConditions().diffSignatures = "(1,2,3,4)";
         QTest::keyClicks(field("FlatEdit10"), "2");
         QTest::keyClicks(field("FlatEdit11"), "1");
         m_w->recentNumbersField()->setText("23456");

@@ -2,16 +2,17 @@
 // temporary folder: layout B with its kill counts, the two-digit list pickers
 // and viewer, and the shape picker.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
+#include "core/model/digit_attributes.h"
 #include "gui/generation/pickers/four_star_pickers.h"
 #include "gui/generation/pickers/pattern_pickers.h"
 #include "gui/generation/pickers/rima_pickers.h"
-#include "core/model/digit_attributes.h"
+#include "gui/generation/stored_picker_draws.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/toggle_button.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include "support/widget_helpers.h"
 
@@ -56,12 +57,20 @@ class TestFourStarPickers : public QObject
 
     QTemporaryDir m_dir;
     DataStore m_store;
-    ConditionRecords m_records;
+    // The record a window makes from its conditions when a picker opens.
+    struct {
+        TiaoJian4Xing four;
+    } m_records;
+    StoredPickerDraws m_drawSource{&m_store.draws(), &m_store.lookups()};
+    std::unique_ptr<StoredPickerDraws> m_otherSource;
 
     template <typename T>
     std::unique_ptr<T> make(Kind kind, DataStore *store = nullptr)
     {
-        return TestSupport::ShownAs<T>(FourStarPickers::Make(kind, {store ? &store->draws() : &m_store.draws(), store ? &store->lookups() : &m_store.lookups(), &m_records.four}, nullptr));
+        if (store)
+            m_otherSource = std::make_unique<StoredPickerDraws>(&store->draws(), &store->lookups());
+        PickerDraws *source = store ? m_otherSource.get() : &m_drawSource;
+        return TestSupport::ShownAs<T>(FourStarPickers::Make(kind, {source, &m_records.four}, nullptr));
     }
 
     QString *fieldOf(Kind kind)
@@ -272,9 +281,10 @@ private slots:
     {
         // No data file: every picker opens empty, stays usable and confirms.
         DataStore closed;
+        StoredPickerDraws closedSource(&closed.draws(), &closed.lookups());
         m_records.four.DaXiao = "大大大大";
         for (Kind k : {Kind::DaXiao, Kind::HeZhi, Kind::XingTai, Kind::RiMaHe}) {
-            std::unique_ptr<QDialog> d = FourStarPickers::Make(k, {&closed.draws(), &closed.lookups(), &m_records.four}, nullptr);
+            std::unique_ptr<QDialog> d = FourStarPickers::Make(k, {&closedSource, &m_records.four}, nullptr);
             QVERIFY(d);
             d->show();
             QTest::qWait(600);

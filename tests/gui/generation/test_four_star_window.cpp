@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,9 +30,10 @@
 #include <QtTest>
 
 using namespace FourStar;
-using TestSupport::ClickAnswering;
 using TestSupport::ButtonIn;
+using TestSupport::ClickAnswering;
 using TestSupport::StoredDraw;
+using TestSupport::ViewerText;
 
 class TestFourStarWindow : public QObject, TestSupport::GenerationWindowFixture<Frm4Xing>
 {
@@ -46,7 +48,6 @@ private slots:
 
     void init()
     {
-        m_records.four.Clear();
         m_draws.SetDraws({{"20261214-050", "12345"}, {"20261214-049", "19949"}});
         m_w = std::make_unique<Frm4Xing>(env());
         m_w->show();
@@ -152,7 +153,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, selected);
         m_w->setRenewalPauseMs(300);
-        m_records.four.RiMaHe = "(1)|(2)|(3)";
+        m_w->EngineConditions().sumSignatures = "(1)|(2)|(3)";
         m_w->autoRenewAction()->trigger();
         row(ShaKuaDu)->button(0)->click();
         m_w->outputField()->setText(out);
@@ -166,8 +167,8 @@ private slots:
         QCOMPARE(m_w->markPicture(ShaKuaDu)->property("mark").toString(), QStringLiteral("dui"));
         // Both lists moved on at once; the captions show the renewal during the pause,
         // which returned straight away so other windows and timers go on.
-        QCOMPARE(m_records.four.RiMaHe, modXingTai::GetRiMaHe("2345") + "|(1)|(2)");
-        QCOMPARE(m_records.four.RiMaCha, modXingTai::GetRiMaCha("2345"));
+        QCOMPARE(m_w->CurrentConditions().sumSignatures, modXingTai::GetRiMaHe("2345") + "|(1)|(2)");
+        QCOMPARE(m_w->CurrentConditions().diffSignatures, modXingTai::GetRiMaCha("2345"));
         QCOMPARE(m_w->group(ShaRiMaHe)->title(), QStringLiteral("正在更新..."));
         QCOMPARE(m_w->group(ShaRiMaCha)->property("captionColor").value<QColor>(), QColor(255, 0, 0));
         QTRY_COMPARE(m_w->group(ShaRiMaHe)->title(), QStringLiteral("杀最近二码和"));
@@ -279,7 +280,6 @@ private slots:
             ButtonIn(d, "确定")->click();
         });
         QCOMPARE(field("FlatEdit4")->text(), QStringLiteral("大大大大,小小小小"));
-        QCOMPARE(m_records.four.DaXiao, QStringLiteral("大大大大,小小小小"));
         QCOMPARE(shownTolerance(), QList<int>({0, 1}));
         ClickAnswering(in(ShaHeZhi, "选择"), [](QDialog *d) {
             ButtonIn(d, "36")->click();
@@ -294,8 +294,9 @@ private slots:
         m_w->startButton()->click();
         // 组24 kills 5040, the two patterns 1250, both at once 240.
         QCOMPARE(m_w->outputField()->countLabel()->count(), 10000 - 5040 - 1250 + 240);
-        ClickAnswering(in(ShaRiMaCha, "查"));
-        QCOMPARE(m_records.four.LookKind, std::int16_t(2));
+        // "查" shows the difference list.
+        m_w->EngineConditions().diffSignatures = "(1)|(2)";
+        QCOMPARE(ViewerText(in(ShaRiMaCha, "查")), QStringLiteral("(1)|(2)"));
     }
 
     void clearAllConditions()
@@ -304,9 +305,8 @@ private slots:
         m_w->killRow(3)->button(3)->click();
         field("FlatEdit13")->setText("123");
         field("FlatEdit4")->setText("大大大大");
-        m_records.four.DaXiao = "大大大大";
         field("FlatEdit11")->setText("2");
-        m_records.four.RiMaCha = "(1)|(2)";
+        m_w->EngineConditions().diffSignatures = "(1)|(2)";
         row(ShaZhiLuoMa)->button(2)->click();
         field("FlatEdit15")->setText("12");
         m_w->recentPeriods()->setValue(20);
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(m_w->baseSetField()->text().isEmpty());
         QVERIFY(m_w->killRow(3)->checkedIndexes().isEmpty());
         QVERIFY(field("FlatEdit13")->text().isEmpty() && field("FlatEdit4")->text().isEmpty());
-        QVERIFY(m_records.four.DaXiao.isEmpty() && m_records.four.RiMaCha.isEmpty());
+        QVERIFY(m_w->CurrentConditions().diffSignatures.isEmpty());
         QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("0"));
         QVERIFY(row(ShaZhiLuoMa)->checkedIndexes().isEmpty());
         QCOMPARE(field("FlatEdit15")->text(), QStringLiteral("12"));
@@ -334,7 +334,7 @@ private slots:
         m_w->killRow(1)->button(9)->click();
         row(ShaKuaDu)->button(0)->click();
         field("FlatEdit1")->setText("10");
-        m_records.four.RiMaHe = "(7,8,9)";
+        m_w->EngineConditions().sumSignatures = "(7,8,9)";
         field("FlatEdit10")->setText("1");
         row(ShaZhiLuoMa)->button(1)->click();
         field("FlatEdit15")->setText("12,34");
@@ -355,7 +355,7 @@ private slots:
         m_w->startButton()->click();
         QVERIFY(output() != expected);
         QVERIFY(m_w->LoadScheme(path));
-        QCOMPARE(m_records.four.RiMaHe, QStringLiteral("(7,8,9)"));
+        QCOMPARE(m_w->CurrentConditions().sumSignatures, QStringLiteral("(7,8,9)"));
         m_w->startButton()->click();
         QCOMPARE(output(), expected);
     }

@@ -1,14 +1,15 @@
 // The group-selection pickers and the shape analysis window on the offscreen
 // platform over a data file in a temporary folder.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
 #include "gui/generation/pickers/group_pickers.h"
+#include "gui/generation/stored_picker_draws.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/spin_field.h"
 #include "gui/widgets/toggle_button.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include "support/stored_draws.h"
 #include "support/widget_helpers.h"
@@ -65,12 +66,20 @@ class TestGroupPickers : public QObject
 
     QTemporaryDir m_dir;
     DataStore m_store;
-    ConditionRecords m_records;
+    // The record a window makes from its conditions when a picker opens.
+    struct {
+        TiaoJianZhuXuan group;
+    } m_records;
+    StoredPickerDraws m_drawSource{&m_store.draws(), nullptr};
+    std::unique_ptr<StoredPickerDraws> m_otherSource;
 
     template <typename T>
     std::unique_ptr<T> make(Kind kind, DataStore *store = nullptr)
     {
-        return TestSupport::ShownAs<T>(GroupPickers::Make(kind, store ? &store->draws() : &m_store.draws(), m_records.group, nullptr));
+        if (store)
+            m_otherSource = std::make_unique<StoredPickerDraws>(&store->draws(), nullptr);
+        PickerDraws *source = store ? m_otherSource.get() : &m_drawSource;
+        return TestSupport::ShownAs<T>(GroupPickers::Make(kind, source, m_records.group, nullptr));
     }
 
 private slots:
@@ -270,7 +279,7 @@ private slots:
     {
         QWidget owner;
         owner.show();
-        QPointer<QWidget> w = GroupPickers::OpenXingTai(&m_store.draws(), &owner);
+        QPointer<QWidget> w = GroupPickers::OpenXingTai(&m_drawSource, &owner);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
@@ -310,10 +319,10 @@ private slots:
         QCOMPARE(g->text(0, 3), QStringLiteral("101"));
         QCOMPARE(marks(0), (QStringList{"组三", "2连"}));
         // Opening again raises the same window; "关闭" discards it.
-        QCOMPARE(GroupPickers::OpenXingTai(&m_store.draws(), &owner), w.data());
+        QCOMPARE(GroupPickers::OpenXingTai(&m_drawSource, &owner), w.data());
         ButtonIn(w.data(), "关闭")->click();
         QTRY_VERIFY(w.isNull());
-        QVERIFY(GroupPickers::OpenXingTai(&m_store.draws(), &owner) != nullptr);
+        QVERIFY(GroupPickers::OpenXingTai(&m_drawSource, &owner) != nullptr);
     }
 
     void unreadableDataFile()
@@ -323,6 +332,7 @@ private slots:
         QVERIFY(WriteJunkDataFile(dir.path()));
         DataStore junk;
         QVERIFY(!junk.Open(dir.path()));
+        StoredPickerDraws junkSource(&junk.draws(), nullptr);
         m_records.group.RiMaHe = "(1)";
         {
             auto d = make<FrmZhuXuan_RiMa>(Kind::RiMa, &junk);
@@ -341,7 +351,7 @@ private slots:
             QCOMPARE(m_records.group.RiMaHeQiShu, std::int16_t(1));
         }
         QWidget owner;
-        QWidget *x = GroupPickers::OpenXingTai(&junk.draws(), &owner);
+        QWidget *x = GroupPickers::OpenXingTai(&junkSource, &owner);
         QCOMPARE(qobject_cast<FrmZhuXuan_XingTai *>(x)->grid()->rows(), 0);
         ButtonIn(x, "关闭")->click();
     }

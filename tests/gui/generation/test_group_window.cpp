@@ -96,17 +96,17 @@ private slots:
             ButtonIn(p, "确定")->click();
         });
         QCOMPARE(m_w->pairField()->text(), QStringLiteral("12,56"));
-        QCOMPARE(m_records.group.RiMa, QStringLiteral("12,56"));
         m_w->startButton()->click();
         QVERIFY(outputCount() < 210);
 
-        // "取消" in the sum picker leaves the field and the record as they were.
-        m_records.group.RiMaHe = "(1,9,10)";
+        // "取消" in the sum picker leaves the field and the list as they were.
+        m_w->EngineConditions().sumSignatures = "(1,9,10)";
+        m_w->sumField()->setText("(1,9,10)");
         ClickAnswering(ButtonIn(m_w->group(ShaRiMaHe), "选择"), [](QDialog *d) {
             QVERIFY(qobject_cast<RecentSignaturePicker *>(d));
             ButtonIn(d, "取消")->click();
         });
-        QCOMPARE(m_records.group.RiMaHe, QStringLiteral("(1,9,10)"));
+        QCOMPARE(m_w->CurrentConditions().sumSignatures, QStringLiteral("(1,9,10)"));
         QCOMPARE(m_w->sumField()->text(), QStringLiteral("(1,9,10)"));
 
         // "分析" opens the shape window beside this one, above it, without waiting.
@@ -342,25 +342,45 @@ private slots:
         QCOMPARE(m_w->NewJiangHao(), QStringLiteral("568"));  // 千 十 个 of 98765
     }
 
+    // The positions a picker showed are its answer even when it is cancelled: it
+    // opens on them next time, and the program keeps them.
+    void pickerPositionsOutliveACancel()
+    {
+        const auto ticked = [this](const QString &caption) {
+            QList<int> on;
+            ClickAnswering(ButtonIn(m_w->group(ShaErMaZuHe), caption), [&](QDialog *d) {
+                auto *p = qobject_cast<FrmZhuXuan_RiMa *>(d);
+                on = p->positionToggles()->checkedIndexes();
+                if (on == QList<int>({2, 3, 4}))
+                    p->positionToggles()->button(1)->click();
+                p->reject();  // closed without "确定"
+            });
+            return on;
+        };
+        QCOMPARE(ticked("选择"), QList<int>({2, 3, 4}));
+        QCOMPARE(m_records.group.RiMaWei, QStringLiteral("2345"));
+        QCOMPARE(ticked("选择"), QList<int>({1, 2, 3, 4}));
+        QVERIFY(m_w->pairField()->text().isEmpty());
+    }
+
     void pickedFieldsAndTheirRecord()
     {
-        // The fields put their slots in force; the record's lists are what the slots kill.
-        TiaoJianZhuXuan &r = m_w->record();
-        r.RiMaHe = "(1,9,10)";
-        r.RiMaHeQiShu = 3;
-        m_w->sumField()->setText(r.RiMaHe);
+        // The fields put their slots in force; the engine's lists are what the slots kill.
+        GroupSelection::Conditions &r = m_w->EngineConditions();
+        r.sumSignatures = "(1,9,10)";
+        r.sumPeriods = 3;
+        m_w->sumField()->setText(r.sumSignatures);
         m_w->pairField()->setText("12,56");
         QCOMPARE(shownTolerance(), QList<int>({0, 1, 2}));
         m_w->startButton()->click();
         QVERIFY(!output().contains("019") && !output().contains("012") && !output().contains("156"));
         QVERIFY(output().contains("018"));
         in(ShaRiMaHe, "清空")->click();
-        QVERIFY(m_w->sumField()->text().isEmpty() && r.RiMaHe.isEmpty());
-        QCOMPARE(r.RiMaHeQiShu, std::int16_t(0));
+        QVERIFY(m_w->sumField()->text().isEmpty() && r.sumSignatures.isEmpty());
+        QCOMPARE(r.sumPeriods, 0);
         QCOMPARE(shownTolerance(), QList<int>({0, 1}));
-        r.RiMa = "12,56";
         in(ShaErMaZuHe, "清空")->click();
-        QVERIFY(m_w->pairField()->text().isEmpty() && r.RiMa.isEmpty());
+        QVERIFY(m_w->pairField()->text().isEmpty() && m_w->CurrentConditions().pairs.isEmpty());
         QCOMPARE(shownTolerance().size(), 10);
     }
 
@@ -375,7 +395,14 @@ private slots:
         row(ShaHeZhi, 2)->button(0)->click();
         row(ShaHao)->button(1)->click();
         row(ShaXingTaiHao)->button(1)->click();
-        m_w->record() = {"12", "(1,9,10)", 3, "(1,8)", 2, "345", "345", "345"};
+        m_records.group = {"345", "345", "345"};
+        {
+            GroupSelection::Conditions &c = m_w->EngineConditions();
+            c.sumSignatures = "(1,9,10)";
+            c.sumPeriods = 3;
+            c.diffSignatures = "(1,8)";
+            c.diffPeriods = 2;
+        }
         m_w->pairField()->setText("12");
         m_w->sumField()->setText("(1,9,10)");
         m_w->diffField()->setText("(1,8)");
@@ -387,10 +414,10 @@ private slots:
         m_w->clearAllAction()->trigger();
         QCOMPARE(InForce(m_w->CurrentConditions()).count(), std::size_t(0));
         QCOMPARE(shownTolerance().size(), 10);
-        const TiaoJianZhuXuan &r = m_w->record();
-        QVERIFY(r.RiMa.isEmpty() && r.RiMaHe.isEmpty() && r.RiMaCha.isEmpty());
-        QCOMPARE(r.RiMaHeQiShu + r.RiMaChaQiShu, 0);
-        QCOMPARE(r.RiMaWei, QStringLiteral("345"));
+        const GroupSelection::Conditions c = m_w->CurrentConditions();
+        QVERIFY(c.pairs.isEmpty() && c.sumSignatures.isEmpty() && c.diffSignatures.isEmpty());
+        QCOMPARE(c.sumPeriods + c.diffPeriods, 0);
+        QCOMPARE(m_records.group.RiMaWei, QStringLiteral("345"));
         QCOMPARE(m_w->toleranceRow()->checkedIndexes(), QList<int>({0, 2}));
         QCOMPARE(m_w->positionToggles()->checkedIndexes(), QList<int>({0, 2, 3, 4}));
         QCOMPARE(m_w->recentPeriods()->value(), 30);
@@ -406,8 +433,8 @@ private slots:
         row(ShaKuaDu)->button(9)->click();
         row(ShaHeZhi, 0)->button(0)->click();
         row(ShaXingTaiHao)->button(2)->click();
-        m_w->record().RiMaHe = "(1,9,10)";
-        m_w->record().RiMaHeQiShu = 4;
+        m_w->EngineConditions().sumSignatures = "(1,9,10)";
+        m_w->EngineConditions().sumPeriods = 4;
         m_w->sumField()->setText("(1,9,10)");
         m_w->pairField()->setText("78");
         m_w->toleranceRow()->button(1)->click();
@@ -430,9 +457,10 @@ private slots:
         QCOMPARE(outputCount(), 210);
         QVERIFY(m_w->LoadScheme(path));
         QCOMPARE(row(ShaXingTaiHao)->checkedIndexes(), QList<int>{2});
-        QCOMPARE(m_w->record().RiMaHe, QStringLiteral("(1,9,10)"));
-        QCOMPARE(m_w->record().RiMaHeQiShu, std::int16_t(4));
-        QCOMPARE(m_w->record().RiMa, QStringLiteral("78"));
+        const GroupSelection::Conditions loaded = m_w->CurrentConditions();
+        QCOMPARE(loaded.sumSignatures, QStringLiteral("(1,9,10)"));
+        QCOMPARE(loaded.sumPeriods, 4);
+        QCOMPARE(loaded.pairs, QStringLiteral("78"));
         m_w->startButton()->click();
         QCOMPARE(output(), expected);
 

@@ -1,17 +1,18 @@
 // The three-star pickers on the offscreen platform over a data file in a
 // temporary folder: layout C, the two-digit list pickers and viewer, the shapes.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
 #include "core/generation/kit/condition_records.h"
+#include "core/model/digit_attributes.h"
 #include "gui/generation/pickers/pattern_pickers.h"
 #include "gui/generation/pickers/rima_pickers.h"
 #include "gui/generation/pickers/shape_picker.h"
 #include "gui/generation/pickers/three_star_pickers.h"
-#include "core/model/digit_attributes.h"
+#include "gui/generation/stored_picker_draws.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/toggle_button.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include "support/widget_helpers.h"
 
@@ -55,12 +56,16 @@ class TestThreeStarPickers : public QObject
 
     QTemporaryDir m_dir;
     DataStore m_store;
-    ConditionRecords m_records;
+    // The record a window makes from its conditions when a picker opens.
+    struct {
+        TiaoJian3Xing three;
+    } m_records;
+    StoredPickerDraws m_drawSource{&m_store.draws(), &m_store.lookups()};
 
     template <typename T>
     std::unique_ptr<T> make(Kind kind)
     {
-        return TestSupport::ShownAs<T>(ThreeStarPickers::Make(kind, {&m_store.draws(), &m_records.three}, nullptr));
+        return TestSupport::ShownAs<T>(ThreeStarPickers::Make(kind, {&m_drawSource, &m_records.three}, nullptr));
     }
 
 private slots:
@@ -252,9 +257,10 @@ private slots:
     {
         // No data file: every picker opens with an empty list and still confirms.
         DataStore closed;
+        StoredPickerDraws closedSource(&closed.draws(), &closed.lookups());
         m_records.three.DaXiao = "大大大";
         for (Kind k : {Kind::DaXiao, Kind::XingTai, Kind::RiMaHe}) {
-            std::unique_ptr<QDialog> d = ThreeStarPickers::Make(k, {&closed.draws(), &m_records.three}, nullptr);
+            std::unique_ptr<QDialog> d = ThreeStarPickers::Make(k, {&closedSource, &m_records.three}, nullptr);
             QVERIFY(d);
             d->show();
             QTest::qWait(600);

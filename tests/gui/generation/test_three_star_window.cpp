@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -30,9 +31,10 @@
 #include <QtTest>
 
 using namespace ThreeStar;
-using TestSupport::ClickAnswering;
 using TestSupport::ButtonIn;
+using TestSupport::ClickAnswering;
 using TestSupport::StoredDraw;
+using TestSupport::ViewerText;
 
 class TestThreeStarWindow : public QObject, TestSupport::GenerationWindowFixture<Frm3Xing>
 {
@@ -47,7 +49,6 @@ private slots:
 
     void init()
     {
-        m_records.three.Clear();
         m_draws.SetDraws({{"20261214-050", "12345"}, {"20261214-049", "19949"}});
         m_w = std::make_unique<Frm3Xing>(env());
         m_w->show();
@@ -232,7 +233,7 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, text);
         QFETCH(QString, selected);
-        m_records.three.RiMaHe = "(1)|(2)|(3)";
+        m_w->EngineConditions().sumSignatures = "(1)|(2)|(3)";
         m_w->autoRenewAction()->trigger();
         row(ShaKuaDu)->button(0)->click();
         m_w->outputField()->setText(out);
@@ -245,8 +246,8 @@ private slots:
         QCOMPARE(m_w->timeLabel()->text(), QStringLiteral("兑奖时间：09:30:05"));
         QCOMPARE(m_w->markPicture(ShaKuaDu)->property("mark").toString(), QStringLiteral("dui"));
         // Both lists moved on by the draw, the captions are back.
-        QCOMPARE(m_records.three.RiMaHe, modXingTai::GetRiMaHe("345") + "|(1)|(2)");
-        QCOMPARE(m_records.three.RiMaCha, modXingTai::GetRiMaCha("345"));
+        QCOMPARE(m_w->CurrentConditions().sumSignatures, modXingTai::GetRiMaHe("345") + "|(1)|(2)");
+        QCOMPARE(m_w->CurrentConditions().diffSignatures, modXingTai::GetRiMaCha("345"));
         QCOMPARE(m_w->group(ShaRiMaHe)->title(), QStringLiteral("杀最近二码和"));
         QCOMPARE(m_w->group(ShaRiMaCha)->property("captionColor").value<QColor>(), QColor(0, 0, 0));
     }
@@ -277,15 +278,14 @@ private slots:
             ButtonIn(d, "确定")->click();
         });
         QCOMPARE(field("FlatEdit6")->text(), QStringLiteral("大大小,小小小"));
-        QCOMPARE(m_records.three.DaXiao, QStringLiteral("大大小,小小小"));
         QCOMPARE(shownTolerance(), QList<int>({0, 1}));
-        // Cancelled: the field shows the last confirmed pick again.
+        // Cancelled: the field stays as typed.
         field("FlatEdit6")->setText("大");
         ClickAnswering(in(ShaDaXiao, "选"), [](QDialog *d) {
             ButtonIn(d, "大大大")->click();
             ButtonIn(d, "取消")->click();
         });
-        QCOMPARE(field("FlatEdit6")->text(), QStringLiteral("大大小,小小小"));
+        QCOMPARE(field("FlatEdit6")->text(), QStringLiteral("大"));
         // The shape picker and "清".
         ClickAnswering(in(ShaXingTai, "选"), [](QDialog *d) {
             ButtonIn(d, "杀3连号")->click();
@@ -294,13 +294,14 @@ private slots:
         });
         QCOMPARE(field("FlatEdit9")->text(), QStringLiteral("杀豹子,杀3连号"));
         in(ShaXingTai, "清")->click();
-        QVERIFY(field("FlatEdit9")->text().isEmpty() && m_records.three.XingTai.isEmpty());
-        // The sum-list picker sets the period field; "查" says which list the viewer shows.
-        m_records.three.RiMaHeQiShu = 0;
+        QVERIFY(field("FlatEdit9")->text().isEmpty());
+        // A cancelled sum-list picker leaves the period field.
+        field("FlatEdit10")->setText("4");
         ClickAnswering(in(ShaRiMaHe, "选"));
-        QCOMPARE(field("FlatEdit10")->text(), QStringLiteral("0"));
-        ClickAnswering(in(ShaRiMaCha, "查"));
-        QCOMPARE(m_records.three.LookKind, std::int16_t(2));
+        QCOMPARE(field("FlatEdit10")->text(), QStringLiteral("4"));
+        // "查" shows the difference list.
+        m_w->EngineConditions().diffSignatures = "(1)|(2)";
+        QCOMPARE(ViewerText(in(ShaRiMaCha, "查")), QStringLiteral("(1)|(2)"));
     }
 
     void clearAllConditions()
@@ -309,9 +310,8 @@ private slots:
         m_w->killRow(2)->button(3)->click();
         field("FlatEdit2")->setText("123");
         field("FlatEdit6")->setText("大大大");
-        m_records.three.DaXiao = "大大大";
         field("FlatEdit11")->setText("2");
-        m_records.three.RiMaCha = "(1)|(2)";
+        m_w->EngineConditions().diffSignatures = "(1)|(2)";
         row(ShaZhiLuoMa)->button(2)->click();
         field("FlatEdit15")->setText("12");
         m_w->recentPeriods()->setValue(20);
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(m_w->baseSetField()->text().isEmpty());
         QVERIFY(m_w->killRow(2)->checkedIndexes().isEmpty());
         QVERIFY(field("FlatEdit2")->text().isEmpty() && field("FlatEdit6")->text().isEmpty());
-        QVERIFY(m_records.three.DaXiao.isEmpty() && m_records.three.RiMaCha.isEmpty());
+        QVERIFY(m_w->CurrentConditions().diffSignatures.isEmpty());
         QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("0"));
         QVERIFY(row(ShaZhiLuoMa)->checkedIndexes().isEmpty());
         // These stay.
@@ -340,7 +340,7 @@ private slots:
         m_w->killRow(1)->button(9)->click();
         row(ShaKuaDu)->button(0)->click();
         field("FlatEdit4")->setText("27");
-        m_records.three.RiMaHe = "(7,8,9)";
+        m_w->EngineConditions().sumSignatures = "(7,8,9)";
         field("FlatEdit10")->setText("1");
         row(ShaZhiLuoMa)->button(2)->click();
         m_w->toleranceRow()->button(1)->click();
@@ -363,7 +363,7 @@ private slots:
         m_w->startButton()->click();
         QVERIFY(output() != expected);
         QVERIFY(m_w->LoadScheme(path));
-        QCOMPARE(m_records.three.RiMaHe, QStringLiteral("(7,8,9)"));
+        QCOMPARE(m_w->CurrentConditions().sumSignatures, QStringLiteral("(7,8,9)"));
         m_w->startButton()->click();
         QCOMPARE(output(), expected);
     }

@@ -5,19 +5,18 @@
 // size where it fits and nothing scrolls; on a smaller screen the conditions (or
 // the whole window) may scroll.
 
-#include "io/store/data_store.h"
-#include "io/store/store_five_digit_lookup.h"
 #include "core/generation/kit/condition_records.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/generation/five_star_window.h"
+#include "gui/generation/four_star_window.h"
+#include "gui/generation/group_window.h"
 #include "gui/generation/pickers/five_star_pickers.h"
 #include "gui/generation/pickers/four_star_pickers.h"
 #include "gui/generation/pickers/group_pickers.h"
 #include "gui/generation/pickers/three_star_pickers.h"
-#include "gui/generation/five_star_window.h"
-#include "gui/generation/four_star_window.h"
-#include "gui/generation/group_window.h"
+#include "gui/generation/stored_picker_draws.h"
 #include "gui/generation/three_star_window.h"
 #include "gui/generation/two_star_window.h"
-#include "gui/analysis/analysis_window.h"
 #include "gui/shell/main_window.h"
 #include "gui/tools/intersection_window.h"
 #include "gui/tools/random_sets_window.h"
@@ -26,6 +25,8 @@
 #include "gui/widgets/bring_to_front.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/screen_fit.h"
+#include "io/store/data_store.h"
+#include "io/store/store_five_digit_lookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -112,6 +113,13 @@ class TestScreenFit : public QObject
     FiveDigitTable m_table;
     std::unique_ptr<FixedFiveDigitLookup> m_lookup;
     ConditionRecords m_records;
+    struct {
+        TiaoJian5Xing five;
+        TiaoJian4Xing four;
+        TiaoJian3Xing three;
+        TiaoJianZhuXuan group;
+    } m_pickerRecords;
+    StoredPickerDraws m_drawSource{&m_store.draws(), &m_store.lookups()};
     std::vector<Window> m_windows;
 
     GenerationEnv env() { return {&m_store.draws(), &m_store.lookups(), nullptr, m_dir.path(), m_lookup.get(), {}, &m_records}; }
@@ -163,22 +171,23 @@ private slots:
         const QDate today(2026, 12, 14);
         for (int k = 0; k <= static_cast<int>(FiveStarPickers::Kind::LookRiMa); ++k)
             picker(QStringLiteral("Frm5Xing picker %1").arg(k), [this, k, today] {
-                return FiveStarPickers::Make(static_cast<FiveStarPickers::Kind>(k), {&m_store.draws(), today, &m_records.five},
-                                             nullptr);
+                return FiveStarPickers::Make(static_cast<FiveStarPickers::Kind>(k),
+                                             {&m_drawSource, today, &m_pickerRecords.five}, nullptr);
             });
         for (int k = 0; k <= static_cast<int>(FourStarPickers::Kind::LookRiMa); ++k)
             picker(QStringLiteral("Frm4Xing picker %1").arg(k), [this, k] {
-                return FourStarPickers::Make(static_cast<FourStarPickers::Kind>(k), {&m_store.draws(), &m_store.lookups(), &m_records.four},
-                                             nullptr);
+                return FourStarPickers::Make(static_cast<FourStarPickers::Kind>(k),
+                                             {&m_drawSource, &m_pickerRecords.four}, nullptr);
             });
         for (int k = 0; k <= static_cast<int>(ThreeStarPickers::Kind::LookRiMa); ++k)
             picker(QStringLiteral("Frm3Xing picker %1").arg(k), [this, k] {
-                return ThreeStarPickers::Make(static_cast<ThreeStarPickers::Kind>(k), {&m_store.draws(), &m_records.three},
-                                              nullptr);
+                return ThreeStarPickers::Make(static_cast<ThreeStarPickers::Kind>(k),
+                                              {&m_drawSource, &m_pickerRecords.three}, nullptr);
             });
         for (int k = 0; k <= static_cast<int>(GroupPickers::Kind::RiMaCha); ++k)
             picker(QStringLiteral("FrmZhuXuan picker %1").arg(k), [this, k] {
-                return GroupPickers::Make(static_cast<GroupPickers::Kind>(k), &m_store.draws(), m_records.group, nullptr);
+                return GroupPickers::Make(static_cast<GroupPickers::Kind>(k), &m_drawSource, m_pickerRecords.group,
+                                          nullptr);
             });
         for (const Screen &s : kScreens)
             QVERIFY2(screenNamed(QString::fromUtf8(s.name)), s.name);

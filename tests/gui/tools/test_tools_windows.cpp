@@ -53,21 +53,25 @@ class TestToolsWindows : public QObject
 {
     Q_OBJECT
 
+    // The one window of each, as the program holds them.
+    QPointer<FrmPingJie> m_splice;
+    QPointer<FrmJiaoJi> m_jiaoJi;
+
 private slots:
     void cleanup()
     {
-        delete FrmPingJie::Instance();
-        delete FrmJiaoJi::Instance();
+        delete m_splice;
+        delete m_jiaoJi;
     }
 
     // ---- FrmPingJie ----
 
     void pingJieStartsAfresh()
     {
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("大底拼接"));
-        QCOMPARE(FrmPingJie::Open(), w);  // one instance
+        QCOMPARE(FrmPingJie::Open(m_splice), w);  // one instance
         QCOMPARE(w->SelectedMode(), 0);
         for (int m = 0; m < ModPingJie::kModeCount; ++m)
             QCOMPARE(isRed(w->ModeRow()->button(m)), m == 0);
@@ -85,7 +89,7 @@ private slots:
         w->InputBox(0, 0)->setText(QStringLiteral("12"));
         w->ResultBox()->setText(QStringLiteral("123"));
         closeAndWait(w);
-        w = FrmPingJie::Open();
+        w = FrmPingJie::Open(m_splice);
         QCOMPARE(w->SelectedMode(), 0);
         QCOMPARE(w->InputBox(0, 0)->text(), QString());
         QCOMPARE(w->ResultBox()->text(), QString());
@@ -93,7 +97,7 @@ private slots:
 
     void pingJieModes()
     {
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         auto *panels = w->findChild<QStackedWidget *>();
         click(w, QStringLiteral("三星转五星"));
         QCOMPARE(w->SelectedMode(), 4);
@@ -129,7 +133,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(int, count);
         QFETCH(QString, head);
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         click(w, ModPingJie::ModeCaption(mode));
         for (int b = 0; b < boxes.size(); ++b)
             QTest::keyClicks(w->InputBox(mode, b)->edit(), boxes[b]);
@@ -144,7 +148,7 @@ private slots:
     void pingJieBadItemKeepsResult()
     {
         MsgBox::Capture capture;
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         w->ResultBox()->setText(QStringLiteral("555"));
         QTest::keyClicks(w->InputBox(0, 1)->edit(), QStringLiteral("12 3x"));
         click(w, QStringLiteral("开始拼接"));
@@ -158,7 +162,7 @@ private slots:
     void pingJieFanJiPasteCopy()
     {
         MsgBox::Capture capture;
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         click(w, QStringLiteral("二星转五星"));
         click(w, QStringLiteral("反集"));
         QCOMPARE(w->ResultBox()->countLabel()->text(), QStringLiteral("共 100000 注"));
@@ -187,7 +191,7 @@ private slots:
 
     void pingJieBoxPasteClearAndClearAll()
     {
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         BaseSetField *box = w->InputBox(0, 2);
         QApplication::clipboard()->setText(QStringLiteral("23 24"));
         QTest::mouseClick(box->button(QStringLiteral("粘贴")), Qt::LeftButton);
@@ -209,7 +213,7 @@ private slots:
 
     void pingJieResultOutline()
     {
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         BaseSetEdit *result = w->ResultBox()->edit();
@@ -224,7 +228,7 @@ private slots:
 
     void jiaoJiStartsAfresh()
     {
-        FrmJiaoJi *w = FrmJiaoJi::Open();
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_jiaoJi);
         QCOMPARE(w->windowTitle(), QStringLiteral("交集与容错"));
         for (int i = 0; i < FrmJiaoJi::kBoxes; ++i)
             QCOMPARE(w->Frame(i)->title(), QStringLiteral("大底%1：0注").arg(i + 1));
@@ -237,17 +241,17 @@ private slots:
 
         QTest::keyClicks(w->Rich1(0), QStringLiteral("01 02"));
         w->ToleranceRow()->setChecked(3, true);
-        QCOMPARE(FrmJiaoJi::Open(), w);  // brought forward with its texts
+        QCOMPARE(FrmJiaoJi::Open(m_jiaoJi), w);  // brought forward with its texts
         QCOMPARE(w->Rich1(0)->toPlainText(), QStringLiteral("01 02"));
         closeAndWait(w);
-        w = FrmJiaoJi::Open();
+        w = FrmJiaoJi::Open(m_jiaoJi);
         QCOMPARE(w->Rich1(0)->toPlainText(), QString());
         QCOMPARE(w->ToleranceRow()->checkedIndexes(), QList<int>({0}));
     }
 
     void jiaoJiCaptions()
     {
-        FrmJiaoJi *w = FrmJiaoJi::Open();
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_jiaoJi);
         QTest::keyClicks(w->Rich1(2), QStringLiteral(" 01 02 03 "));
         QCOMPARE(w->Frame(2)->title(), QStringLiteral("大底3：3注"));
         QApplication::clipboard()->setText(QStringLiteral("7 8"));
@@ -274,7 +278,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QList<int>, tolerance);
         QFETCH(QString, result);
-        FrmJiaoJi *w = FrmJiaoJi::Open();
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_jiaoJi);
         w->ResultBox()->setText(QStringLiteral("99"));
         for (int i = 0; i < boxes.size(); ++i)
             QTest::keyClicks(w->Rich1(i), boxes[i]);
@@ -304,7 +308,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, message);
         MsgBox::Capture capture;
-        FrmJiaoJi *w = FrmJiaoJi::Open();
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_jiaoJi);
         w->ResultBox()->setText(QStringLiteral("keep"));
         for (int i = 0; i < boxes.size(); ++i)
             w->Rich1(i)->setPlainText(boxes[i]);
@@ -318,7 +322,7 @@ private slots:
 
     void jiaoJiClearing()
     {
-        FrmJiaoJi *w = FrmJiaoJi::Open();
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_jiaoJi);
         for (int i = 0; i < FrmJiaoJi::kBoxes; ++i)
             w->Rich1(i)->setPlainText(QStringLiteral("12"));
         w->ResultBox()->setText(QStringLiteral("12"));
@@ -338,19 +342,19 @@ private slots:
 
     void jiaoJiFillFirstEmpty()
     {
-        QCOMPARE(FrmJiaoJi::SubmitText(QString()), -1);
-        QVERIFY(!FrmJiaoJi::Instance());  // nothing selected: nothing opens
-        QCOMPARE(FrmJiaoJi::SubmitText(QStringLiteral("01 02")), 0);
-        FrmJiaoJi *w = FrmJiaoJi::Instance();
+        QCOMPARE(FrmJiaoJi::SubmitText(m_jiaoJi, QString()), -1);
+        QVERIFY(!m_jiaoJi.data());  // nothing selected: nothing opens
+        QCOMPARE(FrmJiaoJi::SubmitText(m_jiaoJi, QStringLiteral("01 02")), 0);
+        FrmJiaoJi *w = m_jiaoJi.data();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->Frame(0)->title(), QStringLiteral("大底1：2注"));
         w->Rich1(1)->setPlainText(QStringLiteral("33"));
         w->Rich1(2)->setPlainText(QStringLiteral("  "));  // blank counts as empty
-        QCOMPARE(FrmJiaoJi::SubmitText(QStringLiteral("44 55 66")), 2);
+        QCOMPARE(FrmJiaoJi::SubmitText(m_jiaoJi, QStringLiteral("44 55 66")), 2);
         QCOMPARE(w->Frame(2)->title(), QStringLiteral("大底3：3注"));
         for (int i = 3; i < FrmJiaoJi::kBoxes; ++i)
             QCOMPARE(w->FillFirstEmptyBox(QString::number(i)), i);
-        QCOMPARE(FrmJiaoJi::SubmitText(QStringLiteral("77")), -1);
+        QCOMPARE(FrmJiaoJi::SubmitText(m_jiaoJi, QStringLiteral("77")), -1);
         QStringList texts;
         for (int i = 0; i < FrmJiaoJi::kBoxes; ++i)
             texts << w->Rich1(i)->toPlainText();
@@ -364,7 +368,7 @@ private slots:
         for (int i = 0; i < 500000; ++i)
             items << QString::number((i * 7) % 100000).rightJustified(5, u'0');
         QApplication::clipboard()->setText(items.join(u' '));
-        FrmJiaoJi *w = FrmJiaoJi::Open();
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_jiaoJi);
         QTest::mouseClick(w->InputBox(0)->button(QStringLiteral("粘贴")), Qt::LeftButton);
         QCOMPARE(w->Frame(0)->title(), QStringLiteral("大底1：500000注"));
         w->Rich1(1)->setPlainText(QStringLiteral("00007 99999"));
@@ -388,7 +392,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QStringList, boxes);
         MsgBox::Capture capture;
-        FrmPingJie *w = FrmPingJie::Open();
+        FrmPingJie *w = FrmPingJie::Open(m_splice);
         click(w, ModPingJie::ModeCaption(mode));
         QStringList args{"splice", "--mode", ModPingJie::ModeCaption(mode)};
         const QStringList labels = ModPingJie::BoxLabels(mode);
@@ -424,7 +428,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QString, tolerance);
         MsgBox::Capture capture;
-        FrmJiaoJi *w = FrmJiaoJi::Open();
+        FrmJiaoJi *w = FrmJiaoJi::Open(m_jiaoJi);
         QStringList args{"intersect", "--tolerance", tolerance};
         for (int i = 0; i < boxes.size(); ++i) {
             w->Rich1(i)->setPlainText(boxes[i]);

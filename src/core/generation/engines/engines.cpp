@@ -9,6 +9,7 @@
 #include "core/generation/engines/two_star.h"
 #include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme.h"
+#include "core/generation/kit/winning_check.h"
 
 namespace Generation {
 
@@ -37,6 +38,19 @@ template <typename M> Marks asMarks(const M &marks)
 // windows' typed pair field: checked before generating, kept by clearing), Form,
 // Read, Write, InForce, Run (its generation's result), Mark and Recent; five-star
 // adds its tables (Cache) and what Prepare does besides.
+
+// The three- and four-star windows' renewal: both lists take the draw, whatever
+// their period fields say.
+template <int Width, typename C> Engine::Renewal renewBothLists(C &c, const QString &draw)
+{
+    TiaoJian3Xing r;
+    r.RiMaHe = c.sumSignatures;
+    r.RiMaCha = c.diffSignatures;
+    WinningCheck::RenewRecentLists(r, draw, Width);
+    c.sumSignatures = r.RiMaHe;
+    c.diffSignatures = r.RiMaCha;
+    return {true, true};
+}
 
 struct FiveTraits {
     using C = FiveStar::Conditions;
@@ -84,6 +98,20 @@ struct FiveTraits {
     {
         return FiveStar::RecentNumbersText(draws);
     }
+    static Engine::Renewal Renew(C &c, const QString &draw, FiveDigitLookup *lookup)
+    {
+        TiaoJian5Xing r;
+        r.RiMaHe = c.sumSignatures;
+        r.RiMaHeID = c.sumIds;
+        r.RiMaCha = c.diffSignatures;
+        r.RiMaChaID = c.diffIds;
+        const FiveStar::Renewal done = FiveStar::RenewRecentLists(r, draw, c.sumPeriods, c.diffPeriods, lookup);
+        c.sumSignatures = r.RiMaHe;
+        c.sumIds = r.RiMaHeID;
+        c.diffSignatures = r.RiMaCha;
+        c.diffIds = r.RiMaChaID;
+        return {done.sumUpdating, done.diffUpdating};
+    }
 };
 
 struct FourTraits {
@@ -106,6 +134,7 @@ struct FourTraits {
         // Any count of positions loads; the window's 位数 row keeps four.
         return FourStar::RecentNumbersText(draws, p);
     }
+    static Engine::Renewal Renew(C &c, const QString &draw, FiveDigitLookup *) { return renewBothLists<4>(c, draw); }
 };
 
 struct ThreeTraits {
@@ -127,6 +156,7 @@ struct ThreeTraits {
     {
         return ThreeStar::RecentNumbersText(draws, p);
     }
+    static Engine::Renewal Renew(C &c, const QString &draw, FiveDigitLookup *) { return renewBothLists<3>(c, draw); }
 };
 
 struct TwoTraits {
@@ -266,6 +296,13 @@ public:
                                              const SlotRules::Positions &positions) const override
     {
         return T::Recent(draws, positions);
+    }
+
+    Engine::Renewal RenewLists(const QString &newJiangHao, FiveDigitLookup *lookup) override
+    {
+        if constexpr (requires { T::Renew(m_c, newJiangHao, lookup); })
+            return T::Renew(m_c, newJiangHao, lookup);
+        return {};
     }
 
     std::unique_ptr<Engine> Clone() const override { return std::make_unique<WindowEngine>(*this); }

@@ -1,9 +1,7 @@
 #pragma once
-// Condition records: through these a generation window and its pickers hand
-// picked condition texts and recent signature lists to each other. One record
-// per window, owned by ConditionRecords, which the program creates once and
-// hands to every window, so a hidden or reopened window and every picker see
-// the same values.
+// Condition records: what a generation window hands its pickers (made from
+// its engine's conditions when a picker opens) and what a picker answers. The
+// conditions themselves belong to the window's engine.
 
 #include <QString>
 #include <cstdint>
@@ -70,11 +68,15 @@ struct TiaoJian4Xing : TiaoJian3Xing
     void Clear() { *this = TiaoJian4Xing(); }
 };
 
-// The program's records, one per generation window, alive for the whole run.
+// Positions the group window's pickers last showed, as position numbers 1 (万)
+// .. 5 (个), ascending; a picker's answer even when it is cancelled.
+struct PickerPositions {
+    QString RiMaWei, RiMaHeWei, RiMaChaWei;
+};
+
+// What the program keeps for the pickers beyond the engines' conditions, alive
+// for the whole run.
 struct ConditionRecords
 {
-    TiaoJian5Xing five;
-    TiaoJian3Xing three;
-    TiaoJian4Xing four;
-    TiaoJianZhuXuan group;
+    PickerPositions group;
 };

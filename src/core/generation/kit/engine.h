@@ -115,6 +115,18 @@ public:
     virtual std::optional<QString> RecentNumbersText(const QStringList &draws,
                                                      const SlotRules::Positions &positions) const = 0;
 
+    // "开奖后自动更新二码和（差）": the recent lists renewed with the newest draw
+    // (as the window reads it); says which lists' captions show the renewal.
+    struct Renewal {
+        bool sum = false, difference = false;
+    };
+    virtual Renewal RenewLists(const QString &newJiangHao, FiveDigitLookup *lookup)
+    {
+        (void)newJiangHao;
+        (void)lookup;
+        return {};
+    }
+
     virtual std::unique_ptr<Engine> Clone() const = 0;
 
 protected:

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-class DrawTable;
+class PickerDraws;
 class QDialog;
 class QWidget;
 struct TiaoJian5Xing;
@@ -29,7 +29,7 @@ enum class Kind {
 
 struct Context
 {
-    DrawTable *storedDraws = nullptr;
+    PickerDraws *drawSource = nullptr;
     QDate today;  // "today" of the program's clock (recent draws are read from ten days back)
     TiaoJian5Xing *record = nullptr;  // the window's record
 };

@@ -1,13 +1,12 @@
 #include "gui/generation/pickers/four_star_pickers.h"
 
-#include "io/store/draw_table.h"
-#include "io/store/lookup_queries.h"
 #include "core/generation/engines/four_star.h"
 #include "core/generation/kit/condition_records.h"
+#include "core/model/digit_attributes.h"
 #include "gui/generation/pickers/pattern_pickers.h"
+#include "gui/generation/pickers/picker_draws.h"
 #include "gui/generation/pickers/picker_widgets.h"
 #include "gui/generation/pickers/rima_pickers.h"
-#include "core/model/digit_attributes.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -60,7 +59,7 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
         return nullptr;
     TiaoJian4Xing &r = *context.record;
     const auto layoutB = [&](QString *field) {
-        return std::make_unique<ValueButtonPicker>(LayoutBSpec(kind), field, context.storedDraws, parent);
+        return std::make_unique<ValueButtonPicker>(LayoutBSpec(kind), field, context.drawSource, parent);
     };
     switch (kind) {
     case Kind::DaXiao: return layoutB(&r.DaXiao);
@@ -68,13 +67,14 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
     case Kind::BianZhong: return layoutB(&r.BianZhong);
     case Kind::Lu012: return layoutB(&r.Lu012);
     case Kind::HeZhi: return layoutB(&r.HeZhi);
-    case Kind::XingTai: return std::make_unique<ShapePicker4>(context.storedDraws, context.lookups, &r.XingTai, parent);
+    case Kind::XingTai:
+        return std::make_unique<ShapePicker4>(context.drawSource, &r.XingTai, parent);
     case Kind::RiMaHe:
     case Kind::RiMaCha:
         return std::make_unique<PositionedRiMaPicker>(
             PositionedRiMaFor(r, kind == Kind::RiMaHe, QStringLiteral("Frm4Xing"), QStringLiteral("二码和分布图"),
                               QStringLiteral("二码分布图"), SlotRules::Positions(0b11110), 4),
-            context.storedDraws, parent);
+            context.drawSource, parent);
     case Kind::LookRiMa:
         return std::make_unique<LookRiMa>(LookRiMaOf(r, QStringLiteral("Frm4Xing_LookRiMa"), QStringLiteral("当前所选二码和"),
                                                      QStringLiteral("注：您可以手工编辑以上组合。")),
@@ -97,9 +97,9 @@ std::optional<QString> Pick(int slot, const Context &context, QWidget *parent)
 
 // ---- Frm4Xing_XingTai -----------------------------------------------------------
 
-ShapePicker4::ShapePicker4(DrawTable *storedDraws, LookupQueries *lookups, QString *field, QWidget *parent)
+ShapePicker4::ShapePicker4(PickerDraws *drawSource, QString *field, QWidget *parent)
     : QDialog(parent)
-    , m_storedDraws(storedDraws)
+    , m_drawSource(drawSource)
     , m_field(field)
 {
     setObjectName(QStringLiteral("Frm4Xing_XingTai"));
@@ -108,8 +108,8 @@ ShapePicker4::ShapePicker4(DrawTable *storedDraws, LookupQueries *lookups, QStri
 
     // The fifteen lists from 四星号: a flag column, or the stored group form.
     m_members.assign(static_cast<std::size_t>(names.size()), std::vector<std::uint8_t>(FourStar::kCandidates, 0));
-    if (lookups)
-        for (const LookupQueries::FourDigitRow &row : lookups->AllFourDigitRows()) {
+    if (drawSource)
+        for (const DrawRows::FourDigitRow &row : drawSource->FourDigitRows()) {
             const int v = row.haoMa.size() == 4 ? row.haoMa.toInt() : -1;
             if (v < 0 || v >= FourStar::kCandidates)
                 continue;
@@ -171,7 +171,7 @@ ShapePicker4::ShapePicker4(DrawTable *storedDraws, LookupQueries *lookups, QStri
 
 void ShapePicker4::load()
 {
-    const QList<KaiJiangRecord> rows = PickerDrawList(m_storedDraws);
+    const QList<KaiJiangRecord> rows = PickerDrawList(m_drawSource);
     PickerWidgets::SetDrawRows(m_grid, rows);
     m_draws.clear();
     for (const KaiJiangRecord &r : rows)

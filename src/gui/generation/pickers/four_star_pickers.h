@@ -11,8 +11,7 @@
 #include <optional>
 
 class DataGrid;
-class DrawTable;
-class LookupQueries;
+class PickerDraws;
 class QLabel;
 class ToggleButton;
 class ToggleRow;
@@ -35,8 +34,7 @@ enum class Kind {
 
 struct Context
 {
-    DrawTable *storedDraws = nullptr;
-    LookupQueries *lookups = nullptr;  // 四星号 for the shape picker
+    PickerDraws *drawSource = nullptr;
     TiaoJian4Xing *record = nullptr;  // the window's record
 };
 
@@ -59,7 +57,7 @@ class ShapePicker4 : public QDialog
 
 public:
     // Reads and writes *field (TiaoJian4Xing.XingTai); the shape lists come from 四星号.
-    ShapePicker4(DrawTable *storedDraws, LookupQueries *lookups, QString *field, QWidget *parent = nullptr);
+    ShapePicker4(PickerDraws *drawSource, QString *field, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     const QList<ToggleButton *> &shapeButtons() const { return m_buttons; }
@@ -76,7 +74,7 @@ private:
     void mark();
     void count();
 
-    DrawTable *m_storedDraws;
+    PickerDraws *m_drawSource;
     QString *m_field;
     std::vector<std::vector<std::uint8_t>> m_members;  // per button, flags by value
     QList<int> m_sizes;                                // numbers in each button's list

@@ -47,10 +47,10 @@ QPushButton *plainButton(const QString &caption, QWidget *parent)
 
 // ---- shared ------------------------------------------------------------------------
 
-GroupStatWindow::GroupStatWindow(DrawTable *storedDraws, const SlotRules::Positions &on, QString *remembered,
+GroupStatWindow::GroupStatWindow(PickerDraws *drawSource, const SlotRules::Positions &on, QString *remembered,
                                  QWidget *parent)
     : QDialog(parent)
-    , m_storedDraws(storedDraws)
+    , m_drawSource(drawSource)
     , m_remembered(remembered)
 {
     m_positions = new PositionRow(QStringLiteral("位数："), on, this);
@@ -80,8 +80,8 @@ QStringList GroupStatWindow::numbers() const
 void GroupStatWindow::load()
 {
     m_draws.clear();
-    if (m_storedDraws && m_storedDraws->IsOpen())
-        m_draws = m_storedDraws->RecentDraws(kMaxDraws, DrawTable::DrawOrder::ByQiShu);
+    if (m_drawSource)
+        m_draws = m_drawSource->Recent(kMaxDraws, DrawRows::Order::ByQiShu);
 }
 
 void GroupStatWindow::refresh()
@@ -100,8 +100,8 @@ void GroupStatWindow::fitWidth()
 
 // ---- pairs -------------------------------------------------------------------------
 
-FrmZhuXuan_RiMa::FrmZhuXuan_RiMa(DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent)
-    : GroupStatWindow(storedDraws, GroupPickerRules::PositionsFromText(record.RiMaWei).value_or(kDefaultPositions),
+FrmZhuXuan_RiMa::FrmZhuXuan_RiMa(PickerDraws *drawSource, TiaoJianZhuXuan &record, QWidget *parent)
+    : GroupStatWindow(drawSource, GroupPickerRules::PositionsFromText(record.RiMaWei).value_or(kDefaultPositions),
                       &record.RiMaWei, parent)
     , m_record(record)
 {
@@ -206,9 +206,9 @@ struct SignatureFields
     QString *positions;
 };
 
-SignatureFields fieldsOf(DrawTable::Signature kind, TiaoJianZhuXuan &r)
+SignatureFields fieldsOf(DrawRows::Signature kind, TiaoJianZhuXuan &r)
 {
-    if (kind == DrawTable::Signature::Sum)
+    if (kind == DrawRows::Signature::Sum)
         return {&r.RiMaHe, &r.RiMaHeQiShu, &r.RiMaHeWei};
     return {&r.RiMaCha, &r.RiMaChaQiShu, &r.RiMaChaWei};
 }
@@ -222,14 +222,14 @@ SlotRules::Positions threeRemembered(const QString &text)
 
 }  // namespace
 
-RecentSignaturePicker::RecentSignaturePicker(DrawTable::Signature kind, DrawTable *storedDraws, TiaoJianZhuXuan &record,
+RecentSignaturePicker::RecentSignaturePicker(DrawRows::Signature kind, PickerDraws *drawSource, TiaoJianZhuXuan &record,
                                              QWidget *parent)
-    : GroupStatWindow(storedDraws, threeRemembered(*fieldsOf(kind, record).positions), fieldsOf(kind, record).positions,
+    : GroupStatWindow(drawSource, threeRemembered(*fieldsOf(kind, record).positions), fieldsOf(kind, record).positions,
                       parent)
     , m_kind(kind)
     , m_record(record)
 {
-    const bool sum = kind == DrawTable::Signature::Sum;
+    const bool sum = kind == DrawRows::Signature::Sum;
     setObjectName(sum ? QStringLiteral("FrmZhuXuan_RiMaHe") : QStringLiteral("FrmZhuXuan_RiMaCha"));
     setWindowTitle(sum ? QStringLiteral("杀近期二码和") : QStringLiteral("杀近期二码差"));
     const SignatureFields fields = fieldsOf(kind, record);
@@ -281,8 +281,8 @@ void RecentSignaturePicker::confirm()
 
 // ---- shapes ------------------------------------------------------------------------
 
-FrmZhuXuan_XingTai::FrmZhuXuan_XingTai(DrawTable *storedDraws, QWidget *owner)
-    : GroupStatWindow(storedDraws, kDefaultPositions, nullptr, owner)
+FrmZhuXuan_XingTai::FrmZhuXuan_XingTai(PickerDraws *drawSource, QWidget *owner)
+    : GroupStatWindow(drawSource, kDefaultPositions, nullptr, owner)
 {
     setObjectName(QStringLiteral("FrmZhuXuan_XingTai"));
     setWindowTitle(QStringLiteral("杀形态号"));
@@ -344,28 +344,30 @@ void FrmZhuXuan_XingTai::fill(bool counted)
 
 namespace GroupPickers {
 
-std::unique_ptr<QDialog> Make(Kind kind, DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent)
+std::unique_ptr<QDialog> Make(Kind kind, PickerDraws *drawSource, TiaoJianZhuXuan &record, QWidget *parent)
 {
     switch (kind) {
-    case Kind::RiMa: return std::make_unique<FrmZhuXuan_RiMa>(storedDraws, record, parent);
-    case Kind::RiMaHe: return std::make_unique<RecentSignaturePicker>(DrawTable::Signature::Sum, storedDraws, record, parent);
+    case Kind::RiMa:
+        return std::make_unique<FrmZhuXuan_RiMa>(drawSource, record, parent);
+    case Kind::RiMaHe:
+        return std::make_unique<RecentSignaturePicker>(DrawRows::Signature::Sum, drawSource, record, parent);
     case Kind::RiMaCha:
-        return std::make_unique<RecentSignaturePicker>(DrawTable::Signature::Difference, storedDraws, record, parent);
+        return std::make_unique<RecentSignaturePicker>(DrawRows::Signature::Difference, drawSource, record, parent);
     }
     return nullptr;
 }
 
-bool Open(Kind kind, DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent)
+bool Open(Kind kind, PickerDraws *drawSource, TiaoJianZhuXuan &record, QWidget *parent)
 {
-    return PickerWidgets::ExecModal(Make(kind, storedDraws, record, parent));
+    return PickerWidgets::ExecModal(Make(kind, drawSource, record, parent));
 }
 
-QWidget *OpenXingTai(DrawTable *storedDraws, QWidget *owner)
+QWidget *OpenXingTai(PickerDraws *drawSource, QWidget *owner)
 {
     // The owner keeps the one open window; closing it discards it.
     auto *w = owner ? owner->findChild<FrmZhuXuan_XingTai *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!w) {
-        w = new FrmZhuXuan_XingTai(storedDraws, owner);
+        w = new FrmZhuXuan_XingTai(drawSource, owner);
         w->setAttribute(Qt::WA_DeleteOnClose);
     }
     BringToFront(w);

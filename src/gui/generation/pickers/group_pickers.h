@@ -1,9 +1,9 @@
 #pragma once
 // The pair, sum and difference pickers and the shape analysis window of the group-selection window.
 
-#include "gui/widgets/position_row.h"
-#include "io/store/draw_table.h"
 #include "core/generation/kit/slot_rules.h"
+#include "gui/generation/pickers/picker_draws.h"
+#include "gui/widgets/position_row.h"
 
 #include <QColor>
 #include <QDialog>
@@ -21,12 +21,12 @@ namespace GroupPickers {
 enum class Kind { RiMa, RiMaHe, RiMaCha };
 // Opens the pair, sum or difference picker modally; on "确定" it writes its result (and always the
 // remembered positions) into record. True when confirmed.
-bool Open(Kind kind, DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent);
+bool Open(Kind kind, PickerDraws *drawSource, TiaoJianZhuXuan &record, QWidget *parent);
 // Opens or raises the shape analysis window: not modal, above the other windows.
-QWidget *OpenXingTai(DrawTable *storedDraws, QWidget *owner);
+QWidget *OpenXingTai(PickerDraws *drawSource, QWidget *owner);
 
 // The picker, not yet shown (tests drive it without a modal loop).
-std::unique_ptr<QDialog> Make(Kind kind, DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent);
+std::unique_ptr<QDialog> Make(Kind kind, PickerDraws *drawSource, TiaoJianZhuXuan &record, QWidget *parent);
 
 }  // namespace GroupPickers
 
@@ -47,7 +47,7 @@ public:
 
 protected:
     // `remembered`: the record's field rewritten with the positions on every toggle press.
-    GroupStatWindow(DrawTable *storedDraws, const SlotRules::Positions &on, QString *remembered, QWidget *parent);
+    GroupStatWindow(PickerDraws *drawSource, const SlotRules::Positions &on, QString *remembered, QWidget *parent);
     // Fills the grid; `counted` when exactly three positions are ticked.
     virtual void fill(bool counted) = 0;
     void refresh();
@@ -64,7 +64,7 @@ protected:
 private:
     void load();
 
-    DrawTable *m_storedDraws;
+    PickerDraws *m_drawSource;
     QString *m_remembered;
 };
 
@@ -75,7 +75,7 @@ class FrmZhuXuan_RiMa : public GroupStatWindow
     Q_OBJECT
 
 public:
-    FrmZhuXuan_RiMa(DrawTable *storedDraws, TiaoJianZhuXuan &record, QWidget *parent = nullptr);
+    FrmZhuXuan_RiMa(PickerDraws *drawSource, TiaoJianZhuXuan &record, QWidget *parent = nullptr);
 
     QLineEdit *chosenField() const { return m_chosen; }
     static constexpr int kPairColumn = 4;
@@ -100,7 +100,7 @@ class RecentSignaturePicker : public GroupStatWindow
     Q_OBJECT
 
 public:
-    RecentSignaturePicker(DrawTable::Signature kind, DrawTable *storedDraws, TiaoJianZhuXuan &record,
+    RecentSignaturePicker(DrawRows::Signature kind, PickerDraws *drawSource, TiaoJianZhuXuan &record,
                           QWidget *parent = nullptr);
 
     SpinField *periodField() const { return m_periods; }
@@ -113,7 +113,7 @@ protected:
 private:
     void confirm();
 
-    DrawTable::Signature m_kind;
+    DrawRows::Signature m_kind;
     TiaoJianZhuXuan &m_record;
     QStringList m_signatures;  // per listed draw; none while the positions are not three
     SpinField *m_periods = nullptr;
@@ -126,7 +126,7 @@ class FrmZhuXuan_XingTai : public GroupStatWindow
     Q_OBJECT
 
 public:
-    FrmZhuXuan_XingTai(DrawTable *storedDraws, QWidget *owner = nullptr);
+    FrmZhuXuan_XingTai(PickerDraws *drawSource, QWidget *owner = nullptr);
 
     static constexpr int kZuXuanColumn = 4;   // 豹子 组三 组六
     static constexpr int kLianHaoColumn = 7;  // 不连 2连 3连

@@ -1,7 +1,7 @@
 #include "gui/generation/pickers/pattern_pickers.h"
 
-#include "io/store/draw_table.h"
 #include "core/generation/kit/condition_records.h"
+#include "gui/generation/pickers/picker_draws.h"
 #include "gui/generation/pickers/picker_widgets.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/toggle_button.h"
@@ -37,11 +37,11 @@ void fillValueRows(DataGrid *grid, const QList<KaiJiangRecord> &draws, const QSt
 
 }  // namespace
 
-QList<KaiJiangRecord> PickerDrawList(DrawTable *storedDraws)
+QList<KaiJiangRecord> PickerDrawList(PickerDraws *drawSource)
 {
-    if (!storedDraws || !storedDraws->IsOpen())
+    if (!drawSource)
         return {};
-    return storedDraws->RecentDraws(1000, DrawTable::DrawOrder::ByQiHao);
+    return drawSource->Recent(1000, DrawRows::Order::ByQiHao);
 }
 
 // ---- layout A ----------------------------------------------------------------
@@ -219,11 +219,12 @@ void PatternGridPicker::ClearAll()
 
 // ---- layouts B and C ---------------------------------------------------------
 
-ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DrawTable *storedDraws, QWidget *parent)
+ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field, PickerDraws *drawSource,
+                                     QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
     , m_field(field)
-    , m_storedDraws(storedDraws)
+    , m_drawSource(drawSource)
     , m_valueList(spec.values.isEmpty() ? PickerRules::AllValues(spec.attribute, spec.width) : spec.values)
 {
     setObjectName(spec.objectName);
@@ -300,7 +301,7 @@ QStringList ValueButtonPicker::pressedValues() const
 
 void ValueButtonPicker::load()
 {
-    m_draws = PickerDrawList(m_storedDraws);
+    m_draws = PickerDrawList(m_drawSource);
     fillRows();
     m_loaded = true;
     renewMarks();
@@ -374,66 +375,4 @@ void ValueButtonPicker::pressNewest(int n)
     for (ToggleButton *b : m_buttons)
         b->setChecked(newest.contains(b->text()));
     renewMarks();
-}
-
-// ---- the five-star instances -------------------------------------------------
-
-PatternGridSpec Frm5XingPatternSpec(FiveStarPickers::Kind kind)
-{
-    using K = FiveStarPickers::Kind;
-    // kind, object name, caption, attribute, "按..显示", select-all and clear-all captions
-    struct Entry
-    {
-        K kind;
-        const char *objectName;
-        const char16_t *caption;
-        Attribute attribute;
-        const char16_t *byPattern, *selectAll, *clearAll;
-    };
-    static constexpr Entry kCatalogue[] = {
-        {K::DaXiao, "Frm5Xing_DaXiao", u"杀大小", Attribute::DaXiao, u"按大小显示", u"选中所有", u"清除所有"},
-        {K::JiOu, "Frm5Xing_JiOu", u"杀奇偶", Attribute::JiOu, u"按奇偶显示", u"选中所有", u"清除所有"},
-        {K::BianZhong, "Frm5Xing_BianZhong", u"杀边中", Attribute::BianZhong, u"按边中显示", u"选择所有", u"清除所有"},
-        {K::Lu012, "Frm5Xing_012lu", u"杀012路", Attribute::Lu012, u"按012路显示", u"选择全部", u"取消所有"},
-    };
-    const Entry *e = &kCatalogue[0];  // 杀大小 for a kind of another layout
-    for (const Entry &x : kCatalogue)
-        if (x.kind == kind)
-            e = &x;
-    PatternGridSpec s;
-    s.width = 5;
-    s.objectName = QString::fromLatin1(e->objectName);
-    s.caption = QString::fromUtf16(e->caption);
-    s.attribute = e->attribute;
-    s.byPatternCaption = QString::fromUtf16(e->byPattern);
-    s.selectAllCaption = QString::fromUtf16(e->selectAll);
-    s.clearAllCaption = QString::fromUtf16(e->clearAll);
-    const Attribute a = s.attribute;
-    s.killCount = [a](const QString &text) { return PickerRules::FiveStarPatternKillCount(a, text); };
-    return s;
-}
-
-ValueButtonSpec Frm5XingHeZhiSpec()
-{
-    ValueButtonSpec s;
-    s.objectName = QStringLiteral("Frm5Xing_HeZhi");
-    s.caption = QStringLiteral("杀和值");
-    s.attribute = Attribute::HeZhi;
-    s.width = 5;
-    s.buttonsPerRow = 12;
-    s.killCount = [](const QStringList &pressed) {
-        QList<int> sums;
-        for (const QString &v : pressed)
-            sums << v.toInt();
-        return PickerRules::SumKillCount(sums, 5);
-    };
-    return s;
-}
-
-QString *Frm5XingField(FiveStarPickers::Kind kind, TiaoJian5Xing &record)
-{
-    for (const auto &p : PickerWidgets::PickedSlots<FiveStarPickers::Kind>())
-        if (p.kind == kind)
-            return &(record.*p.field);
-    return nullptr;
 }

@@ -8,11 +8,10 @@
 //    the values of the newest N draws, and a kill count.
 // The five- and three-star dialogs are thin instances of these.
 
-#include "gui/widgets/position_row.h"
 #include "core/draws/kaijiang_record.h"
-#include "gui/generation/pickers/five_star_pickers.h"
 #include "core/generation/kit/pickers_rules.h"
 #include "core/generation/kit/slot_rules.h"
+#include "gui/widgets/position_row.h"
 
 #include <QDialog>
 #include <functional>
@@ -25,10 +24,10 @@ class QPushButton;
 class QSpinBox;
 class ToggleButton;
 class ToggleRow;
-struct TiaoJian5Xing;
+class PickerDraws;
 
 // The newest 1000 stored draws, row 0 newest; empty when the store cannot be read.
-QList<KaiJiangRecord> PickerDrawList(DrawTable *storedDraws);
+QList<KaiJiangRecord> PickerDrawList(PickerDraws *drawSource);
 
 struct PatternGridSpec
 {
@@ -155,7 +154,7 @@ class ValueButtonPicker : public QDialog
 
 public:
     // The draws are read half a second after the dialog is made, so that it shows first.
-    ValueButtonPicker(const ValueButtonSpec &spec, QString *field, DrawTable *storedDraws, QWidget *parent = nullptr);
+    ValueButtonPicker(const ValueButtonSpec &spec, QString *field, PickerDraws *drawSource, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     QSpinBox *loadBox() const { return m_load; }
@@ -179,7 +178,7 @@ private:
 
     ValueButtonSpec m_spec;
     QString *m_field;
-    DrawTable *m_storedDraws;
+    PickerDraws *m_drawSource;
     QStringList m_valueList;
     QList<KaiJiangRecord> m_draws;
     QStringList m_values;  // per draw; empty while the positions do not make a 统计号
@@ -190,9 +189,3 @@ private:
     QLabel *m_kill = nullptr;
     bool m_loaded = false;
 };
-
-// The five-star instances.
-PatternGridSpec Frm5XingPatternSpec(FiveStarPickers::Kind kind);  // DaXiao, JiOu, BianZhong, Lu012
-ValueButtonSpec Frm5XingHeZhiSpec();
-// The record field a five-star attribute picker reads and writes.
-QString *Frm5XingField(FiveStarPickers::Kind kind, TiaoJian5Xing &record);

@@ -17,14 +17,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-
-RiMaPicker::RiMaPicker(DrawTable::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
+RiMaPicker::RiMaPicker(DrawRows::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
                        QWidget *parent)
     : QDialog(parent)
     , m_kind(kind)
     , m_record(record)
 {
-    const bool sum = kind == DrawTable::Signature::Sum;
+    const bool sum = kind == DrawRows::Signature::Sum;
     setObjectName(sum ? QStringLiteral("Frm5Xing_RiMaHe") : QStringLiteral("Frm5Xing_RiMaCha"));
     setWindowTitle(sum ? QStringLiteral("杀近期二码和") : QStringLiteral("杀二码差"));
     auto *layout = new QVBoxLayout(this);
@@ -60,9 +59,9 @@ RiMaPicker::RiMaPicker(DrawTable::Signature kind, const FiveStarPickers::Context
     m_grid->setColumnHidden(3, true);
     layout->addWidget(m_grid, 1);
 
-    QList<DrawTable::SignatureRow> rows;
-    if (context.storedDraws && context.storedDraws->IsOpen())
-        rows = context.storedDraws->RecentSignatures(context.today.addDays(-10), kind);
+    QList<DrawRows::SignatureRow> rows;
+    if (context.drawSource)
+        rows = context.drawSource->Signatures(context.today.addDays(-10), kind);
     for (const auto &r : rows) {
         m_signatures << PickerRules::ParenthesisForm(r.combination);
         m_ids << r.id;
@@ -90,7 +89,7 @@ RiMaPicker::RiMaPicker(DrawTable::Signature kind, const FiveStarPickers::Context
 void RiMaPicker::confirm()
 {
     const auto pick = PickerRules::PickSignatures(m_signatures, m_ids, m_count->value());
-    if (m_kind == DrawTable::Signature::Sum) {
+    if (m_kind == DrawRows::Signature::Sum) {
         m_record.RiMaHeQiShu = pick.count;
         m_record.RiMaHe = pick.signatures;
         m_record.RiMaHeID = pick.ids;
@@ -139,9 +138,9 @@ LookRiMa::LookRiMa(const LookRiMaSpec &spec, QWidget *parent)
 
 namespace SignatureGrid {
 
-void Build(DataGrid *grid, DrawTable::Signature kind, const QString &signatureCaption, const QString &chartCaption)
+void Build(DataGrid *grid, DrawRows::Signature kind, const QString &signatureCaption, const QString &chartCaption)
 {
-    const bool sum = kind == DrawTable::Signature::Sum;
+    const bool sum = kind == DrawRows::Signature::Sum;
     const int values = sum ? 19 : 10;
     QStringList first{QStringLiteral("序号"), QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("统计号"),
                       signatureCaption, QStringLiteral("遗漏")};
@@ -158,9 +157,9 @@ void Build(DataGrid *grid, DrawTable::Signature kind, const QString &signatureCa
 }
 
 QStringList Fill(DataGrid *grid, const QList<KaiJiangRecord> &draws, const SlotRules::Positions &on, bool counted,
-                 DrawTable::Signature kind, const Marks &marks)
+                 DrawRows::Signature kind, const Marks &marks)
 {
-    const bool sum = kind == DrawTable::Signature::Sum;
+    const bool sum = kind == DrawRows::Signature::Sum;
     QStringList signatures;
     QStringList numbers;
     for (const KaiJiangRecord &d : draws) {
@@ -198,12 +197,12 @@ QStringList Fill(DataGrid *grid, const QList<KaiJiangRecord> &draws, const SlotR
 
 }  // namespace SignatureGrid
 
-PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DrawTable *storedDraws, QWidget *parent)
+PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, PickerDraws *drawSource, QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
-    , m_storedDraws(storedDraws)
+    , m_drawSource(drawSource)
 {
-    const bool sum = spec.kind == DrawTable::Signature::Sum;
+    const bool sum = spec.kind == DrawRows::Signature::Sum;
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
     auto *layout = new QVBoxLayout(this);
@@ -244,8 +243,8 @@ PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, DrawT
 void PositionedRiMaPicker::load()
 {
     m_draws.clear();
-    if (m_storedDraws && m_storedDraws->IsOpen())
-        m_draws = m_storedDraws->RecentDraws(m_periods->currentText(), DrawTable::DrawOrder::ByQiHao);
+    if (m_drawSource)
+        m_draws = m_drawSource->Recent(m_periods->currentText(), DrawRows::Order::ByQiHao);
     fill();
 }
 

@@ -4,10 +4,10 @@
 // position toggles and a drop-down of periods, the three-star ones
 // (Frm3Xing_RiMaHe, Frm3Xing_RiMaCha, Frm3Xing_LookRiMa).
 
-#include "gui/widgets/position_row.h"
-#include "io/store/draw_table.h"
 #include "core/generation/kit/slot_rules.h"
 #include "gui/generation/pickers/five_star_pickers.h"
+#include "gui/generation/pickers/picker_draws.h"
+#include "gui/widgets/position_row.h"
 
 #include <QColor>
 #include <QDialog>
@@ -25,7 +25,7 @@ class RiMaPicker : public QDialog
 
 public:
     // Lists the draws of the ten days up to context.today with their signatures.
-    RiMaPicker(DrawTable::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
+    RiMaPicker(DrawRows::Signature kind, const FiveStarPickers::Context &context, TiaoJian5Xing &record,
                QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
@@ -36,7 +36,7 @@ public:
 private:
     void confirm();
 
-    DrawTable::Signature m_kind;
+    DrawRows::Signature m_kind;
     TiaoJian5Xing &m_record;
     QStringList m_signatures;  // parenthesis form, newest first
     QList<int> m_ids;
@@ -49,7 +49,7 @@ struct PositionedRiMaSpec
 {
     QString objectName;   // Frm3Xing_RiMaHe ...
     QString caption;      // "杀最近二码和组合" ...
-    DrawTable::Signature kind = DrawTable::Signature::Sum;
+    DrawRows::Signature kind = DrawRows::Signature::Sum;
     QString chartCaption; // "二码和走势" ...
     SlotRules::Positions positionsOn;
     int positionsNeeded = 3;
@@ -67,7 +67,7 @@ PositionedRiMaSpec PositionedRiMaFor(R &record, bool sum, const QString &window,
     PositionedRiMaSpec s;
     s.objectName = window + (sum ? QStringLiteral("_RiMaHe") : QStringLiteral("_RiMaCha"));
     s.caption = sum ? QStringLiteral("杀最近二码和组合") : QStringLiteral("杀最近二码差组合");
-    s.kind = sum ? DrawTable::Signature::Sum : DrawTable::Signature::Difference;
+    s.kind = sum ? DrawRows::Signature::Sum : DrawRows::Signature::Difference;
     s.chartCaption = sum ? sumChart : diffChart;
     s.positionsOn = on;
     s.positionsNeeded = needed;
@@ -88,12 +88,12 @@ struct Marks
     QColor foreground, background;  // of a "*" in the chart
 };
 
-void Build(DataGrid *grid, DrawTable::Signature kind, const QString &signatureCaption, const QString &chartCaption);
+void Build(DataGrid *grid, DrawRows::Signature kind, const QString &signatureCaption, const QString &chartCaption);
 // Sizes the grid to the draws and fills it. When `counted`: 统计号 at `on`, the
 // signature, its gap and the chart marks; otherwise every cell from 统计号 on is
 // empty and white. The signatures per draw, none when not counted.
 QStringList Fill(DataGrid *grid, const QList<KaiJiangRecord> &draws, const SlotRules::Positions &on, bool counted,
-                 DrawTable::Signature kind, const Marks &marks);
+                 DrawRows::Signature kind, const Marks &marks);
 
 }  // namespace SignatureGrid
 
@@ -102,7 +102,7 @@ class PositionedRiMaPicker : public QDialog
     Q_OBJECT
 
 public:
-    PositionedRiMaPicker(const PositionedRiMaSpec &spec, DrawTable *storedDraws, QWidget *parent = nullptr);
+    PositionedRiMaPicker(const PositionedRiMaSpec &spec, PickerDraws *drawSource, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     QSpinBox *countBox() const { return m_count; }
@@ -117,7 +117,7 @@ private:
     void confirm();
 
     PositionedRiMaSpec m_spec;
-    DrawTable *m_storedDraws;
+    PickerDraws *m_drawSource;
     QList<KaiJiangRecord> m_draws;
     QStringList m_signatures;  // per listed draw; empty while the positions are not right
     DataGrid *m_grid = nullptr;

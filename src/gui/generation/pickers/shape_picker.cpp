@@ -1,10 +1,10 @@
 #include "gui/generation/pickers/shape_picker.h"
 
-#include "io/store/draw_table.h"
-#include "core/generation/kit/condition_records.h"
-#include "gui/generation/pickers/picker_widgets.h"
 #include "core/generation/engines/three_star.h"
+#include "core/generation/kit/condition_records.h"
 #include "core/generation/kit/pickers_rules.h"
+#include "gui/generation/pickers/picker_draws.h"
+#include "gui/generation/pickers/picker_widgets.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/toggle_button.h"
 
@@ -50,9 +50,9 @@ ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xin
     PickerWidgets::SetWidths(m_grid, widths);
     layout->addWidget(m_grid, 1);
 
-    QList<DrawTable::ShapeRow> rows;
-    if (context.storedDraws && context.storedDraws->IsOpen())
-        rows = context.storedDraws->RecentShapes(context.today.addDays(-10));
+    QList<DrawRows::ShapeRow> rows;
+    if (context.drawSource)
+        rows = context.drawSource->Shapes(context.today.addDays(-10));
     const int n = static_cast<int>(rows.size());
     GridModel *g = PickerWidgets::SetDrawRows(m_grid, rows);
     for (int r = 0; r < n; ++r) {
@@ -93,7 +93,7 @@ QStringList ShapePicker3::ButtonCaptions()
     return out;
 }
 
-ShapePicker3::ShapePicker3(DrawTable *storedDraws, QString *field, QWidget *parent)
+ShapePicker3::ShapePicker3(PickerDraws *drawSource, QString *field, QWidget *parent)
     : QDialog(parent)
     , m_field(field)
 {
@@ -134,8 +134,8 @@ ShapePicker3::ShapePicker3(DrawTable *storedDraws, QString *field, QWidget *pare
     layout->addWidget(m_grid, 1);
 
     QList<KaiJiangRecord> rows;
-    if (storedDraws && storedDraws->IsOpen())
-        rows = storedDraws->RecentDraws(500, DrawTable::DrawOrder::ByQiHao);
+    if (drawSource)
+        rows = drawSource->Recent(500, DrawRows::Order::ByQiHao);
     PickerWidgets::SetDrawRows(m_grid, rows);
     for (const KaiJiangRecord &r : rows)
         m_draws << r.kaiJiangHao;

@@ -10,7 +10,7 @@
 #include <QDialog>
 
 class DataGrid;
-class DrawTable;
+class PickerDraws;
 class ToggleButton;
 class ToggleRow;
 struct TiaoJian5Xing;
@@ -39,7 +39,7 @@ class ShapePicker3 : public QDialog
 
 public:
     // Reads and writes *field (TiaoJian3Xing.XingTai).
-    ShapePicker3(DrawTable *storedDraws, QString *field, QWidget *parent = nullptr);
+    ShapePicker3(PickerDraws *drawSource, QString *field, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     const QList<ToggleButton *> &shapeButtons() const { return m_buttons; }

@@ -1,8 +1,8 @@
 #include "gui/generation/pickers/three_star_pickers.h"
 
-#include "io/store/draw_table.h"
 #include "core/generation/kit/condition_records.h"
 #include "gui/generation/pickers/pattern_pickers.h"
+#include "gui/generation/pickers/picker_draws.h"
 #include "gui/generation/pickers/picker_widgets.h"
 #include "gui/generation/pickers/rima_pickers.h"
 #include "gui/generation/pickers/shape_picker.h"
@@ -49,7 +49,7 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
         return nullptr;
     TiaoJian3Xing &r = *context.record;
     const auto layoutC = [&](QString *field) {
-        return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), field, context.storedDraws, parent);
+        return std::make_unique<ValueButtonPicker>(LayoutCSpec(kind), field, context.drawSource, parent);
     };
     switch (kind) {
     case Kind::DaXiao: return layoutC(&r.DaXiao);
@@ -57,13 +57,14 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
     case Kind::BianZhong: return layoutC(&r.BianZhong);
     case Kind::Lu012: return layoutC(&r.Lu012);
     case Kind::HeZhi: return layoutC(&r.HeZhi);
-    case Kind::XingTai: return std::make_unique<ShapePicker3>(context.storedDraws, &r.XingTai, parent);
+    case Kind::XingTai:
+        return std::make_unique<ShapePicker3>(context.drawSource, &r.XingTai, parent);
     case Kind::RiMaHe:
     case Kind::RiMaCha:
         return std::make_unique<PositionedRiMaPicker>(
             PositionedRiMaFor(r, kind == Kind::RiMaHe, QStringLiteral("Frm3Xing"), QStringLiteral("二码和走势"),
                               QStringLiteral("二码差走势"), SlotRules::Positions(0b11100), 3),
-            context.storedDraws, parent);
+            context.drawSource, parent);
     case Kind::LookRiMa:
         return std::make_unique<LookRiMa>(LookRiMaOf(r, QStringLiteral("Frm3Xing_LookRiMa"), QStringLiteral("查看二码组合"),
                                                      QStringLiteral("注：您可手工编辑以上二码组合。")),

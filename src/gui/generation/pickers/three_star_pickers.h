@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-class DrawTable;
+class PickerDraws;
 class QDialog;
 class QWidget;
 struct TiaoJian3Xing;
@@ -29,7 +29,7 @@ enum class Kind {
 
 struct Context
 {
-    DrawTable *storedDraws = nullptr;
+    PickerDraws *drawSource = nullptr;
     TiaoJian3Xing *record = nullptr;  // the window's record
 };
 
