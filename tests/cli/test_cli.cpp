@@ -136,12 +136,12 @@ private slots:
                                        << QByteArray(R"({"window": "\u0000\u0007)") + QByteArray(60, 'w') + "\"}"
                                        << "\\0\\x07" + QString(34, u'w') + "…";
         QTest::newRow("scheme spans") << QStringList{"generate", "-"}
-                                      << QByteArray(R"({"window": "3", "spans": ")") + QByteArray(60, 'z') +
-                                             R"(\u0007"})"
+                                      << QByteArray("{\"window\": \"3\", \"spans\": \"") + QByteArray(60, 'z') +
+                                             "\\u0007\"}"
                                       << QString(40, u'z') + "…";
         QTest::newRow("scheme recent positions")
             << QStringList{"generate", "-"}
-            << QByteArray(R"({"window": "3", "recent_numbers_from": {"periods": 5, "positions": "\u001b)") +
+            << QByteArray("{\"window\": \"3\", \"recent_numbers_from\": {\"periods\": 5, \"positions\": \"\\u001b") +
                    QByteArray(60, '3') + "\"}}"
             << "\\x1B" + QString(36, u'3') + "…";
     }

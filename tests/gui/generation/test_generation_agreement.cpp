@@ -168,10 +168,10 @@ class TestGenerationAgreement : public QObject
     Answer inProcess(const QString &path, const QString &dataDir) const
     {
         Answer a;
-        const SchemeFile::Parsed parsed = SchemeFile::Parse(readAll(path));
-        std::unique_ptr<Generation::Engine> engine = parsed.Ok() ? Generation::MakeEngine(parsed.window) : nullptr;
-        if (!engine || !engine->Load(parsed.object).isEmpty())
+        SchemeFile::Loaded loaded = SchemeFile::Read(readAll(path), SchemeFile::Use::Generate);
+        if (!loaded.Ok())
             return {true, QStringLiteral("not a scheme"), {}, 0};
+        std::unique_ptr<Generation::Engine> engine = std::move(loaded.engine);
         StoreFiveDigitLookup *lookup = lookupFor(dataDir);
         const Generation::Prepared p = engine->Prepare(lookup);
         if (!p.Ok())
@@ -197,10 +197,10 @@ class TestGenerationAgreement : public QObject
     // The count of a one-period backtest of the scheme, at the newest stored draw.
     Backtest::Result backtest(const QString &path, const QString &dataDir) const
     {
-        const SchemeFile::Parsed parsed = SchemeFile::Parse(readAll(path));
-        std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(parsed.window);
-        if (!engine || !engine->Load(parsed.object).isEmpty())
+        SchemeFile::Loaded loaded = SchemeFile::Read(readAll(path), SchemeFile::Use::Backtest);
+        if (!loaded.Ok())
             return {};
+        std::unique_ptr<Generation::Engine> engine = std::move(loaded.engine);
         Backtest::Options options;
         options.periods = 1;
         options.threads = 1;
