@@ -15,6 +15,7 @@
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/winning_check_registry.h"
 #include "io/store/data_store.h"
+#include "support/generation_window_fixture.h"
 #include "support/scheme_refusals.h"
 
 #include <QAction>
@@ -24,28 +25,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestSchemeFilesWindow : public QObject
+// The shared window-test fixture gives the data file, draws, records and env().
+class TestSchemeFilesWindow : public QObject, TestSupport::GenerationWindowFixture<GenerationWindow>
 {
     Q_OBJECT
-
-    QTemporaryDir m_dir;
-    DataStore m_store;
-    DrawListModel m_draws;
-    ConditionRecords m_records;
-    WinningCheckRegistry m_registry;
-
-    GenerationEnv env()
-    {
-        GenerationEnv e;
-        e.storedDraws = &m_store.draws();
-        e.lookups = &m_store.lookups();
-        e.draws = &m_draws;
-        e.dataDir = m_dir.path();
-        e.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)); };
-        e.records = &m_records;
-        e.registry = &m_registry;
-        return e;
-    }
 
     std::unique_ptr<GenerationWindow> make(const QString &window)
     {
