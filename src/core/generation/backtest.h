@@ -36,8 +36,11 @@ struct Row {
     QString period;
     QString draw;   // as stored
     int count = 0;  // 注数 of that period's base set
+    int straight = 0;  // those numbers in straight forms (the group form's weight; else the count)
     bool hit = false;
     double balance = 0;  // running prize minus cost, this period included
+    Generation::SlotSet drawFailed;  // slots in force the draw failed
+    Generation::SlotSet decisive;    // of those, each one without which the draw would have been kept
 };
 
 struct Result {
