@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace Replay {
@@ -56,9 +57,6 @@ public:
         , m_space(power10(b.width))
         , m_static(static_cast<int>(b.inForce.count()))
     {
-        // At most two history slots join those in force: three tolerance choices.
-        for (int extra = 0; extra < 3; ++extra)
-            m_codes[static_cast<std::size_t>(extra)] = makeCodes(b, used(m_static + extra));
         // The slots' verdicts on each drawn number, asked once for all of them.
         std::vector<int> targets;
         for (const Period &p : periods)
@@ -78,25 +76,18 @@ public:
         Outcome o;
         const int w = m_b.width;
         // 杀最近开出号: the numbers it kills this period.
-        std::vector<std::uint8_t> flags;
-        std::vector<int> killed;
+        std::vector<int> recent, killed;
         bool recentIn = false;
         if (m_b.recentSlot >= 0 && !p.recent.isEmpty()) {
-            flags = m_b.recentOccurring ? SlotRules::OccurringNumbers(p.recent, w)
-                                        : SlotRules::ListedNumbers(p.recent, w);
-            int all = 0;
-            for (int v = 0; v < m_space; ++v) {
-                if (!flags[static_cast<std::size_t>(v)])
-                    continue;
-                ++all;
+            recent = m_b.recentOccurring ? SlotRules::OccurringValues(p.recent, w) : SlotRules::ListedValues(p.recent, w);
+            for (int v : recent)
                 if (m_b.failed[static_cast<std::size_t>(v)] != ReplayBasis::kNever)
                     killed.push_back(v);
-            }
-            recentIn = !m_b.recentNeedsPasser || all < m_space;
+            recentIn = !m_b.recentNeedsPasser || static_cast<int>(recent.size()) < m_space;
         }
         const bool fallIn = m_b.fallSlot >= 0 && m_b.fallInForce;
         const int inForce = m_static + recentIn + fallIn;
-        const Codes &codes = m_codes[static_cast<std::size_t>(recentIn + fallIn)];
+        const Codes &codes = codesFor(recentIn + fallIn);
         const std::uint8_t *code = codes.code.data();
 
         int ref[5] = {-1, -1, -1, -1, -1};
@@ -139,7 +130,7 @@ public:
         const int t = p.target;
         if (t < 0 || t >= m_space || m_b.failed[static_cast<std::size_t>(t)] == ReplayBasis::kNever)
             return o;
-        const int recentFails = recentIn && flags[static_cast<std::size_t>(t)] ? 1 : 0;
+        const int recentFails = recentIn && std::binary_search(recent.begin(), recent.end(), t) ? 1 : 0;
         const int fall = fallFails(t);
         o.hit = (code[t] >> (recentFails + fall)) & 1;
 
@@ -163,6 +154,15 @@ public:
     }
 
 private:
+    // At most two history slots join those in force: three tolerance choices,
+    // each made the first time a period needs it.
+    const Codes &codesFor(int extra) const
+    {
+        const auto e = static_cast<std::size_t>(extra);
+        std::call_once(m_made[e], [&] { m_codes[e] = makeCodes(m_b, used(m_static + extra)); });
+        return m_codes[e];
+    }
+
     SlotRules::DigitToggles used(int inForce) const
     {
         return m_b.used[static_cast<std::size_t>(std::clamp(inForce, 0, Generation::kMaxSlots))];
@@ -203,7 +203,8 @@ private:
     const ReplayBasis &m_b;
     const int m_space;
     const int m_static;
-    std::array<Codes, 3> m_codes;
+    mutable std::array<Codes, 3> m_codes;
+    mutable std::array<std::once_flag, 3> m_made;
     std::map<int, std::array<std::uint8_t, Generation::kMaxSlots>> m_failuresAt;
 };
 

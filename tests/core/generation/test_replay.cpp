@@ -163,6 +163,24 @@ private slots:
             const QString scheme = QString::fromUtf8(QJsonDocument(engine->Save()).toJson(QJsonDocument::Compact));
             QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal + u' ' + scheme));
             const QList<Expected> expected = generatedPerPeriod(*engine, draws, periods, &lookup);
+            // The slots' own verdicts add up to the failures counted together.
+            {
+                auto prepared = engine->Clone();
+                QVERIFY(prepared->Prepare(&lookup).Ok());
+                const auto basis = prepared->Basis(&lookup);
+                std::vector<int> values;
+                for (int v = 0; v < static_cast<int>(basis->failed.size()); v += 1 + static_cast<int>(rng.bounded(97)))
+                    if (basis->failed[static_cast<std::size_t>(v)] != Generation::ReplayBasis::kNever)
+                        values.push_back(v);
+                const auto each = basis->failuresAt(values);
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    int sum = 0;
+                    for (std::uint8_t f : each[i])
+                        sum += f;
+                    QVERIFY2(sum == basis->failed[static_cast<std::size_t>(values[i])],
+                             qPrintable(QStringLiteral("value %1 of %2").arg(values[i]).arg(scheme)));
+                }
+            }
             QCOMPARE(r.rows.size(), expected.size());
             for (qsizetype k = 0; k < expected.size(); ++k) {
                 const QString where = QStringLiteral("scheme %1, row %2: %3").arg(n).arg(k).arg(scheme);

@@ -309,8 +309,10 @@ public:
     std::shared_ptr<const ReplayBasis> Basis(FiveDigitLookup *lookup) const override
     {
         // Found by the conditions' namespace: each engine makes its own.
-        if constexpr (kCached)
-            return std::make_shared<const ReplayBasis>(ReplayBasisOf(m_c, T::Tables(m_c, m_cache, lookup), lookup));
+        if constexpr (kCached) {
+            T::Tables(m_c, m_cache, lookup);  // made now unless Prepare made them
+            return std::make_shared<const ReplayBasis>(ReplayBasisOf(m_c, m_cache, lookup));
+        }
         else
             return std::make_shared<const ReplayBasis>(ReplayBasisOf(m_c));
     }

@@ -586,11 +586,22 @@ QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup
 
 QString RecentNumbersText(const QStringList &drawNumbers)
 {
-    std::vector<std::uint8_t> flags(kCandidates, 0);
+    // A few dozen draws: sorting them beats a table of every number.
+    std::vector<int> values;
     for (const QString &h : drawNumbers)
         if (const auto x = digitsOf(h))
-            flags[static_cast<std::size_t>(x->value)] = 1;
-    return ModFunction::JoinFlagged(flags, 5);
+            values.push_back(x->value);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    if (values.empty())
+        return {};
+    StringBulider sb;
+    sb.Capacity(static_cast<int>(values.size()) * 6);
+    for (int v : values)
+        ModFunction::AppendNumber(sb, v, 5);
+    QString s = sb.ToString();
+    s.remove(0, 1);  // the leading space
+    return s;
 }
 
 Conditions FromScheme(SchemeReader &s)
@@ -605,8 +616,9 @@ QJsonObject ToScheme(const Conditions &c)
     return WriteStarScheme(c);
 }
 
-Generation::ReplayBasis ReplayBasisOf(const Conditions &c, const Tables &t, FiveDigitLookup *lookup)
+Generation::ReplayBasis ReplayBasisOf(const Conditions &c, std::shared_ptr<const Tables> tables, FiveDigitLookup *lookup)
 {
+    const Tables &t = *tables;
     Generation::ReplayBasis b;
     b.width = 5;
     const SlotSet in = InForce(c) & ~t.unavailable;
@@ -633,15 +645,11 @@ Generation::ReplayBasis ReplayBasisOf(const Conditions &c, const Tables &t, Five
 
     // Slot by slot at a few values, as the tables judge them.
     const FiveDigitTable *table = lookup ? lookup->Table() : nullptr;
-    auto basis = std::make_shared<const Conditions>(c);
-    auto tables = std::make_shared<const Tables>(t);
-    b.failuresAt = [basis, tables, table, still](const std::vector<int> &values) {
-        const Conditions &c = *basis;
+    b.failuresAt = [tables, table, still](const std::vector<int> &values) {
+        // The tables' own conditions: those of the slots judged here are the scheme's.
         const Tables &t = *tables;
+        const Conditions &c = t.basis;
         const DigitRules rules(c);
-        std::vector<std::uint8_t> listed;
-        if (still[JiBenDaDi])
-            listed = SlotRules::ListedNumbers(c.baseSet, 5);
         const ShapeQuery query(c.shapes);
         const std::vector<std::int32_t> sumIds = parseIds(c.sumIds), diffIds = parseIds(c.diffIds);
         const IdFlags sumFlags(sumIds), diffFlags(diffIds);
@@ -668,7 +676,6 @@ Generation::ReplayBasis ReplayBasisOf(const Conditions &c, const Tables &t, Five
                     f[static_cast<std::size_t>(slot)] = fails ? 1 : 0;
             };
             const auto uv = static_cast<std::size_t>(v);
-            fail(JiBenDaDi, !listed.empty() && !listed[uv]);
             fail(ShaDingWei, !rules.position(x));
             fail(DanMa, c.bankerWeighted ? !rules.bankerByPlaces(places) : !rules.bankerByMask(x.mask));
             fail(DanZu, !rules.groupsHit(x.mask));
@@ -680,9 +687,21 @@ Generation::ReplayBasis ReplayBasisOf(const Conditions &c, const Tables &t, Five
             fail(ShaBianZhong, !t.byEdge[edgeIndex(x)]);
             // Without 五星号 these slots are not in force; an id slot with no ids kills nothing.
             const bool present = table && table->present[uv];
-            fail(ShaXingTai, table && !query.returns(*table, uv));
-            fail(ShaRiMaHe, table && !sumIds.empty() && !(present && sumFlags.holds(table->sumId[uv])));
-            fail(ShaRiMaCha, table && !diffIds.empty() && !(present && diffFlags.holds(table->diffId[uv])));
+            const bool shapeFails = still[ShaXingTai] && table && !query.returns(*table, uv);
+            // A number whose signature is listed is killed.
+            const bool sumFails =
+                still[ShaRiMaHe] && table && !sumIds.empty() && present && sumFlags.holds(table->sumId[uv]);
+            const bool diffFails =
+                still[ShaRiMaCha] && table && !diffIds.empty() && present && diffFlags.holds(table->diffId[uv]);
+            fail(ShaXingTai, shapeFails);
+            fail(ShaRiMaHe, sumFails);
+            fail(ShaRiMaCha, diffFails);
+            // The tables hold the base set's verdict together with those three (and
+            // the pass of an id slot without ids): what is left is the base set's.
+            const int others = (still[ShaXingTai] && table ? 1 : 0) - shapeFails +
+                               (still[ShaRiMaHe] && table && !sumIds.empty() ? 1 : 0) - sumFails +
+                               (still[ShaRiMaCha] && table && !diffIds.empty() ? 1 : 0) - diffFails;
+            fail(JiBenDaDi, t.pass[uv] - others == 0);
             fail(ShaErMaZuHe, !rules.pairFree(x.mask));
             out.push_back(f);
         }

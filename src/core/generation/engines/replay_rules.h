@@ -5,11 +5,13 @@
 #include "core/generation/engines/five_digit_lookup.h"
 #include "core/generation/kit/engine.h"
 
+#include <memory>
+
 namespace FiveStar {
 struct Conditions;
 struct Tables;
 // The conditions must be the ones the tables were made from.
-Generation::ReplayBasis ReplayBasisOf(const Conditions &c, const Tables &tables, FiveDigitLookup *lookup);
+Generation::ReplayBasis ReplayBasisOf(const Conditions &c, std::shared_ptr<const Tables> tables, FiveDigitLookup *lookup);
 }  // namespace FiveStar
 
 namespace FourStar {
