@@ -384,6 +384,57 @@ void Backtest_FiveStar_5000Periods(benchmark::State &state)
 }
 BENCHMARK(Backtest_FiveStar_5000Periods)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Twenty variants of the all-sixteen scheme (one kill position toggled each) over
+// 300 periods: from the base's outcomes through the evaluator, beside twenty
+// independent backtests of the same variants.
+std::vector<std::unique_ptr<Generation::Engine>> twentyVariants()
+{
+    std::vector<std::unique_ptr<Generation::Engine>> out;
+    const auto base = allSixteenEngine();
+    for (int m = 0; m < 20; ++m) {
+        auto e = base->Clone();
+        Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values().killPosition[static_cast<std::size_t>(m % 5)].flip(
+            static_cast<std::size_t>((m * 3) % 10));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void Baseline_Backtests_FiveStar_20Variants_300Periods(benchmark::State &state)
+{
+    const auto variants = twentyVariants();
+    const QList<Backtest::Draw> draws = backtestDraws(331);
+    FixedFiveDigitLookup lookup(&table());
+    Backtest::Options o;
+    o.periods = 300;
+    for (auto _ : state)
+        for (const auto &v : variants)
+            benchmark::DoNotOptimize(Backtest::Run(*v, draws, o, &lookup).hits);
+}
+BENCHMARK(Baseline_Backtests_FiveStar_20Variants_300Periods)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Variants_FiveStar_20Variants_300Periods(benchmark::State &state)
+{
+    const auto base = allSixteenEngine();
+    const auto variants = twentyVariants();
+    const QList<Backtest::Draw> draws = backtestDraws(331);
+    FixedFiveDigitLookup lookup(&table());
+    auto basisOf = [&](const Generation::Engine &e) {
+        auto p = e.Clone();
+        p->Prepare(&lookup);
+        return p->Basis(&lookup);
+    };
+    for (auto _ : state) {
+        const Replay::Evaluator evaluator(basisOf(*base), Backtest::ReplayPeriods(*base, draws, 300));
+        const Replay::Outcomes outcomes = *evaluator.Base();
+        std::vector<std::shared_ptr<const Generation::ReplayBasis>> bases;
+        for (const auto &v : variants)
+            bases.push_back(basisOf(*v));
+        benchmark::DoNotOptimize(evaluator.Variants(bases, outcomes)->size());
+    }
+}
+BENCHMARK(Variants_FiveStar_20Variants_300Periods)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

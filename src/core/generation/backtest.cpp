@@ -49,6 +49,34 @@ void Reprice(Result &r, double ticketCost, double prizePerHit)
     r.balance = balance;
 }
 
+std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, const QList<Draw> &draws, int periods)
+{
+    const HistoryFill fill = engine.History();
+    Generation::DrawForm form = engine.Form();
+    if (fill.positions)
+        form.positions = *fill.positions;
+    periods = std::clamp(periods, 0, std::max<int>(0, static_cast<int>(draws.size()) - 1));
+    std::vector<Replay::Period> inputs(static_cast<std::size_t>(periods));
+    const QString ownRecent = engine.RecentNumbers();
+    for (int k = 0; k < periods; ++k) {
+        // Each period sees only the draws older than itself.
+        const int i = periods - 1 - k;
+        Replay::Period &p = inputs[static_cast<std::size_t>(k)];
+        p.reference = form.Cut(draws[i + 1].number);
+        p.recent = ownRecent;
+        if (fill.recentPeriods > 0) {
+            QStringList older;
+            for (int d = i + 1; d < draws.size() && d <= i + fill.recentPeriods; ++d)
+                older << draws[d].number;
+            if (const auto text = engine.RecentNumbersText(older, fill.recentPositions))
+                p.recent = *text;
+        }
+        // The window looks for the draw, cut to its form, among the kept numbers.
+        p.target = SlotRules::NumberValue(form.Cut(draws[i].number), form.width);
+    }
+    return inputs;
+}
+
 Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Options &options, FiveDigitLookup *lookup,
            const Progress &progress, const std::atomic_bool *cancel)
 {
@@ -68,9 +96,6 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
     r.shortOfDraws = periods < options.periods;
     const HistoryFill fill = engine.History();
     r.replayedAsWritten = !fill.Recorded();
-    Generation::DrawForm form = engine.Form();
-    if (fill.positions)
-        form.positions = *fill.positions;
 
     // The scheme's own checks, once: they do not depend on the period. 五星号 is
     // read here, on the caller's thread, and only when a slot in force needs it.
@@ -96,28 +121,13 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
     FixedFiveDigitLookup fixed(table);
     const std::shared_ptr<const Generation::ReplayBasis> basis = probe->Basis(&fixed);
 
-    // Rows oldest first; row k is draws[periods - 1 - k]. Each period sees only
-    // the draws older than itself.
+    // Rows oldest first; row k is draws[periods - 1 - k].
     r.rows.resize(periods);
-    std::vector<Replay::Period> inputs(static_cast<std::size_t>(periods));
-    const QString ownRecent = probe->RecentNumbers();
     for (int k = 0; k < periods; ++k) {
-        const int i = periods - 1 - k;
-        r.rows[k].period = draws[i].period;
-        r.rows[k].draw = draws[i].number;
-        Replay::Period &p = inputs[static_cast<std::size_t>(k)];
-        p.reference = form.Cut(draws[i + 1].number);
-        p.recent = ownRecent;
-        if (fill.recentPeriods > 0) {
-            QStringList older;
-            for (int d = i + 1; d < draws.size() && d <= i + fill.recentPeriods; ++d)
-                older << draws[d].number;
-            if (const auto text = engine.RecentNumbersText(older, fill.recentPositions))
-                p.recent = *text;
-        }
-        // The window looks for the draw, cut to its form, among the kept numbers.
-        p.target = SlotRules::NumberValue(form.Cut(draws[i].number), form.width);
+        r.rows[k].period = draws[periods - 1 - k].period;
+        r.rows[k].draw = draws[periods - 1 - k].number;
     }
+    const std::vector<Replay::Period> inputs = ReplayPeriods(engine, draws, periods);
 
     Replay::Options replay;
     replay.threads = options.threads;

@@ -7,6 +7,7 @@
 // periods run on worker threads, so a window can call Run off its GUI thread.
 
 #include "core/generation/kit/engine.h"
+#include "core/generation/replay.h"
 
 #include <QList>
 #include <QString>
@@ -73,6 +74,13 @@ using Progress = std::function<void(int done, int total)>;
 // The engine itself is not changed.
 Result Run(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
+
+// The periods a replay of the engine's scheme reads: for the newest `periods`
+// draws (newest first; the one before the oldest is needed too), oldest first,
+// NewJiangHao and the recent numbers as the window would have filled them from
+// the older draws, and the draw in the window's form.
+std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst,
+                                          int periods);
 
 // Cost, prize and the running balance again for another price, without a new run.
 void Reprice(Result &result, double ticketCost, double prizePerHit);

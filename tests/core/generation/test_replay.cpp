@@ -193,6 +193,79 @@ private slots:
             }
         }
     }
+
+    // Variants of a scheme (one kill toggled) evaluated from the base's outcomes
+    // must equal their own full replay, whether the variant keeps the base's
+    // slots in force (counted from the changed numbers) or not (replayed whole).
+    void variantsAgreeWithTheirOwnReplay_data() { agreesWithGeneratingEachPeriod_data(); }
+    void variantsAgreeWithTheirOwnReplay()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, periods);
+        periods *= 5;  // no generation per period here
+        QRandomGenerator rng(7u + static_cast<quint32>(qHash(key)));
+        FixedFiveDigitLookup lookup(&m_table);
+        for (int n = 0; n < 30; ++n) {
+            auto engine = Generation::MakeEngine(key);
+            randomConditions(*engine, rng);
+            HistoryFill fill;
+            fill.recentPeriods = static_cast<int>(rng.bounded(6));
+            fill.recentPositions = engine->Form().positions;
+            engine->SetHistory(fill);
+            const QList<Backtest::Draw> draws = randomDraws(rng, periods + 10);
+            const std::vector<Replay::Period> inputs = Backtest::ReplayPeriods(*engine, draws, periods);
+            auto basisOf = [&](Generation::Engine &e) {
+                auto prepared = e.Clone();
+                if (!prepared->Prepare(&lookup).Ok())
+                    qFatal("a random scheme was refused");
+                return prepared->Basis(&lookup);
+            };
+            const Replay::Evaluator evaluator(basisOf(*engine), inputs);
+            const Replay::Outcomes base = *evaluator.Base();
+            std::vector<std::shared_ptr<const Generation::ReplayBasis>> variants;
+            for (int m = 0; m < 5; ++m) {
+                auto variant = engine->Clone();
+                toggleOneKill(*variant, rng);
+                variants.push_back(basisOf(*variant));
+            }
+            const auto together = evaluator.Variants(variants, base);
+            QVERIFY(together);
+            for (std::size_t m = 0; m < variants.size(); ++m) {
+                const Replay::Outcomes own = *Replay::Run(*variants[m], inputs);
+                const Replay::Outcomes alone = evaluator.Variant(*variants[m], base);
+                for (std::size_t i = 0; i < own.size(); ++i) {
+                    const QString where = QStringLiteral("scheme %1 variant %2 period %3").arg(n).arg(m).arg(i);
+                    for (const Replay::Outcomes *got : {&alone, &(*together)[m]}) {
+                        const Replay::Outcome &a = (*got)[i], &b = own[i];
+                        QVERIFY2(a.count == b.count && a.straight == b.straight && a.hit == b.hit &&
+                                     a.drawFailed == b.drawFailed && a.decisive == b.decisive,
+                                 qPrintable(where + QStringLiteral(": %1/%2 against %3/%4")
+                                                        .arg(a.count)
+                                                        .arg(a.hit)
+                                                        .arg(b.count)
+                                                        .arg(b.hit)));
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    // One digit of one kill row (the group window: one killed digit) toggled.
+    static void toggleOneKill(Generation::Engine &e, QRandomGenerator &rng)
+    {
+        const auto d = static_cast<std::size_t>(rng.bounded(10));
+        if (auto *c = Generation::ConditionsOf<GroupSelection::Conditions>(e))
+            c->Values().killDigits.flip(d);
+        else if (auto *c5 = Generation::ConditionsOf<FiveStar::Conditions>(e))
+            c5->Values().killPosition[static_cast<std::size_t>(rng.bounded(5))].flip(d);
+        else if (auto *c4 = Generation::ConditionsOf<FourStar::Conditions>(e))
+            c4->Values().killPosition[static_cast<std::size_t>(rng.bounded(4))].flip(d);
+        else if (auto *c3 = Generation::ConditionsOf<ThreeStar::Conditions>(e))
+            c3->Values().killPosition[static_cast<std::size_t>(rng.bounded(3))].flip(d);
+        else if (auto *c2 = Generation::ConditionsOf<TwoStar::Conditions>(e))
+            c2->Values().killPosition[static_cast<std::size_t>(rng.bounded(2))].flip(d);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReplay)
