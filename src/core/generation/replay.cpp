@@ -3,6 +3,7 @@
 #include "core/generation/kit/slot_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -380,6 +381,80 @@ Evaluator::Variants(const std::vector<std::shared_ptr<const ReplayBasis>> &varia
     });
     if (!done)
         return std::nullopt;
+    return out;
+}
+
+std::vector<SlotSummary> Evaluator::Slots(const Outcomes &base) const
+{
+    const Data &D = *d;
+    const ReplayBasis &b = *D.base;
+    // Each slot's share of the numbers that do not read the history: the same every period.
+    std::vector<int> candidates;
+    double whole = 0;
+    for (int v = 0; v < D.space; ++v)
+        if (b.failed[static_cast<std::size_t>(v)] != ReplayBasis::kNever) {
+            candidates.push_back(v);
+            whole += D.weight(b, v);
+        }
+    std::array<double, kMaxSlots> staticShare{};
+    if (b.failuresAt && whole > 0) {
+        const auto each = b.failuresAt(candidates);
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            for (std::size_t s = 0; s < kMaxSlots; ++s)
+                if (each[i][s])
+                    staticShare[s] += D.weight(b, candidates[i]);
+        for (double &share : staticShare)
+            share /= whole;
+    }
+
+    std::array<SlotSummary, kMaxSlots> rows{};
+    for (std::size_t s = 0; s < kMaxSlots; ++s)
+        rows[s].slot = static_cast<int>(s);
+    auto count = [&](std::size_t s, double share, const Outcome &o) {
+        SlotSummary &r = rows[s];
+        ++r.periods;
+        r.killShare += share;
+        r.expectedMisfires += share;
+        r.misfires += o.drawFailed[s];
+        r.decisive += o.decisive[s];
+    };
+    for (std::size_t i = 0; i < D.inputs.size() && i < base.size(); ++i) {
+        const Input &in = D.inputs[i];
+        if (!D.drawable(b, in.target))
+            continue;
+        const History h = D.history(b, in);
+        for (std::size_t s = 0; s < kMaxSlots; ++s)
+            if (b.inForce[s])
+                count(s, staticShare[s], base[i]);
+        if (h.recentIn) {
+            double killed = 0;
+            for (int v : in.recent)
+                if (b.failed[static_cast<std::size_t>(v)] != ReplayBasis::kNever)
+                    killed += D.weight(b, v);
+            count(static_cast<std::size_t>(b.recentSlot), whole > 0 ? killed / whole : 0, base[i]);
+        }
+        if (h.fallIn) {
+            // Every number of the width is one of the window's here: the numbers
+            // agreeing in k of the m places NewJiangHao has a digit for are
+            // C(m, k) 9^(m - k) 10^(width - m).
+            int m = 0;
+            for (int k = 0; k < D.width; ++k)
+                m += in.ref[static_cast<std::size_t>(k)] >= 0;
+            double killed = 0, choose = 1;
+            for (int k = 0; k <= m; ++k) {
+                if (b.fallKills[static_cast<std::size_t>(k)])
+                    killed += choose * std::pow(9.0, m - k) * std::pow(10.0, D.width - m);
+                choose = choose * (m - k) / (k + 1);
+            }
+            count(static_cast<std::size_t>(b.fallSlot), killed / D.space, base[i]);
+        }
+    }
+    std::vector<SlotSummary> out;
+    for (SlotSummary &r : rows)
+        if (r.periods > 0) {
+            r.killShare /= r.periods;
+            out.push_back(r);
+        }
     return out;
 }
 

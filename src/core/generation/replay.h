@@ -41,6 +41,17 @@ struct Options {
     std::function<void(int done, int total)> progress;  // from worker threads
 };
 
+// What one slot did to the draws over the periods whose draw is one of the
+// window's numbers. Shares count numbers in straight forms.
+struct SlotSummary {
+    int slot = 0;
+    int periods = 0;              // periods it was in force
+    int misfires = 0;             // periods it failed the draw
+    int decisive = 0;             // periods it alone kept the draw out
+    double killShare = 0;         // its average share of the numbers failed, over the periods in force
+    double expectedMisfires = 0;  // a random kill of the same shares: their sum
+};
+
 // One window's schemes over the same periods, read once.
 class Evaluator
 {
@@ -62,6 +73,10 @@ public:
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
     std::optional<std::vector<Outcomes>> Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants,
                                                   const Outcomes &base, const Options &options = {}) const;
+
+    // The base scheme's slots over its outcomes, in slot order: every slot in
+    // force in at least one period.
+    std::vector<SlotSummary> Slots(const Outcomes &base) const;
 
 private:
     struct Data;

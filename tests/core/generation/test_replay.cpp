@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QJsonDocument>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -247,6 +248,44 @@ private slots:
                     }
                 }
             }
+        }
+    }
+
+    // A three-star scheme over five periods worked by hand. Draws (newest first,
+    // 百十个): 321 789 789 999 123 000; periods oldest first: 123 999 789 789 321.
+    // 个位 1 or 9 killed: 2 of 10 numbers; fails 999 789 789 321. Span 0: 10 of
+    // 1000; fails 999. 直落 1码: numbers agreeing with the draw before in exactly
+    // one place, 3 * 81 = 243 of 1000; only 789 after 999 agrees in one place.
+    // The typed recent numbers 999 and 123: 2 of 1000; fail 123 and 999.
+    void slotSummariesByHand()
+    {
+        const QList<Backtest::Draw> draws{{"6", "00321"}, {"5", "11789"}, {"4", "22789"},
+                                          {"3", "33999"}, {"2", "44123"}, {"1", "55000"}};
+        auto engine = Generation::MakeEngine("3");
+        const QString problem = engine->Load(QJsonDocument::fromJson("{\"kill_position\": [\"\", \"\", \"19\"], "
+                                                                     "\"spans\": \"0\", \"direct_fall\": \"1\", "
+                                                                     "\"recent_numbers\": \"999 123\"}")
+                                                 .object());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(engine->Prepare(nullptr).Ok());
+        const Replay::Evaluator evaluator(engine->Basis(nullptr), Backtest::ReplayPeriods(*engine, draws, 5));
+        const Replay::Outcomes outcomes = *evaluator.Base();
+        QMap<QString, Replay::SlotSummary> by;
+        for (const Replay::SlotSummary &s : evaluator.Slots(outcomes))
+            by.insert(engine->SlotKey(s.slot), s);
+        QCOMPARE(by.keys(), (QStringList{"direct_fall", "kill_position", "recent_numbers", "spans"}));
+        struct Expect {
+            const char *key;
+            int misfires;
+            double share;
+        };
+        for (const Expect &e : {Expect{"kill_position", 4, 0.2}, Expect{"spans", 1, 0.01},
+                                Expect{"direct_fall", 1, 0.243}, Expect{"recent_numbers", 2, 0.002}}) {
+            const Replay::SlotSummary &s = by[e.key];
+            QCOMPARE(s.periods, 5);
+            QCOMPARE(s.misfires, e.misfires);
+            QVERIFY2(qAbs(s.killShare - e.share) < 1e-12, e.key);
+            QVERIFY2(qAbs(s.expectedMisfires - 5 * e.share) < 1e-12, e.key);
         }
     }
 

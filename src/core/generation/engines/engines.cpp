@@ -54,6 +54,10 @@ template <int Width, typename C> Engine::Renewal renewBothLists(C &c, const QStr
 }
 
 struct FiveTraits {
+    static constexpr std::array<const char *, 16> kSlotKeys{
+        "base_set",    "kill_position", "banker",      "banker_groups", "spans",          "sums",
+        "road012",     "big_small",     "odd_even",    "edge_middle",   "shapes",         "recent_sums",
+        "recent_diffs", "recent_numbers", "direct_fall", "pairs"};
     using C = FiveStar::Conditions;
     static constexpr const char16_t *kKey = u"5";
     static constexpr const char16_t *kTitle = u"五星做号";
@@ -116,6 +120,10 @@ struct FiveTraits {
 };
 
 struct FourTraits {
+    static constexpr std::array<const char *, 16> kSlotKeys{
+        "base_set",    "kill_position", "banker",      "banker_groups", "spans",          "sums",
+        "road012",     "big_small",     "odd_even",    "edge_middle",   "shapes",         "recent_sums",
+        "recent_diffs", "recent_numbers", "direct_fall", "pairs"};
     using C = FourStar::Conditions;
     static constexpr const char16_t *kKey = u"4";
     static constexpr const char16_t *kTitle = u"四星做号";
@@ -139,6 +147,10 @@ struct FourTraits {
 };
 
 struct ThreeTraits {
+    static constexpr std::array<const char *, 16> kSlotKeys{
+        "base_set",    "kill_position", "banker",      "banker_groups", "spans",          "sums",
+        "road012",     "big_small",     "odd_even",    "edge_middle",   "shapes",         "recent_sums",
+        "recent_diffs", "recent_numbers", "direct_fall", "pairs"};
     using C = ThreeStar::Conditions;
     static constexpr const char16_t *kKey = u"3";
     static constexpr const char16_t *kTitle = u"三星做号";
@@ -161,6 +173,9 @@ struct ThreeTraits {
 };
 
 struct TwoTraits {
+    static constexpr std::array<const char *, 12> kSlotKeys{
+        "base_set", "kill_position", "banker",      "banker_groups", "sums",           "road012",
+        "spans",    "big_small",     "odd_even",    "edge_middle",   "recent_numbers", "direct_fall"};
     using C = TwoStar::Conditions;
     static constexpr const char16_t *kKey = u"2";
     static constexpr const char16_t *kTitle = u"二星做号";
@@ -182,6 +197,9 @@ struct TwoTraits {
 };
 
 struct GroupTraits {
+    static constexpr std::array<const char *, 11> kSlotKeys{
+        "base_set", "banker", "banker_groups", "spans",       "sums",          "kill_digits",
+        "shapes",   "pairs",  "recent_sums",   "recent_diffs", "recent_numbers"};
     using C = GroupSelection::Conditions;
     static constexpr const char16_t *kKey = u"group";
     static constexpr const char16_t *kTitle = u"组选做号";
@@ -211,6 +229,12 @@ public:
     QString Key() const override { return QString::fromUtf16(T::kKey); }
     QString Title() const override { return QString::fromUtf16(T::kTitle); }
     int SlotCount() const override { return T::kSlots; }
+    QString SlotKey(int slot) const override
+    {
+        static_assert(T::kSlotKeys.size() == T::kSlots);
+        return slot >= 0 && slot < T::kSlots ? QString::fromLatin1(T::kSlotKeys[static_cast<std::size_t>(slot)])
+                                             : QString();
+    }
     DrawForm Form() const override { return T::Form(); }
 
     QString Load(const QJsonObject &scheme) override

@@ -103,6 +103,8 @@ public:
     virtual QString Key() const = 0;    // the scheme's "window": "5", "4", "3", "2", "group"
     virtual QString Title() const = 0;  // "五星做号" …
     virtual int SlotCount() const = 0;
+    // The scheme key that fills a slot ("sums", "kill_position" …).
+    virtual QString SlotKey(int slot) const = 0;
     // The window's numbers and its default 位数 toggles.
     virtual DrawForm Form() const = 0;
 
