@@ -69,15 +69,9 @@ int RunBacktest(const QStringList &args, CliIo &io)
     if (const int status = ReadSchemeEngine(path, SchemeFile::Use::Backtest, io, engine); status != kCliOk)
         return status;
 
-    DataStore store;
-    if (!OpenCliStore(store, io))
-        return kCliBadInput;
-    // One more than asked: the oldest period's NewJiangHao is the draw before it,
-    // and the recent numbers may reach further back.
-    const int reach = periods + 1 + std::max(0, engine->History().recentPeriods);
     QList<Backtest::Draw> draws;
-    for (const KaiJiangRecord &r : store.draws().RecentDraws(reach, DrawTable::DrawOrder::ByQiShu))
-        draws.append({r.qiHao, r.kaiJiangHao});
+    if (const int status = ReadReplayDraws(*engine, periods, io, draws); status != kCliOk)
+        return status;
 
     StoreFiveDigitLookup lookup(DataPaths::ResolveDataDir(io.dataDir));
     Backtest::Options options;

@@ -259,6 +259,11 @@ QString CliUsage()
         "                                  by \"加载\" filled again from the older draws only); one JSON\n"
         "                                  object: rows (oldest first: period, draw, count, hit), hits,\n"
         "                                  hit_rate, longest_hit, longest_miss, current_miss; --csv: rows\n"
+        "  evaluate --periods N SCHEME.json\n"
+        "                                  each slot of the scheme over the same periods: one JSON object,\n"
+        "                                  slots (slot: its scheme key, misfires: periods it failed the draw,\n"
+        "                                  kill_share: its average share of the numbers killed,\n"
+        "                                  expected_misfires: what a random kill of that share would fail)\n"
         "  verify --positions P --periods N\n"
         "                                  checks the base set on standard input against the newest N\n"
         "                                  stored draws at positions P (1 = 万 ... 5 = 个, ascending, e.g.\n"
@@ -282,7 +287,7 @@ QString CliUsage()
         "2 for \"2\", 12345 for \"5\"), else it exits with status 2. A key the window does not have exits\n"
         "with status 2 in both, naming the keys the window takes.\n"
         "\n"
-        "verify, analyse, import and backtest read Data/Data.mdb in the data folder (--data-dir DIR, else "
+        "verify, analyse, import, backtest and evaluate read Data/Data.mdb in the data folder (--data-dir DIR, else "
         "$CUISUN_DATA_DIR);\n"
         "a check the window reports as a message prints it on standard error and exits with status 1.\n"
         "\n"
@@ -309,6 +314,8 @@ int RunCli(const QStringList &args, CliIo &io)
         return RunGenerate(rest, io);
     if (command == u"backtest")
         return RunBacktest(rest, io);
+    if (command == u"evaluate")
+        return RunEvaluate(rest, io);
     if (command == u"verify")
         return RunVerify(rest, io);
     if (command == u"analyse")

@@ -2,6 +2,7 @@
 // The commands of cuisun-cli. Each takes its arguments (after the command words)
 // and writes to the given streams; the return value is the exit status.
 
+#include "core/generation/backtest.h"
 #include "core/generation/kit/scheme_file.h"
 
 #include <QByteArray>
@@ -75,6 +76,10 @@ std::optional<int> OpenCliStore(DataStore &store, CliIo &io);
 QString CliDataFileMessage(const QString &file, const QString &reason);
 // backtest --periods N [--csv] SCHEME.json: a scheme replayed over the newest draws.
 int RunBacktest(const QStringList &args, CliIo &io);
+// evaluate --periods N SCHEME.json: each slot's misfires beside a random kill's.
+int RunEvaluate(const QStringList &args, CliIo &io);
+// The newest stored draws a replay of the scheme over `periods` reads (newest first).
+int ReadReplayDraws(const Generation::Engine &engine, int periods, CliIo &io, QList<Backtest::Draw> &draws);
 // Verification against history and the draw analysis views (cli_history.cpp).
 int RunVerify(const QStringList &args, CliIo &io);
 int RunAnalyse(const QStringList &args, CliIo &io);

@@ -77,25 +77,23 @@ std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, cons
     return inputs;
 }
 
-Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Options &options, FiveDigitLookup *lookup,
-           const Progress &progress, const std::atomic_bool *cancel)
+Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &draws, int periods,
+                         FiveDigitLookup *lookup)
 {
-    Result r;
-    r.requested = options.periods;
+    Replayable r;
     // The draws are cut to the recorded positions: they must give the window's width.
     if (const QString unfit = SchemeFile::FitProblem(engine); !unfit.isEmpty()) {
         r.refusal = UnfitMessage(unfit);
         return r;
     }
     // Each period needs the draw before it: its NewJiangHao.
-    const int periods = std::min<int>(options.periods, std::max<int>(0, static_cast<int>(draws.size()) - 1));
-    if (periods <= 0) {
+    const int ran = std::min<int>(periods, std::max<int>(0, static_cast<int>(draws.size()) - 1));
+    if (ran <= 0) {
         r.refusal = QStringLiteral("没有可回测的开奖数据。");
         return r;
     }
-    r.shortOfDraws = periods < options.periods;
-    const HistoryFill fill = engine.History();
-    r.replayedAsWritten = !fill.Recorded();
+    r.shortOfDraws = ran < periods;
+    r.replayedAsWritten = !engine.History().Recorded();
 
     // The scheme's own checks, once: they do not depend on the period. 五星号 is
     // read here, on the caller's thread, and only when a slot in force needs it.
@@ -116,18 +114,35 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
         r.refusal = first.message;
         return r;
     }
-
     // Everything that does not change from period to period, once.
     FixedFiveDigitLookup fixed(table);
-    const std::shared_ptr<const Generation::ReplayBasis> basis = probe->Basis(&fixed);
+    r.basis = probe->Basis(&fixed);
+    r.periods = ReplayPeriods(engine, draws, ran);
+    return r;
+}
 
+Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Options &options, FiveDigitLookup *lookup,
+           const Progress &progress, const std::atomic_bool *cancel)
+{
+    Result r;
+    r.requested = options.periods;
+    const Replayable ready = PrepareReplay(engine, draws, options.periods, lookup);
+    if (!ready.refusal.isEmpty()) {
+        r.refusal = ready.refusal;
+        r.lookupUnreadable = ready.lookupUnreadable;
+        return r;
+    }
+    r.shortOfDraws = ready.shortOfDraws;
+    r.replayedAsWritten = ready.replayedAsWritten;
+    const int periods = static_cast<int>(ready.periods.size());
     // Rows oldest first; row k is draws[periods - 1 - k].
     r.rows.resize(periods);
     for (int k = 0; k < periods; ++k) {
         r.rows[k].period = draws[periods - 1 - k].period;
         r.rows[k].draw = draws[periods - 1 - k].number;
     }
-    const std::vector<Replay::Period> inputs = ReplayPeriods(engine, draws, periods);
+    const std::vector<Replay::Period> &inputs = ready.periods;
+    const std::shared_ptr<const Generation::ReplayBasis> &basis = ready.basis;
 
     Replay::Options replay;
     replay.threads = options.threads;

@@ -82,6 +82,20 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst
 std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst,
                                           int periods);
 
+// A scheme ready to replay over the newest draws: its basis and periods, or why
+// it cannot be (the backtest's refusals). Shared by the backtest and what else
+// replays a scheme.
+struct Replayable {
+    QString refusal;
+    bool lookupUnreadable = false;
+    bool shortOfDraws = false;
+    bool replayedAsWritten = false;
+    std::shared_ptr<const Generation::ReplayBasis> basis;
+    std::vector<Replay::Period> periods;
+};
+Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst, int periods,
+                         FiveDigitLookup *lookup);
+
 // Cost, prize and the running balance again for another price, without a new run.
 void Reprice(Result &result, double ticketCost, double prizePerHit);
 
