@@ -1,4 +1,4 @@
-#include "core/generation/engines/group_selection.h"
+#include "core/generation/engines/group_selection_rules.h"
 
 #include "core/generation/kit/scheme.h"
 #include "core/model/base_set_text.h"
