@@ -2,7 +2,7 @@
 // shown, beside setting the same text into a bare base-set field and beside
 // the engine alone, measured in the same run.
 
-#include "core/generation/engines/five_star.h"
+#include "core/generation/kit/engine.h"
 #include "gui/generation/five_star_window.h"
 #include "io/store/store_five_digit_lookup.h"
 #include "core/model/base_set_text.h"
@@ -39,13 +39,16 @@ void BareField_100k(benchmark::State &state)
 }
 BENCHMARK(BareField_100k)->Unit(benchmark::kMillisecond);
 
-// Baseline: the engine alone, no condition in force.
+// Baseline: the engine alone, no condition in force, each time a new one as for
+// a first generation (its tables made afresh).
 void Engine_100k(benchmark::State &state)
 {
     FixedFiveDigitLookup lookup(&table());
-    const FiveStar::Conditions c;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FiveStar::Generate(c, &lookup).count);
+    for (auto _ : state) {
+        auto e = Generation::MakeEngine(QStringLiteral("5"));
+        e->Prepare(&lookup);
+        benchmark::DoNotOptimize(e->Generate(&lookup).count);
+    }
 }
 BENCHMARK(Engine_100k)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // draws beside reading those draws alone; each pair from the same run.
 
 #include "core/generation/engines/four_star.h"
+#include "core/generation/kit/engine.h"
 #include "core/generation/kit/condition_records.h"
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
@@ -78,11 +79,12 @@ BENCHMARK(Baseline_Write10000)->Unit(benchmark::kMicrosecond);
 
 void Generate_AllSixteen(benchmark::State &state)
 {
-    const FourStar::Conditions c = allSixteen();
-    if (FourStar::InForce(c).count() != 16)
+    auto e = Generation::MakeEngine(QStringLiteral("4"));
+    Generation::ConditionsOf<FourStar::Conditions>(*e)->Values() = allSixteen();
+    if (!e->Prepare(nullptr).Ok() || e->InForce().count() != 16)
         state.SkipWithError("not all sixteen in force");
     for (auto _ : state)
-        benchmark::DoNotOptimize(FourStar::Generate(c).count);
+        benchmark::DoNotOptimize(e->Generate(nullptr).count);
 }
 BENCHMARK(Generate_AllSixteen)->Unit(benchmark::kMicrosecond);
 

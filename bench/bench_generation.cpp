@@ -31,10 +31,10 @@ QString everyNth(int step, int offset)
     return sb.ToString().mid(1);
 }
 
-// Every slot in force, with fields of the size users fill them to.
+// Every slot in force, with fields of the size users fill them to. The recent
+// lists' ids are made by the engine's Prepare, as in the window.
 FiveStar::Conditions allSixteen()
 {
-    FixedFiveDigitLookup lookup(&table());
     FiveStar::Conditions c;
     c.baseSet = everyNth(2, 0);  // 50 000 numbers
     c.killPosition[0].set(4);
@@ -52,10 +52,8 @@ FiveStar::Conditions allSixteen()
     c.shapes = QStringLiteral("上山,下山,豹子,组5");
     c.sumPeriods = QStringLiteral("5");
     c.sumSignatures = QStringLiteral("(3,4,5,6,7,8,9)|(1,3,5,7,9,11)|(0,2,4,6)|(10,12,14)|(4,5,6,7,8,9,10)");
-    c.sumIds = FiveStar::SignatureIds(c.sumSignatures, false, &lookup);
     c.diffPeriods = QStringLiteral("3");
     c.diffSignatures = QStringLiteral("(1,2,3,4)|(0,1,2)|(2,4,6)");
-    c.diffIds = FiveStar::SignatureIds(c.diffSignatures, true, &lookup);
     c.recentNumbers = everyNth(97, 13);  // about 1000 drawn numbers
     c.directFall.set(3).set(4);
     c.newJiangHao = QStringLiteral("12345");
@@ -100,44 +98,60 @@ void Baseline_Write100000_Blocks(benchmark::State &state)
 }
 BENCHMARK(Baseline_Write100000_Blocks)->Unit(benchmark::kMillisecond);
 
+// A new engine each time, so its tables are made as for a first generation.
 void Generate_NoCondition(benchmark::State &state)
 {
-    const FiveStar::Conditions c;
     for (auto _ : state) {
-        auto r = FiveStar::Generate(c, nullptr);
-        benchmark::DoNotOptimize(r.numbers.constData());
+        auto e = Generation::MakeEngine(QStringLiteral("5"));
+        e->Prepare(nullptr);
+        auto g = e->Generate(nullptr);
+        benchmark::DoNotOptimize(g.numbers.constData());
     }
 }
 BENCHMARK(Generate_NoCondition)->Unit(benchmark::kMillisecond);
 
+// The first generation of a changed scheme: before each run one 跨度 toggle flips,
+// as when the user changes a condition and presses "开始做号" again, so Prepare
+// makes the per-value tables afresh before the candidate loop.
 // Tolerance 0..9 of 16 slots keeps most numbers: the output is nearly full.
 void Generate_AllSixteen_WideTolerance(benchmark::State &state)
 {
-    FiveStar::Conditions c = allSixteen();
+    auto e = Generation::MakeEngine(QStringLiteral("5"));
+    FiveStar::Conditions &c = Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values();
+    c = allSixteen();
     c.toleranceTicked.set();
     FixedFiveDigitLookup lookup(&table());
     int count = 0;
     for (auto _ : state) {
-        auto r = FiveStar::Generate(c, &lookup);
-        count = r.count;
-        if (r.inForce.count() != 16)
+        c.spans.flip(9);
+        if (!e->Prepare(&lookup).Ok())
+            state.SkipWithError("refused");
+        auto g = e->Generate(&lookup);
+        count = g.count;
+        if (g.inForce.count() != 16)
             state.SkipWithError("not every slot in force");
-        benchmark::DoNotOptimize(r.numbers.constData());
+        benchmark::DoNotOptimize(g.numbers.constData());
     }
     state.counters["kept"] = count;
 }
 BENCHMARK(Generate_AllSixteen_WideTolerance)->Unit(benchmark::kMillisecond);
 
+// As above, with a tolerance that keeps few numbers.
 void Generate_AllSixteen_Tolerance01(benchmark::State &state)
 {
-    FiveStar::Conditions c = allSixteen();
+    auto e = Generation::MakeEngine(QStringLiteral("5"));
+    FiveStar::Conditions &c = Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values();
+    c = allSixteen();
     c.toleranceTicked = FiveStar::DigitToggles(0b11);
     FixedFiveDigitLookup lookup(&table());
     int count = 0;
     for (auto _ : state) {
-        auto r = FiveStar::Generate(c, &lookup);
-        count = r.count;
-        benchmark::DoNotOptimize(r.numbers.constData());
+        c.spans.flip(9);
+        if (!e->Prepare(&lookup).Ok())
+            state.SkipWithError("refused");
+        auto g = e->Generate(&lookup);
+        count = g.count;
+        benchmark::DoNotOptimize(g.numbers.constData());
     }
     state.counters["kept"] = count;
 }

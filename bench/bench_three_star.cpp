@@ -3,6 +3,7 @@
 // as text, and a refresh with no condition in force.
 
 #include "core/generation/engines/three_star.h"
+#include "core/generation/kit/engine.h"
 #include "gui/generation/three_star_window.h"
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // Every slot in force, with fields of the size users fill them to.
-ThreeStar::Conditions allSixteen()
+ThreeStar::Conditions allSixteenConditions()
 {
     ThreeStar::Conditions c;
     QStringList base;
@@ -58,6 +59,15 @@ ThreeStar::Conditions allSixteen()
     return c;
 }
 
+// The window's engine holding those conditions, prepared as "开始做号" prepares.
+std::unique_ptr<Generation::Engine> allSixteen()
+{
+    auto e = Generation::MakeEngine(QStringLiteral("3"));
+    Generation::ConditionsOf<ThreeStar::Conditions>(*e)->Values() = allSixteenConditions();
+    e->Prepare(nullptr);
+    return e;
+}
+
 // Baseline: writing all 1000 numbers as the output text.
 void Baseline_Write1000(benchmark::State &state)
 {
@@ -69,20 +79,20 @@ BENCHMARK(Baseline_Write1000)->Unit(benchmark::kMicrosecond);
 
 void Generate_AllSixteen(benchmark::State &state)
 {
-    const ThreeStar::Conditions c = allSixteen();
-    if (ThreeStar::InForce(c).count() != 16)
+    const auto e = allSixteen();
+    if (e->InForce().count() != 16)
         state.SkipWithError("not all sixteen in force");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ThreeStar::Generate(c).count);
+        benchmark::DoNotOptimize(e->Generate(nullptr).count);
 }
 BENCHMARK(Generate_AllSixteen)->Unit(benchmark::kMicrosecond);
 
 // The engine's part of RefreshRongCuo: every pass list and the count in force.
 void InForce_AllSixteen(benchmark::State &state)
 {
-    const ThreeStar::Conditions c = allSixteen();
+    const auto e = allSixteen();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ThreeStar::InForce(c).count());
+        benchmark::DoNotOptimize(e->InForce().count());
 }
 BENCHMARK(InForce_AllSixteen)->Unit(benchmark::kMicrosecond);
 
@@ -95,8 +105,7 @@ void windowKeystroke(benchmark::State &state, bool allInForce)
     w.show();
     auto *sums = w.findChild<QLineEdit *>(QStringLiteral("FlatEdit4"));
     if (allInForce) {
-        const ThreeStar::Conditions c = allSixteen();
-        QJsonObject o = ThreeStar::ToScheme(c);
+        QJsonObject o = allSixteen()->Save();
         o.insert(QStringLiteral("window"), QStringLiteral("3"));
         const QString path = QDir::temp().filePath(QStringLiteral("bench_three_star.json"));
         QFile f(path);

@@ -1,32 +1,25 @@
 // Condition schemes: whatever a window or the command line accepts, it writes back
-// in a form it reads again to the same conditions.
+// in a form it reads again to the same conditions. Through the one door of scheme
+// files, so the keys of every window and the history fill are read as the
+// windows and cuisun-cli read them.
 #include "fuzz_support.h"
-#include "core/generation/engines/five_star.h"
-#include "core/generation/engines/four_star.h"
-#include "core/generation/engines/three_star.h"
-#include "core/generation/kit/scheme.h"
+#include "core/generation/kit/engine.h"
+#include "core/generation/kit/scheme_file.h"
 
 #include <QJsonDocument>
 
 namespace {
 
-template <typename Read, typename Write>
-void RoundTrip(const QJsonObject &object, const QString &window, Read read, Write write)
+void RoundTrip(QJsonObject o, const QString &window)
 {
-    QJsonObject o = object;
     o.insert(QStringLiteral("window"), window);
-    SchemeReader first(o);
-    const auto c = read(first);
-    if (!first.Error().isEmpty())
+    const SchemeFile::Loaded first = SchemeFile::Read(QJsonDocument(o).toJson(), SchemeFile::Use::Generate, window);
+    if (!first.Ok())
         return;
-    QJsonObject written = write(c);
-    written.insert(QStringLiteral("window"), window);
-    SchemeReader second(written);
-    const auto again = read(second);
-    FUZZ_CHECK(second.Error().isEmpty());
-    QJsonObject rewritten = write(again);
-    rewritten.insert(QStringLiteral("window"), window);
-    FUZZ_CHECK(rewritten == written);
+    const QByteArray written = SchemeFile::Write(*first.engine);
+    const SchemeFile::Loaded second = SchemeFile::Read(written, SchemeFile::Use::Generate, window);
+    FUZZ_CHECK(second.Ok());
+    FUZZ_CHECK(SchemeFile::Write(*second.engine) == written);
 }
 
 }  // namespace
@@ -36,12 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QJsonDocument doc = QJsonDocument::fromJson(FuzzBytes(data, size));
     if (!doc.isObject())
         return 0;
-    const QJsonObject o = doc.object();
-    RoundTrip(o, QStringLiteral("3"), [](SchemeReader &s) { return ThreeStar::FromScheme(s); },
-              [](const ThreeStar::Conditions &c) { return ThreeStar::ToScheme(c); });
-    RoundTrip(o, QStringLiteral("4"), [](SchemeReader &s) { return FourStar::FromScheme(s); },
-              [](const FourStar::Conditions &c) { return FourStar::ToScheme(c); });
-    RoundTrip(o, QStringLiteral("5"), [](SchemeReader &s) { return FiveStar::FromScheme(s); },
-              [](const FiveStar::Conditions &c) { return FiveStar::ToScheme(c); });
+    for (const QString &window : Generation::EngineKeys())
+        RoundTrip(doc.object(), window);
     return 0;
 }

@@ -1,7 +1,12 @@
 cmake_minimum_required(VERSION 3.24)
 # Fails when a file includes from a layer above its own: core never includes io/ or
 # gui/ nor a header of Qt's Widgets, Gui, Sql or Network modules; io never includes gui/.
-# Run as: cmake -DSRC=<src folder> -DQT_HEADERS=<Qt's include folder> -P check-layers.cmake
+# Also when an engine's own header (core/generation/engines/*_rules.h) is included
+# from outside the engines: everything else asks Generation::Engine. The engines'
+# tests in tests/core/generation may include them; with ROOT given, the tests,
+# benchmarks and fuzzers are searched too.
+# Run as: cmake -DSRC=<src folder> -DQT_HEADERS=<Qt's include folder> [-DROOT=<source root>]
+#         -P check-layers.cmake
 set(forbidden_qt "")
 foreach(module QtWidgets QtGui QtSql QtNetwork QtWebEngineWidgets QtWebEngineCore)
   list(APPEND forbidden_qt "${module}")
@@ -38,4 +43,34 @@ endforeach()
 if(problems)
   message(FATAL_ERROR "A layer includes from above itself:\n${problems}")
 endif()
-message(STATUS "Layers are kept: core <- io <- gui")
+
+set(folders "${SRC}")
+set(allowed "${SRC}/core/generation/engines/")
+if(ROOT)
+  list(APPEND folders "${ROOT}/tests" "${ROOT}/bench" "${ROOT}/fuzz")
+  list(APPEND allowed "${ROOT}/tests/core/generation/")
+endif()
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE files "${folder}/*.h" "${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    set(inside FALSE)
+    foreach(prefix IN LISTS allowed)
+      string(FIND "${file}" "${prefix}" at)
+      if(at EQUAL 0)
+        set(inside TRUE)
+      endif()
+    endforeach()
+    if(inside)
+      continue()
+    endif()
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"core/generation/engines/[a-z_]+_rules\\.h\"")
+    foreach(line IN LISTS includes)
+      string(REGEX MATCH "engines/[a-z_]+_rules\\.h" header "${line}")
+      string(APPEND problems "  ${file}: includes ${header}\n")
+    endforeach()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "An engine's own header is included outside the engines:\n${problems}")
+endif()
+message(STATUS "Layers are kept: core <- io <- gui; the engines' rules stay theirs")

@@ -5,6 +5,7 @@
 #include "core/generation/engines/four_star.h"
 #include "core/generation/engines/two_star.h"
 #include "core/generation/engines/group_selection.h"
+#include "core/generation/kit/engine.h"
 #include "io/store/store_five_digit_lookup.h"
 
 #include "support/cli_process.h"
@@ -13,6 +14,31 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// What the window's engine answers for conditions set by hand: prepared as "开始做号"
+// prepares them, then generated; `conditions` are as Prepare left them.
+template <typename C> struct EngineRun {
+    Generation::Prepared prepared;
+    Generation::Generated generated;
+    C conditions;
+};
+
+template <typename C> EngineRun<C> runEngine(const char *key, const C &c, FiveDigitLookup *lookup = nullptr)
+{
+    auto e = Generation::MakeEngine(QString::fromLatin1(key));
+    auto *typed = Generation::ConditionsOf<C>(*e);
+    typed->Values() = c;
+    EngineRun<C> r;
+    r.prepared = e->Prepare(lookup);
+    if (r.prepared.Ok())
+        r.generated = e->Generate(lookup);
+    r.conditions = typed->Values();
+    return r;
+}
+
+}  // namespace
 
 class TestGenerateCli : public QObject
 {
@@ -56,16 +82,19 @@ private slots:
         c.edgeMiddle = "中中中中中";
         c.shapes = "上山,组120";
         c.sumPeriods = "2";
+        c.sumSignatures = "(3,4,5,6,7,8,9)|(0)";
         c.diffPeriods = "1";
+        c.diffSignatures = "(1,2,3,4)";
         c.recentNumbers = "23456";
         c.directFall.set(4);
         c.pairs = "78";
         StoreFiveDigitLookup lookup(m_dir.path());
-        c.sumIds = FiveStar::SignatureIds("(3,4,5,6,7,8,9)|(0)", false, &lookup);
-        c.diffIds = FiveStar::SignatureIds("(1,2,3,4)", true, &lookup);
-        QCOMPARE(c.sumIds.count(u','), 1);
-        c.toleranceShown = FiveStar::ShownTolerance(16);
-        const auto expected = FiveStar::Generate(c, &lookup);
+        const auto run = runEngine("5", c, &lookup);
+        QVERIFY(run.prepared.Ok());
+        QCOMPARE(run.conditions.sumIds.count(u','), 1);
+        QVERIFY(!run.conditions.diffIds.isEmpty());
+        QCOMPARE(run.generated.inForce.count(), std::size_t(16));
+        const Generation::Generated &expected = run.generated;
 
         QCOMPARE(o.value("count").toInt(), expected.count);
         QCOMPARE(o.value("numbers").toString(), expected.numbers);
@@ -133,8 +162,9 @@ private slots:
         c.recentNumbers = "678";
         c.directFall.set(3);
         c.pairs = "11";
-        c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(ThreeStar::InForce(c).count()));
-        const ThreeStar::Result e = ThreeStar::Generate(c);
+        const auto run = runEngine("3", c);
+        QVERIFY(run.prepared.Ok());
+        const Generation::Generated &e = run.generated;
         QCOMPARE(o.value("numbers").toString(), e.numbers);
         QCOMPARE(o.value("count").toInt(), e.count);
         QVERIFY(e.count > 0);
@@ -168,8 +198,9 @@ private slots:
         c.edgeMiddle.set(3);
         c.recentNumbers = "12 34";
         c.directFall.set(2);
-        c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(TwoStar::InForce(c).count()));
-        const TwoStar::Result e = TwoStar::Generate(c);
+        const auto run = runEngine("2", c);
+        QVERIFY(run.prepared.Ok());
+        const Generation::Generated &e = run.generated;
         QCOMPARE(o.value("numbers").toString(), e.numbers);
         QCOMPARE(o.value("count").toInt(), e.count);
         QVERIFY(e.count > 0);
@@ -206,7 +237,9 @@ private slots:
         c.sumField = c.sumSignatures = "(1,9,10)";
         c.diffField = c.diffSignatures = "(1,2)";
         c.recentNumbers = "337";
-        const GroupSelection::Result e = GroupSelection::Generate(c);
+        const auto run = runEngine("group", c);
+        QVERIFY(run.prepared.Ok());
+        const Generation::Generated &e = run.generated;
         QCOMPARE(o.value("numbers").toString(), e.numbers);
         QCOMPARE(o.value("count").toInt(), e.count);
         QVERIFY(e.count > 0);
@@ -344,8 +377,9 @@ private slots:
         c.recentNumbers = "1111";
         c.directFall.set(4);
         c.pairs = "12,34";
-        c.toleranceShown = SlotRules::ShownTolerance(static_cast<int>(FourStar::InForce(c).count()));
-        const FourStar::Result e = FourStar::Generate(c);
+        const auto run = runEngine("4", c);
+        QVERIFY(run.prepared.Ok());
+        const Generation::Generated &e = run.generated;
         QCOMPARE(o.value("numbers").toString(), e.numbers);
         QCOMPARE(o.value("count").toInt(), e.count);
         QVERIFY(e.count > 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The five-star window "五星做号": a declaration of its sixteen slots on the
-// generation-window kit. Every rule (slots, tolerance, marks, list renewal,
-// field checks) lives in engines/five_star.h.
+// generation-window kit. Every answer (generation, tolerance, marks, list
+// renewal) comes from its Generation::Engine; engines/five_star.h gives the
+// conditions and the field checks.
 
 #include "core/generation/engines/five_star.h"
 #include "gui/generation/bound_window.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The four-star window "四星做号": its sixteen slots declared on the
-// generation-window kit. Every rule (failure counts, tolerance, marks, list
-// renewal, shapes, field rules) lives in engines/four_star.h.
+// generation-window kit. Every answer (generation, tolerance, marks, list
+// renewal) comes from its Generation::Engine; engines/four_star.h gives the
+// conditions, the shapes and the field helpers.
 
 #include "core/generation/engines/four_star.h"
 #include "gui/generation/bound_window.h"

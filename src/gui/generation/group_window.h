@@ -1,7 +1,8 @@
 #pragma once
 // The group-selection window "组选做号": a declaration of its eleven slots on the
-// generation-window kit. Every rule (pass lists, tolerance, marks, complements,
-// the conversion to straight numbers, loading) lives in engines/group_selection.h.
+// generation-window kit. Every answer (generation, tolerance, marks) comes from
+// its Generation::Engine; engines/group_selection.h gives the conditions, the
+// complements, the conversion to straight numbers and loading.
 
 #include "core/generation/engines/group_selection.h"
 #include "gui/generation/bound_window.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The three-star window "三星做号": a declaration of its sixteen slots on the
-// generation-window kit. Every rule (pass lists, tolerance, marks, list
-// renewal, shape tables, field rules) lives in engines/three_star.h.
+// generation-window kit. Every answer (generation, tolerance, marks, list
+// renewal) comes from its Generation::Engine; engines/three_star.h gives the
+// conditions, the shape tables and the field helpers.
 
 #include "core/generation/engines/three_star.h"
 #include "gui/generation/bound_window.h"

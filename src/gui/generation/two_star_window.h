@@ -1,6 +1,7 @@
 #pragma once
 // The two-star window "二星做号": a declaration of its twelve slots on the
-// generation-window kit. Every rule lives in engines/two_star.h.
+// generation-window kit. Every answer comes from its Generation::Engine;
+// engines/two_star.h gives the conditions and the field helpers.
 
 #include "core/generation/engines/two_star.h"
 #include "gui/generation/bound_window.h"

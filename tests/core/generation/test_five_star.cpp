@@ -1,5 +1,6 @@
 #include "core/generation/kit/condition_records.h"
 #include "core/generation/engines/five_star.h"
+#include "core/generation/kit/engine.h"
 #include "io/store/store_five_digit_lookup.h"
 #include "core/generation/kit/winning_check.h"
 #include "core/model/digit_attributes.h"
@@ -64,6 +65,57 @@ bool listed(const QString &output, const char *number)
     return output.split(u' ').contains(QString::fromLatin1(number));
 }
 
+// Every step-th number, as a base set.
+QString everyNth(int step)
+{
+    QStringList numbers;
+    for (int v = 0; v < 100000; v += step)
+        numbers << QString::number(v).rightJustified(5, u'0');
+    return numbers.join(u' ');
+}
+
+// The slots whose tables are the costly ones in force (the base set and the three
+// that read 五星号), beside a span; tolerance {0, 1} keeps a good share.
+Conditions fiveTableSlots()
+{
+    Conditions c;
+    c.baseSet = everyNth(7);
+    c.shapes = "组120";
+    c.sumPeriods = c.diffPeriods = "1";
+    c.sumSignatures = modXingTai::GetRiMaHe("12345");
+    c.diffSignatures = modXingTai::GetRiMaCha("12345");
+    c.spans = digits("0");
+    c.toleranceTicked = digits("01");
+    return c;
+}
+
+// The five-star engine holding the conditions, as the window's engine holds them.
+std::unique_ptr<Generation::Engine> engineWith(const Conditions &c)
+{
+    auto e = Generation::MakeEngine("5");
+    Generation::ConditionsOf<Conditions>(*e)->Values() = c;
+    return e;
+}
+
+Conditions &conditionsOf(Generation::Engine &e)
+{
+    return Generation::ConditionsOf<Conditions>(e)->Values();
+}
+
+// "开始做号" through the engine: prepared, then generated. A refusal comes back as
+// a count of -1, which no case expects.
+Generation::Generated generate(const Conditions &c, FiveDigitLookup *lookup,
+                               const std::function<void(int)> &progress = {})
+{
+    auto e = engineWith(c);
+    if (!e->Prepare(lookup).Ok()) {
+        Generation::Generated refused;
+        refused.count = -1;
+        return refused;
+    }
+    return e->Generate(lookup, progress);
+}
+
 }  // namespace
 
 class TestFiveStar : public QObject
@@ -123,7 +175,7 @@ private slots:
     {
         QFETCH(Conditions, c);
         QFETCH(SlotSet, expected);
-        QCOMPARE(FiveStar::InForce(c), expected);
+        QCOMPARE(engineWith(c)->InForce(), expected);
     }
 
     void shownTolerance_data()
@@ -237,16 +289,16 @@ private slots:
         QTest::newRow("recent sums")
             << with([](Conditions &c) {
                    c.sumPeriods = "2";
-                   c.sumIds = QString::number(sumIdOf("12345")) + "," + QString::number(sumIdOf("00000"));
+                   c.sumSignatures = modXingTai::GetRiMaHe("12345") + "|" + modXingTai::GetRiMaHe("00000");
                })
             << 100000 - numbersWithSumIdOf("12345") - 1 << QStringList{"12346"} << QStringList{"12345", "54321", "00000"};
-        QTest::newRow("recent diffs, ids not numbers are skipped")
+        QTest::newRow("recent diffs, signatures 五星号 does not know are skipped")
             << with([](Conditions &c) {
                    c.diffPeriods = "1";
-                   c.diffIds = "x," + QString::number(shippedTable().diffId[0]);  // (0): all five equal
+                   c.diffSignatures = "(99)|" + modXingTai::GetRiMaCha("00000");  // all five equal
                })
             << 99990 << QStringList{"00001"} << QStringList{"00000", "33333"};
-        QTest::newRow("recent sums with no ids kill nothing")
+        QTest::newRow("recent sums with an empty list kill nothing")
             << with([](Conditions &c) { c.sumPeriods = "3"; }) << 100000 << QStringList{"12345"} << QStringList();
         QTest::newRow("recent numbers") << with([](Conditions &c) { c.recentNumbers = "12345 54321"; }) << 99998
                                         << QStringList{"12346"} << QStringList{"12345", "54321"};
@@ -264,8 +316,6 @@ private slots:
                                  << QStringList{"10000", "00001"};
         QTest::newRow("pair 12") << with([](Conditions &c) { c.pairs = "12"; }) << 85330 << QStringList{"11111"}
                                  << QStringList{"21000", "00012"};
-        QTest::newRow("pairs too short name nothing") << with([](Conditions &c) { c.pairs = "1,,"; }) << 100000
-                                                      << QStringList{"11111"} << QStringList();
     }
 
     void generateOneSlot()
@@ -275,9 +325,9 @@ private slots:
         QFETCH(QStringList, kept);
         QFETCH(QStringList, killed);
         FixedFiveDigitLookup lookup(&shippedTable());
-        const auto r = FiveStar::Generate(c, &lookup);
+        const auto r = generate(c, &lookup);
         QCOMPARE(r.count, count);
-        QCOMPARE(r.inForce.count(), FiveStar::InForce(c).count());
+        QCOMPARE(r.inForce, engineWith(c)->InForce());
         QVERIFY(r.unavailable.none());
         const QStringList out = r.numbers.split(u' ', Qt::SkipEmptyParts);
         QCOMPARE(out.size(), count);
@@ -286,6 +336,20 @@ private slots:
             QVERIFY2(out.contains(n), qPrintable(n));
         for (const QString &n : killed)
             QVERIFY2(!out.contains(n), qPrintable(n));
+    }
+
+    // A pair field the window refuses: Prepare says so with the field's message;
+    // generation itself takes pieces too short to be pairs as naming nothing.
+    void malformedPairs()
+    {
+        auto e = engineWith(with([](Conditions &c) { c.pairs = "1,,"; }));
+        const auto p = e->Prepare(nullptr);
+        QCOMPARE(p.refusal, Generation::Prepared::Refusal::Message);
+        QCOMPARE(p.message, FiveStar::PairFieldMessage());
+        const auto r = e->Generate(nullptr);
+        QCOMPARE(r.inForce, slotsOf({15}));
+        QCOMPARE(r.count, 100000);
+        QVERIFY(listed(r.numbers, "11111"));
     }
 
     // Tolerance is membership: span 0 kills 10 numbers, pair 11 kills the 40951 holding a 1;
@@ -311,8 +375,7 @@ private slots:
         c.spans = digits("0");
         c.pairs = "11";
         c.toleranceTicked = digits(ticked.toLatin1().constData());
-        c.toleranceShown = FiveStar::ShownTolerance(2);
-        const auto r = FiveStar::Generate(c, nullptr);
+        const auto r = generate(c, nullptr);
         QCOMPARE(r.count, count);
         QCOMPARE(r.tolerance.tickedZero, !ticked.contains(u'0') && !ticked.contains(u'1') && !ticked.contains(u'2'));
         if (ticked == u"2")
@@ -336,41 +399,84 @@ private slots:
         c.edgeMiddle = "边边边边边";
         c.shapes = "豹子";
         c.sumPeriods = "1";
-        c.sumIds = QString::number(sumIdOf("99999"));
+        c.sumSignatures = modXingTai::GetRiMaHe("99999");
         c.diffPeriods = "1";
-        c.diffIds = QString::number(shippedTable().diffId[99999]);
+        c.diffSignatures = modXingTai::GetRiMaCha("99999");
         c.recentNumbers = "13579";
         c.directFall.set(3);
         c.newJiangHao = "12000";
         c.pairs = "29";
-        c.toleranceShown = FiveStar::ShownTolerance(16);
         FixedFiveDigitLookup lookup(&shippedTable());
-        auto r = FiveStar::Generate(c, &lookup);
+        auto r = generate(c, &lookup);
         QCOMPARE(r.inForce.count(), 16u);
         // Failed slots: 12345 none; 13579 杀最近开出号; 98765 胆码 and 杀大小; 24680 杀定位, 胆码,
         // 胆组 and 杀奇偶; 11111 杀跨度, 杀边中, 杀形态 and 杀最近二码差. Every other number fails 基本大底.
         QCOMPARE(r.numbers, QStringLiteral("12345"));
         c.toleranceTicked = digits("1");
-        r = FiveStar::Generate(c, &lookup);
+        r = generate(c, &lookup);
         QVERIFY(listed(r.numbers, "13579"));
         QVERIFY(!listed(r.numbers, "98765"));
         QVERIFY(!listed(r.numbers, "12345"));
         c.toleranceTicked = digits("24");
-        r = FiveStar::Generate(c, &lookup);
+        r = generate(c, &lookup);
         for (const char *n : {"11111", "24680", "98765"})
             QVERIFY2(listed(r.numbers, n), n);
         QVERIFY(!listed(r.numbers, "12345") && !listed(r.numbers, "13579"));
     }
 
+    // A slot in force that needs 五星号 when it cannot be read: "开始做号" is refused,
+    // whichever slot it is; a list with no signatures needs no table.
+    void lookupUnavailable_data()
+    {
+        QTest::addColumn<Conditions>("c");
+        QTest::addColumn<bool>("refused");
+        const auto base = [](Conditions &c) {
+            c.sums = "0";
+            c.sumPeriods = c.diffPeriods = "2";
+        };
+        QTest::newRow("shape") << with([&](Conditions &c) {
+            base(c);
+            c.shapes = "组120";
+        }) << true;
+        QTest::newRow("sum list") << with([&](Conditions &c) {
+            base(c);
+            c.sumSignatures = "(1)|(2)";
+        }) << true;
+        QTest::newRow("difference list") << with([&](Conditions &c) {
+            base(c);
+            c.diffSignatures = "(0)";
+        }) << true;
+        QTest::newRow("periods without lists") << with(base) << false;
+    }
+
     void lookupUnavailable()
     {
-        Conditions c;
-        c.shapes = "组120";
-        c.sumPeriods = "3";
-        c.sumIds = "1,2";
-        c.diffPeriods = "2";  // no ids: needs no table and kills nothing
-        c.sums = "0";
-        const auto r = FiveStar::Generate(c, nullptr);
+        QFETCH(Conditions, c);
+        QFETCH(bool, refused);
+        auto e = engineWith(c);
+        const auto p = e->Prepare(nullptr);
+        QCOMPARE(p.refusal, refused ? Generation::Prepared::Refusal::LookupUnreadable
+                                    : Generation::Prepared::Refusal::None);
+        if (!refused) {
+            const auto r = e->Generate(nullptr);
+            QCOMPARE(r.inForce, slotsOf({5, 11, 12}));
+            QVERIFY(r.unavailable.none());
+            QCOMPARE(r.count, 99999);
+        }
+    }
+
+    // Generating without Prepare still never reads a missing table: the slots that
+    // need it are left out and named.
+    void lookupUnavailableUnprepared()
+    {
+        auto e = engineWith(with([](Conditions &c) {
+            c.shapes = "组120";
+            c.sumPeriods = "3";
+            c.sumIds = "1,2";
+            c.diffPeriods = "2";  // no ids: needs no table and kills nothing
+            c.sums = "0";
+        }));
+        const auto r = e->Generate(nullptr);
         QCOMPARE(r.unavailable, slotsOf({10, 11}));
         QCOMPARE(r.inForce, slotsOf({5, 12}));
         QCOMPARE(r.count, 99999);
@@ -379,7 +485,7 @@ private slots:
     void progress()
     {
         QList<int> seen;
-        FiveStar::Generate(Conditions(), nullptr, [&](int p) { seen << p; });
+        generate(Conditions(), nullptr, [&](int p) { seen << p; });
         QCOMPARE(seen.size(), 100);
         QCOMPARE(seen.first(), 1);
         QCOMPARE(seen.last(), 100);
@@ -407,18 +513,20 @@ private slots:
         c.directFall.set(1);
         c.pairs = "15";
         FixedFiveDigitLookup lookup(&shippedTable());
-        auto m = FiveStar::MarkTiaoJian(c, "12345", "19999", &lookup);
+        const auto e = engineWith(c);
+        auto m = e->Mark("12345", "19999", &lookup);
+        QCOMPARE(m.size(), std::size_t(16));
         const std::array<Mark, 16> expected{Mark::Hit,  Mark::Miss, Mark::Hit,  Mark::None, Mark::Miss, Mark::Miss,
                                             Mark::Miss, Mark::Hit,  Mark::Miss, Mark::None, Mark::Hit,  Mark::Miss,
                                             Mark::Hit,  Mark::Hit,  Mark::Miss, Mark::Miss};
         for (int i = 0; i < 16; ++i)
             QVERIFY2(m[static_cast<std::size_t>(i)] == expected[static_cast<std::size_t>(i)], qPrintable(QString::number(i)));
         // The direct-fall slot compares with the draw before; without one nothing agrees.
-        QVERIFY(FiveStar::MarkTiaoJian(c, "12345", "", &lookup)[FiveStar::ShaZhiLuoMa] == Mark::Hit);
+        QVERIFY(e->Mark("12345", "", &lookup)[FiveStar::ShaZhiLuoMa] == Mark::Hit);
         // No table: the shape slot keeps its mark as it was.
-        QVERIFY(FiveStar::MarkTiaoJian(c, "12345", "19999", nullptr)[FiveStar::ShaXingTai] == Mark::None);
+        QVERIFY(e->Mark("12345", "19999", nullptr)[FiveStar::ShaXingTai] == Mark::None);
         // No draw read yet: no marks at all.
-        m = FiveStar::MarkTiaoJian(c, "", "", &lookup);
+        m = e->Mark("", "", &lookup);
         QVERIFY(std::all_of(m.begin(), m.end(), [](Mark k) { return k == Mark::None; }));
     }
 
@@ -451,40 +559,59 @@ private slots:
     void renewal()
     {
         FixedFiveDigitLookup lookup(&shippedTable());
-        TiaoJian5Xing rec;
-        rec.RiMaHe = "(1)|(2)";
-        rec.RiMaHeID = "7,8";
-        rec.RiMaCha = "(0)|(1)|(2)";
-        rec.RiMaChaID = "1,2,3";
+        auto e = engineWith(Conditions());
+        Conditions &c = conditionsOf(*e);
+        c.sumSignatures = "(1)|(2)";
+        c.sumIds = "7,8";
+        c.diffSignatures = "(0)|(1)|(2)";
+        c.diffIds = "1,2,3";
         const int newDiffId = shippedTable().diffIdOf.value("[1][2][3][4]");
         // Sum period 0, difference period 3: only the difference lists change.
-        auto r = FiveStar::RenewRecentLists(rec, "12345", "0", "3", &lookup);
-        QVERIFY(!r.sumUpdating && !r.sumRenewed && r.diffUpdating && r.diffRenewed);
-        QCOMPARE(rec.RiMaHe, QStringLiteral("(1)|(2)"));
-        QCOMPARE(rec.RiMaHeID, QStringLiteral("7,8"));
-        QCOMPARE(rec.RiMaCha, QStringLiteral("(1,2,3,4)|(0)|(1)"));
-        QCOMPARE(rec.RiMaChaID, QString::number(newDiffId) + ",1,2");
+        c.sumPeriods = "0";
+        c.diffPeriods = "3";
+        auto r = e->RenewLists("12345", &lookup);
+        QVERIFY(!r.sum && r.difference);
+        QCOMPARE(c.sumSignatures, QStringLiteral("(1)|(2)"));
+        QCOMPARE(c.sumIds, QStringLiteral("7,8"));
+        QCOMPARE(c.diffSignatures, QStringLiteral("(1,2,3,4)|(0)|(1)"));
+        QCOMPARE(c.diffIds, QString::number(newDiffId) + ",1,2");
         // An empty list becomes the one new signature.
-        rec.ClearRiMaHe();
-        r = FiveStar::RenewRecentLists(rec, "12345", "1", "0", &lookup);
-        QVERIFY(r.sumRenewed && !r.diffUpdating);
-        QCOMPARE(rec.RiMaHe, QStringLiteral("(3,4,5,6,7,8,9)"));
-        QCOMPARE(rec.RiMaHeID, QString::number(sumIdOf("12345")));
-        // Without the table neither list of a kind moves, so they stay in step.
-        r = FiveStar::RenewRecentLists(rec, "00000", "1", "0", nullptr);
-        QVERIFY(r.sumUpdating && !r.sumRenewed);
-        QCOMPARE(rec.RiMaHe, QStringLiteral("(3,4,5,6,7,8,9)"));
+        c.sumSignatures.clear();
+        c.sumIds.clear();
+        c.sumPeriods = "1";
+        c.diffPeriods = "0";
+        r = e->RenewLists("12345", &lookup);
+        QVERIFY(r.sum && !r.difference);
+        QCOMPARE(c.sumSignatures, QStringLiteral("(3,4,5,6,7,8,9)"));
+        QCOMPARE(c.sumIds, QString::number(sumIdOf("12345")));
+        // Without the table neither list of a kind moves, so they stay in step;
+        // the caption still says it is updating.
+        r = e->RenewLists("00000", nullptr);
+        QVERIFY(r.sum);
+        QCOMPARE(c.sumSignatures, QStringLiteral("(3,4,5,6,7,8,9)"));
+        QCOMPARE(c.sumIds, QString::number(sumIdOf("12345")));
         // No draw read: nothing is renewed.
-        r = FiveStar::RenewRecentLists(rec, "", "1", "1", &lookup);
-        QVERIFY(!r.sumRenewed && !r.diffRenewed);
+        c.diffPeriods = "1";
+        e->RenewLists("", &lookup);
+        QCOMPARE(c.sumSignatures, QStringLiteral("(3,4,5,6,7,8,9)"));
+        QCOMPARE(c.diffSignatures, QStringLiteral("(1,2,3,4)|(0)|(1)"));
     }
 
+    // Prepare makes the recent lists' ids from the signatures in list order,
+    // skipping one that 五星号 does not know.
     void signatureIds()
     {
         FixedFiveDigitLookup lookup(&shippedTable());
-        QCOMPARE(FiveStar::SignatureIds("(3,4,5,6,7,8,9)|(99)|(0)", false, &lookup),
-                 QString::number(sumIdOf("12345")) + "," + QString::number(sumIdOf("00000")));
-        QCOMPARE(FiveStar::SignatureIds("(0)", false, nullptr), QString());
+        auto e = engineWith(with([](Conditions &c) {
+            c.sumPeriods = "1";
+            c.sumSignatures = "(3,4,5,6,7,8,9)|(99)|(0)";
+            c.sumIds = "5";  // whatever was there before
+        }));
+        QVERIFY(e->Prepare(&lookup).Ok());
+        QCOMPARE(conditionsOf(*e).sumIds, QString::number(sumIdOf("12345")) + "," + QString::number(sumIdOf("00000")));
+        // A list whose slot is not in force is not looked up.
+        conditionsOf(*e).sumPeriods = "0";
+        QVERIFY(e->Prepare(nullptr).Ok());
     }
 
     void fieldRules_data()
@@ -560,22 +687,67 @@ private slots:
         c.newJiangHao = "12345";
         c.toleranceTicked = digits("13");
         c.toleranceShown = FiveStar::ShownTolerance(16);
-        TiaoJian5Xing rec;
-        rec.HeZhi = rec.Lu012 = rec.DaXiao = rec.JiOu = rec.BianZhong = rec.XingTai = "x";
-        rec.RiMaHe = rec.RiMaCha = "(1)";
-        rec.RiMaHeID = rec.RiMaChaID = "1";
-        rec.RiMaHeQiShu = rec.RiMaChaQiShu = 3;
-        rec.LookKind = 2;
-        FiveStar::ClearAll(c, rec);
-        QCOMPARE(FiveStar::InForce(c), slotsOf({15}));  // only 杀二码组合 stays
-        QCOMPARE(c.pairs, QStringLiteral("12"));
-        QCOMPARE(c.newJiangHao, QStringLiteral("12345"));
-        QCOMPARE(c.toleranceTicked, digits("13"));
-        QCOMPARE(c.sumPeriods, QStringLiteral("0"));
-        QVERIFY(c.sumIds.isEmpty() && c.diffSignatures.isEmpty() && !c.bankerWeighted);
-        QVERIFY(rec.HeZhi.isEmpty() && rec.XingTai.isEmpty() && rec.RiMaHe.isEmpty() && rec.RiMaChaID.isEmpty());
-        QCOMPARE(rec.RiMaHeQiShu, qint16(0));
-        QCOMPARE(rec.LookKind, qint16(2));
+        auto e = engineWith(c);
+        e->ClearAll();
+        QCOMPARE(e->InForce(), slotsOf({15}));  // only 杀二码组合 stays
+        const Conditions &cleared = conditionsOf(*e);
+        QCOMPARE(cleared.pairs, QStringLiteral("12"));
+        QCOMPARE(cleared.newJiangHao, QStringLiteral("12345"));
+        QCOMPARE(cleared.toleranceTicked, digits("13"));
+        QCOMPARE(cleared.toleranceShown, FiveStar::ShownTolerance(16));
+        QCOMPARE(cleared.sumPeriods, QStringLiteral("0"));
+        QVERIFY(cleared.sumIds.isEmpty() && cleared.diffSignatures.isEmpty() && !cleared.bankerWeighted);
+        QVERIFY(cleared.sums.isEmpty() && cleared.shapes.isEmpty() && cleared.recentNumbers.isEmpty());
+    }
+
+    // A used engine remakes its tables from the last ones when a condition changes;
+    // whatever changed, it must answer as a new engine does.
+    void changedCondition_data()
+    {
+        QTest::addColumn<Conditions>("changed");
+        QTest::addColumn<bool>("otherTable");  // 五星号 read from another table
+        const auto from = [](auto change) {
+            return with([&](Conditions &c) {
+                c = fiveTableSlots();
+                change(c);
+            });
+        };
+        QTest::newRow("base set") << from([](Conditions &c) { c.baseSet = everyNth(11); }) << false;
+        QTest::newRow("base set cleared") << from([](Conditions &c) { c.baseSet.clear(); }) << false;
+        QTest::newRow("shapes") << from([](Conditions &c) { c.shapes = "组60"; }) << false;
+        QTest::newRow("shapes cleared") << from([](Conditions &c) { c.shapes.clear(); }) << false;
+        QTest::newRow("sum list") << from([](Conditions &c) { c.sumSignatures = modXingTai::GetRiMaHe("00000"); })
+                                  << false;
+        QTest::newRow("sum period 0") << from([](Conditions &c) { c.sumPeriods = "0"; }) << false;
+        QTest::newRow("difference list")
+            << from([](Conditions &c) { c.diffSignatures = modXingTai::GetRiMaCha("13579"); }) << false;
+        QTest::newRow("span only") << from([](Conditions &c) { c.spans = digits("01"); }) << false;
+        QTest::newRow("span, another 五星号") << from([](Conditions &c) { c.spans = digits("01"); }) << true;
+    }
+
+    void changedCondition()
+    {
+        QFETCH(Conditions, changed);
+        QFETCH(bool, otherTable);
+        FiveDigitTable other = shippedTable();
+        std::fill(other.present.begin(), other.present.begin() + 50000, 0);
+        FixedFiveDigitLookup shipped(&shippedTable()), another(&other);
+        FiveDigitLookup *lookup = otherTable ? static_cast<FiveDigitLookup *>(&another) : &shipped;
+
+        auto used = engineWith(fiveTableSlots());
+        QVERIFY(used->Prepare(&shipped).Ok());
+        const auto first = used->Generate(&shipped);
+        conditionsOf(*used) = changed;
+        QVERIFY(used->Prepare(lookup).Ok());
+        const auto again = used->Generate(lookup);
+        const auto fresh = generate(changed, lookup);
+        QVERIFY(again.numbers != first.numbers);
+        QCOMPARE(again.count, fresh.count);
+        QCOMPARE(again.inForce, fresh.inForce);
+        QCOMPARE(again.numbers, fresh.numbers);
+        auto anew = engineWith(changed);
+        QVERIFY(anew->Prepare(lookup).Ok());
+        QCOMPARE(used->Count(lookup).kept, anew->Count(lookup).kept);
     }
 
     // The store-backed lookup reads the data file once and agrees with the shipped rows.
@@ -605,9 +777,7 @@ private slots:
         QVERIFY(!lookup.LastError().isEmpty());
         Conditions c;
         c.shapes = "组120";
-        const auto r = FiveStar::Generate(c, &lookup);
-        QCOMPARE(r.unavailable, slotsOf({10}));
-        QCOMPARE(r.count, 100000);
+        QCOMPARE(engineWith(c)->Prepare(&lookup).refusal, Generation::Prepared::Refusal::LookupUnreadable);
     }
 };
 

@@ -1,7 +1,7 @@
 // The four-star engine: slots counted per number, tolerance, marks, lists,
 // shapes and field helpers. Cases are written as condition schemes.
 
-#include "core/generation/engines/four_star.h"
+#include "core/generation/engines/four_star_rules.h"
 #include "core/generation/kit/scheme.h"
 #include "support/random_schemes.h"
 #include "support/scheme_cases.h"

@@ -185,7 +185,8 @@ private slots:
         QVERIFY(five->Prepare(&lookup).Ok());
         auto *typed = Generation::ConditionsOf<FiveStar::Conditions>(*five);
         QVERIFY(typed);
-        QCOMPARE(typed->Values().sumIds, FiveStar::SignatureIds("(1,2,3,4,5,6,7,8,9)", false, &lookup));
+        QCOMPARE(typed->Values().sumIds,
+                 QString::number(shippedTable().sumIdOf.value(modXingTai::ToBracketForm("(1,2,3,4,5,6,7,8,9)"))));
         QVERIFY(!typed->Values().sumIds.isEmpty());
         QVERIFY(!Generation::ConditionsOf<ThreeStar::Conditions>(*five));
         QVERIFY(!MakeEngine("6"));

@@ -2,7 +2,7 @@
 // the base set as typed, the complement menus, the conversion to straight
 // numbers and the marks. Cases are condition schemes.
 
-#include "core/generation/engines/group_selection.h"
+#include "core/generation/engines/group_selection_rules.h"
 #include "core/generation/kit/scheme.h"
 #include "support/scheme_cases.h"
 

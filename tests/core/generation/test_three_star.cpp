@@ -1,7 +1,7 @@
 // The three-star engine: its slots, tolerance, marks, lists and shape tables.
 // Cases are written as condition schemes, the format the window saves.
 
-#include "core/generation/engines/three_star.h"
+#include "core/generation/engines/three_star_rules.h"
 #include "core/generation/kit/scheme.h"
 #include "support/random_schemes.h"
 #include "support/scheme_cases.h"

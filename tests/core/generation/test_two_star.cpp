@@ -1,7 +1,7 @@
 // The two-star engine: toggle slots with exact matching, tolerance without a
 // tick, the 直落 slot, the marks and the field rules. Cases are condition schemes.
 
-#include "core/generation/engines/two_star.h"
+#include "core/generation/engines/two_star_rules.h"
 #include "core/generation/kit/scheme.h"
 #include "support/scheme_cases.h"
 

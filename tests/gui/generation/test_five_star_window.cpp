@@ -41,6 +41,16 @@ const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30, 5));
 using TestSupport::ButtonIn;
 using TestSupport::ClickAnswering;
 
+// The ids the engine gives a list of difference signatures when it prepares.
+QString diffIdsOf(const QString &signatures, FiveDigitLookup *lookup)
+{
+    auto e = Generation::MakeEngine("5");
+    FiveStar::Conditions &c = Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values();
+    c.diffPeriods = "1";
+    c.diffSignatures = signatures;
+    return e->Prepare(lookup).Ok() ? c.diffIds : QString();
+}
+
 }  // namespace
 
 class TestFiveStarWindow : public QObject
@@ -450,7 +460,7 @@ private slots:
         const QString diffs = modXingTai::GetRiMaCha("11111") + "|" + modXingTai::GetRiMaCha("12121") + "|" +
                               modXingTai::GetRiMaCha("90909");
         r.diffSignatures = diffs;
-        r.diffIds = FiveStar::SignatureIds(diffs, true, m_lookup.get());
+        r.diffIds = diffIdsOf(diffs, m_lookup.get());
         QCOMPARE(r.diffIds.count(u','), 2);
         field("FlatEdit11")->setText("3");
         m_w->autoRenewAction()->trigger();
@@ -469,7 +479,7 @@ private slots:
         QCOMPARE(r.sumIds, QStringLiteral("7,8"));
         const QString newest = modXingTai::GetRiMaCha("12345");
         QCOMPARE(r.diffSignatures, newest + "|" + diffs.section(u'|', 0, 1));
-        QCOMPARE(r.diffIds, FiveStar::SignatureIds(r.diffSignatures, true, m_lookup.get()));
+        QCOMPARE(r.diffIds, diffIdsOf(r.diffSignatures, m_lookup.get()));
         QCOMPARE(field("FlatEdit11")->text(), QStringLiteral("3"));
     }
 
@@ -482,7 +492,7 @@ private slots:
         field("FlatEdit7")->setText("组120");
         // As the picker leaves it: the list with its ID list.
         m_w->EngineConditions().diffSignatures = "(1,2,3,4)";
-        m_w->EngineConditions().diffIds = FiveStar::SignatureIds("(1,2,3,4)", true, m_lookup.get());
+        m_w->EngineConditions().diffIds = diffIdsOf("(1,2,3,4)", m_lookup.get());
         field("FlatEdit11")->setText("1");
         m_w->toleranceRow()->button(1)->click();
         m_w->startButton()->click();

@@ -412,7 +412,9 @@ private slots:
         m_w->recentPeriods()->setValue(30);
         m_w->outputField()->setText("123");
         m_w->clearAllAction()->trigger();
-        QCOMPARE(InForce(m_w->CurrentConditions()).count(), std::size_t(0));
+        auto e = Generation::MakeEngine("group");
+        Generation::ConditionsOf<GroupSelection::Conditions>(*e)->Values() = m_w->CurrentConditions();
+        QCOMPARE(e->InForce().count(), std::size_t(0));
         QCOMPARE(shownTolerance().size(), 10);
         const GroupSelection::Conditions c = m_w->CurrentConditions();
         QVERIFY(c.pairs.isEmpty() && c.sumSignatures.isEmpty() && c.diffSignatures.isEmpty());

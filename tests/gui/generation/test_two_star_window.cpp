@@ -212,7 +212,9 @@ private slots:
         m_w->positionToggles()->button(0)->click();
         m_w->outputField()->setText("12");
         m_w->clearAllAction()->trigger();
-        QCOMPARE(TwoStar::InForce(m_w->CurrentConditions()).count(), std::size_t(0));
+        auto e = Generation::MakeEngine("2");
+        Generation::ConditionsOf<TwoStar::Conditions>(*e)->Values() = m_w->CurrentConditions();
+        QCOMPARE(e->InForce().count(), std::size_t(0));
         QVERIFY(m_w->baseSetField()->text().isEmpty() && m_w->recentNumbersField()->text().isEmpty());
         QVERIFY(m_w->findChild<QLineEdit *>("FlatEdit3")->text().isEmpty());
         QVERIFY(row(DanZu)->checkedIndexes().isEmpty());

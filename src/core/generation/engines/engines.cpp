@@ -2,12 +2,12 @@
 // windows is a small traits struct; the flow (read, prepare, generate, mark,
 // clear) is written once in WindowEngine.
 
-#include "core/generation/engines/five_star.h"
-#include "core/generation/engines/four_star.h"
-#include "core/generation/engines/group_selection.h"
+#include "core/generation/engines/five_star_rules.h"
+#include "core/generation/engines/four_star_rules.h"
+#include "core/generation/engines/group_selection_rules.h"
 #include "core/generation/engines/replay_rules.h"
-#include "core/generation/engines/three_star.h"
-#include "core/generation/engines/two_star.h"
+#include "core/generation/engines/three_star_rules.h"
+#include "core/generation/engines/two_star_rules.h"
 #include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme.h"
 #include "core/generation/kit/winning_check.h"
@@ -67,12 +67,13 @@ struct FiveTraits {
     static C Read(SchemeReader &s) { return FiveStar::FromScheme(s); }
     static QJsonObject Write(const C &c) { return FiveStar::ToScheme(c); }
     static auto InForce(const C &c) { return FiveStar::InForce(c); }
-    // The per-value tables, kept while the conditions they were made from stay.
+    // The per-value tables, kept while the conditions they were made from stay;
+    // remade from the last ones when a condition changed.
     using Cache = std::shared_ptr<const FiveStar::Tables>;
     static const FiveStar::Tables &Tables(const C &c, Cache &cache, FiveDigitLookup *lookup)
     {
         if (!cache || !FiveStar::TablesFit(*cache, c))
-            cache = FiveStar::MakeTables(c, lookup);
+            cache = FiveStar::MakeTables(c, lookup, cache.get());
         return *cache;
     }
     static FiveStar::Result Run(const C &c, Cache &cache, FiveDigitLookup *lookup,

@@ -1,4 +1,4 @@
-#include "core/generation/engines/five_star.h"
+#include "core/generation/engines/five_star_rules.h"
 #include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/scheme.h"
@@ -291,6 +291,8 @@ struct Tables {
     SlotSet unavailable;  // slots that need 五星号 when it could not be read
     std::uint8_t idSlotsWithoutIds = 0;
     std::vector<std::uint8_t> pass;  // slot 0 and the 五星号 slots, by value
+    SlotSet passSlots;               // the slots counted in pass
+    const FiveDigitTable *passTable = nullptr;  // the 五星号 they were read from
     std::uint8_t position[5][10];
     std::uint8_t byMask[kMasks] = {};
     std::uint8_t byPlaces[6] = {}, byFall[6] = {};
@@ -305,7 +307,22 @@ bool TablesFit(const Tables &tables, const Conditions &c)
     return sameBasis(tables.basis, c);
 }
 
-std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *lookup)
+namespace {
+
+// Whether the pass counts of `previous` were made from what these would be: the
+// same slots, the same 五星号 and the same inputs of those slots.
+bool passFits(const Tables *previous, const Conditions &c, const SlotSet &counted, const FiveDigitTable *table)
+{
+    if (!previous || previous->passSlots != counted || previous->passTable != table)
+        return false;
+    const Conditions &b = previous->basis;
+    return (!counted[JiBenDaDi] || b.baseSet == c.baseSet) && (!counted[ShaXingTai] || b.shapes == c.shapes) &&
+           (!counted[ShaRiMaHe] || b.sumIds == c.sumIds) && (!counted[ShaRiMaCha] || b.diffIds == c.diffIds);
+}
+
+}  // namespace
+
+std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *lookup, const Tables *previous)
 {
     auto t = std::make_shared<Tables>();
     t->basis = basisOf(c);
@@ -323,21 +340,32 @@ std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *l
         in &= ~needTable;
     }
 
-    // Conditions that name sets of numbers become per-candidate counts.
-    t->pass = in[JiBenDaDi] ? SlotRules::ListedNumbers(c.baseSet, 5) : std::vector<std::uint8_t>(kCandidates, 0);
-    std::vector<std::uint8_t> &pass = t->pass;
     // Slots 11 and 12 with no ids kill nothing: every candidate passes.
     t->idSlotsWithoutIds =
         static_cast<std::uint8_t>((in[ShaRiMaHe] && sumIds.empty()) + (in[ShaRiMaCha] && diffIds.empty()));
-    if (table) {
-        const ShapeQuery query(c.shapes);
-        const IdFlags sumFlags(sumIds), diffFlags(diffIds);
-        const bool shape = in[ShaXingTai], sum = needTable[ShaRiMaHe], diff = needTable[ShaRiMaCha];
-        for (std::size_t v = 0; v < kCandidates; ++v) {
-            const bool present = table->present[v];
-            pass[v] += static_cast<std::uint8_t>((shape && query.returns(*table, v)) +
-                                                 (sum && !(present && sumFlags.holds(table->sumId[v]))) +
-                                                 (diff && !(present && diffFlags.holds(table->diffId[v]))));
+
+    // Conditions that name sets of numbers become per-candidate counts. They are
+    // most of the cost (a base set of up to 100 000 numbers, a pass over 五星号),
+    // so when only other conditions changed they are taken from the last tables.
+    t->passSlots[JiBenDaDi] = in[JiBenDaDi];
+    if (table)
+        t->passSlots |= needTable;
+    t->passTable = table;
+    if (passFits(previous, c, t->passSlots, table)) {
+        t->pass = previous->pass;
+    } else {
+        t->pass = in[JiBenDaDi] ? SlotRules::ListedNumbers(c.baseSet, 5) : std::vector<std::uint8_t>(kCandidates, 0);
+        std::vector<std::uint8_t> &pass = t->pass;
+        if (table) {
+            const ShapeQuery query(c.shapes);
+            const IdFlags sumFlags(sumIds), diffFlags(diffIds);
+            const bool shape = in[ShaXingTai], sum = needTable[ShaRiMaHe], diff = needTable[ShaRiMaCha];
+            for (std::size_t v = 0; v < kCandidates; ++v) {
+                const bool present = table->present[v];
+                pass[v] += static_cast<std::uint8_t>((shape && query.returns(*table, v)) +
+                                                     (sum && !(present && sumFlags.holds(table->sumId[v]))) +
+                                                     (diff && !(present && diffFlags.holds(table->diffId[v]))));
+            }
         }
     }
 
@@ -373,6 +401,11 @@ std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *l
     for (int d = 0; d < 10; ++d)
         t->banker[d] = c.bankerDigits[static_cast<std::size_t>(d)];
     return t;
+}
+
+std::shared_ptr<const Tables> MakeTables(const Conditions &c, FiveDigitLookup *lookup)
+{
+    return MakeTables(c, lookup, nullptr);
 }
 
 Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::function<void(int)> &progress)

@@ -1,4 +1,4 @@
-#include "core/generation/engines/four_star.h"
+#include "core/generation/engines/four_star_rules.h"
 #include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/candidate_table.h"

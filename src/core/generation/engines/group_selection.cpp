@@ -1,4 +1,4 @@
-#include "core/generation/engines/group_selection.h"
+#include "core/generation/engines/group_selection_rules.h"
 #include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/scheme.h"

@@ -1,23 +1,19 @@
 #pragma once
-// Group-selection generation (组选做号): the 210 group numbers (three digits,
-// non-decreasing, not all equal) run through eleven condition slots. A slot is
-// in force by its inputs alone, so one that rejects every number still counts;
-// the tolerance values are the ticked toggles, shown or not. Also the window's
-// complement menus, the conversion to straight numbers, the marks and the
-// recent-number field. Pure: QtCore only.
+// Group-selection conditions (组选做号) as the window's controls hold them: eleven
+// condition slots over the 210 group numbers (three digits, non-decreasing, not
+// all equal). Also the window's complement menus, the conversion to straight
+// numbers and the recent-number field. How a generation is made is the engine's
+// own (group_selection_rules.h). Pure: QtCore only.
 
 #include "core/generation/kit/condition_records.h"
 #include "core/generation/kit/slot_rules.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <bitset>
 #include <optional>
 #include <vector>
-
-class SchemeReader;
 
 namespace GroupSelection {
 
@@ -75,27 +71,6 @@ struct Conditions {
     void TakeRecord(const TiaoJianZhuXuan &record);
 };
 
-// "清空所有条件": every condition empty or unticked, with the record's pairs and
-// both lists; positions, period, tolerance and output are not conditions.
-void ClearAll(Conditions &c, TiaoJianZhuXuan &record);
-
-SlotSet InForce(const Conditions &c);
-// The pass list of every slot in force (slot 0: the listed group numbers).
-std::array<Candidates, kSlotCount> PassSets(const Conditions &c);
-QString PassList(const Candidates &set);
-
-struct Result {
-    QString numbers;
-    int count = 0;
-    SlotSet inForce;
-    SlotRules::Tolerance tolerance;
-};
-Result Generate(const Conditions &c);
-
-// MarkTiaoJian: for every slot in force, whether the newest draw (group form)
-// is in its pass list; slot 10 misses when the draw is in the numbers field.
-std::array<Mark, kSlotCount> MarkTiaoJian(const Conditions &c, const QString &newJiangHao);
-
 // The complement menus: every group number of the kind whose text does not
 // occur in the text, ascending.
 enum class Kind { Mixed, ZuSan, ZuLiu };  // "混选反集" "组三反集" "组六反集"
@@ -108,8 +83,5 @@ std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const S
 QString SortedNumbers(const QString &text);
 // The message of "加载" without three positions.
 QString LoadMessage();
-
-Conditions FromScheme(SchemeReader &scheme);
-QJsonObject ToScheme(const Conditions &c, int sumPeriods = 0, int diffPeriods = 0);
 
 }  // namespace GroupSelection

@@ -1,4 +1,4 @@
-#include "core/generation/engines/two_star.h"
+#include "core/generation/engines/two_star_rules.h"
 #include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/scheme.h"

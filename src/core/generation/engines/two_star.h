@@ -1,19 +1,17 @@
 #pragma once
-// Two-star generation (二星做号): every number 00..99 runs through twelve
-// condition slots. 和值, 012路, 跨度, 大小, 奇偶 and 边中 are rows of toggles
-// matched by exact value; a slot whose pass list is empty is not in force; an
-// empty tolerance set is used as {0} without ticking anything. Pure: QtCore only.
+// Two-star conditions (二星做号) as the window's controls hold them: twelve
+// condition slots over the numbers 00..99. 和值, 012路, 跨度, 大小, 奇偶 and 边中
+// are rows of toggles matched by exact value. Also the field helpers the window
+// uses. How a generation is made is the engine's own (two_star_rules.h).
+// Pure: QtCore only.
 
 #include "core/generation/kit/slot_rules.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <bitset>
 #include <optional>
-
-class SchemeReader;
 
 namespace TwoStar {
 
@@ -68,37 +66,11 @@ struct Conditions
     DigitToggles toleranceShown = DigitToggles().set();
 };
 
-// "清除所有条件": every condition back to empty; tolerance and NewJiangHao stay.
-void ClearAll(Conditions &c);
-
-// The pass list of every slot; slot 11 compares with `fallReference`.
-std::array<Candidates, kSlotCount> PassSets(const Conditions &c, const QString &fallReference);
-// Slots in force: a non-empty pass list (slot 0: a non-empty base-set field).
-SlotSet InForce(const Conditions &c, const std::array<Candidates, kSlotCount> &sets);
-SlotSet InForce(const Conditions &c);
-
-struct Result
-{
-    QString numbers;
-    int count = 0;
-    SlotSet inForce;
-    SlotRules::Tolerance tolerance;  // never ticks toggle 0
-};
-Result Generate(const Conditions &c);
-
-// DuoJiang: for every slot in force, whether the newest draw is in its pass
-// list; slot 11 judged against the draw before it. All None for a draw that is
-// not a two-digit number.
-std::array<Mark, kSlotCount> DuoJiang(const Conditions &c, const QString &newJiangHao, const QString &firstJiangHao);
-
 // The base-set field recounts only when empty or made of two-digit entries.
 bool BaseSetRefreshes(const QString &text);
 // "加载" needs two positions and a period value other than 0.
 bool CanLoad(const SlotRules::Positions &positions, const QString &periods);
 std::optional<QString> RecentNumbersText(const QStringList &drawNumbers, const SlotRules::Positions &positions);
 QString SortedNumbers(const QString &text);
-
-Conditions FromScheme(SchemeReader &scheme);
-QJsonObject ToScheme(const Conditions &c);
 
 }  // namespace TwoStar
