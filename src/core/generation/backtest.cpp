@@ -21,11 +21,21 @@ struct Job {
     QList<bool> hits;  // per entry of periods
 };
 
+// Each of a job's periods gets the chance of its generation.
+void setChance(QList<Row> &rows, const QList<int> &periods, double chance)
+{
+    for (int k : periods)
+        rows[k].chance = chance;
+}
+
 void summarise(Result &r, const Options &o)
 {
     int hitRun = 0, missRun = 0;
     qint64 total = 0;
+    QList<double> chances;
+    chances.reserve(r.rows.size());
     for (Row &row : r.rows) {
+        chances << row.chance;
         r.hits += row.hit;
         hitRun = row.hit ? hitRun + 1 : 0;
         missRun = row.hit ? 0 : missRun + 1;
@@ -34,6 +44,7 @@ void summarise(Result &r, const Options &o)
         total += row.count;
         r.largestCount = std::max(r.largestCount, row.count);
     }
+    r.chance = Chance::Compare(chances, r.hits);
     Reprice(r, o.ticketCost, o.prizePerHit);
     r.currentMiss = missRun;
     if (missRun > 0)
@@ -48,17 +59,19 @@ void summarise(Result &r, const Options &o)
 
 void Reprice(Result &r, double ticketCost, double prizePerHit)
 {
-    double balance = 0;
+    double balance = 0, expectedPrize = 0;
     r.totalCost = r.totalPrize = 0;
     for (Row &row : r.rows) {
         const double cost = row.count * ticketCost;
         const double prize = row.hit ? prizePerHit : 0.0;
         r.totalCost += cost;
         r.totalPrize += prize;
+        expectedPrize += row.chance * prizePerHit;
         balance += prize - cost;
         row.balance = balance;
     }
     r.balance = balance;
+    r.expectedBalance = expectedPrize - r.totalCost;
 }
 
 Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Options &options, FiveDigitLookup *lookup,
@@ -155,6 +168,7 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
             // in which the window looks for the draw.
             const Generation::Tally g = e->Count(&fixed);
             j.count = g.count;
+            setChance(r.rows, j.periods, Chance::Of(form, g));
             for (int k : j.periods) {
                 const int target = SlotRules::NumberValue(form.Cut(r.rows[k].draw), form.width);
                 j.hits << (target >= 0 && static_cast<std::size_t>(target) < g.kept.size() &&
@@ -207,13 +221,29 @@ QString AsWrittenMessage()
     return QStringLiteral("该条件方案未记录哪些条件来自开奖数据，各期按方案原样回测。");
 }
 
+QString ChanceSentence(const Result &result, const QString &subject)
+{
+    return Chance::Sentence(subject, result.chance);
+}
+
+QString ChanceText(double chance)
+{
+    // Chances are whole numbers over 10^width (at most 10^5): five places are exact.
+    QString s = QString::number(chance, 'f', 5);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
+}
+
 QList<QStringList> Table(const Result &result)
 {
-    QList<QStringList> table{
-        {QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"), QStringLiteral("中/挂")}};
+    QList<QStringList> table{{QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"),
+                              QStringLiteral("中/挂"), QStringLiteral("随机命中概率")}};
     for (const Row &row : result.rows)
         table << QStringList{row.period, row.draw, QString::number(row.count),
-                             row.hit ? QStringLiteral("中") : QStringLiteral("挂")};
+                             row.hit ? QStringLiteral("中") : QStringLiteral("挂"), ChanceText(row.chance)};
     return table;
 }
 
