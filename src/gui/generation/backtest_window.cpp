@@ -491,6 +491,11 @@ void BacktestWindow::fillChart()
     by->setRange(y.low, y.high);
     roundTicks(by, 0, y.step);
     by->setLabelFormat(y.step < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    if (!priced) {
+        // Only the zero line, in the middle, without figures.
+        by->setRange(-1, 1);
+        by->setLabelsVisible(false);
+    }
     balance->addAxis(bx, Qt::AlignBottom);
     balance->addAxis(by, Qt::AlignLeft);
     for (auto *s : {zero, line}) {
