@@ -184,25 +184,25 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_prize->setValue(kept.prizePerHit);
     showLimit();
     m_periods->setValue(kept.periods);
-    showLimit();
     connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
     connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
-    connect(m_periods, &QSpinBox::valueChanged, this, [this] { showLimit(); remember(); });
+    connect(m_periods, &QSpinBox::valueChanged, this, [this] { remember(); });
     m_pool->setMaxThreadCount(1);
     showResult({});
 }
 
 void BacktestWindow::showLimit()
 {
-    // Each period needs the draw before it. The box stops at what is stored and says so.
+    // Each period needs the draw before it. The box stops at what is stored and
+    // says so beside it all along: a number typed past it is refused key by key.
     if (m_store && m_store->IsOpen()) {
         m_storedPeriods = std::max(0, m_store->DrawCount() - 1);
         m_periods->setMaximum(std::clamp(m_storedPeriods, Backtest::kMinPeriods, Backtest::kMaxPeriods));
     }
-    const bool limited =
-        m_storedPeriods >= 0 && m_storedPeriods < Backtest::kMaxPeriods && m_periods->value() >= m_storedPeriods;
+    const bool limited = m_storedPeriods >= 0 && m_storedPeriods < Backtest::kMaxPeriods;
     m_periodLimit->setText(QStringLiteral("已存开奖数据仅够回测%1期").arg(m_storedPeriods));
     m_periodLimit->setVisible(limited);
+    m_periods->setToolTip(limited ? m_periodLimit->text() : QString());
 }
 
 void BacktestWindow::remember()

@@ -194,7 +194,7 @@ private slots:
             QVERIFY(p.y() >= y->min() && p.y() <= y->max());
     }
 
-    // The box says when the stored draws limit it; what was entered comes back
+    // The box says the stored draws limit it; what was entered comes back
     // in that generation window's next backtest, and only there.
     void periodLimitAndRemembered()
     {
@@ -203,8 +203,11 @@ private slots:
         QCOMPARE(b->PeriodBox()->value(), 79);
         QVERIFY(b->PeriodLimitLabel()->isVisible());
         QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测79期"));
-        b->PeriodBox()->setValue(42);
-        QVERIFY(!b->PeriodLimitLabel()->isVisible());
+        // Typed past it, the box keeps what it can take, and the note stays.
+        b->PeriodBox()->selectAll();
+        QTest::keyClicks(b->PeriodBox(), "420");
+        QCOMPARE(b->PeriodBox()->value(), 42);
+        QVERIFY(b->PeriodLimitLabel()->isVisible());
         b->CostBox()->setValue(1.5);
         b->PrizeBox()->setValue(980);
         b->close();
