@@ -83,7 +83,6 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_periods = new QSpinBox(this);
     m_periods->setRange(Backtest::kMinPeriods, Backtest::kMaxPeriods);
     m_periodLimit = new QLabel(this);
-    m_periodLimit->setStyleSheet(QStringLiteral("color: #b03000"));
     m_periodLimit->hide();
     m_cost = new QDoubleSpinBox(this);
     m_cost->setRange(0, 1e6);
@@ -186,7 +185,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_periods->setValue(kept.periods);
     connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
     connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
-    connect(m_periods, &QSpinBox::valueChanged, this, [this] { remember(); });
+    connect(m_periods, &QSpinBox::valueChanged, this, [this] { markLimit(); remember(); });
     m_pool->setMaxThreadCount(1);
     showResult({});
 }
@@ -203,6 +202,14 @@ void BacktestWindow::showLimit()
     m_periodLimit->setText(QStringLiteral("已存开奖数据仅够回测%1期").arg(m_storedPeriods));
     m_periodLimit->setVisible(limited);
     m_periods->setToolTip(limited ? m_periodLimit->text() : QString());
+    markLimit();
+}
+
+void BacktestWindow::markLimit()
+{
+    // A warning only where it binds.
+    const bool reached = m_periods->value() >= m_storedPeriods;
+    m_periodLimit->setStyleSheet(reached ? QStringLiteral("color: #b03000") : QStringLiteral("color: #707070"));
 }
 
 void BacktestWindow::remember()

@@ -90,6 +90,7 @@ protected:
 private:
     void launch(quint64 run);
     void showLimit();
+    void markLimit();
     void remember();
     bool haveRows(const QString &what);
     void showResult(const Backtest::Result &result);
