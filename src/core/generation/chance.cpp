@@ -32,21 +32,28 @@ double Of(const Generation::DrawForm &form, const Generation::Tally &tally)
 QList<double> Distribution(const QList<double> &chances)
 {
     QList<double> pmf(chances.size() + 1, 0.0);
-    pmf[0] = 1;
-    qsizetype top = 0;  // pmf is zero above it
+    double *f = pmf.data();
+    f[0] = 1;
+    // pmf is zero outside [low, high]: far tails underflow and are left out.
+    qsizetype low = 0, high = 0;
+    constexpr double tiny = std::numeric_limits<double>::min();
     for (double p : chances) {
         p = std::clamp(p, 0.0, 1.0);
         const double q = 1 - p;
-        ++top;
-        for (qsizetype k = top; k > 0; --k) {
+        ++high;
+        for (qsizetype k = high; k > low; --k) {
             // Two non-negative terms: no cancellation, only rounding.
-            const double v = pmf[k] * q + pmf[k - 1] * p;
+            const double v = f[k] * q + f[k - 1] * p;
             // Flushed before it turns subnormal: far too small to count, and slow.
-            pmf[k] = v < std::numeric_limits<double>::min() ? 0.0 : v;
+            f[k] = v < tiny ? 0.0 : v;
         }
-        pmf[0] *= q;
-        if (pmf[0] < std::numeric_limits<double>::min())
-            pmf[0] = 0;
+        f[low] *= q;
+        if (f[low] < tiny)
+            f[low] = 0;
+        while (high > low && f[high] == 0)
+            --high;
+        while (low < high && f[low] == 0)
+            ++low;
     }
     return pmf;
 }
