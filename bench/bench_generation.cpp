@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -278,6 +279,161 @@ BENCHMARK_CAPTURE(Backtest_5000Periods, group, "group",
                        "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Generations of a window back to back, each with its own newest draw: the
+// baselines of the 5000-period backtests above.
+void Baseline_5000Generations(benchmark::State &state, const char *key, const char *scheme)
+{
+    auto e = Generation::MakeEngine(QString::fromLatin1(key));
+    if (!e->Load(QJsonDocument::fromJson(scheme).object()).isEmpty()) {
+        state.SkipWithError("bad scheme");
+        return;
+    }
+    const QList<Backtest::Draw> draws = backtestDraws(5031);
+    const Generation::DrawForm form = e->Form();
+    for (auto _ : state) {
+        for (int i = 0; i < 5000; ++i) {
+            auto copy = e->Clone();
+            copy->SetNewJiangHao(form.Cut(draws[i + 1].number));
+            copy->Prepare(nullptr);
+            auto g = copy->Generate(nullptr);
+            benchmark::DoNotOptimize(g.numbers.constData());
+        }
+    }
+}
+BENCHMARK_CAPTURE(Baseline_5000Generations, three, "3",
+                  R"j({"spans": "0", "sums": "0,1,26,27", "direct_fall": "3", "pairs": "12",
+                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Baseline_5000Generations, group, "group",
+                  R"j({"spans": "0", "kill_digits": "9", "shapes": "杀组三",
+                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A scheme that reads no history (the all-sixteen one without 杀最近开出号 and
+// 直落): one generation, and a 1000-period backtest of it.
+std::unique_ptr<Generation::Engine> noHistoryEngine()
+{
+    auto e = Generation::MakeEngine(QStringLiteral("5"));
+    FiveStar::Conditions c = allSixteen();
+    c.recentNumbers.clear();
+    c.directFall.reset();
+    c.toleranceShown = FiveStar::ShownTolerance(14);
+    Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values() = c;
+    return e;
+}
+
+void Baseline_FiveStar_NoHistory_OneGeneration(benchmark::State &state)
+{
+    const auto e = noHistoryEngine();
+    FixedFiveDigitLookup lookup(&table());
+    for (auto _ : state) {
+        auto copy = e->Clone();
+        copy->Prepare(&lookup);
+        auto g = copy->Generate(&lookup);
+        benchmark::DoNotOptimize(g.numbers.constData());
+    }
+}
+BENCHMARK(Baseline_FiveStar_NoHistory_OneGeneration)->Unit(benchmark::kMillisecond);
+
+void Backtest_FiveStar_NoHistory_1000Periods(benchmark::State &state)
+{
+    const auto e = noHistoryEngine();
+    const QList<Backtest::Draw> draws = backtestDraws(1031);
+    FixedFiveDigitLookup lookup(&table());
+    Backtest::Options o;
+    o.periods = 1000;
+    for (auto _ : state) {
+        const Backtest::Result r = Backtest::Run(*e, draws, o, &lookup);
+        if (r.Periods() != 1000)
+            state.SkipWithError("not every period ran");
+        benchmark::DoNotOptimize(r.hits);
+    }
+}
+BENCHMARK(Backtest_FiveStar_NoHistory_1000Periods)->Unit(benchmark::kMillisecond);
+
+// Peak memory of the all-sixteen backtest over 1000 and then 5000 periods: what
+// the longer run adds beyond its rows.
+long peakKiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void Backtest_FiveStar_5000Periods(benchmark::State &state)
+{
+    const auto e = allSixteenEngine();
+    const QList<Backtest::Draw> draws = backtestDraws(5031);
+    FixedFiveDigitLookup lookup(&table());
+    Backtest::Options o;
+    o.periods = 1000;
+    Backtest::Run(*e, draws, o, &lookup);
+    const long after1000 = peakKiB();
+    o.periods = 5000;
+    for (auto _ : state) {
+        const Backtest::Result r = Backtest::Run(*e, draws, o, &lookup);
+        if (r.Periods() != 5000)
+            state.SkipWithError("not every period ran");
+        benchmark::DoNotOptimize(r.hits);
+    }
+    state.counters["peak_kib_after_1000"] = static_cast<double>(after1000);
+    state.counters["peak_kib_after_5000"] = static_cast<double>(peakKiB());
+}
+BENCHMARK(Backtest_FiveStar_5000Periods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Twenty variants of the all-sixteen scheme (one kill position toggled each) over
+// 300 periods: from the base's outcomes through the evaluator, beside twenty
+// independent backtests of the same variants.
+std::vector<std::unique_ptr<Generation::Engine>> twentyVariants()
+{
+    std::vector<std::unique_ptr<Generation::Engine>> out;
+    const auto base = allSixteenEngine();
+    for (int m = 0; m < 20; ++m) {
+        auto e = base->Clone();
+        Generation::ConditionsOf<FiveStar::Conditions>(*e)->Values().killPosition[static_cast<std::size_t>(m % 5)].flip(
+            static_cast<std::size_t>((m * 3) % 10));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void Baseline_Backtests_FiveStar_20Variants_300Periods(benchmark::State &state)
+{
+    const auto variants = twentyVariants();
+    const QList<Backtest::Draw> draws = backtestDraws(331);
+    FixedFiveDigitLookup lookup(&table());
+    Backtest::Options o;
+    o.periods = 300;
+    for (auto _ : state)
+        for (const auto &v : variants)
+            benchmark::DoNotOptimize(Backtest::Run(*v, draws, o, &lookup).hits);
+}
+BENCHMARK(Baseline_Backtests_FiveStar_20Variants_300Periods)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Variants_FiveStar_20Variants_300Periods(benchmark::State &state)
+{
+    const auto base = allSixteenEngine();
+    const auto variants = twentyVariants();
+    const QList<Backtest::Draw> draws = backtestDraws(331);
+    FixedFiveDigitLookup lookup(&table());
+    auto basisOf = [&](const Generation::Engine &e) {
+        auto p = e.Clone();
+        p->Prepare(&lookup);
+        return p->Basis(&lookup);
+    };
+    for (auto _ : state) {
+        const Replay::Evaluator evaluator(basisOf(*base), Backtest::ReplayPeriods(*base, draws, 300));
+        const Replay::Outcomes outcomes = *evaluator.Base();
+        std::vector<std::shared_ptr<const Generation::ReplayBasis>> bases;
+        for (const auto &v : variants)
+            bases.push_back(basisOf(*v));
+        benchmark::DoNotOptimize(evaluator.Variants(bases, outcomes)->size());
+    }
+}
+BENCHMARK(Variants_FiveStar_20Variants_300Periods)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The chance baseline a backtest's summary adds: exact tails over 5000 periods,
 // beside Backtest_5000Periods above as its baseline.

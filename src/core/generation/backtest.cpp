@@ -1,32 +1,13 @@
 #include "core/generation/backtest.h"
 #include "core/generation/kit/scheme_file.h"
+#include "core/generation/replay.h"
 #include "core/model/csv.h"
 
-#include <QHash>
 #include <algorithm>
-#include <thread>
 
 namespace Backtest {
 
 namespace {
-
-// One distinct set of conditions: periods whose re-filled conditions agree share
-// one generation.
-struct Job {
-    QString newJiangHao;
-    QString recentNumbers;
-    bool fillRecent = false;
-    QList<int> periods;  // indices into the rows
-    int count = 0;
-    QList<bool> hits;  // per entry of periods
-};
-
-// Each of a job's periods gets the chance of its generation.
-void setChance(QList<Row> &rows, const QList<int> &periods, double chance)
-{
-    for (int k : periods)
-        rows[k].chance = chance;
-}
 
 void summarise(Result &r, const Options &o)
 {
@@ -74,6 +55,34 @@ void Reprice(Result &r, double ticketCost, double prizePerHit)
     r.expectedBalance = expectedPrize - r.totalCost;
 }
 
+std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, const QList<Draw> &draws, int periods)
+{
+    const HistoryFill fill = engine.History();
+    Generation::DrawForm form = engine.Form();
+    if (fill.positions)
+        form.positions = *fill.positions;
+    periods = std::clamp(periods, 0, std::max<int>(0, static_cast<int>(draws.size()) - 1));
+    std::vector<Replay::Period> inputs(static_cast<std::size_t>(periods));
+    const QString ownRecent = engine.RecentNumbers();
+    for (int k = 0; k < periods; ++k) {
+        // Each period sees only the draws older than itself.
+        const int i = periods - 1 - k;
+        Replay::Period &p = inputs[static_cast<std::size_t>(k)];
+        p.reference = form.Cut(draws[i + 1].number);
+        p.recent = ownRecent;
+        if (fill.recentPeriods > 0) {
+            QStringList older;
+            for (int d = i + 1; d < draws.size() && d <= i + fill.recentPeriods; ++d)
+                older << draws[d].number;
+            if (const auto text = engine.RecentNumbersText(older, fill.recentPositions))
+                p.recent = *text;
+        }
+        // The window looks for the draw, cut to its form, among the kept numbers.
+        p.target = SlotRules::NumberValue(form.Cut(draws[i].number), form.width);
+    }
+    return inputs;
+}
+
 Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Options &options, FiveDigitLookup *lookup,
            const Progress &progress, const std::atomic_bool *cancel)
 {
@@ -93,9 +102,6 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
     r.shortOfDraws = periods < options.periods;
     const HistoryFill fill = engine.History();
     r.replayedAsWritten = !fill.Recorded();
-    Generation::DrawForm form = engine.Form();
-    if (fill.positions)
-        form.positions = *fill.positions;
 
     // The scheme's own checks, once: they do not depend on the period. 五星号 is
     // read here, on the caller's thread, and only when a slot in force needs it.
@@ -117,88 +123,39 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
         return r;
     }
 
+    // Everything that does not change from period to period, once.
+    FixedFiveDigitLookup fixed(table);
+    const std::shared_ptr<const Generation::ReplayBasis> basis = probe->Basis(&fixed);
+
     // Rows oldest first; row k is draws[periods - 1 - k].
     r.rows.resize(periods);
-    QList<Job> jobs;
-    QHash<QString, int> jobOf;
-    const bool readsDraw = engine.ReadsNewJiangHao();
     for (int k = 0; k < periods; ++k) {
-        const int i = periods - 1 - k;
-        r.rows[k].period = draws[i].period;
-        r.rows[k].draw = draws[i].number;
-        Job j;
-        // Only the draws older than this period.
-        j.newJiangHao = form.Cut(draws[i + 1].number);
-        if (fill.recentPeriods > 0) {
-            QStringList older;
-            for (int d = i + 1; d < draws.size() && d <= i + fill.recentPeriods; ++d)
-                older << draws[d].number;
-            if (const auto text = engine.RecentNumbersText(older, fill.recentPositions)) {
-                j.recentNumbers = *text;
-                j.fillRecent = true;
-            }
-        }
-        const QString key = (readsDraw ? j.newJiangHao : QString()) + u'\x1f' + j.recentNumbers;
-        auto it = jobOf.find(key);
-        if (it == jobOf.end()) {
-            it = jobOf.insert(key, static_cast<int>(jobs.size()));
-            jobs.append(j);
-        }
-        jobs[it.value()].periods << k;
+        r.rows[k].period = draws[periods - 1 - k].period;
+        r.rows[k].draw = draws[periods - 1 - k].number;
     }
+    const std::vector<Replay::Period> inputs = ReplayPeriods(engine, draws, periods);
 
-    std::atomic_int next{0}, done{0};
-    std::atomic_bool stopped{false};
-    const int total = periods;
-    auto work = [&] {
-        FixedFiveDigitLookup fixed(table);
-        for (int n = next++; n < jobs.size(); n = next++) {
-            if (cancel && cancel->load()) {
-                stopped = true;
-                return;
-            }
-            Job &j = jobs[n];
-            // A copy of the prepared engine: the tables that do not change are shared.
-            std::unique_ptr<Generation::Engine> e = probe->Clone();
-            e->SetNewJiangHao(j.newJiangHao);
-            if (j.fillRecent)
-                e->SetRecentNumbers(j.recentNumbers);
-            e->Prepare(&fixed);
-            // The output is never shown: the kept numbers' flags stand for its text,
-            // in which the window looks for the draw.
-            const Generation::Tally g = e->Count(&fixed);
-            j.count = g.count;
-            setChance(r.rows, j.periods, Chance::Of(form, g));
-            for (int k : j.periods) {
-                const int target = SlotRules::NumberValue(form.Cut(r.rows[k].draw), form.width);
-                j.hits << (target >= 0 && static_cast<std::size_t>(target) < g.kept.size() &&
-                           g.kept[static_cast<std::size_t>(target)]);
-            }
-            const int now = done += static_cast<int>(j.periods.size());
-            if (progress)
-                progress(now, total);
-        }
-    };
-    const int cores = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::clamp(cores, 1, static_cast<int>(jobs.size()));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
-    if (stopped) {
+    Replay::Options replay;
+    replay.threads = options.threads;
+    replay.cancel = cancel;
+    replay.progress = progress;
+    const auto outcomes = Replay::Run(*basis, inputs, replay);
+    if (!outcomes) {
         Result c;
         c.cancelled = true;
         c.requested = r.requested;
         return c;
     }
-
-    for (const Job &j : jobs)
-        for (qsizetype p = 0; p < j.periods.size(); ++p) {
-            r.rows[j.periods[p]].count = j.count;
-            r.rows[j.periods[p]].hit = j.hits[p];
-        }
+    for (int k = 0; k < periods; ++k) {
+        const Replay::Outcome &o = (*outcomes)[static_cast<std::size_t>(k)];
+        Row &row = r.rows[k];
+        row.count = o.count;
+        row.straight = o.straight;
+        row.chance = Chance::Of(engine.Form(), o.straight);
+        row.hit = o.hit;
+        row.drawFailed = o.drawFailed;
+        row.decisive = o.decisive;
+    }
     summarise(r, options);
     return r;
 }

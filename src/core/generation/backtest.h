@@ -8,6 +8,7 @@
 
 #include "core/generation/chance.h"
 #include "core/generation/kit/engine.h"
+#include "core/generation/replay.h"
 
 #include <QList>
 #include <QString>
@@ -37,9 +38,12 @@ struct Row {
     QString period;
     QString draw;   // as stored
     int count = 0;  // 注数 of that period's base set
+    int straight = 0;  // those numbers in straight forms (the group form's weight; else the count)
     bool hit = false;
     double balance = 0;  // running prize minus cost, this period included
     double chance = 0;   // that a random set of `count` numbers holds the draw
+    Generation::SlotSet drawFailed;  // slots in force the draw failed
+    Generation::SlotSet decisive;    // of those, each one without which the draw would have been kept
 };
 
 struct Result {
@@ -76,6 +80,13 @@ using Progress = std::function<void(int done, int total)>;
 // The engine itself is not changed.
 Result Run(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
+
+// The periods a replay of the engine's scheme reads: for the newest `periods`
+// draws (newest first; the one before the oldest is needed too), oldest first,
+// NewJiangHao and the recent numbers as the window would have filled them from
+// the older draws, and the draw in the window's form.
+std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst,
+                                          int periods);
 
 // Cost, prize and the running balance again for another price, without a new run.
 void Reprice(Result &result, double ticketCost, double prizePerHit);

@@ -7,26 +7,10 @@
 
 namespace Chance {
 
-int StraightForms(int groupNumber)
+double Of(const Generation::DrawForm &form, int straight)
 {
-    const int a = groupNumber / 100, b = groupNumber / 10 % 10, c = groupNumber % 10;
-    if (a == b && b == c)
-        return 1;
-    return a == b || b == c || a == c ? 3 : 6;
-}
-
-double Of(const Generation::DrawForm &form, const Generation::Tally &tally)
-{
-    if (form.groupForm) {
-        // The draw is one straight number of 1 000: a group number holds all its forms.
-        int forms = 0;
-        for (std::size_t v = 0; v < tally.kept.size() && v < 1000; ++v)
-            if (tally.kept[v])
-                forms += StraightForms(static_cast<int>(v));
-        return std::min(1.0, forms / 1000.0);
-    }
     const double space = static_cast<double>(ModFunction::PowerOfTen(form.width));
-    return std::clamp(tally.count / space, 0.0, 1.0);
+    return std::clamp(straight / space, 0.0, 1.0);
 }
 
 QList<double> Distribution(const QList<double> &chances)

@@ -12,10 +12,10 @@
 
 namespace Chance {
 
-// The chance that a random set of the period's size holds the draw.
-double Of(const Generation::DrawForm &form, const Generation::Tally &tally);
-// The straight forms (of 1 000) a group number stands for: 6 for 组六, 3 for 组三, 1 for 豹子.
-int StraightForms(int groupNumber);
+// The chance that a random set of the period's size holds the draw: its
+// numbers in straight forms (a group number weighs 6 for 组六, 3 for 组三) over
+// the straight numbers of the window's width.
+double Of(const Generation::DrawForm &form, int straight);
 
 // P(X = k) for k = 0 .. n, X the hits of independent periods with these chances.
 QList<double> Distribution(const QList<double> &chances);

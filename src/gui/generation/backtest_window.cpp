@@ -183,6 +183,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_prize->setValue(kept.prizePerHit);
     showLimit();
     m_periods->setValue(kept.periods);
+    markLimit();
     connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
     connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
     connect(m_periods, &QSpinBox::valueChanged, this, [this] { markLimit(); remember(); });

@@ -220,6 +220,49 @@ private slots:
         QCOMPARE(Backtest::ChanceSentence(r, "测试期"), Chance::Sentence("测试期", b));
     }
 
+    // Per row, the slots the draw failed and those without which it would have
+    // been kept: 个位 1 or 9 killed (P) and span 0 killed (S). 999 fails both;
+    // with tolerance 0 neither alone keeps it out, with 0 and 1 the one left
+    // would have been tolerated. Rows oldest first: 123 999 789 789 321.
+    void slotsThatKilledTheDraw_data()
+    {
+        QTest::addColumn<QByteArray>("tolerance");
+        QTest::addColumn<QStringList>("failed");
+        QTest::addColumn<QStringList>("decisive");
+        QTest::newRow("tolerance 0") << QByteArray("0") << QStringList{"", "PS", "P", "P", "P"}
+                                     << QStringList{"", "", "P", "P", "P"};
+        QTest::newRow("tolerance 0 1") << QByteArray("01") << QStringList{"", "PS", "P", "P", "P"}
+                                       << QStringList{"", "PS", "", "", ""};
+    }
+    void slotsThatKilledTheDraw()
+    {
+        QFETCH(QByteArray, tolerance);
+        QFETCH(QStringList, failed);
+        QFETCH(QStringList, decisive);
+        QByteArray scheme = "\"kill_position\": [\"\", \"\", \"19\"], \"spans\": \"0\", \"tolerance\": \"";
+        scheme += tolerance + '"';
+        const auto e = engineOf("3", scheme);
+        Backtest::Options o;
+        o.periods = 5;
+        const Backtest::Result r = Backtest::Run(*e, kDraws, o, nullptr);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        auto letters = [](const Generation::SlotSet &s) {
+            QString l;
+            if (s[SlotRules::ShaDingWei])
+                l += u'P';
+            if (s[SlotRules::ShaKuaDu])
+                l += u'S';
+            return l;
+        };
+        QStringList gotFailed, gotDecisive;
+        for (const Backtest::Row &row : r.rows) {
+            gotFailed << letters(row.drawFailed);
+            gotDecisive << letters(row.decisive);
+        }
+        QCOMPARE(gotFailed, failed);
+        QCOMPARE(gotDecisive, decisive);
+    }
+
     void csv()
     {
         Backtest::Options o;

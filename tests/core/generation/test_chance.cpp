@@ -1,5 +1,5 @@
-// The chance baseline: per-period chances of the window's numbers, the exact
-// tails of random play's hits, and the sentence that judges a run by them.
+// The chance baseline: the exact tails of random play's hits and the sentence
+// that judges a run by them. (Per-period chances are checked through the backtest.)
 
 #include "core/generation/chance.h"
 
@@ -11,42 +11,6 @@ class TestChance : public QObject
     Q_OBJECT
 
 private slots:
-    // A random set of the period's size: its share of the window's space; group
-    // numbers weigh their straight forms.
-    void perPeriod_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("group");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QList<int>>("kept");
-        QTest::addColumn<double>("chance");
-        QTest::newRow("five") << 5 << false << 12345 << QList<int>{} << 0.12345;
-        QTest::newRow("four") << 4 << false << 1 << QList<int>{} << 0.0001;
-        QTest::newRow("three, all") << 3 << false << 1000 << QList<int>{} << 1.0;
-        QTest::newRow("two, none") << 2 << false << 0 << QList<int>{} << 0.0;
-        // 112 is 组三 (112 121 211), 123 组六 (six orders), 000 豹子.
-        QTest::newRow("group three and six") << 3 << true << 2 << QList<int>{112, 123} << 0.009;
-        QTest::newRow("group leopard") << 3 << true << 1 << QList<int>{0} << 0.001;
-        QTest::newRow("group pair first and last") << 3 << true << 2 << QList<int>{9, 899} << 0.006;
-    }
-    void perPeriod()
-    {
-        QFETCH(int, width);
-        QFETCH(bool, group);
-        QFETCH(int, count);
-        QFETCH(QList<int>, kept);
-        QFETCH(double, chance);
-        Generation::DrawForm form;
-        form.width = width;
-        form.groupForm = group;
-        Generation::Tally tally;
-        tally.count = count;
-        tally.kept.assign(group ? 1000 : 0, 0);
-        for (int v : kept)
-            tally.kept[static_cast<std::size_t>(v)] = 1;
-        QCOMPARE(Chance::Of(form, tally), chance);
-    }
-
     // Two-star periods worked by hand (counts of 100 numbers).
     void tails_data()
     {

@@ -5,6 +5,7 @@
 #include "core/generation/engines/five_star.h"
 #include "core/generation/engines/four_star.h"
 #include "core/generation/engines/group_selection.h"
+#include "core/generation/engines/replay_rules.h"
 #include "core/generation/engines/three_star.h"
 #include "core/generation/engines/two_star.h"
 #include "core/generation/kit/engine.h"
@@ -303,6 +304,17 @@ public:
         if constexpr (requires { T::Renew(m_c, newJiangHao, lookup); })
             return T::Renew(m_c, newJiangHao, lookup);
         return {};
+    }
+
+    std::shared_ptr<const ReplayBasis> Basis(FiveDigitLookup *lookup) const override
+    {
+        // Found by the conditions' namespace: each engine makes its own.
+        if constexpr (kCached) {
+            T::Tables(m_c, m_cache, lookup);  // made now unless Prepare made them
+            return std::make_shared<const ReplayBasis>(ReplayBasisOf(m_c, m_cache, lookup));
+        }
+        else
+            return std::make_shared<const ReplayBasis>(ReplayBasisOf(m_c));
     }
 
     std::unique_ptr<Engine> Clone() const override { return std::make_unique<WindowEngine>(*this); }

@@ -1,4 +1,5 @@
 #include "core/generation/engines/five_star.h"
+#include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/scheme.h"
 #include "core/generation/kit/winning_check.h"
@@ -381,9 +382,13 @@ Result Generate(const Conditions &c, FiveDigitLookup *lookup, const std::functio
 
 namespace {
 
+// What the candidate loop writes: the kept numbers, their flags, or each
+// number's count of failed slots (for a replay basis).
+enum class Loop { Text, KeptFlags, Failures };
+
 // The candidate loop: integers and table lookups only. Each level carries what
-// the digits so far contribute. `Text` writes the kept numbers, else their flags.
-template <Output Out>
+// the digits so far contribute.
+template <Loop Out>
 int candidateLoop(const Tables &t, const std::uint8_t *pass, const int *fallDigit, unsigned positionInForce,
                   int inForceCount, std::uint32_t used, const std::function<void(int)> &progress, StringBulider &out,
                   std::vector<std::uint8_t> &keptFlags)
@@ -429,13 +434,15 @@ int candidateLoop(const Tables &t, const std::uint8_t *pass, const int *fallDigi
                                            pass[n] + t.byMask[a.mask] + t.bySum[a.sum] + t.byLu[a.lu] + t.byBig[a.big] +
                                            t.byOdd[a.odd] + t.byEdge[a.edge] + t.byPlaces[a.places] + t.byFall[a.agree];
                         const int k = static_cast<int>((used >> (inForceCount - passed)) & 1u);
-                        if constexpr (Out == Output::Text) {
+                        if constexpr (Out == Loop::Text) {
                             char16_t *w = block + length;
                             std::copy(prefix, prefix + 5, w);
                             w[5] = static_cast<char16_t>(u'0' + d4);
                             length += 6 * k;
-                        } else {
+                        } else if constexpr (Out == Loop::KeptFlags) {
                             keptFlags[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(k);
+                        } else {
+                            keptFlags[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(inForceCount - passed);
                         }
                         kept += k;
                     }
@@ -482,14 +489,14 @@ Result Generate(const Conditions &c, const Tables &t, const std::function<void(i
     StringBulider out;
     if (output == Output::KeptFlags) {
         r.kept.assign(kCandidates, 0);
-        r.count = candidateLoop<Output::KeptFlags>(t, pass, fallDigit, positionInForce, inForceCount, used, progress,
+        r.count = candidateLoop<Loop::KeptFlags>(t, pass, fallDigit, positionInForce, inForceCount, used, progress,
                                                    out, r.kept);
         return r;
     }
     // Kept numbers go straight into the output; room for all of them is made once.
     out.Capacity(kCandidates * 6);
     r.count =
-        candidateLoop<Output::Text>(t, pass, fallDigit, positionInForce, inForceCount, used, progress, out, r.kept);
+        candidateLoop<Loop::Text>(t, pass, fallDigit, positionInForce, inForceCount, used, progress, out, r.kept);
     r.numbers = out.ToString();
     out = StringBulider();
     r.numbers.remove(0, 1);  // the leading space
@@ -579,11 +586,22 @@ QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup
 
 QString RecentNumbersText(const QStringList &drawNumbers)
 {
-    std::vector<std::uint8_t> flags(kCandidates, 0);
+    // A few dozen draws: sorting them beats a table of every number.
+    std::vector<int> values;
     for (const QString &h : drawNumbers)
         if (const auto x = digitsOf(h))
-            flags[static_cast<std::size_t>(x->value)] = 1;
-    return ModFunction::JoinFlagged(flags, 5);
+            values.push_back(x->value);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    if (values.empty())
+        return {};
+    StringBulider sb;
+    sb.Capacity(static_cast<int>(values.size()) * 6);
+    for (int v : values)
+        ModFunction::AppendNumber(sb, v, 5);
+    QString s = sb.ToString();
+    s.remove(0, 1);  // the leading space
+    return s;
 }
 
 Conditions FromScheme(SchemeReader &s)
@@ -596,6 +614,100 @@ Conditions FromScheme(SchemeReader &s)
 QJsonObject ToScheme(const Conditions &c)
 {
     return WriteStarScheme(c);
+}
+
+Generation::ReplayBasis ReplayBasisOf(const Conditions &c, std::shared_ptr<const Tables> tables, FiveDigitLookup *lookup)
+{
+    const Tables &t = *tables;
+    Generation::ReplayBasis b;
+    b.width = 5;
+    const SlotSet in = InForce(c) & ~t.unavailable;
+    SlotSet still = in;
+    still[ShaKaiChuHao] = still[ShaZhiLuoMa] = false;
+    b.inForce = Generation::SlotSet(still.to_ulong());
+    b.recentSlot = ShaKaiChuHao;
+    b.fallSlot = ShaZhiLuoMa;
+    b.fallInForce = in[ShaZhiLuoMa];
+    for (int k = 1; k <= 4; ++k)
+        b.fallKills[static_cast<std::size_t>(k)] = c.directFall[static_cast<std::size_t>(k)];
+    b.used = Generation::UsedByCount([&](int n) {
+        return ChooseTolerance(c.toleranceTicked, SlotRules::ShownTolerance(n)).used;
+    });
+
+    // The loop without the recent numbers and with no NewJiangHao: 直落 then passes
+    // every number, and it is counted as in force, so it adds nothing either way.
+    const int fallDigit[5] = {-1, -1, -1, -1, -1};
+    const int counted = static_cast<int>(in.count()) - (in[ShaKaiChuHao] ? 1 : 0);
+    b.failed.assign(kCandidates, 0);
+    StringBulider unused;
+    candidateLoop<Loop::Failures>(t, t.pass.data(), fallDigit, in[ShaDingWei] ? 1u : 0u, counted, 0, {}, unused,
+                                  b.failed);
+
+    // Slot by slot at a few values, as the tables judge them.
+    const FiveDigitTable *table = lookup ? lookup->Table() : nullptr;
+    b.failuresAt = [tables, table, still](const std::vector<int> &values) {
+        // The tables' own conditions: those of the slots judged here are the scheme's.
+        const Tables &t = *tables;
+        const Conditions &c = t.basis;
+        const DigitRules rules(c);
+        const ShapeQuery query(c.shapes);
+        const std::vector<std::int32_t> sumIds = parseIds(c.sumIds), diffIds = parseIds(c.diffIds);
+        const IdFlags sumFlags(sumIds), diffFlags(diffIds);
+        std::vector<std::array<std::uint8_t, Generation::kMaxSlots>> out;
+        out.reserve(values.size());
+        for (int v : values) {
+            std::array<std::uint8_t, Generation::kMaxSlots> f{};
+            if (v < 0 || v >= kCandidates) {
+                out.push_back(f);
+                continue;
+            }
+            Digits x{};
+            int rest = v;
+            for (int i = 4; i >= 0; --i, rest /= 10)
+                x.d[i] = rest % 10;
+            int sum = 0, places = 0;
+            for (int d : x.d) {
+                x.mask |= static_cast<std::uint16_t>(1u << d);
+                sum += d;
+                places += t.banker[d];
+            }
+            auto fail = [&](int slot, bool fails) {
+                if (still[static_cast<std::size_t>(slot)])
+                    f[static_cast<std::size_t>(slot)] = fails ? 1 : 0;
+            };
+            const auto uv = static_cast<std::size_t>(v);
+            fail(ShaDingWei, !rules.position(x));
+            fail(DanMa, c.bankerWeighted ? !rules.bankerByPlaces(places) : !rules.bankerByMask(x.mask));
+            fail(DanZu, !rules.groupsHit(x.mask));
+            fail(ShaKuaDu, !rules.span(x.mask));
+            fail(ShaHeZhi, !t.bySum[sum]);
+            fail(Sha012Lu, !t.byLu[luIndex(x)]);
+            fail(ShaDaXiao, !t.byBig[bigIndex(x)]);
+            fail(ShaJiOu, !t.byOdd[oddIndex(x)]);
+            fail(ShaBianZhong, !t.byEdge[edgeIndex(x)]);
+            // Without 五星号 these slots are not in force; an id slot with no ids kills nothing.
+            const bool present = table && table->present[uv];
+            const bool shapeFails = still[ShaXingTai] && table && !query.returns(*table, uv);
+            // A number whose signature is listed is killed.
+            const bool sumFails =
+                still[ShaRiMaHe] && table && !sumIds.empty() && present && sumFlags.holds(table->sumId[uv]);
+            const bool diffFails =
+                still[ShaRiMaCha] && table && !diffIds.empty() && present && diffFlags.holds(table->diffId[uv]);
+            fail(ShaXingTai, shapeFails);
+            fail(ShaRiMaHe, sumFails);
+            fail(ShaRiMaCha, diffFails);
+            // The tables hold the base set's verdict together with those three (and
+            // the pass of an id slot without ids): what is left is the base set's.
+            const int others = (still[ShaXingTai] && table ? 1 : 0) - shapeFails +
+                               (still[ShaRiMaHe] && table && !sumIds.empty() ? 1 : 0) - sumFails +
+                               (still[ShaRiMaCha] && table && !diffIds.empty() ? 1 : 0) - diffFails;
+            fail(JiBenDaDi, t.pass[uv] - others == 0);
+            fail(ShaErMaZuHe, !rules.pairFree(x.mask));
+            out.push_back(f);
+        }
+        return out;
+    };
+    return b;
 }
 
 }  // namespace FiveStar

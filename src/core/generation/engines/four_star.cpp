@@ -1,4 +1,5 @@
 #include "core/generation/engines/four_star.h"
+#include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/candidate_table.h"
 #include "core/generation/kit/pickers_rules.h"
@@ -266,6 +267,44 @@ Conditions FromScheme(SchemeReader &s)
 QJsonObject ToScheme(const Conditions &c)
 {
     return WriteStarScheme(c);
+}
+
+Generation::ReplayBasis ReplayBasisOf(const Conditions &c)
+{
+    Generation::ReplayBasis b;
+    b.width = 4;
+    const SlotSet in = InForce(c);
+    SlotSet still = in;
+    still[ShaKaiChuHao] = still[ShaZhiLuoMa] = false;
+    b.inForce = Generation::SlotSet(still.to_ulong());
+    b.recentSlot = ShaKaiChuHao;
+    b.recentOccurring = true;
+    b.fallSlot = ShaZhiLuoMa;
+    b.fallInForce = in[ShaZhiLuoMa];
+    for (int k = 1; k <= 4; ++k)
+        b.fallKills[static_cast<std::size_t>(k)] = c.directFall[static_cast<std::size_t>(k)];
+    b.used = Generation::UsedByCount([&](int n) {
+        return SlotRules::ChooseTolerance(c.toleranceTicked, SlotRules::ShownTolerance(n)).used;
+    });
+    auto p = std::make_shared<const Prepared>(c, QString());
+    b.failed.assign(kCandidates, 0);
+    for (int n = 0; n < kCandidates; ++n) {
+        int k = 0;
+        for (int s = 0; s < kSlotCount; ++s)
+            if (still[static_cast<std::size_t>(s)])
+                k += p->failures(s, n);
+        b.failed[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(std::min(k, 0xfe));
+    }
+    b.failuresAt = [p, still](const std::vector<int> &values) {
+        std::vector<std::array<std::uint8_t, Generation::kMaxSlots>> out(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] >= 0 && values[i] < kCandidates)
+                for (int s = 0; s < kSlotCount; ++s)
+                    if (still[static_cast<std::size_t>(s)])
+                        out[i][static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(p->failures(s, values[i]));
+        return out;
+    };
+    return b;
 }
 
 }  // namespace FourStar

@@ -1,4 +1,5 @@
 #include "core/generation/engines/group_selection.h"
+#include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/scheme.h"
 #include "core/model/base_set_text.h"
@@ -316,6 +317,42 @@ QJsonObject ToScheme(const Conditions &c, int sumPeriods, int diffPeriods)
     w.Object("recent_diffs", SchemeWriter::RecentList(QString::number(diffPeriods), c.diffField));
     w.Text("recent_numbers", c.recentNumbers);
     return w.Done();
+}
+
+Generation::ReplayBasis ReplayBasisOf(const Conditions &c)
+{
+    Generation::ReplayBasis b;
+    b.width = 3;
+    const SlotSet in = InForce(c);
+    SlotSet still = in;
+    still[ShaKaiChuHao] = false;
+    b.inForce = Generation::SlotSet(still.to_ulong());
+    b.recentSlot = ShaKaiChuHao;
+    b.recentOccurring = true;
+    // The tolerance row shows every value here, whatever is in force.
+    const SlotRules::DigitToggles used =
+        SlotRules::ChooseTolerance(c.toleranceTicked, SlotRules::DigitToggles().set(),
+                                   SlotRules::ToleranceRule::TickedShownOrNot)
+            .used;
+    b.used.fill(used);
+    auto sets = std::make_shared<const std::array<Candidates, kSlotCount>>(PassSets(c));
+    b.failed.assign(1000, Generation::ReplayBasis::kNever);
+    b.straightForms.assign(1000, 0);
+    for (int n : GroupNumbers()) {
+        const auto un = static_cast<std::size_t>(n);
+        b.failed[un] = static_cast<std::uint8_t>(SlotRules::FailedSlots(*sets, still, n));
+        const int a = n / 100, m = n / 10 % 10, z = n % 10;
+        b.straightForms[un] = (a == m || m == z) ? 3 : 6;
+    }
+    b.failuresAt = [sets, still](const std::vector<int> &values) {
+        std::vector<std::array<std::uint8_t, Generation::kMaxSlots>> out(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] >= 0 && values[i] < 1000)
+                for (std::size_t s = 0; s < kSlotCount; ++s)
+                    out[i][s] = still[s] && !(*sets)[s][static_cast<std::size_t>(values[i])];
+        return out;
+    };
+    return b;
 }
 
 }  // namespace GroupSelection

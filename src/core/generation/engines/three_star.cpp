@@ -1,4 +1,5 @@
 #include "core/generation/engines/three_star.h"
+#include "core/generation/engines/replay_rules.h"
 
 #include "core/generation/kit/candidate_table.h"
 #include "core/generation/kit/pickers_rules.h"
@@ -203,6 +204,40 @@ Conditions FromScheme(SchemeReader &s)
 QJsonObject ToScheme(const Conditions &c)
 {
     return WriteStarScheme(c);
+}
+
+Generation::ReplayBasis ReplayBasisOf(const Conditions &c)
+{
+    Generation::ReplayBasis b;
+    b.width = 3;
+    // The history slots' own values do not matter here; their pass lists are made per period.
+    auto sets = std::make_shared<const std::array<Candidates, kSlotCount>>(PassSets(c, QString()));
+    SlotSet still = InForce(c, *sets);
+    still[ShaKaiChuHao] = still[ShaZhiLuoMa] = false;
+    b.inForce = Generation::SlotSet(still.to_ulong());
+    b.recentSlot = ShaKaiChuHao;
+    b.recentOccurring = true;
+    b.recentNeedsPasser = true;
+    b.fallSlot = ShaZhiLuoMa;
+    // 直落 passes every number agreeing nowhere, so its list is never empty.
+    b.fallInForce = (c.directFall.to_ulong() & 0b1110) != 0;
+    for (std::size_t k = 1; k < c.directFall.size() && k <= 3; ++k)
+        b.fallKills[k] = c.directFall[k];
+    b.used = Generation::UsedByCount([&](int n) {
+        return SlotRules::ChooseTolerance(c.toleranceTicked, SlotRules::ShownTolerance(n)).used;
+    });
+    b.failed.assign(kCandidates, 0);
+    for (int n = 0; n < kCandidates; ++n)
+        b.failed[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(SlotRules::FailedSlots(*sets, still, n));
+    b.failuresAt = [sets, still](const std::vector<int> &values) {
+        std::vector<std::array<std::uint8_t, Generation::kMaxSlots>> out(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] >= 0 && values[i] < kCandidates)
+                for (std::size_t s = 0; s < kSlotCount; ++s)
+                    out[i][s] = still[s] && !(*sets)[s][static_cast<std::size_t>(values[i])];
+        return out;
+    };
+    return b;
 }
 
 }  // namespace ThreeStar

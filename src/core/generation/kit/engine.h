@@ -11,7 +11,9 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +45,34 @@ struct Prepared {
 struct Tally {
     int count = 0;
     std::vector<std::uint8_t> kept;  // by value of the window's numbers (group form for group selection)
+};
+
+// A prepared generation split for replaying it over many periods: the slots that
+// do not read the history judge every number the same way in every period, so
+// their failures are counted once per number; the history slots (杀最近开出号,
+// 直落) are described here and applied per period (see Replay).
+struct ReplayBasis {
+    static constexpr std::uint8_t kNever = 0xff;  // a value that is not one of the window's numbers
+
+    int width = 5;
+    // By value 0 .. 10^width - 1: the failures of the slots in `inForce`.
+    std::vector<std::uint8_t> failed;
+    // By value, for the group form: the straight numbers each stands for; empty: one each.
+    std::vector<std::uint8_t> straightForms;
+    SlotSet inForce;  // in force, not reading the history
+
+    int recentSlot = -1;          // 杀最近开出号, -1 when the window has none
+    bool recentOccurring = false; // a number fails when its text occurs in the field (else: when listed)
+    bool recentNeedsPasser = false;  // in force only while some number passes it
+    int fallSlot = -1;               // 直落, -1 when the window has none
+    bool fallInForce = false;
+    std::bitset<6> fallKills;  // by places agreeing with NewJiangHao: the number fails
+
+    // The tolerance values used, by the count of slots in force.
+    std::array<SlotRules::DigitToggles, kMaxSlots + 1> used{};
+
+    // Each slot's failures (history slots left 0) at the given values.
+    std::function<std::vector<std::array<std::uint8_t, kMaxSlots>>(const std::vector<int> &values)> failuresAt;
 };
 
 struct Generated {
@@ -126,6 +156,11 @@ public:
         (void)lookup;
         return {};
     }
+
+    // The prepared conditions split for replays; call after an Ok() Prepare with
+    // the same lookup. The history slots' own values (NewJiangHao, the recent
+    // numbers) are not read: a replay supplies them per period.
+    virtual std::shared_ptr<const ReplayBasis> Basis(FiveDigitLookup *lookup) const = 0;
 
     virtual std::unique_ptr<Engine> Clone() const = 0;
 

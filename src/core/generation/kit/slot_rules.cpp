@@ -46,9 +46,12 @@ bool HoldsWhole(const QString &bracketedList, const QString &value)
     return bracketedList.contains(u'[' + value + u']');
 }
 
-std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width)
+namespace {
+
+// Every number of `width` digits whose text occurs in the text, as put(value)
+// (a value may come more than once).
+template <typename Put> void forOccurring(QStringView text, int width, Put put)
 {
-    std::vector<std::uint8_t> flags(static_cast<std::size_t>(ModFunction::PowerOfTen(width)), 0);
     int run = 0;    // digits just read
     int value = 0;  // the last `width` of them
     const int top = ModFunction::PowerOfTen(width);
@@ -61,20 +64,19 @@ std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width)
         }
         value = (value * 10 + (u - u'0')) % top;
         if (++run >= width)
-            flags[static_cast<std::size_t>(value)] = 1;
+            put(value);
     }
-    return flags;
 }
 
-std::vector<std::uint8_t> ListedNumbers(QStringView text, int width)
+// Every entry that names a number of `width` digits, as put(value). One pass
+// without building the entries: base sets run to 100 000 of them.
+template <typename Put> void forListed(QStringView text, int width, Put put)
 {
-    // One pass without building the entries: base sets run to 100 000 of them.
-    std::vector<std::uint8_t> flags(static_cast<std::size_t>(ModFunction::PowerOfTen(width)), 0);
     int value = 0, length = 0;
     bool digits = true;
     const auto close = [&] {
         if (length > 0 && length <= width && digits)
-            flags[static_cast<std::size_t>(value)] = 1;
+            put(value);
         value = 0;
         length = 0;
         digits = true;
@@ -92,7 +94,44 @@ std::vector<std::uint8_t> ListedNumbers(QStringView text, int width)
             digits = false;
     }
     close();
+}
+
+template <typename For> std::vector<std::uint8_t> flagsOf(QStringView text, int width, For each)
+{
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(ModFunction::PowerOfTen(width)), 0);
+    each(text, width, [&](int v) { flags[static_cast<std::size_t>(v)] = 1; });
     return flags;
+}
+
+template <typename For> std::vector<int> valuesOf(QStringView text, int width, For each)
+{
+    std::vector<int> values;
+    each(text, width, [&](int v) { values.push_back(v); });
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width)
+{
+    return flagsOf(text, width, [](QStringView t, int w, auto put) { forOccurring(t, w, put); });
+}
+
+std::vector<std::uint8_t> ListedNumbers(QStringView text, int width)
+{
+    return flagsOf(text, width, [](QStringView t, int w, auto put) { forListed(t, w, put); });
+}
+
+std::vector<int> OccurringValues(QStringView text, int width)
+{
+    return valuesOf(text, width, [](QStringView t, int w, auto put) { forOccurring(t, w, put); });
+}
+
+std::vector<int> ListedValues(QStringView text, int width)
+{
+    return valuesOf(text, width, [](QStringView t, int w, auto put) { forListed(t, w, put); });
 }
 
 QSet<QString> SignatureTokens(const QString &list)

@@ -121,6 +121,10 @@ std::vector<std::uint8_t> OccurringNumbers(QStringView text, int width);
 // label splits it) that are numbers of one to `width` digits; a shorter entry
 // names the number with leading zeros (12 is 012). Other entries name none.
 std::vector<std::uint8_t> ListedNumbers(QStringView text, int width);
+// The same two as their values, each once, ascending: for short texts, where a
+// table of every number would cost more than the text.
+std::vector<int> OccurringValues(QStringView text, int width);
+std::vector<int> ListedValues(QStringView text, int width);
 
 // Every "(…)" of a signature list that a signature could match as a substring:
 // from the last "(" before each ")" up to it.

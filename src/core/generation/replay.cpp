@@ -1,0 +1,393 @@
+#include "core/generation/replay.h"
+
+#include "core/generation/kit/slot_rules.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace Replay {
+
+namespace {
+
+using Generation::ReplayBasis;
+using Generation::kMaxSlots;
+using SlotRules::DigitToggles;
+using SlotVerdicts = std::array<std::uint8_t, kMaxSlots>;
+
+int power10(int w)
+{
+    int p = 1;
+    while (w-- > 0)
+        p *= 10;
+    return p;
+}
+
+// A period as the replay reads it.
+struct Input {
+    std::vector<int> recent;  // the numbers 杀最近开出号 names, ascending
+    bool recentGiven = false; // its field is not empty
+    std::array<int, 5> ref{-1, -1, -1, -1, -1};  // NewJiangHao's digits; -1: none there
+    int target = -1;
+};
+
+DigitToggles usedAt(const ReplayBasis &b, int inForce)
+{
+    return b.used[static_cast<std::size_t>(std::clamp(inForce, 0, kMaxSlots))];
+}
+
+bool kept(int failed, int extra, const DigitToggles &used)
+{
+    const int f = failed + extra;
+    return f < 10 && used[static_cast<std::size_t>(f)];
+}
+
+// Per number, bit h: kept when the history slots add h failures (h = 0, 1, 2).
+struct Codes {
+    std::vector<std::uint8_t> code;
+    int count0 = 0, straight0 = 0;  // kept with no history failure
+};
+
+Codes makeCodes(const ReplayBasis &b, const DigitToggles &used)
+{
+    Codes c;
+    c.code.assign(b.failed.size(), 0);
+    for (std::size_t v = 0; v < b.failed.size(); ++v) {
+        const int f = b.failed[v];
+        if (f == ReplayBasis::kNever)
+            continue;
+        std::uint8_t k = 0;
+        for (int h = 0; h < 3; ++h)
+            if (kept(f, h, used))
+                k |= static_cast<std::uint8_t>(1u << h);
+        c.code[v] = k;
+        if (k & 1u) {
+            ++c.count0;
+            c.straight0 += b.straightForms.empty() ? 1 : b.straightForms[v];
+        }
+    }
+    return c;
+}
+
+// What one period's history does under one basis.
+struct History {
+    bool recentIn = false, fallIn = false;
+    int inForce = 0;
+};
+
+// Runs the periods [0, total) in chunks over the threads; false when cancelled.
+bool spread(int total, const Options &options, const std::function<void(int)> &one)
+{
+    constexpr int kChunk = 8;
+    std::atomic_int next{0}, done{0};
+    std::atomic_bool stopped{false};
+    auto work = [&] {
+        for (int first = next.fetch_add(kChunk); first < total; first = next.fetch_add(kChunk)) {
+            if (stopped || (options.cancel && options.cancel->load())) {
+                stopped = true;
+                return;
+            }
+            const int last = std::min(total, first + kChunk);
+            for (int i = first; i < last; ++i)
+                one(i);
+            const int now = done += last - first;
+            if (options.progress)
+                options.progress(now, total);
+        }
+    };
+    const int cores = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = std::clamp(cores, 1, std::max(1, (total + kChunk - 1) / kChunk));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    return !stopped;
+}
+
+}  // namespace
+
+struct Evaluator::Data {
+    std::shared_ptr<const ReplayBasis> base;
+    int width = 5;
+    int space = 100000;
+    std::vector<Input> inputs;
+    std::vector<int> targets;  // every drawn number, once, ascending
+
+    History history(const ReplayBasis &b, const Input &in) const
+    {
+        History h;
+        h.recentIn = b.recentSlot >= 0 && in.recentGiven &&
+                     (!b.recentNeedsPasser || static_cast<int>(in.recent.size()) < space);
+        h.fallIn = b.fallSlot >= 0 && b.fallInForce;
+        h.inForce = static_cast<int>(b.inForce.count()) + h.recentIn + h.fallIn;
+        return h;
+    }
+
+    int agree(const Input &in, int v) const
+    {
+        int k = 0;
+        for (int i = width - 1; i >= 0; --i, v /= 10)
+            k += v % 10 == in.ref[static_cast<std::size_t>(i)];
+        return k;
+    }
+    // The failures the history slots add to a number this period.
+    int historyFailures(const ReplayBasis &b, const Input &in, const History &h, int v) const
+    {
+        int k = 0;
+        if (h.fallIn && b.fallKills[static_cast<std::size_t>(agree(in, v))])
+            ++k;
+        if (h.recentIn && std::binary_search(in.recent.begin(), in.recent.end(), v))
+            ++k;
+        return k;
+    }
+    int weight(const ReplayBasis &b, int v) const
+    {
+        return b.straightForms.empty() ? 1 : b.straightForms[static_cast<std::size_t>(v)];
+    }
+
+    // The kept count when 直落 is in force: one pass over the numbers. The two
+    // lowest digits' agreement is tabled once per period, so the inner loop is a
+    // plain byte loop over a row of a hundred numbers.
+    int fallCount(const ReplayBasis &b, const std::uint8_t *code, const Input &in) const
+    {
+        const int w = width;
+        std::uint8_t agreeLow[100];
+        for (int v = 0; v < 100; ++v)
+            agreeLow[v] = static_cast<std::uint8_t>((v / 10 == in.ref[static_cast<std::size_t>(w - 2)]) +
+                                                    (v % 10 == in.ref[static_cast<std::size_t>(w - 1)]));
+        // Per agreement of the higher digits: the bit of the code that decides.
+        std::uint8_t select[4][100];
+        for (int a = 0; a <= w - 2; ++a)
+            for (int v = 0; v < 100; ++v)
+                select[a][v] =
+                    static_cast<std::uint8_t>(1u << (b.fallKills[static_cast<std::size_t>(a + agreeLow[v])] ? 1 : 0));
+        const int rows = space / 100;
+        int count = 0;
+        for (int hi = 0; hi < rows; ++hi) {
+            int a = 0, rest = hi;
+            for (int i = w - 3; i >= 0; --i, rest /= 10)
+                a += rest % 10 == in.ref[static_cast<std::size_t>(i)];
+            const std::uint8_t *row = code + static_cast<std::ptrdiff_t>(hi) * 100;
+            const std::uint8_t *sel = select[a];
+            unsigned k = 0;
+            for (int v = 0; v < 100; ++v)
+                k += (row[v] & sel[v]) != 0;
+            count += static_cast<int>(k);
+        }
+        return count;
+    }
+
+    // The draw's slots: which it failed and which alone kept it out.
+    void judgeDraw(const ReplayBasis &b, const Input &in, const History &h, const SlotVerdicts *verdicts,
+                   Outcome &o) const
+    {
+        const int t = in.target;
+        SlotVerdicts f{};
+        if (verdicts)
+            f = *verdicts;
+        const int fall = h.fallIn && b.fallKills[static_cast<std::size_t>(agree(in, t))] ? 1 : 0;
+        const int recent = h.recentIn && std::binary_search(in.recent.begin(), in.recent.end(), t) ? 1 : 0;
+        if (h.recentIn)
+            f[static_cast<std::size_t>(b.recentSlot)] = static_cast<std::uint8_t>(recent);
+        if (h.fallIn)
+            f[static_cast<std::size_t>(b.fallSlot)] = static_cast<std::uint8_t>(fall);
+        const int total = b.failed[static_cast<std::size_t>(t)] + recent + fall;
+        const DigitToggles without = usedAt(b, h.inForce - 1);
+        for (std::size_t s = 0; s < kMaxSlots; ++s) {
+            if (!f[s])
+                continue;
+            o.drawFailed[s] = true;
+            o.decisive[s] = !o.hit && kept(total - f[s], 0, without);
+        }
+    }
+
+    bool drawable(const ReplayBasis &b, int t) const
+    {
+        return t >= 0 && t < space && b.failed[static_cast<std::size_t>(t)] != ReplayBasis::kNever;
+    }
+
+    // Each drawn number's slot verdicts under a basis.
+    std::map<int, SlotVerdicts> verdictsOf(const ReplayBasis &b) const
+    {
+        std::map<int, SlotVerdicts> m;
+        if (!b.failuresAt || targets.empty())
+            return m;
+        const auto f = b.failuresAt(targets);
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            m.emplace(targets[i], f[i]);
+        return m;
+    }
+};
+
+Evaluator::Evaluator(std::shared_ptr<const ReplayBasis> base, const std::vector<Period> &periods)
+    : d(std::make_unique<Data>())
+{
+    d->base = std::move(base);
+    const ReplayBasis &b = *d->base;
+    d->width = b.width;
+    d->space = power10(b.width);
+    d->inputs.resize(periods.size());
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const Period &p = periods[i];
+        Input &in = d->inputs[i];
+        in.recentGiven = !p.recent.isEmpty();
+        if (b.recentSlot >= 0 && in.recentGiven)
+            in.recent = b.recentOccurring ? SlotRules::OccurringValues(p.recent, b.width)
+                                          : SlotRules::ListedValues(p.recent, b.width);
+        for (int k = 0; k < b.width && k < p.reference.size(); ++k) {
+            const char16_t ch = p.reference.at(k).unicode();
+            if (ch >= u'0' && ch <= u'9')
+                in.ref[static_cast<std::size_t>(k)] = ch - u'0';
+        }
+        in.target = p.target >= 0 && p.target < d->space ? p.target : -1;
+        if (in.target >= 0)
+            d->targets.push_back(in.target);
+    }
+    std::sort(d->targets.begin(), d->targets.end());
+    d->targets.erase(std::unique(d->targets.begin(), d->targets.end()), d->targets.end());
+}
+
+Evaluator::~Evaluator() = default;
+
+int Evaluator::Periods() const
+{
+    return static_cast<int>(d->inputs.size());
+}
+
+std::optional<Outcomes> Evaluator::Base(const Options &options) const
+{
+    const Data &D = *d;
+    const ReplayBasis &b = *D.base;
+    const std::map<int, SlotVerdicts> verdicts = D.verdictsOf(b);
+    // At most two history slots join those in force: three tolerance choices,
+    // each made the first time a period needs it.
+    std::array<Codes, 3> codes;
+    std::array<std::once_flag, 3> made;
+    const int still = static_cast<int>(b.inForce.count());
+    auto codesFor = [&](int extra) -> const Codes & {
+        const auto e = static_cast<std::size_t>(extra);
+        std::call_once(made[e], [&] { codes[e] = makeCodes(b, usedAt(b, still + extra)); });
+        return codes[e];
+    };
+
+    Outcomes out(D.inputs.size());
+    const bool done = spread(static_cast<int>(D.inputs.size()), options, [&](int i) {
+        const Input &in = D.inputs[static_cast<std::size_t>(i)];
+        Outcome &o = out[static_cast<std::size_t>(i)];
+        const History h = D.history(b, in);
+        const Codes &c = codesFor(h.recentIn + h.fallIn);
+        const std::uint8_t *code = c.code.data();
+        auto fallFails = [&](int v) { return h.fallIn && b.fallKills[static_cast<std::size_t>(D.agree(in, v))] ? 1 : 0; };
+        if (!h.fallIn) {
+            o.count = c.count0;
+            o.straight = c.straight0;
+        } else if (b.straightForms.empty()) {
+            o.count = D.fallCount(b, code, in);
+            o.straight = o.count;
+        } else {
+            for (int v = 0; v < D.space; ++v) {
+                const int k = (code[v] >> fallFails(v)) & 1;
+                o.count += k;
+                o.straight += k * D.weight(b, v);
+            }
+        }
+        // The recent numbers fail once more than they would otherwise.
+        if (h.recentIn)
+            for (int v : in.recent) {
+                if (b.failed[static_cast<std::size_t>(v)] == ReplayBasis::kNever)
+                    continue;
+                const int f = fallFails(v);
+                const int change = ((code[v] >> (f + 1)) & 1) - ((code[v] >> f) & 1);
+                o.count += change;
+                o.straight += change * D.weight(b, v);
+            }
+        if (!D.drawable(b, in.target))
+            return;
+        o.hit = (code[in.target] >> D.historyFailures(b, in, h, in.target)) & 1;
+        const auto it = verdicts.find(in.target);
+        D.judgeDraw(b, in, h, it == verdicts.end() ? nullptr : &it->second, o);
+    });
+    if (!done)
+        return std::nullopt;
+    return out;
+}
+
+Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
+{
+    const Data &D = *d;
+    const ReplayBasis &b = *D.base;
+    const bool alike = v.width == b.width && v.inForce.count() == b.inForce.count() && v.used == b.used &&
+                       v.recentSlot == b.recentSlot && v.recentOccurring == b.recentOccurring &&
+                       v.recentNeedsPasser == b.recentNeedsPasser && v.fallSlot == b.fallSlot &&
+                       v.fallInForce == b.fallInForce && v.fallKills == b.fallKills &&
+                       v.straightForms == b.straightForms && base.size() == D.inputs.size();
+    std::vector<int> changed;
+    if (alike)
+        for (int n = 0; n < D.space; ++n)
+            if (v.failed[static_cast<std::size_t>(n)] != b.failed[static_cast<std::size_t>(n)])
+                changed.push_back(n);
+    // From the changed numbers while that is less work than the periods' passes:
+    // a number judged alone costs about as much as a row of the byte loop.
+    constexpr double kAlone = 64;
+    const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
+    const double full = static_cast<double>(D.space) * (fallIn ? static_cast<double>(D.inputs.size()) : 1.0);
+    if (!alike || kAlone * static_cast<double>(changed.size()) * static_cast<double>(D.inputs.size()) > full) {
+        Evaluator own(std::shared_ptr<const ReplayBasis>(std::shared_ptr<void>(), &v), {});
+        own.d->width = D.width;
+        own.d->space = D.space;
+        own.d->inputs = D.inputs;
+        own.d->targets = D.targets;
+        Options single;
+        single.threads = 1;
+        return *own.Base(single);
+    }
+
+    const std::map<int, SlotVerdicts> verdicts = D.verdictsOf(v);
+    Outcomes out(D.inputs.size());
+    for (std::size_t i = 0; i < D.inputs.size(); ++i) {
+        const Input &in = D.inputs[i];
+        Outcome &o = out[i];
+        const History h = D.history(v, in);
+        const DigitToggles used = usedAt(v, h.inForce);
+        o.count = base[i].count;
+        o.straight = base[i].straight;
+        for (int n : changed) {
+            const int extra = D.historyFailures(v, in, h, n);
+            const int change = kept(v.failed[static_cast<std::size_t>(n)], extra, used) -
+                               kept(b.failed[static_cast<std::size_t>(n)], extra, used);
+            o.count += change;
+            o.straight += change * D.weight(v, n);
+        }
+        if (!D.drawable(v, in.target))
+            continue;
+        o.hit = kept(v.failed[static_cast<std::size_t>(in.target)], D.historyFailures(v, in, h, in.target), used);
+        const auto it = verdicts.find(in.target);
+        D.judgeDraw(v, in, h, it == verdicts.end() ? nullptr : &it->second, o);
+    }
+    return out;
+}
+
+std::optional<std::vector<Outcomes>>
+Evaluator::Variants(const std::vector<std::shared_ptr<const ReplayBasis>> &variants, const Outcomes &base,
+                    const Options &options) const
+{
+    std::vector<Outcomes> out(variants.size());
+    const bool done = spread(static_cast<int>(variants.size()), options, [&](int i) {
+        out[static_cast<std::size_t>(i)] = Variant(*variants[static_cast<std::size_t>(i)], base);
+    });
+    if (!done)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<Outcomes> Run(const ReplayBasis &basis, const std::vector<Period> &periods, const Options &options)
+{
+    // The caller keeps the basis for the run: an alias that owns nothing.
+    const Evaluator e(std::shared_ptr<const ReplayBasis>(std::shared_ptr<void>(), &basis), periods);
+    return e.Base(options);
+}
+
+}  // namespace Replay

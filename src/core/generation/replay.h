@@ -1,0 +1,75 @@
+#pragma once
+// A prepared generation replayed over many periods without generating each one:
+// the failures that do not change from period to period come once from the
+// engine (Generation::ReplayBasis); per period only the history slots are
+// applied, in one pass over the numbers when 直落 is in force and only over the
+// recent numbers otherwise. Many schemes of one window share the periods, and a
+// variant of a scheme is counted from the numbers whose failures differ.
+// Pure: QtCore only; the work runs on worker threads.
+
+#include "core/generation/kit/engine.h"
+
+#include <QString>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Replay {
+
+struct Period {
+    QString reference;  // NewJiangHao: the draw before, in the window's form
+    QString recent;     // 杀最近开出号 as it stands that period
+    int target = -1;    // the draw's value in the window's form; -1: none of its numbers
+};
+
+struct Outcome {
+    int count = 0;     // 注数
+    int straight = 0;  // the kept numbers in straight forms (the group form's weight; else the count)
+    bool hit = false;
+    Generation::SlotSet drawFailed;  // slots in force the draw failed
+    Generation::SlotSet decisive;    // of those, each one without which the draw would have been kept
+};
+using Outcomes = std::vector<Outcome>;
+
+struct Options {
+    int threads = 0;  // 0: one per core
+    const std::atomic_bool *cancel = nullptr;
+    std::function<void(int done, int total)> progress;  // from worker threads
+};
+
+// One window's schemes over the same periods, read once.
+class Evaluator
+{
+public:
+    // `base` fixes the window: its width and how its history slots read.
+    Evaluator(std::shared_ptr<const Generation::ReplayBasis> base, const std::vector<Period> &periods);
+    ~Evaluator();
+    Evaluator(const Evaluator &) = delete;
+    Evaluator &operator=(const Evaluator &) = delete;
+
+    int Periods() const;
+
+    // The base scheme, its periods shared among the threads; nullopt when cancelled.
+    std::optional<Outcomes> Base(const Options &options = {}) const;
+    // A variant of the base (a basis of the same window), on the calling thread.
+    // When it keeps the base's slots in force, tolerance and history slots, it is
+    // counted from the base's outcomes and the numbers whose failures differ.
+    Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base) const;
+    // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
+    std::optional<std::vector<Outcomes>> Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants,
+                                                  const Outcomes &base, const Options &options = {}) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// One scheme: Evaluator(basis, periods).Base(options).
+std::optional<Outcomes> Run(const Generation::ReplayBasis &basis, const std::vector<Period> &periods,
+                            const Options &options = {});
+
+}  // namespace Replay
