@@ -449,6 +449,20 @@ void Variants_FiveStar_20Variants_300Periods(benchmark::State &state)
 }
 BENCHMARK(Variants_FiveStar_20Variants_300Periods)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The chance baseline a backtest's summary adds: exact tails over 5000 periods,
+// beside Backtest_5000Periods above as its baseline.
+void Chance_5000Periods(benchmark::State &state)
+{
+    QList<double> chances;
+    for (int i = 0; i < 5000; ++i)
+        chances << 0.2 + 0.05 * (i % 5);
+    for (auto _ : state) {
+        const Chance::Baseline b = Chance::Compare(chances, 1550);
+        benchmark::DoNotOptimize(b.upper);
+    }
+}
+BENCHMARK(Chance_5000Periods)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -204,9 +205,12 @@ private:
                     a->trigger();
             return false;
         }
-        QAbstractButton *start = buttonByText(topLevel(QStringLiteral("BacktestWindow")), QStringLiteral("开始回测"));
-        if (!start)
+        QWidget *backtest = topLevel(QStringLiteral("BacktestWindow"));
+        QAbstractButton *start = buttonByText(backtest, QStringLiteral("开始回测"));
+        const auto money = backtest->findChildren<QDoubleSpinBox *>();
+        if (!start || money.size() < 2)
             return false;
+        money[1]->setValue(1000);  // 每次中奖奖金: a three-star straight hit
         start->click();
         return true;
     }

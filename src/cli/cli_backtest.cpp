@@ -22,17 +22,21 @@ QString json(const Backtest::Result &r)
         const Backtest::Row &row = r.rows[i];
         if (i)
             s += u',';
-        s += QStringLiteral("{\"period\":%1,\"draw\":%2,\"count\":%3,\"hit\":%4}")
+        s += QStringLiteral("{\"period\":%1,\"draw\":%2,\"count\":%3,\"hit\":%4,\"chance\":%5}")
                  .arg(JsonLine::quote(row.period), JsonLine::quote(row.draw))
                  .arg(row.count)
-                 .arg(row.hit ? QStringLiteral("true") : QStringLiteral("false"));
+                 .arg(row.hit ? QStringLiteral("true") : QStringLiteral("false"), Backtest::ChanceText(row.chance));
     }
-    s += QStringLiteral("],\"hits\":%1,\"hit_rate\":%2,\"longest_hit\":%3,\"longest_miss\":%4,\"current_miss\":%5}")
+    // p_value: that random play of the same counts hits at least as often.
+    s += QStringLiteral("],\"hits\":%1,\"hit_rate\":%2,\"longest_hit\":%3,\"longest_miss\":%4,\"current_miss\":%5,"
+                        "\"expected_hits\":%6,\"p_value\":%7}")
              .arg(r.hits)
              .arg(r.hitRate, 0, 'g', 6)
              .arg(r.longestHit)
              .arg(r.longestMiss)
-             .arg(r.currentMiss);
+             .arg(r.currentMiss)
+             .arg(r.chance.expected, 0, 'g', 10)
+             .arg(r.chance.upper, 0, 'g', 6);
     return s;
 }
 

@@ -82,7 +82,8 @@ private slots:
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(r.err, QString());
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-        QCOMPARE(o.keys(), (QStringList{"current_miss", "hit_rate", "hits", "longest_hit", "longest_miss", "rows"}));
+        QCOMPARE(o.keys(), (QStringList{"current_miss", "expected_hits", "hit_rate", "hits", "longest_hit",
+                                        "longest_miss", "p_value", "rows"}));
         const QJsonArray rows = o.value("rows").toArray();
         QCOMPARE(rows.size(), 5);
         QString hits;
@@ -92,6 +93,7 @@ private slots:
         QCOMPARE(rows.first().toObject().value("period").toString(), QString("261213055"));
         QCOMPARE(rows.first().toObject().value("draw").toString(), QString("44123"));
         QCOMPARE(rows.first().toObject().value("count").toInt(), 999);
+        QCOMPARE(rows.first().toObject().value("chance").toDouble(), 0.999);
         QCOMPARE(o.value("hits").toInt(), 4);
         QCOMPARE(o.value("hit_rate").toDouble(), 0.8);
         QCOMPARE(o.value("longest_hit").toInt(), 3);
@@ -107,6 +109,10 @@ private slots:
         options.periods = 5;
         const Backtest::Result e = Backtest::Run(*engine, draws, options, nullptr);
         QCOMPARE(o.value("hits").toInt(), e.hits);
+        // Random play of 999 numbers in five periods: 4.995 hits expected, at least 4 almost surely.
+        QCOMPARE(o.value("expected_hits").toDouble(), e.chance.expected);
+        QCOMPARE(o.value("expected_hits").toDouble(), 4.995);
+        QVERIFY(std::abs(o.value("p_value").toDouble() - e.chance.upper) < 1e-6 * e.chance.upper);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(rows[i].toObject().value("count").toInt(), e.rows[i].count);
             QCOMPARE(rows[i].toObject().value("hit").toBool(), e.rows[i].hit);
@@ -114,7 +120,8 @@ private slots:
 
         const Run csv = run({"--periods", "2", "--csv", "-"}, kRederived);
         QCOMPARE(csv.status, 0);
-        QCOMPARE(csv.out, QString("期号,开奖号,注数,中/挂\n261213058,11789,999,挂\n261213059,00321,999,中\n"));
+        QCOMPARE(csv.out, QString("期号,开奖号,注数,中/挂,随机命中概率\n261213058,11789,999,挂,0.999\n"
+                                          "261213059,00321,999,中,0.999\n"));
     }
 
     // More periods than stored, a scheme saved before the history keys: said on

@@ -13,6 +13,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -43,6 +44,9 @@ struct GenerationWindowFixture
     ConditionRecords m_records;
     WinningCheckRegistry m_registry;
     std::unique_ptr<W> m_w;
+
+    // What the windows remember stays in the temporary folder.
+    GenerationWindowFixture() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path()); }
 
     static QDateTime Now() { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)); }
     GenerationEnv env() { return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), nullptr, [] { return Now(); }, &m_records, &m_registry}; }

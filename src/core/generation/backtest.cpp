@@ -13,7 +13,10 @@ void summarise(Result &r, const Options &o)
 {
     int hitRun = 0, missRun = 0;
     qint64 total = 0;
+    QList<double> chances;
+    chances.reserve(r.rows.size());
     for (Row &row : r.rows) {
+        chances << row.chance;
         r.hits += row.hit;
         hitRun = row.hit ? hitRun + 1 : 0;
         missRun = row.hit ? 0 : missRun + 1;
@@ -22,6 +25,7 @@ void summarise(Result &r, const Options &o)
         total += row.count;
         r.largestCount = std::max(r.largestCount, row.count);
     }
+    r.chance = Chance::Compare(chances, r.hits);
     Reprice(r, o.ticketCost, o.prizePerHit);
     r.currentMiss = missRun;
     if (missRun > 0)
@@ -36,17 +40,19 @@ void summarise(Result &r, const Options &o)
 
 void Reprice(Result &r, double ticketCost, double prizePerHit)
 {
-    double balance = 0;
+    double balance = 0, expectedPrize = 0;
     r.totalCost = r.totalPrize = 0;
     for (Row &row : r.rows) {
         const double cost = row.count * ticketCost;
         const double prize = row.hit ? prizePerHit : 0.0;
         r.totalCost += cost;
         r.totalPrize += prize;
+        expectedPrize += row.chance * prizePerHit;
         balance += prize - cost;
         row.balance = balance;
     }
     r.balance = balance;
+    r.expectedBalance = expectedPrize - r.totalCost;
 }
 
 std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, const QList<Draw> &draws, int periods)
@@ -160,6 +166,7 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
         Row &row = r.rows[k];
         row.count = o.count;
         row.straight = o.straight;
+        row.chance = Chance::Of(engine.Form(), o.straight);
         row.hit = o.hit;
         row.drawFailed = o.drawFailed;
         row.decisive = o.decisive;
@@ -186,13 +193,29 @@ QString AsWrittenMessage()
     return QStringLiteral("该条件方案未记录哪些条件来自开奖数据，各期按方案原样回测。");
 }
 
+QString ChanceSentence(const Result &result, const QString &subject)
+{
+    return Chance::Sentence(subject, result.chance);
+}
+
+QString ChanceText(double chance)
+{
+    // Chances are whole numbers over 10^width (at most 10^5): five places are exact.
+    QString s = QString::number(chance, 'f', 5);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
+}
+
 QList<QStringList> Table(const Result &result)
 {
-    QList<QStringList> table{
-        {QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"), QStringLiteral("中/挂")}};
+    QList<QStringList> table{{QStringLiteral("期号"), QStringLiteral("开奖号"), QStringLiteral("注数"),
+                              QStringLiteral("中/挂"), QStringLiteral("随机命中概率")}};
     for (const Row &row : result.rows)
         table << QStringList{row.period, row.draw, QString::number(row.count),
-                             row.hit ? QStringLiteral("中") : QStringLiteral("挂")};
+                             row.hit ? QStringLiteral("中") : QStringLiteral("挂"), ChanceText(row.chance)};
     return table;
 }
 

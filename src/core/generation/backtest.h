@@ -6,6 +6,7 @@
 // again for each period from the older draws only. Pure: QtCore only; the
 // periods run on worker threads, so a window can call Run off its GUI thread.
 
+#include "core/generation/chance.h"
 #include "core/generation/kit/engine.h"
 #include "core/generation/replay.h"
 
@@ -40,6 +41,7 @@ struct Row {
     int straight = 0;  // those numbers in straight forms (the group form's weight; else the count)
     bool hit = false;
     double balance = 0;  // running prize minus cost, this period included
+    double chance = 0;   // that a random set of `count` numbers holds the draw
     Generation::SlotSet drawFailed;  // slots in force the draw failed
     Generation::SlotSet decisive;    // of those, each one without which the draw would have been kept
 };
@@ -62,6 +64,10 @@ struct Result {
     double averageCount = 0;
     int largestCount = 0;
     double totalCost = 0, totalPrize = 0, balance = 0;
+    // What random play of the same counts would have done: its expected hits,
+    // the tails of its hits beside ours, and its expected balance at the price.
+    Chance::Baseline chance;
+    double expectedBalance = 0;
 
     int Periods() const { return static_cast<int>(rows.size()); }
 };
@@ -105,7 +111,12 @@ QString AsWrittenMessage();
 // The refusal of a scheme whose recorded positions do not give the window's width.
 QString UnfitMessage(const QString &problem);
 
-// The rows under their header (期号 开奖号 注数 中/挂), as the window shows them.
+// The verdict on the run beside random play, with the span as its subject ("回测期").
+QString ChanceSentence(const Result &result, const QString &subject = QStringLiteral("回测期"));
+// A period's chance as the table writes it: exact, without trailing zeros.
+QString ChanceText(double chance);
+
+// The rows under their header (期号 开奖号 注数 中/挂 随机命中概率), as the window shows them.
 QList<QStringList> Table(const Result &result);
 // Those rows as CSV records, "\r\n"-ended, without a byte-order mark.
 QString CsvText(const Result &result);

@@ -6,6 +6,8 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
+#include "core/model/round_scale.h"
+#include "io/platform/backtest_settings.h"
 #include "io/store/draw_table.h"
 #include "io/store/store_five_digit_lookup.h"
 
@@ -19,14 +21,18 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QThreadPool>
+#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -49,6 +55,16 @@ QString money(double v)
     return QString::number(v, 'f', 2);
 }
 
+// An axis on round numbers: `step` apart from `anchor`.
+void roundTicks(QValueAxis *axis, double anchor, double step)
+{
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(anchor);
+    axis->setTickInterval(step);
+}
+
+const QString kNoPrize = QStringLiteral("未填奖金");
+
 }  // namespace
 
 BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawTable *store,
@@ -66,11 +82,11 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_source = new QLabel(this);
     m_periods = new QSpinBox(this);
     m_periods->setRange(Backtest::kMinPeriods, Backtest::kMaxPeriods);
-    m_periods->setValue(Backtest::kDefaultPeriods);
+    m_periodLimit = new QLabel(this);
+    m_periodLimit->hide();
     m_cost = new QDoubleSpinBox(this);
     m_cost->setRange(0, 1e6);
     m_cost->setDecimals(2);
-    m_cost->setValue(2);
     m_cost->setSuffix(QStringLiteral(" 元"));
     m_prize = new QDoubleSpinBox(this);
     m_prize->setRange(0, 1e9);
@@ -89,6 +105,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("回测期数："), this));
     top->addWidget(m_periods);
+    top->addWidget(m_periodLimit);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("每注成本："), this));
     top->addWidget(m_cost);
@@ -101,12 +118,17 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
 
     m_grid = new DataGrid(this);
     m_grid->setHeaderRows({Backtest::Table({}).first()});
-    m_grid->setColumnWidths({110, 70, 70, 50});
-    m_grid->setMinimumWidth(330);
+    m_grid->setColumnWidths({110, 70, 70, 50, 96});
+    m_grid->setMinimumWidth(426);
 
     m_summary = new QLabel(this);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_verdict = new QLabel(this);
+    m_verdict->setWordWrap(true);
+    m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_verdict->setStyleSheet(QStringLiteral("font-weight: bold"));
     m_money = new QLabel(this);
+    m_money->setWordWrap(true);
     m_money->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_strip = makeChartView(QStringLiteral("中挂走势"), 120);
@@ -131,6 +153,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
 
     auto *right = new QVBoxLayout;
     right->addWidget(m_summary);
+    right->addWidget(m_verdict);
     right->addWidget(m_money);
     right->addWidget(m_chartArea, 1);
     right->addLayout(buttons);
@@ -144,19 +167,63 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     layout->addLayout(top);
     layout->addWidget(m_note);
     layout->addLayout(middle, 1);
-    resize(980, 620);
+    resize(1080, 660);
 
     connect(m_start, &QPushButton::clicked, this, &BacktestWindow::Start);
     connect(m_stop, &QPushButton::clicked, this, &BacktestWindow::Stop);
-    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(RowsText()); });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        if (haveRows(QStringLiteral("复制")))
+            QApplication::clipboard()->setText(RowsText());
+    });
     connect(saveCsv, &QPushButton::clicked, this, &BacktestWindow::askSaveCsv);
     connect(saveChart, &QPushButton::clicked, this, &BacktestWindow::askSaveChart);
-    connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); });
-    connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); });
+    // What was last given to this generation window's backtest; kept as it changes.
+    const BacktestSettings::Values kept = BacktestSettings::Load(m_engine->Key());
+    m_cost->setValue(kept.ticketCost);
+    m_prize->setValue(kept.prizePerHit);
+    showLimit();
+    m_periods->setValue(kept.periods);
+    markLimit();
+    connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
+    connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
+    connect(m_periods, &QSpinBox::valueChanged, this, [this] { markLimit(); remember(); });
     m_pool->setMaxThreadCount(1);
-    if (m_store && m_store->IsOpen())
-        m_periods->setMaximum(std::clamp(m_store->DrawCount() - 1, Backtest::kMinPeriods, Backtest::kMaxPeriods));
     showResult({});
+}
+
+void BacktestWindow::showLimit()
+{
+    // Each period needs the draw before it. The box stops at what is stored and
+    // says so beside it all along: a number typed past it is refused key by key.
+    if (m_store && m_store->IsOpen()) {
+        m_storedPeriods = std::max(0, m_store->DrawCount() - 1);
+        m_periods->setMaximum(std::clamp(m_storedPeriods, Backtest::kMinPeriods, Backtest::kMaxPeriods));
+    }
+    const bool limited = m_storedPeriods >= 0 && m_storedPeriods < Backtest::kMaxPeriods;
+    m_periodLimit->setText(QStringLiteral("已存开奖数据仅够回测%1期").arg(m_storedPeriods));
+    m_periodLimit->setVisible(limited);
+    m_periods->setToolTip(limited ? m_periodLimit->text() : QString());
+    markLimit();
+}
+
+void BacktestWindow::markLimit()
+{
+    // A warning only where it binds.
+    const bool reached = m_periods->value() >= m_storedPeriods;
+    m_periodLimit->setStyleSheet(reached ? QStringLiteral("color: #b03000") : QStringLiteral("color: #707070"));
+}
+
+void BacktestWindow::remember()
+{
+    BacktestSettings::Save(m_engine->Key(), {m_periods->value(), m_cost->value(), m_prize->value()});
+}
+
+bool BacktestWindow::haveRows(const QString &what)
+{
+    if (!m_result.rows.isEmpty())
+        return true;
+    MsgBox::Information(this, QStringLiteral("尚无回测结果可%1。").arg(what));
+    return false;
 }
 
 BacktestWindow::~BacktestWindow()
@@ -202,9 +269,23 @@ void BacktestWindow::Start()
     }
     if (m_cancel)
         m_cancel->store(true);
-    m_cancel.reset();
-    ++m_run;
+    m_cancel = std::make_shared<std::atomic_bool>(false);
+    const quint64 run = ++m_run;
+    // An earlier result is not left on screen as if it were this run's.
+    showResult({});
+    m_stop->setEnabled(true);
+    m_progress->setRange(0, 0);
+    // Five-star reads 五星号 and builds its tables before the first period: said at once.
+    m_summary->setText(m_engine->Key() == u"5" ? QStringLiteral("正在准备五星回测…") : QStringLiteral("正在回测…"));
+    // The draws and 五星号 are read after the text above is painted.
+    QTimer::singleShot(0, this, [this, run] { launch(run); });
+}
 
+void BacktestWindow::launch(quint64 run)
+{
+    if (run != m_run || !m_cancel)
+        return;  // stopped or superseded before it began
+    showLimit();
     // Draws and 五星号 are read here: the data file belongs to this thread.
     Backtest::Options options;
     options.periods = m_periods->value();
@@ -225,13 +306,7 @@ void BacktestWindow::Start()
         }
     }
 
-    auto cancel = std::make_shared<std::atomic_bool>(false);
-    m_cancel = cancel;
-    const quint64 run = m_run;
-    m_stop->setEnabled(true);
-    m_progress->setRange(0, 0);
-    m_note->clear();
-
+    std::shared_ptr<std::atomic_bool> cancel = m_cancel;
     QPointer<BacktestWindow> self(this);
     std::shared_ptr<const Generation::Engine> engine = m_engine;
     // A newer run waits for the older one to see its flag and stop.
@@ -270,6 +345,8 @@ void BacktestWindow::Stop()
     m_stop->setEnabled(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    showResult({});
+    m_summary->setText(QStringLiteral("回测已停止，无结果。"));
     m_note->setText(QStringLiteral("回测已停止。"));
 }
 
@@ -295,14 +372,21 @@ void BacktestWindow::showResult(const Backtest::Result &result)
             m_grid->setText(i, c, table[i + 1][c]);
         m_grid->setCellStyle(i, ColZhongGua, rows[i].hit ? QColor(Qt::red) : QColor(Qt::darkGray), rows[i].hit);
     }
+    m_verdict->setText(Backtest::ChanceSentence(result));
     if (rows.isEmpty()) {
         m_summary->setText(QStringLiteral("尚未回测。"));
     } else {
         QString current = QString::number(result.currentMiss);
         if (result.currentMiss > 0)
             current += QStringLiteral("（自 %1 期起）").arg(result.currentMissSince);
+        const Chance::Baseline &chance = result.chance;
+        // Beside random play of the same counts: its expected hits, ours over them, the tail.
+        QString beside = QStringLiteral("同注数随机选号期望中 %1 期").arg(Chance::ExpectedText(chance.expected));
+        if (chance.expected > 0)
+            beside += QStringLiteral("，实中为期望的 %1 倍").arg(QString::number(chance.ratio, 'f', 2));
+        beside += QStringLiteral("（%1）").arg(Chance::PText(chance.upper));
         m_summary->setText(QStringLiteral("回测 %1 期，中 %2 期，命中率 %3%\n最长连中 %4 期，最长连挂 %5 期，当前连挂 %6\n"
-                                          "平均 %7 注，最多 %8 注")
+                                          "平均 %7 注，最多 %8 注\n%9")
                                .arg(rows.size())
                                .arg(result.hits)
                                .arg(QString::number(100.0 * result.hitRate, 'f', 1))
@@ -310,7 +394,8 @@ void BacktestWindow::showResult(const Backtest::Result &result)
                                .arg(result.longestMiss)
                                .arg(current)
                                .arg(QString::number(result.averageCount, 'f', 1))
-                               .arg(result.largestCount));
+                               .arg(result.largestCount)
+                               .arg(beside));
     }
     showMoney();
     fillChart();
@@ -324,8 +409,14 @@ void BacktestWindow::showMoney()
         m_money->clear();
         return;
     }
-    m_money->setText(QStringLiteral("总投入 %1 元，总奖金 %2 元，盈亏 %3 元")
-                         .arg(money(m_result.totalCost), money(m_result.totalPrize), money(m_result.balance)));
+    if (m_prize->value() <= 0) {
+        // Without a prize every run is a pure loss: not worth a figure.
+        m_money->setText(QStringLiteral("总投入 %1 元；%2，不计盈亏。").arg(money(m_result.totalCost), kNoPrize));
+        return;
+    }
+    m_money->setText(QStringLiteral("总投入 %1 元，总奖金 %2 元，盈亏 %3 元；同注数随机选号期望盈亏 %4 元")
+                         .arg(money(m_result.totalCost), money(m_result.totalPrize), money(m_result.balance),
+                              money(m_result.expectedBalance)));
 }
 
 void BacktestWindow::fillChart()
@@ -340,6 +431,8 @@ void BacktestWindow::fillChart()
         balance->removeAxis(a), delete a;
 
     const auto &rows = m_result.rows;
+    const bool priced = m_prize->value() > 0;
+    balance->setTitle(priced ? QStringLiteral("累计盈亏（元）") : QStringLiteral("累计盈亏：") + kNoPrize);
     auto *hits = new QScatterSeries;
     auto *misses = new QScatterSeries;
     hits->setName(QStringLiteral("中"));
@@ -352,11 +445,16 @@ void BacktestWindow::fillChart()
         s->setMarkerSize(marker);
         s->setBorderColor(Qt::transparent);
     }
+    // The balance starts at 0 before the first period.
     auto *line = new QLineSeries;
     line->setColor(QColor(0x20, 0x60, 0xc0));
     double low = 0, high = 0;
+    if (!rows.isEmpty() && priced)
+        line->append(0, 0);
     for (int i = 0; i < rows.size(); ++i) {
         (rows[i].hit ? hits : misses)->append(i + 1, rows[i].hit ? 1 : 0);
+        if (!priced)
+            continue;  // a pure loss says nothing: no line
         const double b = rows[i].balance;
         line->append(i + 1, b);
         low = std::min(low, b);
@@ -364,12 +462,14 @@ void BacktestWindow::fillChart()
     }
     strip->addSeries(hits);
     strip->addSeries(misses);
-    balance->addSeries(line);
 
+    // Both charts share the periods: from 0 to the last one, on round steps.
     const int n = std::max<int>(1, static_cast<int>(rows.size()));
-    auto xAxis = [n] {
+    const double xStep = std::max(1.0, RoundScale::Of(0, n, 10).step);
+    auto xAxis = [n, xStep] {
         auto *x = new QValueAxis;
-        x->setRange(0.5, n + 0.5);
+        x->setRange(0, n);
+        roundTicks(x, 0, xStep);
         x->setLabelFormat(QStringLiteral("%d"));
         return x;
     };
@@ -385,15 +485,31 @@ void BacktestWindow::fillChart()
         s->attachAxis(sx);
         s->attachAxis(sy);
     }
+
+    auto *zero = new QLineSeries;
+    zero->setName(QStringLiteral("0"));
+    zero->setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
+    zero->append(0, 0);
+    zero->append(n, 0);
+    balance->addSeries(zero);
+    balance->addSeries(line);
     auto *bx = xAxis();
     auto *by = new QValueAxis;
-    const double pad = std::max(1.0, (high - low) * 0.05);
-    by->setRange(low - pad, high + pad);
-    by->setLabelFormat(QStringLiteral("%.0f"));
+    const RoundScale::Scale y = RoundScale::Of(low, high, 6);
+    by->setRange(y.low, y.high);
+    roundTicks(by, 0, y.step);
+    by->setLabelFormat(y.step < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    if (!priced) {
+        // Only the zero line, in the middle, without figures.
+        by->setRange(-1, 1);
+        by->setLabelsVisible(false);
+    }
     balance->addAxis(bx, Qt::AlignBottom);
     balance->addAxis(by, Qt::AlignLeft);
-    line->attachAxis(bx);
-    line->attachAxis(by);
+    for (auto *s : {zero, line}) {
+        s->attachAxis(bx);
+        s->attachAxis(by);
+    }
 }
 
 QString BacktestWindow::RowsText() const
@@ -406,6 +522,8 @@ QString BacktestWindow::RowsText() const
 
 bool BacktestWindow::SaveCsv(const QString &path)
 {
+    if (!haveRows(QStringLiteral("保存")))
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(Csv::Document(Backtest::Table(m_result))) < 0 || !f.commit()) {
         MsgBox::Information(this, QStringLiteral("无法保存：") + f.errorString());
@@ -414,9 +532,34 @@ bool BacktestWindow::SaveCsv(const QString &path)
     return true;
 }
 
+QImage BacktestWindow::ChartImage() const
+{
+    // The charts under what they show: the scheme, the summary, the verdict and the money.
+    const QPixmap charts = m_chartArea->grab();
+    const qreal ratio = charts.devicePixelRatio();
+    const int width = static_cast<int>(charts.width() / ratio);
+    QTextDocument text;
+    text.setDefaultFont(font());
+    text.setDocumentMargin(8);
+    text.setTextWidth(width);
+    QStringList lines{m_source->text(), m_summary->text(), m_verdict->text(), m_money->text()};
+    lines.removeAll(QString());
+    text.setPlainText(lines.join(u'\n'));
+    const int head = static_cast<int>(std::ceil(text.size().height()));
+    QImage image(QSize(width, head + static_cast<int>(charts.height() / ratio)) * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    text.drawContents(&p);
+    p.drawPixmap(0, head, charts);
+    return image;
+}
+
 bool BacktestWindow::SaveChart(const QString &path)
 {
-    if (!m_chartArea->grab().save(path, "PNG")) {
+    if (!haveRows(QStringLiteral("保存")))
+        return false;
+    if (!ChartImage().save(path, "PNG")) {
         MsgBox::Information(this, QStringLiteral("无法保存图片：") + path);
         return false;
     }

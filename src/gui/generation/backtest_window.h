@@ -20,6 +20,7 @@ class Engine;
 class QChartView;
 class QThreadPool;
 class QDoubleSpinBox;
+class QImage;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -40,7 +41,7 @@ public:
     // nullptr after a message when the file is not a usable scheme.
     static BacktestWindow *OpenFile(const QString &path, DrawTable *store, const QString &dataDir, QWidget *parent);
 
-    enum Column { ColQiHao, ColKaiJiangHao, ColZhuShu, ColZhongGua, ColumnCount };
+    enum Column { ColQiHao, ColKaiJiangHao, ColZhuShu, ColZhongGua, ColChance, ColumnCount };
 
     // Where the scheme came from ("五星做号 当前条件", a file name).
     void SetSource(const QString &source);
@@ -51,6 +52,8 @@ public:
     void FollowConditions(ConditionsSource current) { m_current = std::move(current); }
 
     QSpinBox *PeriodBox() const { return m_periods; }
+    // Beside the period box when the stored draws limit it.
+    QLabel *PeriodLimitLabel() const { return m_periodLimit; }
     QDoubleSpinBox *CostBox() const { return m_cost; }
     QDoubleSpinBox *PrizeBox() const { return m_prize; }
     QPushButton *StartButton() const { return m_start; }
@@ -59,6 +62,10 @@ public:
     DataGrid *Grid() const { return m_grid; }
     QLabel *SummaryLabel() const { return m_summary; }
     QLabel *NoteLabel() const { return m_note; }
+    // The run beside random play, in one sentence.
+    QLabel *VerdictLabel() const { return m_verdict; }
+    QLabel *MoneyLabel() const { return m_money; }
+    QChartView *BalanceChart() const { return m_balance; }
     QWidget *ChartArea() const { return m_chartArea; }
     const Backtest::Result &LastResult() const { return m_result; }
     bool Running() const { return m_cancel != nullptr; }
@@ -69,6 +76,8 @@ public:
     void Stop();
     // Rows as tab-separated text with the header, as "复制" puts them on the clipboard.
     QString RowsText() const;
+    // The saved picture: the scheme, the summary and the charts.
+    QImage ChartImage() const;
     bool SaveCsv(const QString &path);
     bool SaveChart(const QString &path);
 
@@ -79,6 +88,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void launch(quint64 run);
+    void showLimit();
+    void markLimit();
+    void remember();
+    bool haveRows(const QString &what);
     void showResult(const Backtest::Result &result);
     void showMoney();
     void fillChart();
@@ -92,6 +106,8 @@ private:
     QThreadPool *m_pool;
     QLabel *m_source;
     QSpinBox *m_periods;
+    QLabel *m_periodLimit;
+    int m_storedPeriods = -1;  // periods the stored draws allow; -1 before they are counted
     QDoubleSpinBox *m_cost;
     QDoubleSpinBox *m_prize;
     QPushButton *m_start;
@@ -100,6 +116,7 @@ private:
     QLabel *m_note;
     DataGrid *m_grid;
     QLabel *m_summary;
+    QLabel *m_verdict;
     QLabel *m_money;
     QWidget *m_chartArea;
     QChartView *m_strip;

@@ -179,6 +179,47 @@ private slots:
         QVERIFY(calls.load() >= 1);
     }
 
+    // Beside each run, random play of the same counts: per period its chance,
+    // over the run its expected hits, tails and balance.
+    void chanceBaseline_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<double>("chance");  // every period's
+        QTest::newRow("two") << "2" << QByteArray(R"j("spans": "0")j") << 0.9;
+        QTest::newRow("three") << "3" << QByteArray(R"j("spans": "0")j") << 0.99;
+        QTest::newRow("five") << "5" << QByteArray(R"j("base_set": "44123 33999")j") << 0.00002;
+        // Group numbers weigh their straight forms: 组三 3, 组六 6 of 1 000.
+        QTest::newRow("group six") << "group" << QByteArray(R"j("base_set": "123")j") << 0.006;
+        QTest::newRow("group three and six") << "group" << QByteArray(R"j("base_set": "112 123")j") << 0.009;
+    }
+    void chanceBaseline()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, scheme);
+        QFETCH(double, chance);
+        Backtest::Options o;
+        o.periods = 5;
+        o.ticketCost = 2;
+        o.prizePerHit = 1000;
+        Backtest::Result r = Backtest::Run(*engineOf(key, scheme), kDraws, o, nullptr);
+        QCOMPARE(r.Periods(), 5);
+        QList<double> chances;
+        for (const Backtest::Row &row : r.rows) {
+            QCOMPARE(row.chance, chance);
+            chances << row.chance;
+        }
+        const Chance::Baseline b = Chance::Compare(chances, r.hits);
+        QCOMPARE(r.chance.expected, b.expected);
+        QCOMPARE(r.chance.upper, b.upper);
+        QCOMPARE(r.chance.lower, b.lower);
+        QCOMPARE(r.expectedBalance, 5 * chance * 1000 - r.totalCost);
+        // Priced again, the expected balance follows.
+        Backtest::Reprice(r, 1, 0);
+        QCOMPARE(r.expectedBalance, -r.totalCost);
+        QCOMPARE(Backtest::ChanceSentence(r, "测试期"), Chance::Sentence("测试期", b));
+    }
+
     // Per row, the slots the draw failed and those without which it would have
     // been kept: 个位 1 or 9 killed (P) and span 0 killed (S). 999 fails both;
     // with tolerance 0 neither alone keeps it out, with 0 and 1 the one left
@@ -227,8 +268,11 @@ private slots:
         Backtest::Options o;
         o.periods = 2;
         const auto r = Backtest::Run(*engineOf("2", R"j("spans": "0")j"), kDraws, o, nullptr);
-        QCOMPARE(Backtest::CsvText(r),
-                 QString("期号,开奖号,注数,中/挂\r\n261213058,11789,90,中\r\n261213059,00321,90,中\r\n"));
+        QCOMPARE(Backtest::CsvText(r), QString("期号,开奖号,注数,中/挂,随机命中概率\r\n261213058,11789,90,中,0.9\r\n"
+                                               "261213059,00321,90,中,0.9\r\n"));
+        QCOMPARE(Backtest::ChanceText(0.00002), QString("0.00002"));
+        QCOMPARE(Backtest::ChanceText(1), QString("1"));
+        QCOMPARE(Backtest::ChanceText(0), QString("0"));
     }
 
     // A scheme's history keys survive a save and load; schemes without them load as before.

@@ -14,6 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,10 +122,21 @@ private slots:
             QCOMPARE(b->Grid()->text(i, BacktestWindow::ColZhuShu), QString::number(row.value("count").toInt()));
             QCOMPARE(b->Grid()->text(i, BacktestWindow::ColZhongGua),
                      row.value("hit").toBool() ? QStringLiteral("中") : QStringLiteral("挂"));
+            QCOMPARE(b->Grid()->text(i, BacktestWindow::ColChance), Backtest::ChanceText(row.value("chance").toDouble()));
         }
         const int hits = o.value("hits").toInt();
         QVERIFY(b->SummaryLabel()->text().startsWith(QStringLiteral("回测 40 期，中 %1 期").arg(hits)));
         QCOMPARE(b->LastResult().longestMiss, o.value("longest_miss").toInt());
+        // Beside random play of the same counts, as the command line has it.
+        const double expected = o.value("expected_hits").toDouble();
+        QVERIFY(b->SummaryLabel()->text().contains(
+            QStringLiteral("同注数随机选号期望中 %1 期").arg(Chance::ExpectedText(expected))));
+        QVERIFY2(b->VerdictLabel()->text().startsWith(QStringLiteral("回测期命中 %1 期，同注数随机选号期望 %2 期（")
+                                                          .arg(hits)
+                                                          .arg(Chance::ExpectedText(expected))),
+                 qPrintable(b->VerdictLabel()->text()));
+        QVERIFY(b->VerdictLabel()->text().contains(Chance::PText(o.value("p_value").toDouble())) ||
+                b->VerdictLabel()->text().contains(QStringLiteral("中得这么少")));
 
         // A new price reprices in place: cost of every number, prize per hit.
         b->CostBox()->setValue(1);
@@ -131,6 +146,123 @@ private slots:
             numbers += v.toObject().value("count").toInt();
         QCOMPARE(b->LastResult().totalCost, double(numbers));
         QCOMPARE(b->LastResult().balance, 100.0 * hits - numbers);
+        QVERIFY(b->MoneyLabel()->text().endsWith(
+            QStringLiteral("同注数随机选号期望盈亏 %1 元").arg(QString::number(100.0 * expected - numbers, 'f', 2))));
+    }
+
+    // The balance chart: from 0 to the last period, a zero line, round ticks;
+    // without a prize no balance is drawn, and the figures say why.
+    void balanceChart()
+    {
+        BacktestWindow *b = openFromMenu();
+        b->PeriodBox()->setValue(37);
+        b->PrizeBox()->setValue(0);
+        QVERIFY(runAndWait(b));
+        QChart *chart = b->BalanceChart()->chart();
+        const auto balanceLine = [chart] { return static_cast<QLineSeries *>(chart->series().last()); };
+        QVERIFY(chart->title().contains(QStringLiteral("未填奖金")));
+        QVERIFY(b->MoneyLabel()->text().contains(QStringLiteral("未填奖金")));
+        QVERIFY(!b->MoneyLabel()->text().contains(QStringLiteral("盈亏 -")));
+        QCOMPARE(balanceLine()->count(), 0);
+
+        b->PrizeBox()->setValue(900);
+        QCOMPARE(chart->title(), QStringLiteral("累计盈亏（元）"));
+        const QList<QPointF> points = balanceLine()->points();
+        QCOMPARE(points.size(), 38);
+        QCOMPARE(points.first(), QPointF(0, 0));
+        QCOMPARE(points.last(), QPointF(37, b->LastResult().balance));
+        auto *zero = static_cast<QLineSeries *>(chart->series().first());
+        QCOMPARE(zero->points(), (QList<QPointF>{{0, 0}, {37, 0}}));
+
+        const auto x = static_cast<QValueAxis *>(chart->axes(Qt::Horizontal).first());
+        const auto y = static_cast<QValueAxis *>(chart->axes(Qt::Vertical).first());
+        QCOMPARE(x->min(), 0.0);
+        QCOMPARE(x->max(), 37.0);
+        for (QValueAxis *axis : {x, y}) {
+            QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+            QCOMPARE(axis->tickAnchor(), 0.0);
+            // 1, 2 or 5 times a power of ten, and the ends on whole steps.
+            const double step = axis->tickInterval();
+            const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+            QVERIFY2(qFuzzyCompare(mantissa, 1.0) || qFuzzyCompare(mantissa, 2.0) || qFuzzyCompare(mantissa, 5.0),
+                     qPrintable(QString::number(step)));
+        }
+        const double step = y->tickInterval();
+        QVERIFY(y->min() <= 0 && y->max() >= 0);
+        QVERIFY(qFuzzyCompare(y->min() / step, std::round(y->min() / step)) || y->min() == 0);
+        for (const QPointF &p : points)
+            QVERIFY(p.y() >= y->min() && p.y() <= y->max());
+    }
+
+    // The box says the stored draws limit it; what was entered comes back
+    // in that generation window's next backtest, and only there.
+    void periodLimitAndRemembered()
+    {
+        BacktestWindow *b = openFromMenu();
+        b->PeriodBox()->setValue(5000);
+        QCOMPARE(b->PeriodBox()->value(), 79);
+        QVERIFY(b->PeriodLimitLabel()->isVisible());
+        QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测79期"));
+        // Typed past it, the box keeps what it can take, and the note stays.
+        b->PeriodBox()->selectAll();
+        QTest::keyClicks(b->PeriodBox(), "420");
+        QCOMPARE(b->PeriodBox()->value(), 42);
+        QVERIFY(b->PeriodLimitLabel()->isVisible());
+        b->CostBox()->setValue(1.5);
+        b->PrizeBox()->setValue(980);
+        b->close();
+        QTRY_VERIFY(m_w->findChildren<BacktestWindow *>().isEmpty());
+
+        b = openFromMenu();
+        QCOMPARE(b->PeriodBox()->value(), 42);
+        QCOMPARE(b->CostBox()->value(), 1.5);
+        QCOMPARE(b->PrizeBox()->value(), 980.0);
+
+        // Another window's backtest keeps its own.
+        QWidget parent;
+        BacktestWindow *group = BacktestWindow::OpenFile(writeFile("group.json", "{\"window\": \"group\"}"),
+                                                         &m_store.draws(), m_dir.path(), &parent);
+        QVERIFY(group);
+        QCOMPARE(group->PeriodBox()->value(), 79);  // 100, as far as the draws go
+        QVERIFY(group->PeriodLimitLabel()->isVisible());
+        QCOMPARE(group->CostBox()->value(), 2.0);
+        QCOMPARE(group->PrizeBox()->value(), 0.0);
+    }
+
+    // The picture carries the scheme and the summary above the charts.
+    void savedPictureCarriesTheSummary()
+    {
+        BacktestWindow *b = openFromMenu();
+        b->PeriodBox()->setValue(20);
+        QVERIFY(runAndWait(b));
+        const QImage image = b->ChartImage();
+        const QImage charts = b->ChartArea()->grab().toImage();
+        QCOMPARE(image.width(), charts.width());
+        const int head = image.height() - charts.height();
+        QVERIFY(head > 4 * b->fontMetrics().height());  // source, three summary lines, verdict, money
+        int ink = 0;
+        for (int y = 0; y < head; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        QVERIFY(ink > 100);
+        QCOMPARE(image.copy(0, head, charts.width(), charts.height()).convertToFormat(QImage::Format_RGB32),
+                 charts.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A five-star run says at once that it is preparing; it reads 五星号 afterwards.
+    void fiveStarSaysItIsPreparing()
+    {
+        QWidget parent;
+        BacktestWindow *b = BacktestWindow::OpenFile(writeFile("five.json", "{\"window\": \"5\", \"base_set\": \"12345\"}"),
+                                                     &m_store.draws(), m_dir.path(), &parent);
+        QVERIFY(b);
+        b->PeriodBox()->setValue(10);
+        QSignalSpy done(b, &BacktestWindow::finished);
+        b->StartButton()->click();
+        QCOMPARE(b->SummaryLabel()->text(), QStringLiteral("正在准备五星回测…"));
+        QVERIFY(b->Running());
+        QVERIFY(done.wait(60000));
+        QVERIFY(b->SummaryLabel()->text().startsWith(QStringLiteral("回测 10 期")));
     }
 
     // One backtest window per generation window, and each "开始回测" replays the
@@ -195,21 +327,25 @@ private slots:
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const Csv::ParseResult parsed = Csv::Parse(QString::fromUtf8(bytes));
         QCOMPARE(parsed.records.size(), 13);
-        QCOMPARE(parsed.records[0], (QStringList{"期号", "开奖号", "注数", "中/挂"}));
+        QCOMPARE(parsed.records[0], (QStringList{"期号", "开奖号", "注数", "中/挂", "随机命中概率"}));
         QCOMPARE(parsed.records[12][0], b->Grid()->text(11, BacktestWindow::ColQiHao));
-        QVERIFY(b->RowsText().startsWith(QStringLiteral("期号\t开奖号\t注数\t中/挂\n")));
+        QCOMPARE(parsed.records[12][4], b->Grid()->text(11, BacktestWindow::ColChance));
+        QVERIFY(b->RowsText().startsWith(QStringLiteral("期号\t开奖号\t注数\t中/挂\t随机命中概率\n")));
 
         const QString png = m_dir.filePath("chart.png");
         QVERIFY(b->SaveChart(png));
         QVERIFY(QImage(png).width() > 100);
     }
 
-    // "停止" and closing end a run: nothing is shown from it afterwards.
+    // "停止" and closing end a run: nothing is shown from it afterwards, nor
+    // from the run before it; copying and saving take what is shown.
     void stopAndClose()
     {
         m_w->baseSetField()->setText(QStringLiteral("123 456 789"));
         BacktestWindow *b = openFromMenu();
         b->PeriodBox()->setValue(79);
+        QVERIFY(runAndWait(b));
+        QCOMPARE(b->Grid()->rows(), 79);
         QSignalSpy done(b, &BacktestWindow::finished);
         b->StartButton()->click();
         QVERIFY(b->Running());
@@ -218,6 +354,18 @@ private slots:
         QCOMPARE(b->NoteLabel()->text(), QStringLiteral("回测已停止。"));
         QVERIFY(!done.wait(300));
         QCOMPARE(b->Grid()->rows(), 0);
+        QCOMPARE(b->SummaryLabel()->text(), QStringLiteral("回测已停止，无结果。"));
+        QCOMPARE(b->VerdictLabel()->text(), QString());
+        QCOMPARE(b->LastResult().Periods(), 0);
+        {
+            MsgBox::Capture boxes;
+            b->findChild<QPushButton *>("copyRows")->click();
+            QVERIFY(!b->SaveCsv(m_dir.filePath("stopped.csv")));
+            QVERIFY(!b->SaveChart(m_dir.filePath("stopped.png")));
+            QCOMPARE(boxes.shown().size(), 3);
+            QCOMPARE(boxes.last().text, QStringLiteral("尚无回测结果可保存。"));
+            QVERIFY(!QFile::exists(m_dir.filePath("stopped.csv")));
+        }
 
         // A newer run supersedes one still going.
         b->StartButton()->click();
