@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMaxPeriods = Backtest::kMaxPeriods;
-
 QString json(const Backtest::Result &r)
 {
     QString s = QStringLiteral("{\"rows\":[");
@@ -44,30 +42,12 @@ QString json(const Backtest::Result &r)
 
 int RunBacktest(const QStringList &args, CliIo &io)
 {
-    bool csv = false;
-    int periods = 0;
-    QString path;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--csv") {
-            csv = true;
-        } else if (a == u"--periods") {
-            bool ok = false;
-            periods = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-            if (!ok || periods < 1 || periods > kMaxPeriods)
-                return CliBadInput(io, QStringLiteral("--periods takes a whole number from 1 to %1, not \"%2\"")
-                                           .arg(kMaxPeriods)
-                                           .arg(CliShown(args.value(i))));
-        } else if (a.startsWith(u"--") && a != u"-") {
-            return CliBadInput(io, QStringLiteral("unknown option \"%1\" for backtest").arg(CliShown(a)));
-        } else if (path.isEmpty()) {
-            path = a;
-        } else {
-            return CliBadInput(io, QStringLiteral("backtest takes one scheme file"));
-        }
-    }
-    if (path.isEmpty() || periods == 0)
-        return CliBadInput(io, QStringLiteral("usage: cuisun-cli backtest --periods N [--csv] SCHEME.json"));
+    ReplayArgs parsed;
+    if (const int status = ParseReplayArgs(args, QStringLiteral("backtest"), true, io, parsed); status != kCliOk)
+        return status;
+    const int periods = parsed.periods;
+    const bool csv = parsed.csv;
+    const QString &path = parsed.path;
 
     std::unique_ptr<Generation::Engine> engine;
     if (const int status = ReadSchemeEngine(path, SchemeFile::Use::Backtest, io, engine); status != kCliOk)

@@ -76,6 +76,15 @@ std::optional<int> OpenCliStore(DataStore &store, CliIo &io);
 QString CliDataFileMessage(const QString &file, const QString &reason);
 // backtest --periods N [--csv] SCHEME.json: a scheme replayed over the newest draws.
 int RunBacktest(const QStringList &args, CliIo &io);
+// The arguments of a command that replays a scheme (cli_evaluate.cpp): --periods
+// N, one scheme file and, where the command takes it, --csv; else the problem's
+// line and the bad-input status.
+struct ReplayArgs {
+    int periods = 0;
+    QString path;
+    bool csv = false;
+};
+int ParseReplayArgs(const QStringList &args, const QString &command, bool takesCsv, CliIo &io, ReplayArgs &out);
 // evaluate --periods N SCHEME.json: each slot's misfires beside a random kill's.
 int RunEvaluate(const QStringList &args, CliIo &io);
 // The newest stored draws a replay of the scheme over `periods` reads (newest first).

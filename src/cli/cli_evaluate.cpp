@@ -24,29 +24,41 @@ int ReadReplayDraws(const Generation::Engine &engine, int periods, CliIo &io, QL
     return kCliOk;
 }
 
-int RunEvaluate(const QStringList &args, CliIo &io)
+int ParseReplayArgs(const QStringList &args, const QString &command, bool takesCsv, CliIo &io, ReplayArgs &out)
 {
-    int periods = 0;
-    QString path;
+    out = {};
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a == u"--periods") {
+        if (takesCsv && a == u"--csv") {
+            out.csv = true;
+        } else if (a == u"--periods") {
             bool ok = false;
-            periods = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-            if (!ok || periods < 1 || periods > Backtest::kMaxPeriods)
+            out.periods = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+            if (!ok || out.periods < 1 || out.periods > Backtest::kMaxPeriods)
                 return CliBadInput(io, QStringLiteral("--periods takes a whole number from 1 to %1, not \"%2\"")
                                            .arg(Backtest::kMaxPeriods)
                                            .arg(CliShown(args.value(i))));
         } else if (a.startsWith(u"--") && a != u"-") {
-            return CliBadInput(io, QStringLiteral("unknown option \"%1\" for evaluate").arg(CliShown(a)));
-        } else if (path.isEmpty()) {
-            path = a;
+            return CliBadInput(io, QStringLiteral("unknown option \"%1\" for %2").arg(CliShown(a), command));
+        } else if (out.path.isEmpty()) {
+            out.path = a;
         } else {
-            return CliBadInput(io, QStringLiteral("evaluate takes one scheme file"));
+            return CliBadInput(io, QStringLiteral("%1 takes one scheme file").arg(command));
         }
     }
-    if (path.isEmpty() || periods == 0)
-        return CliBadInput(io, QStringLiteral("usage: cuisun-cli evaluate --periods N SCHEME.json"));
+    if (out.path.isEmpty() || out.periods == 0)
+        return CliBadInput(io, QStringLiteral("usage: cuisun-cli %1 --periods N%2 SCHEME.json")
+                                   .arg(command, takesCsv ? QStringLiteral(" [--csv]") : QString()));
+    return kCliOk;
+}
+
+int RunEvaluate(const QStringList &args, CliIo &io)
+{
+    ReplayArgs parsed;
+    if (const int status = ParseReplayArgs(args, QStringLiteral("evaluate"), false, io, parsed); status != kCliOk)
+        return status;
+    const int periods = parsed.periods;
+    const QString &path = parsed.path;
 
     std::unique_ptr<Generation::Engine> engine;
     if (const int status = ReadSchemeEngine(path, SchemeFile::Use::Backtest, io, engine); status != kCliOk)
