@@ -212,6 +212,21 @@ QList<Backtest::Draw> backtestDraws(int count)
     return out;
 }
 
+// A backtest of the engine's scheme over the newest `periods` of the spread draws,
+// once per iteration.
+void backtestLoop(benchmark::State &state, const Generation::Engine &e, int periods, FiveDigitLookup *lookup)
+{
+    const QList<Backtest::Draw> draws = backtestDraws(periods + 31);
+    Backtest::Options o;
+    o.periods = periods;
+    for (auto _ : state) {
+        const Backtest::Result r = Backtest::Run(e, draws, o, lookup);
+        if (r.Periods() != periods)
+            state.SkipWithError("not every period ran");
+        benchmark::DoNotOptimize(r.hits);
+    }
+}
+
 // The all-sixteen scheme behind the engine interface, its recent numbers loaded
 // from the 30 draws before each period.
 std::unique_ptr<Generation::Engine> allSixteenEngine()
@@ -247,50 +262,46 @@ BENCHMARK(Baseline_FiveStar_1000Generations)->Unit(benchmark::kMillisecond)->Ite
 void Backtest_FiveStar_1000Periods(benchmark::State &state)
 {
     const auto e = allSixteenEngine();
-    const QList<Backtest::Draw> draws = backtestDraws(1031);
     FixedFiveDigitLookup lookup(&table());
-    Backtest::Options o;
-    o.periods = 1000;
-    int inForce = 0;
-    for (auto _ : state) {
-        const Backtest::Result r = Backtest::Run(*e, draws, o, &lookup);
-        if (r.Periods() != 1000)
-            state.SkipWithError("not every period ran");
-        benchmark::DoNotOptimize(r.hits);
-    }
+    backtestLoop(state, *e, 1000, &lookup);
     auto probe = e->Clone();
-    inForce = static_cast<int>(probe->Prepare(&lookup).inForce.count());
-    state.counters["in_force"] = inForce;
+    state.counters["in_force"] = static_cast<int>(probe->Prepare(&lookup).inForce.count());
 }
 BENCHMARK(Backtest_FiveStar_1000Periods)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The three-star and group schemes of the 5000-period runs: 直落 and the recent
+// numbers loaded again for every period.
+constexpr const char *kThreeScheme =
+    R"j({"spans": "0", "sums": "0,1,26,27", "direct_fall": "3", "pairs": "12",
+        "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j";
+constexpr const char *kGroupScheme =
+    R"j({"spans": "0", "kill_digits": "9", "shapes": "杀组三",
+        "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j";
+
+// The window's engine holding the scheme; nullptr (the benchmark skipped) when it is refused.
+std::unique_ptr<Generation::Engine> schemeEngine(benchmark::State &state, const char *key, const char *scheme)
+{
+    auto e = Generation::MakeEngine(QString::fromLatin1(key));
+    if (!e->Load(QJsonDocument::fromJson(scheme).object()).isEmpty()) {
+        state.SkipWithError("bad scheme");
+        return nullptr;
+    }
+    return e;
+}
 
 // The three-star and group windows over 5000 periods, each with 直落 and the
 // recent numbers loaded again for every period.
 void Backtest_5000Periods(benchmark::State &state, const char *key, const char *scheme)
 {
-    auto e = Generation::MakeEngine(QString::fromLatin1(key));
-    if (!e->Load(QJsonDocument::fromJson(scheme).object()).isEmpty()) {
-        state.SkipWithError("bad scheme");
+    const auto e = schemeEngine(state, key, scheme);
+    if (!e)
         return;
-    }
-    const QList<Backtest::Draw> draws = backtestDraws(5031);
-    Backtest::Options o;
-    o.periods = 5000;
-    for (auto _ : state) {
-        const Backtest::Result r = Backtest::Run(*e, draws, o, nullptr);
-        if (r.Periods() != 5000)
-            state.SkipWithError("not every period ran");
-        benchmark::DoNotOptimize(r.hits);
-    }
+    backtestLoop(state, *e, 5000, nullptr);
 }
-BENCHMARK_CAPTURE(Backtest_5000Periods, three, "3",
-                  R"j({"spans": "0", "sums": "0,1,26,27", "direct_fall": "3", "pairs": "12",
-                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+BENCHMARK_CAPTURE(Backtest_5000Periods, three, "3", kThreeScheme)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(Backtest_5000Periods, group, "group",
-                  R"j({"spans": "0", "kill_digits": "9", "shapes": "杀组三",
-                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+BENCHMARK_CAPTURE(Backtest_5000Periods, group, "group", kGroupScheme)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -298,11 +309,9 @@ BENCHMARK_CAPTURE(Backtest_5000Periods, group, "group",
 // baselines of the 5000-period backtests above.
 void Baseline_5000Generations(benchmark::State &state, const char *key, const char *scheme)
 {
-    auto e = Generation::MakeEngine(QString::fromLatin1(key));
-    if (!e->Load(QJsonDocument::fromJson(scheme).object()).isEmpty()) {
-        state.SkipWithError("bad scheme");
+    const auto e = schemeEngine(state, key, scheme);
+    if (!e)
         return;
-    }
     const QList<Backtest::Draw> draws = backtestDraws(5031);
     const Generation::DrawForm form = e->Form();
     for (auto _ : state) {
@@ -315,14 +324,10 @@ void Baseline_5000Generations(benchmark::State &state, const char *key, const ch
         }
     }
 }
-BENCHMARK_CAPTURE(Baseline_5000Generations, three, "3",
-                  R"j({"spans": "0", "sums": "0,1,26,27", "direct_fall": "3", "pairs": "12",
-                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+BENCHMARK_CAPTURE(Baseline_5000Generations, three, "3", kThreeScheme)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(Baseline_5000Generations, group, "group",
-                  R"j({"spans": "0", "kill_digits": "9", "shapes": "杀组三",
-                       "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j")
+BENCHMARK_CAPTURE(Baseline_5000Generations, group, "group", kGroupScheme)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -355,16 +360,8 @@ BENCHMARK(Baseline_FiveStar_NoHistory_OneGeneration)->Unit(benchmark::kMilliseco
 void Backtest_FiveStar_NoHistory_1000Periods(benchmark::State &state)
 {
     const auto e = noHistoryEngine();
-    const QList<Backtest::Draw> draws = backtestDraws(1031);
     FixedFiveDigitLookup lookup(&table());
-    Backtest::Options o;
-    o.periods = 1000;
-    for (auto _ : state) {
-        const Backtest::Result r = Backtest::Run(*e, draws, o, &lookup);
-        if (r.Periods() != 1000)
-            state.SkipWithError("not every period ran");
-        benchmark::DoNotOptimize(r.hits);
-    }
+    backtestLoop(state, *e, 1000, &lookup);
 }
 BENCHMARK(Backtest_FiveStar_NoHistory_1000Periods)->Unit(benchmark::kMillisecond);
 

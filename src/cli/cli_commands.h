@@ -2,7 +2,6 @@
 // The commands of cuisun-cli. Each takes its arguments (after the command words)
 // and writes to the given streams; the return value is the exit status.
 
-#include "core/generation/backtest.h"
 #include "core/generation/kit/scheme_file.h"
 
 #include <QByteArray>
@@ -76,19 +75,8 @@ std::optional<int> OpenCliStore(DataStore &store, CliIo &io);
 QString CliDataFileMessage(const QString &file, const QString &reason);
 // backtest --periods N [--csv] SCHEME.json: a scheme replayed over the newest draws.
 int RunBacktest(const QStringList &args, CliIo &io);
-// The arguments of a command that replays a scheme (cli_evaluate.cpp): --periods
-// N, one scheme file and, where the command takes it, --csv; else the problem's
-// line and the bad-input status.
-struct ReplayArgs {
-    int periods = 0;
-    QString path;
-    bool csv = false;
-};
-int ParseReplayArgs(const QStringList &args, const QString &command, bool takesCsv, CliIo &io, ReplayArgs &out);
 // evaluate --periods N SCHEME.json: each slot's misfires beside a random kill's.
 int RunEvaluate(const QStringList &args, CliIo &io);
-// The newest stored draws a replay of the scheme over `periods` reads (newest first).
-int ReadReplayDraws(const Generation::Engine &engine, int periods, CliIo &io, QList<Backtest::Draw> &draws);
 // Verification against history and the draw analysis views (cli_history.cpp).
 int RunVerify(const QStringList &args, CliIo &io);
 int RunAnalyse(const QStringList &args, CliIo &io);

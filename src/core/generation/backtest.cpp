@@ -147,14 +147,12 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
         r.rows[k].period = draws[periods - 1 - k].period;
         r.rows[k].draw = draws[periods - 1 - k].number;
     }
-    const std::vector<Replay::Period> &inputs = ready.periods;
-    const std::shared_ptr<const Generation::ReplayBasis> &basis = ready.basis;
-
     Replay::Options replay;
     replay.threads = options.threads;
     replay.cancel = cancel;
     replay.progress = progress;
-    const auto outcomes = Replay::Run(*basis, inputs, replay);
+    const Replay::Evaluator evaluator(ready.basis, ready.periods);
+    const auto outcomes = evaluator.Base(replay);
     if (!outcomes) {
         Result c;
         c.cancelled = true;
@@ -171,6 +169,8 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
         row.drawFailed = o.drawFailed;
         row.decisive = o.decisive;
     }
+    if (options.slotRecords)
+        r.slotRecords = evaluator.Slots(*outcomes);
     summarise(r, options);
     return r;
 }

@@ -32,6 +32,7 @@ struct Options {
     double ticketCost = 2.0;   // 元 per number
     double prizePerHit = 0.0;  // 元 per period that hits
     int threads = 0;           // 0: one per core
+    bool slotRecords = false;  // also each slot's record over the periods (Result::slotRecords)
 };
 
 struct Row {
@@ -68,6 +69,7 @@ struct Result {
     // the tails of its hits beside ours, and its expected balance at the price.
     Chance::Baseline chance;
     double expectedBalance = 0;
+    std::vector<Replay::SlotSummary> slotRecords;  // when asked for (Options::slotRecords)
 
     int Periods() const { return static_cast<int>(rows.size()); }
 };

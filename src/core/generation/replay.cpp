@@ -1,6 +1,7 @@
 #include "core/generation/replay.h"
 
 #include "core/generation/kit/slot_rules.h"
+#include "core/model/base_set_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +18,6 @@ using Generation::kMaxSlots;
 using SlotRules::DigitToggles;
 using SlotVerdicts = std::array<std::uint8_t, kMaxSlots>;
 
-int power10(int w)
-{
-    int p = 1;
-    while (w-- > 0)
-        p *= 10;
-    return p;
-}
-
 // A period as the replay reads it.
 struct Input {
     std::vector<int> recent;  // the numbers 杀最近开出号 names, ascending
@@ -36,6 +29,12 @@ struct Input {
 DigitToggles usedAt(const ReplayBasis &b, int inForce)
 {
     return b.used[static_cast<std::size_t>(std::clamp(inForce, 0, kMaxSlots))];
+}
+
+// The straight numbers a value stands for: its group form's weight, else one.
+int weightOf(const ReplayBasis &b, int v)
+{
+    return b.straightForms.empty() ? 1 : b.straightForms[static_cast<std::size_t>(v)];
 }
 
 bool kept(int failed, int extra, const DigitToggles &used)
@@ -65,7 +64,7 @@ Codes makeCodes(const ReplayBasis &b, const DigitToggles &used)
         c.code[v] = k;
         if (k & 1u) {
             ++c.count0;
-            c.straight0 += b.straightForms.empty() ? 1 : b.straightForms[v];
+            c.straight0 += weightOf(b, static_cast<int>(v));
         }
     }
     return c;
@@ -134,19 +133,17 @@ struct Evaluator::Data {
             k += v % 10 == in.ref[static_cast<std::size_t>(i)];
         return k;
     }
+    int fallFailures(const ReplayBasis &b, const Input &in, const History &h, int v) const
+    {
+        return h.fallIn && b.fallKills[static_cast<std::size_t>(agree(in, v))] ? 1 : 0;
+    }
     // The failures the history slots add to a number this period.
     int historyFailures(const ReplayBasis &b, const Input &in, const History &h, int v) const
     {
-        int k = 0;
-        if (h.fallIn && b.fallKills[static_cast<std::size_t>(agree(in, v))])
-            ++k;
+        int k = fallFailures(b, in, h, v);
         if (h.recentIn && std::binary_search(in.recent.begin(), in.recent.end(), v))
             ++k;
         return k;
-    }
-    int weight(const ReplayBasis &b, int v) const
-    {
-        return b.straightForms.empty() ? 1 : b.straightForms[static_cast<std::size_t>(v)];
     }
 
     // The kept count when 直落 is in force: one pass over the numbers. The two
@@ -189,7 +186,7 @@ struct Evaluator::Data {
         SlotVerdicts f{};
         if (verdicts)
             f = *verdicts;
-        const int fall = h.fallIn && b.fallKills[static_cast<std::size_t>(agree(in, t))] ? 1 : 0;
+        const int fall = fallFailures(b, in, h, t);
         const int recent = h.recentIn && std::binary_search(in.recent.begin(), in.recent.end(), t) ? 1 : 0;
         if (h.recentIn)
             f[static_cast<std::size_t>(b.recentSlot)] = static_cast<std::uint8_t>(recent);
@@ -210,6 +207,9 @@ struct Evaluator::Data {
         return t >= 0 && t < space && b.failed[static_cast<std::size_t>(t)] != ReplayBasis::kNever;
     }
 
+    // Every period of a basis, shared among the threads; nullopt when cancelled.
+    std::optional<Outcomes> replay(const ReplayBasis &b, const Options &options) const;
+
     // Each drawn number's slot verdicts under a basis.
     std::map<int, SlotVerdicts> verdictsOf(const ReplayBasis &b) const
     {
@@ -229,7 +229,7 @@ Evaluator::Evaluator(std::shared_ptr<const ReplayBasis> base, const std::vector<
     d->base = std::move(base);
     const ReplayBasis &b = *d->base;
     d->width = b.width;
-    d->space = power10(b.width);
+    d->space = ModFunction::PowerOfTen(b.width);
     d->inputs.resize(periods.size());
     for (std::size_t i = 0; i < periods.size(); ++i) {
         const Period &p = periods[i];
@@ -258,10 +258,9 @@ int Evaluator::Periods() const
     return static_cast<int>(d->inputs.size());
 }
 
-std::optional<Outcomes> Evaluator::Base(const Options &options) const
+std::optional<Outcomes> Evaluator::Data::replay(const ReplayBasis &b, const Options &options) const
 {
-    const Data &D = *d;
-    const ReplayBasis &b = *D.base;
+    const Data &D = *this;
     const std::map<int, SlotVerdicts> verdicts = D.verdictsOf(b);
     // At most two history slots join those in force: three tolerance choices,
     // each made the first time a period needs it.
@@ -281,7 +280,7 @@ std::optional<Outcomes> Evaluator::Base(const Options &options) const
         const History h = D.history(b, in);
         const Codes &c = codesFor(h.recentIn + h.fallIn);
         const std::uint8_t *code = c.code.data();
-        auto fallFails = [&](int v) { return h.fallIn && b.fallKills[static_cast<std::size_t>(D.agree(in, v))] ? 1 : 0; };
+        auto fallFails = [&](int v) { return D.fallFailures(b, in, h, v); };
         if (!h.fallIn) {
             o.count = c.count0;
             o.straight = c.straight0;
@@ -292,7 +291,7 @@ std::optional<Outcomes> Evaluator::Base(const Options &options) const
             for (int v = 0; v < D.space; ++v) {
                 const int k = (code[v] >> fallFails(v)) & 1;
                 o.count += k;
-                o.straight += k * D.weight(b, v);
+                o.straight += k * weightOf(b, v);
             }
         }
         // The recent numbers fail once more than they would otherwise.
@@ -303,7 +302,7 @@ std::optional<Outcomes> Evaluator::Base(const Options &options) const
                 const int f = fallFails(v);
                 const int change = ((code[v] >> (f + 1)) & 1) - ((code[v] >> f) & 1);
                 o.count += change;
-                o.straight += change * D.weight(b, v);
+                o.straight += change * weightOf(b, v);
             }
         if (!D.drawable(b, in.target))
             return;
@@ -314,6 +313,11 @@ std::optional<Outcomes> Evaluator::Base(const Options &options) const
     if (!done)
         return std::nullopt;
     return out;
+}
+
+std::optional<Outcomes> Evaluator::Base(const Options &options) const
+{
+    return d->replay(*d->base, options);
 }
 
 Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
@@ -336,14 +340,9 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
     const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
     const double full = static_cast<double>(D.space) * (fallIn ? static_cast<double>(D.inputs.size()) : 1.0);
     if (!alike || kAlone * static_cast<double>(changed.size()) * static_cast<double>(D.inputs.size()) > full) {
-        Evaluator own(std::shared_ptr<const ReplayBasis>(std::shared_ptr<void>(), &v), {});
-        own.d->width = D.width;
-        own.d->space = D.space;
-        own.d->inputs = D.inputs;
-        own.d->targets = D.targets;
         Options single;
         single.threads = 1;
-        return *own.Base(single);
+        return *D.replay(v, single);
     }
 
     const std::map<int, SlotVerdicts> verdicts = D.verdictsOf(v);
@@ -360,7 +359,7 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
             const int change = kept(v.failed[static_cast<std::size_t>(n)], extra, used) -
                                kept(b.failed[static_cast<std::size_t>(n)], extra, used);
             o.count += change;
-            o.straight += change * D.weight(v, n);
+            o.straight += change * weightOf(v, n);
         }
         if (!D.drawable(v, in.target))
             continue;
@@ -394,7 +393,7 @@ std::vector<SlotSummary> Evaluator::Slots(const Outcomes &base) const
     for (int v = 0; v < D.space; ++v)
         if (b.failed[static_cast<std::size_t>(v)] != ReplayBasis::kNever) {
             candidates.push_back(v);
-            whole += D.weight(b, v);
+            whole += weightOf(b, v);
         }
     std::array<double, kMaxSlots> staticShare{};
     if (b.failuresAt && whole > 0) {
@@ -402,7 +401,7 @@ std::vector<SlotSummary> Evaluator::Slots(const Outcomes &base) const
         for (std::size_t i = 0; i < candidates.size(); ++i)
             for (std::size_t s = 0; s < kMaxSlots; ++s)
                 if (each[i][s])
-                    staticShare[s] += D.weight(b, candidates[i]);
+                    staticShare[s] += weightOf(b, candidates[i]);
         for (double &share : staticShare)
             share /= whole;
     }
@@ -430,7 +429,7 @@ std::vector<SlotSummary> Evaluator::Slots(const Outcomes &base) const
             double killed = 0;
             for (int v : in.recent)
                 if (b.failed[static_cast<std::size_t>(v)] != ReplayBasis::kNever)
-                    killed += D.weight(b, v);
+                    killed += weightOf(b, v);
             count(static_cast<std::size_t>(b.recentSlot), whole > 0 ? killed / whole : 0, base[i]);
         }
         if (h.fallIn) {
@@ -456,13 +455,6 @@ std::vector<SlotSummary> Evaluator::Slots(const Outcomes &base) const
             out.push_back(r);
         }
     return out;
-}
-
-std::optional<Outcomes> Run(const ReplayBasis &basis, const std::vector<Period> &periods, const Options &options)
-{
-    // The caller keeps the basis for the run: an alias that owns nothing.
-    const Evaluator e(std::shared_ptr<const ReplayBasis>(std::shared_ptr<void>(), &basis), periods);
-    return e.Base(options);
 }
 
 }  // namespace Replay

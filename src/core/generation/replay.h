@@ -83,8 +83,4 @@ private:
     std::unique_ptr<Data> d;
 };
 
-// One scheme: Evaluator(basis, periods).Base(options).
-std::optional<Outcomes> Run(const Generation::ReplayBasis &basis, const std::vector<Period> &periods,
-                            const Options &options = {});
-
 }  // namespace Replay

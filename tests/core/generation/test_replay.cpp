@@ -232,7 +232,7 @@ private slots:
             const auto together = evaluator.Variants(variants, base);
             QVERIFY(together);
             for (std::size_t m = 0; m < variants.size(); ++m) {
-                const Replay::Outcomes own = *Replay::Run(*variants[m], inputs);
+                const Replay::Outcomes own = *Replay::Evaluator(variants[m], inputs).Base();
                 const Replay::Outcomes alone = evaluator.Variant(*variants[m], base);
                 for (std::size_t i = 0; i < own.size(); ++i) {
                     const QString where = QStringLiteral("scheme %1 variant %2 period %3").arg(n).arg(m).arg(i);

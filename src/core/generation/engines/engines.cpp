@@ -53,11 +53,14 @@ template <int Width, typename C> Engine::Renewal renewBothLists(C &c, const QStr
     return {true, true};
 }
 
+// The scheme keys of the sixteen star slots, in slot order.
+constexpr std::array<const char *, 16> kStarSlotKeys{
+    "base_set",     "kill_position",  "banker",      "banker_groups", "spans",       "sums",
+    "road012",      "big_small",      "odd_even",    "edge_middle",   "shapes",      "recent_sums",
+    "recent_diffs", "recent_numbers", "direct_fall", "pairs"};
+
 struct FiveTraits {
-    static constexpr std::array<const char *, 16> kSlotKeys{
-        "base_set",    "kill_position", "banker",      "banker_groups", "spans",          "sums",
-        "road012",     "big_small",     "odd_even",    "edge_middle",   "shapes",         "recent_sums",
-        "recent_diffs", "recent_numbers", "direct_fall", "pairs"};
+    static constexpr auto kSlotKeys = kStarSlotKeys;
     using C = FiveStar::Conditions;
     static constexpr const char16_t *kKey = u"5";
     static constexpr const char16_t *kTitle = u"五星做号";
@@ -121,10 +124,7 @@ struct FiveTraits {
 };
 
 struct FourTraits {
-    static constexpr std::array<const char *, 16> kSlotKeys{
-        "base_set",    "kill_position", "banker",      "banker_groups", "spans",          "sums",
-        "road012",     "big_small",     "odd_even",    "edge_middle",   "shapes",         "recent_sums",
-        "recent_diffs", "recent_numbers", "direct_fall", "pairs"};
+    static constexpr auto kSlotKeys = kStarSlotKeys;
     using C = FourStar::Conditions;
     static constexpr const char16_t *kKey = u"4";
     static constexpr const char16_t *kTitle = u"四星做号";
@@ -148,10 +148,7 @@ struct FourTraits {
 };
 
 struct ThreeTraits {
-    static constexpr std::array<const char *, 16> kSlotKeys{
-        "base_set",    "kill_position", "banker",      "banker_groups", "spans",          "sums",
-        "road012",     "big_small",     "odd_even",    "edge_middle",   "shapes",         "recent_sums",
-        "recent_diffs", "recent_numbers", "direct_fall", "pairs"};
+    static constexpr auto kSlotKeys = kStarSlotKeys;
     using C = ThreeStar::Conditions;
     static constexpr const char16_t *kKey = u"3";
     static constexpr const char16_t *kTitle = u"三星做号";
