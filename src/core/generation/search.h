@@ -1,0 +1,105 @@
+#pragma once
+// Condition search: kill values added to a scheme, one at a time, for as long
+// as that improves the scheme over a training span of older draws; the found
+// scheme is then judged on the newest draws, which the search never read
+// except to fill the history slots as the backtest does (walk-forward). Both
+// spans stand beside what random play of the same counts would have hit.
+// Deterministic for the same input. Pure: QtCore only; the variants of a step
+// are evaluated on worker threads.
+
+#include "core/generation/backtest.h"
+#include "core/generation/chance.h"
+#include "core/generation/kit/engine.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+namespace Search {
+
+inline constexpr int kDefaultTrain = 300;
+inline constexpr int kDefaultTest = 200;
+inline constexpr double kDefaultMinHitRate = 0.9;
+
+enum class Objective {
+    FewestCount,  // the fewest average 注 with a training hit rate of at least minHitRate
+    Balance       // the best training balance at ticketCost and prizePerHit
+};
+
+struct Options {
+    int trainPeriods = kDefaultTrain;  // the older span, searched on
+    int testPeriods = kDefaultTest;    // the newest draws, only judged
+    Objective objective = Objective::FewestCount;
+    double minHitRate = kDefaultMinHitRate;  // 0 .. 1
+    double ticketCost = 2.0;                 // 元 per number
+    double prizePerHit = 0.0;                // 元 per period that hits
+    QStringList slotKeys;  // scheme keys the search may change; empty: Slots(engine)
+    int threads = 0;    // 0: one per core
+    int maxSteps = 40;  // kill values added at most
+};
+
+// What a scheme did over one span.
+struct Span {
+    int periods = 0;
+    int hits = 0;
+    double hitRate = 0;
+    double averageCount = 0;
+    double cost = 0, prize = 0, balance = 0;
+    Chance::Baseline chance;  // random play of the same counts
+    double expectedBalance = 0;
+};
+
+// A slot the search changed: its scheme key, caption and the texts before and after.
+struct Change {
+    QString slot;
+    QString caption;
+    QString before, after;
+};
+
+struct Result {
+    // Empty when the search ran; else why not (the backtest's refusals, the
+    // spans against the stored draws). Nothing else is set then.
+    QString refusal;
+    bool lookupUnreadable = false;  // the refusal: 五星号 is needed and cannot be read
+    bool cancelled = false;
+    bool replayedAsWritten = false;  // the scheme records no history fill
+
+    QJsonObject scheme;  // the found scheme, with "window": what the windows load
+    Span start;          // the starting scheme over the training span
+    Span train, test;    // the found scheme over each span
+    QList<Change> changes;
+    int steps = 0;     // kill values added
+    int variants = 0;  // variants evaluated
+};
+
+// Progress of a run: the step (from 1) and its variants done of total. Called
+// from worker threads.
+using Progress = std::function<void(int step, int done, int total)>;
+
+// The slots of the engine's window the search can fill by value, as scheme keys
+// in slot order: the defaults of Options::slotKeys.
+QStringList Slots(const Generation::Engine &engine);
+// The caption of a searchable slot ("杀定位", "杀和值" …); empty for another key.
+QString SlotCaption(const Generation::Engine &engine, const QString &slot);
+// Why the listed slots cannot be searched in the engine's window (naming the
+// first unknown key and the keys it takes); empty when they can.
+QString SlotsProblem(const Generation::Engine &engine, const QStringList &slotKeys);
+
+// The draws a search needs (newest first): both spans, the draw before the
+// oldest, and the recent numbers' reach.
+int DrawsNeeded(const Generation::Engine &engine, const Options &options);
+
+// Searches from the engine's scheme over the draws (newest first). The engine
+// itself is not changed.
+Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
+           FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
+
+// The refusal when the stored draws cannot hold both spans.
+QString ShortOfDrawsMessage(int train, int test, int stored);
+// The verdict on a span beside random play ("训练期", "测试期").
+QString Sentence(const Span &span, const QString &subject);
+
+}  // namespace Search
