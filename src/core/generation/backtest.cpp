@@ -1,5 +1,6 @@
 #include "core/generation/backtest.h"
 #include "core/generation/kit/scheme_file.h"
+#include "core/generation/kit/slot_captions.h"
 #include "core/generation/replay.h"
 #include "core/model/csv.h"
 
@@ -225,6 +226,23 @@ QString CsvText(const Result &result)
     for (const QStringList &row : Table(result))
         s += Csv::Record(row);
     return s;
+}
+
+QList<QStringList> SlotTable(const Result &result, const Generation::Engine &engine)
+{
+    QList<QStringList> table{{QStringLiteral("条件"), QStringLiteral("在用期数"), QStringLiteral("误杀期数"),
+                              QStringLiteral("独杀期数"), QStringLiteral("平均杀号比例"), QStringLiteral("随机误杀期望"),
+                              QStringLiteral("误杀比")}};
+    for (const Replay::SlotSummary &s : result.slotRecords)
+        table << QStringList{Generation::SlotCaption(engine, s.slot),
+                             QString::number(s.periods),
+                             QString::number(s.misfires),
+                             QString::number(s.decisive),
+                             QString::number(100.0 * s.killShare, 'f', 1) + u'%',
+                             QString::number(s.expectedMisfires, 'f', 2),
+                             s.expectedMisfires > 0 ? QString::number(s.misfires / s.expectedMisfires, 'f', 2)
+                                                    : QStringLiteral("—")};
+    return table;
 }
 
 }  // namespace Backtest

@@ -123,4 +123,10 @@ QList<QStringList> Table(const Result &result);
 // Those rows as CSV records, "\r\n"-ended, without a byte-order mark.
 QString CsvText(const Result &result);
 
+// Each slot's record (Result::slotRecords) under its header (条件 在用期数 误杀期数
+// 独杀期数 平均杀号比例 随机误杀期望 误杀比), the slot named as its window shows it.
+// 误杀比 is misfires over what a random kill of the same shares expects: near 1 the
+// slot kills like chance; "—" when nothing is expected.
+QList<QStringList> SlotTable(const Result &result, const Generation::Engine &engine);
+
 }  // namespace Backtest

@@ -263,6 +263,31 @@ private slots:
         QCOMPARE(gotDecisive, decisive);
     }
 
+    // Each slot in force over the five periods (123 999 789 789 321): 个位 1 and 9
+    // kill a fifth of the numbers and miss four draws, three of them alone; span 0
+    // kills 10 of 1000 and misses 999. A base set of every number kills nothing,
+    // so nothing is expected of it.
+    void slotTable()
+    {
+        QStringList all;
+        for (int n = 0; n < 1000; ++n)
+            all << QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
+        const QByteArray scheme = "\"kill_position\": [\"\", \"\", \"19\"], \"spans\": \"0\", \"base_set\": \"" +
+                                  all.join(u' ').toLatin1() + '"';
+        const auto e = engineOf("3", scheme);
+        Backtest::Options o;
+        o.periods = 5;
+        o.slotRecords = true;
+        const Backtest::Result r = Backtest::Run(*e, kDraws, o, nullptr);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        const QList<QStringList> table = Backtest::SlotTable(r, *e);
+        QCOMPARE(table.size(), 4);
+        QCOMPARE(table[0], (QStringList{"条件", "在用期数", "误杀期数", "独杀期数", "平均杀号比例", "随机误杀期望", "误杀比"}));
+        QCOMPARE(table[1], (QStringList{"基本大底", "5", "0", "0", "0.0%", "0.00", "—"}));
+        QCOMPARE(table[2], (QStringList{"杀定位", "5", "4", "3", "20.0%", "1.00", "4.00"}));
+        QCOMPARE(table[3], (QStringList{"杀跨度", "5", "1", "0", "1.0%", "0.05", "20.00"}));
+    }
+
     void csv()
     {
         Backtest::Options o;
