@@ -228,11 +228,16 @@ QString CsvText(const Result &result)
     return s;
 }
 
+QStringList SlotHeader()
+{
+    return {QStringLiteral("条件"),         QStringLiteral("在用期数"),     QStringLiteral("误杀期数"),
+            QStringLiteral("独杀期数"),     QStringLiteral("平均杀号比例"), QStringLiteral("随机误杀期望"),
+            QStringLiteral("误杀比")};
+}
+
 QList<QStringList> SlotTable(const Result &result, const Generation::Engine &engine)
 {
-    QList<QStringList> table{{QStringLiteral("条件"), QStringLiteral("在用期数"), QStringLiteral("误杀期数"),
-                              QStringLiteral("独杀期数"), QStringLiteral("平均杀号比例"), QStringLiteral("随机误杀期望"),
-                              QStringLiteral("误杀比")}};
+    QList<QStringList> table{SlotHeader()};
     for (const Replay::SlotSummary &s : result.slotRecords)
         table << QStringList{Generation::SlotCaption(engine, s.slot),
                              QString::number(s.periods),

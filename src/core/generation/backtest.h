@@ -128,5 +128,6 @@ QString CsvText(const Result &result);
 // 误杀比 is misfires over what a random kill of the same shares expects: near 1 the
 // slot kills like chance; "—" when nothing is expected.
 QList<QStringList> SlotTable(const Result &result, const Generation::Engine &engine);
+QStringList SlotHeader();
 
 }  // namespace Backtest

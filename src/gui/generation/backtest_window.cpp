@@ -1,6 +1,8 @@
 #include "gui/generation/backtest_window.h"
 
 #include "core/generation/kit/engine.h"
+#include "gui/generation/evaluation_tab.h"
+#include "gui/generation/search_tab.h"
 #include "core/generation/kit/scheme_file.h"
 #include "core/model/csv.h"
 #include "gui/widgets/data_grid.h"
@@ -8,7 +10,6 @@
 #include "gui/widgets/message_box.h"
 #include "core/model/round_scale.h"
 #include "io/platform/backtest_settings.h"
-#include "io/store/draw_table.h"
 #include "io/store/store_five_digit_lookup.h"
 
 #include <QApplication>
@@ -30,9 +31,8 @@
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextDocument>
-#include <QThreadPool>
-#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -48,11 +48,6 @@ QChartView *makeChartView(const QString &title, int height)
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(height);
     return view;
-}
-
-QString money(double v)
-{
-    return QString::number(v, 'f', 2);
 }
 
 // An axis on round numbers: `step` apart from `anchor`.
@@ -71,9 +66,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
                                std::shared_ptr<FiveDigitLookup> lookup, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_engine(std::move(engine))
-    , m_store(store)
-    , m_lookup(std::move(lookup))
-    , m_pool(new QThreadPool(this))
+    , m_replay{[this] { return conditions(); }, store, std::move(lookup)}
 {
     setObjectName(QStringLiteral("BacktestWindow"));
     setWindowTitle(QStringLiteral("方案回测"));
@@ -81,9 +74,8 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
 
     m_source = new QLabel(this);
     m_periods = new QSpinBox(this);
-    m_periods->setRange(Backtest::kMinPeriods, Backtest::kMaxPeriods);
     m_periodLimit = new QLabel(this);
-    m_periodLimit->hide();
+    m_cap = std::make_unique<PeriodCap>(m_periods, m_periodLimit, QStringLiteral("已存开奖数据仅够回测%1期"));
     m_cost = new QDoubleSpinBox(this);
     m_cost->setRange(0, 1e6);
     m_cost->setDecimals(2);
@@ -162,12 +154,23 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     middle->addWidget(m_grid);
     middle->addLayout(right, 1);
 
+    // The backtest is the first tab; the source above names the scheme all three replay.
+    auto *backtest = new QWidget(this);
+    auto *page = new QVBoxLayout(backtest);
+    page->addLayout(top);
+    page->addWidget(m_note);
+    page->addLayout(middle, 1);
+    m_evaluation = new EvaluationTab(m_replay, this);
+    m_search = new SearchTab(m_replay, *m_engine, m_cost, m_prize, this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->addTab(backtest, QStringLiteral("回测"));
+    m_tabs->addTab(m_evaluation, QStringLiteral("条件评估"));
+    m_tabs->addTab(m_search, QStringLiteral("条件搜索"));
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_source);
-    layout->addLayout(top);
-    layout->addWidget(m_note);
-    layout->addLayout(middle, 1);
-    resize(1080, 660);
+    layout->addWidget(m_tabs, 1);
+    resize(1080, 700);
 
     connect(m_start, &QPushButton::clicked, this, &BacktestWindow::Start);
     connect(m_stop, &QPushButton::clicked, this, &BacktestWindow::Stop);
@@ -181,36 +184,30 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     const BacktestSettings::Values kept = BacktestSettings::Load(m_engine->Key());
     m_cost->setValue(kept.ticketCost);
     m_prize->setValue(kept.prizePerHit);
-    showLimit();
+    m_cap->Count(m_replay);
     m_periods->setValue(kept.periods);
-    markLimit();
+    m_cap->Mark();
+    m_evaluation->PeriodBox()->setValue(kept.periods);
     connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
     connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
-    connect(m_periods, &QSpinBox::valueChanged, this, [this] { markLimit(); remember(); });
-    m_pool->setMaxThreadCount(1);
+    connect(m_periods, &QSpinBox::valueChanged, this, [this] { m_cap->Mark(); remember(); });
     showResult({});
 }
 
-void BacktestWindow::showLimit()
+std::shared_ptr<const Generation::Engine> BacktestWindow::conditions()
 {
-    // Each period needs the draw before it. The box stops at what is stored and
-    // says so beside it all along: a number typed past it is refused key by key.
-    if (m_store && m_store->IsOpen()) {
-        m_storedPeriods = std::max(0, m_store->DrawCount() - 1);
-        m_periods->setMaximum(std::clamp(m_storedPeriods, Backtest::kMinPeriods, Backtest::kMaxPeriods));
+    if (m_current) {
+        std::unique_ptr<Generation::Engine> now = m_current();
+        if (!now)
+            return nullptr;
+        m_engine = std::move(now);
     }
-    const bool limited = m_storedPeriods >= 0 && m_storedPeriods < Backtest::kMaxPeriods;
-    m_periodLimit->setText(QStringLiteral("已存开奖数据仅够回测%1期").arg(m_storedPeriods));
-    m_periodLimit->setVisible(limited);
-    m_periods->setToolTip(limited ? m_periodLimit->text() : QString());
-    markLimit();
+    return m_engine;
 }
 
-void BacktestWindow::markLimit()
+void BacktestWindow::ApplyTo(Apply apply)
 {
-    // A warning only where it binds.
-    const bool reached = m_periods->value() >= m_storedPeriods;
-    m_periodLimit->setStyleSheet(reached ? QStringLiteral("color: #b03000") : QStringLiteral("color: #707070"));
+    m_search->SetApply(std::move(apply));
 }
 
 void BacktestWindow::remember()
@@ -226,13 +223,8 @@ bool BacktestWindow::haveRows(const QString &what)
     return false;
 }
 
-BacktestWindow::~BacktestWindow()
-{
-    // The run reads the engine and 五星号 held here: it stops before they go.
-    if (m_cancel)
-        m_cancel->store(true);
-    m_pool->waitForDone();
-}
+// The run slot, declared last, stops and waits for the run before the engine and 五星号 go.
+BacktestWindow::~BacktestWindow() = default;
 
 BacktestWindow *BacktestWindow::OpenFile(const QString &path, DrawTable *store, const QString &dataDir, QWidget *parent)
 {
@@ -261,16 +253,9 @@ void BacktestWindow::SetSource(const QString &source)
 
 void BacktestWindow::Start()
 {
-    if (m_current) {
-        std::unique_ptr<Generation::Engine> now = m_current();
-        if (!now)
-            return;
-        m_engine = std::move(now);
-    }
-    if (m_cancel)
-        m_cancel->store(true);
-    m_cancel = std::make_shared<std::atomic_bool>(false);
-    const quint64 run = ++m_run;
+    if (!conditions())
+        return;
+    m_runs.Begin();
     // An earlier result is not left on screen as if it were this run's.
     showResult({});
     m_stop->setEnabled(true);
@@ -278,70 +263,44 @@ void BacktestWindow::Start()
     // Five-star reads 五星号 and builds its tables before the first period: said at once.
     m_summary->setText(m_engine->Key() == u"5" ? QStringLiteral("正在准备五星回测…") : QStringLiteral("正在回测…"));
     // The draws and 五星号 are read after the text above is painted.
-    QTimer::singleShot(0, this, [this, run] { launch(run); });
+    m_runs.Next([this] { launch(); });
 }
 
-void BacktestWindow::launch(quint64 run)
+void BacktestWindow::launch()
 {
-    if (run != m_run || !m_cancel)
-        return;  // stopped or superseded before it began
-    showLimit();
+    m_cap->Count(m_replay);
     // Draws and 五星号 are read here: the data file belongs to this thread.
     Backtest::Options options;
     options.periods = m_periods->value();
     options.ticketCost = m_cost->value();
     options.prizePerHit = m_prize->value();
-    QList<Backtest::Draw> draws;
-    if (m_store && m_store->IsOpen()) {
-        const int needed = options.periods + 1 + std::max(0, m_engine->History().recentPeriods);
-        for (const KaiJiangRecord &r : m_store->RecentDraws(needed, DrawTable::DrawOrder::ByQiShu))
-            draws.append({r.qiHao, r.kaiJiangHao});
-    }
-    FiveDigitLookup *lookup = nullptr;
-    if (m_lookup) {
-        std::unique_ptr<Generation::Engine> probe = m_engine->Clone();
-        if (probe->Prepare(nullptr).refusal == Generation::Prepared::Refusal::LookupUnreadable) {
-            m_lookup->Table();
-            lookup = m_lookup.get();
-        }
-    }
-
-    std::shared_ptr<std::atomic_bool> cancel = m_cancel;
-    QPointer<BacktestWindow> self(this);
+    QList<Backtest::Draw> draws =
+        m_replay.Draws(options.periods + 1 + std::max(0, m_engine->History().recentPeriods));
+    FiveDigitLookup *lookup = m_replay.LookupFor(*m_engine);
     std::shared_ptr<const Generation::Engine> engine = m_engine;
-    // A newer run waits for the older one to see its flag and stop.
-    m_pool->start([self, engine, draws = std::move(draws), options, lookup, cancel, run] {
-        const Backtest::Progress progress = [self, run](int done, int total) {
-            QMetaObject::invokeMethod(self, [self, run, done, total] {
-                if (self && self->m_run == run) {
-                    self->m_progress->setRange(0, total);
-                    self->m_progress->setValue(done);
-                }
-            }, Qt::QueuedConnection);
-        };
-        Backtest::Result result = Backtest::Run(*engine, draws, options, lookup, progress, cancel.get());
-        if (cancel->load())
-            return;
-        QMetaObject::invokeMethod(self, [self, run, result = std::move(result)] {
-            if (!self || self->m_run != run)
-                return;
-            self->m_cancel.reset();
-            self->m_stop->setEnabled(false);
-            self->m_progress->setRange(0, 1);
-            self->m_progress->setValue(1);
-            self->showResult(result);
-            emit self->finished();
-        }, Qt::QueuedConnection);
-    });
+    m_runs.Launch<Backtest::Result>(
+        [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel, const RunSlot::Post &post) {
+            const Backtest::Progress progress = [this, post](int done, int total) {
+                post([this, done, total] {
+                    m_progress->setRange(0, total);
+                    m_progress->setValue(done);
+                });
+            };
+            return Backtest::Run(*engine, draws, options, lookup, progress, cancel);
+        },
+        [this](const Backtest::Result &result) {
+            m_stop->setEnabled(false);
+            m_progress->setRange(0, 1);
+            m_progress->setValue(1);
+            showResult(result);
+            emit finished();
+        });
 }
 
 void BacktestWindow::Stop()
 {
-    if (!m_cancel)
+    if (!m_runs.Stop())
         return;
-    m_cancel->store(true);
-    m_cancel.reset();
-    ++m_run;
     m_stop->setEnabled(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
@@ -353,16 +312,7 @@ void BacktestWindow::Stop()
 void BacktestWindow::showResult(const Backtest::Result &result)
 {
     m_result = result;
-    QStringList notes;
-    if (!result.refusal.isEmpty()) {
-        notes << result.refusal;
-        MsgBox::Information(this, result.refusal);
-    }
-    if (result.shortOfDraws)
-        notes << Backtest::ShortOfDrawsMessage(result.requested, result.Periods());
-    if (result.replayedAsWritten)
-        notes << Backtest::AsWrittenMessage();
-    m_note->setText(notes.join(u'\n'));
+    m_note->setText(ResultNotes(this, result));
 
     const auto &rows = result.rows;
     const QList<QStringList> table = Backtest::Table(result);
@@ -411,12 +361,12 @@ void BacktestWindow::showMoney()
     }
     if (m_prize->value() <= 0) {
         // Without a prize every run is a pure loss: not worth a figure.
-        m_money->setText(QStringLiteral("总投入 %1 元；%2，不计盈亏。").arg(money(m_result.totalCost), kNoPrize));
+        m_money->setText(QStringLiteral("总投入 %1 元；%2，不计盈亏。").arg(MoneyText(m_result.totalCost), kNoPrize));
         return;
     }
     m_money->setText(QStringLiteral("总投入 %1 元，总奖金 %2 元，盈亏 %3 元；同注数随机选号期望盈亏 %4 元")
-                         .arg(money(m_result.totalCost), money(m_result.totalPrize), money(m_result.balance),
-                              money(m_result.expectedBalance)));
+                         .arg(MoneyText(m_result.totalCost), MoneyText(m_result.totalPrize), MoneyText(m_result.balance),
+                              MoneyText(m_result.expectedBalance)));
 }
 
 void BacktestWindow::fillChart()
@@ -582,7 +532,9 @@ void BacktestWindow::askSaveChart()
 
 void BacktestWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing cancels a run; its result is never shown.
+    // Closing cancels the runs; their results are never shown.
     Stop();
+    m_evaluation->Stop();
+    m_search->Stop();
     event->accept();
 }

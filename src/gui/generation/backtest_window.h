@@ -1,30 +1,34 @@
 #pragma once
-// "方案回测": a condition scheme replayed at each of the newest stored draws,
-// with the rows, a summary and a chart. The work runs on the thread pool; the
-// window only starts, follows and shows it.
+// "方案回测": a condition scheme replayed at each of the newest stored draws.
+// Tab "回测" has the rows, a summary and a chart; "条件评估" what each slot did
+// (evaluation_tab.h); "条件搜索" a search for kill values (search_tab.h). The
+// work runs on worker threads; the window only starts, follows and shows it.
 
-#include <QPointer>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "core/generation/backtest.h"
+#include "gui/generation/replay_run.h"
+
+#include <QJsonObject>
 
 class DataGrid;
+class EvaluationTab;
+class SearchTab;
 class DrawTable;
 class FiveDigitLookup;
 namespace Generation {
 class Engine;
 }
 class QChartView;
-class QThreadPool;
 class QDoubleSpinBox;
 class QImage;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 
 class BacktestWindow : public QWidget
 {
@@ -50,6 +54,15 @@ public:
     // cannot be replayed (no run starts then).
     using ConditionsSource = std::function<std::unique_ptr<Generation::Engine>()>;
     void FollowConditions(ConditionsSource current) { m_current = std::move(current); }
+    // Where "应用到窗口" of 条件搜索 puts a found scheme (a full scheme with
+    // "window"): into the generation window it belongs to; false when not taken.
+    using Apply = std::function<bool(const QJsonObject &scheme)>;
+    void ApplyTo(Apply apply);
+
+    enum Tab { TabBacktest, TabEvaluation, TabSearch };
+    QTabWidget *Tabs() const { return m_tabs; }
+    EvaluationTab *EvaluationPage() const { return m_evaluation; }
+    SearchTab *SearchPage() const { return m_search; }
 
     QSpinBox *PeriodBox() const { return m_periods; }
     // Beside the period box when the stored draws limit it.
@@ -68,7 +81,7 @@ public:
     QChartView *BalanceChart() const { return m_balance; }
     QWidget *ChartArea() const { return m_chartArea; }
     const Backtest::Result &LastResult() const { return m_result; }
-    bool Running() const { return m_cancel != nullptr; }
+    bool Running() const { return m_runs.Running(); }
 
     // "开始回测": a newer run supersedes one still going.
     void Start();
@@ -88,9 +101,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void launch(quint64 run);
-    void showLimit();
-    void markLimit();
+    std::shared_ptr<const Generation::Engine> conditions();
+    void launch();
     void remember();
     bool haveRows(const QString &what);
     void showResult(const Backtest::Result &result);
@@ -101,13 +113,12 @@ private:
 
     std::shared_ptr<const Generation::Engine> m_engine;
     ConditionsSource m_current;
-    DrawTable *m_store;
-    std::shared_ptr<FiveDigitLookup> m_lookup;
-    QThreadPool *m_pool;
+    ReplaySource m_replay;
     QLabel *m_source;
+    QTabWidget *m_tabs;
     QSpinBox *m_periods;
     QLabel *m_periodLimit;
-    int m_storedPeriods = -1;  // periods the stored draws allow; -1 before they are counted
+    std::unique_ptr<PeriodCap> m_cap;
     QDoubleSpinBox *m_cost;
     QDoubleSpinBox *m_prize;
     QPushButton *m_start;
@@ -121,7 +132,8 @@ private:
     QWidget *m_chartArea;
     QChartView *m_strip;
     QChartView *m_balance;
+    EvaluationTab *m_evaluation;
+    SearchTab *m_search;
     Backtest::Result m_result;
-    std::shared_ptr<std::atomic_bool> m_cancel;  // the run going now, if any
-    quint64 m_run = 0;
+    RunSlot m_runs;  // last: it waits for the work before the rest goes
 };

@@ -363,6 +363,12 @@ BacktestWindow *GenerationWindow::OpenBacktest()
     auto *w = new BacktestWindow(std::move(engine), m_env.storedDraws, backtestLookup(), this);
     w->SetSource(m_spec.title + QStringLiteral("　当前条件"));
     w->FollowConditions([this] { return backtestEngine(); });
+    w->ApplyTo([this](const QJsonObject &scheme) {
+        if (!LoadScheme(scheme))
+            return false;
+        BringToFront(this);
+        return true;
+    });
     m_backtestWindow = w;
     w->show();
     return w;
@@ -498,8 +504,18 @@ bool GenerationWindow::LoadScheme(const QString &path)
         MsgBox::Information(this, QStringLiteral("无法读取条件方案：") + f.errorString());
         return false;
     }
-    const SchemeFile::Loaded loaded =
-        SchemeFile::Read(f.read(SchemeFile::kWindowReadLimit), SchemeFile::Use::Generate, m_spec.window);
+    return loadScheme(f.read(SchemeFile::kWindowReadLimit));
+}
+
+bool GenerationWindow::LoadScheme(const QJsonObject &scheme)
+{
+    // Through the file's bytes: the same checks and messages as "载入条件方案…".
+    return loadScheme(QJsonDocument(scheme).toJson(QJsonDocument::Compact));
+}
+
+bool GenerationWindow::loadScheme(const QByteArray &bytes)
+{
+    const SchemeFile::Loaded loaded = SchemeFile::Read(bytes, SchemeFile::Use::Generate, m_spec.window);
     if (!loaded.Ok()) {
         MsgBox::Information(this, SchemeFile::WindowMessage(loaded, m_spec.title));
         return false;

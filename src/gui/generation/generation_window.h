@@ -120,9 +120,11 @@ public:
     // shows a message and changes nothing. False when nothing was saved/loaded.
     bool SaveScheme(const QString &path);
     bool LoadScheme(const QString &path);
+    // A scheme object (with "window") loaded as a file of it would be.
+    bool LoadScheme(const QJsonObject &scheme);
     // "回测条件方案…": the window's backtest window, which replays the conditions
     // as they stand (with how the window filled them from the draws) at each
-    // "开始回测"; opened again, it comes to the front.
+    // start, and applies a found scheme here; opened again, it comes to the front.
     BacktestWindow *OpenBacktest();
 
     // Controls by role, for the program's tests.
@@ -334,6 +336,7 @@ protected:
 
 private:
     void askScheme(bool saving);
+    bool loadScheme(const QByteArray &bytes);
     // How the conditions came from the draws: the 位数 toggles and, while the
     // field still holds what "加载" wrote, its period count and positions.
     HistoryFill historyFill() const;

@@ -232,11 +232,40 @@ void ShellApp::loadMainWindow()
         });
         dialog->open();
     });
-    connect(m_main, &FrmMain::backtestRequested, this, [this] {
-        if (const auto path =
-                DialogHost::ChooseFile(m_main, {QStringLiteral("方案回测"), false, QStringLiteral("条件方案 (*.json)"),
-                                                QStringLiteral("json")}))
-            BacktestWindow::OpenFile(*path, &m_store.draws(), m_env.dataDir, m_main);
+    // A scheme found in a scheme file's backtest goes into its generation window,
+    // opened as from the main window.
+    const auto openWindow = [this, open](const QString &window) -> GenerationWindow * {
+        if (window == u"5") {
+            open(m_five);
+            return m_five;
+        }
+        if (window == u"4") {
+            open(m_four);
+            return m_four;
+        }
+        if (window == u"3") {
+            open(m_three);
+            return m_three;
+        }
+        if (window == u"2") {
+            open(m_two);
+            return m_two;
+        }
+        if (window == u"group") {
+            open(m_group);
+            return m_group;
+        }
+        return nullptr;
+    };
+    connect(m_main, &FrmMain::backtestRequested, this, [this, openWindow] {
+        const auto path = DialogHost::ChooseFile(
+            m_main, {QStringLiteral("方案回测"), false, QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")});
+        BacktestWindow *w = path ? BacktestWindow::OpenFile(*path, &m_store.draws(), m_env.dataDir, m_main) : nullptr;
+        if (w)
+            w->ApplyTo([openWindow](const QJsonObject &scheme) {
+                GenerationWindow *g = openWindow(scheme.value(QStringLiteral("window")).toString());
+                return g && g->LoadScheme(scheme);
+            });
     });
     if (m_env.openServiceSettings)
         connect(m_main, &FrmMain::serviceSettingsRequested, this, m_env.openServiceSettings);

@@ -1,0 +1,118 @@
+#include "gui/generation/replay_run.h"
+
+#include "core/generation/kit/engine.h"
+#include "gui/widgets/message_box.h"
+#include "io/store/draw_table.h"
+
+#include <QLabel>
+#include <QSpinBox>
+#include <algorithm>
+
+QList<Backtest::Draw> ReplaySource::Draws(int count) const
+{
+    QList<Backtest::Draw> draws;
+    if (store && store->IsOpen())
+        for (const KaiJiangRecord &r : store->RecentDraws(count, DrawTable::DrawOrder::ByQiShu))
+            draws.append({r.qiHao, r.kaiJiangHao});
+    return draws;
+}
+
+int ReplaySource::StoredPeriods() const
+{
+    return store && store->IsOpen() ? std::max(0, store->DrawCount() - 1) : -1;
+}
+
+FiveDigitLookup *ReplaySource::LookupFor(const Generation::Engine &engine) const
+{
+    if (!lookup)
+        return nullptr;
+    // Asked of a copy: preparing changes the conditions as the window would.
+    std::unique_ptr<Generation::Engine> probe = engine.Clone();
+    if (probe->Prepare(nullptr).refusal != Generation::Prepared::Refusal::LookupUnreadable)
+        return nullptr;
+    lookup->Table();
+    return lookup.get();
+}
+
+QString ResultNotes(QWidget *window, const Backtest::Result &result)
+{
+    QStringList notes;
+    if (!result.refusal.isEmpty()) {
+        notes << result.refusal;
+        MsgBox::Information(window, result.refusal);
+    }
+    if (result.shortOfDraws)
+        notes << Backtest::ShortOfDrawsMessage(result.requested, result.Periods());
+    if (result.replayedAsWritten)
+        notes << Backtest::AsWrittenMessage();
+    return notes.join(u'\n');
+}
+
+PeriodCap::PeriodCap(QSpinBox *box, QLabel *label, QString note)
+    : m_box(box)
+    , m_label(label)
+    , m_note(std::move(note))
+{
+    m_box->setRange(Backtest::kMinPeriods, Backtest::kMaxPeriods);
+    m_label->hide();
+}
+
+void PeriodCap::Count(const ReplaySource &source)
+{
+    // A number typed past what is stored is refused key by key, and the note says why.
+    const int stored = source.StoredPeriods();
+    if (stored >= 0) {
+        m_stored = stored;
+        m_box->setMaximum(std::clamp(m_stored, Backtest::kMinPeriods, Backtest::kMaxPeriods));
+    }
+    const bool limited = m_stored >= 0 && m_stored < Backtest::kMaxPeriods;
+    m_label->setText(m_note.arg(m_stored));
+    m_label->setVisible(limited);
+    m_box->setToolTip(limited ? m_label->text() : QString());
+    Mark();
+}
+
+void PeriodCap::Mark()
+{
+    const bool reached = m_box->value() >= m_stored;
+    m_label->setStyleSheet(reached ? QStringLiteral("color: #b03000") : QStringLiteral("color: #707070"));
+}
+
+RunSlot::RunSlot()
+{
+    m_pool.setMaxThreadCount(1);
+}
+
+RunSlot::~RunSlot()
+{
+    // The work reads what its window holds: it stops before that goes.
+    if (m_cancel)
+        m_cancel->store(true);
+    m_pool.waitForDone();
+}
+
+void RunSlot::Begin()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    m_cancel = std::make_shared<std::atomic_bool>(false);
+    ++m_run;
+}
+
+bool RunSlot::Stop()
+{
+    if (!m_cancel)
+        return false;
+    m_cancel->store(true);
+    m_cancel.reset();
+    ++m_run;
+    return true;
+}
+
+void RunSlot::Next(std::function<void()> next)
+{
+    QTimer::singleShot(0, this, [this, run = m_run, next = std::move(next)] {
+        if (wanted(run))
+            next();
+    });
+}

@@ -1,0 +1,130 @@
+#pragma once
+// What the tabs of the backtest window share: the scheme taken afresh at each
+// start, the stored draws and 五星号 read for a replay on the GUI thread, the
+// period box held to what is stored, and one run at a time on a worker thread
+// whose result reaches the window only while it is the run wanted.
+
+#include "core/generation/backtest.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class DrawTable;
+class FiveDigitLookup;
+class QLabel;
+class QSpinBox;
+class QWidget;
+namespace Generation {
+class Engine;
+}
+
+struct ReplaySource {
+    // The scheme as it stands now; nullptr after saying why it cannot be replayed.
+    std::function<std::shared_ptr<const Generation::Engine>()> scheme;
+    DrawTable *store = nullptr;
+    std::shared_ptr<FiveDigitLookup> lookup;
+
+    // The newest `count` stored draws, newest first; none without an open store.
+    QList<Backtest::Draw> Draws(int count) const;
+    // Periods the stored draws allow (each needs the draw before it); -1 without an open store.
+    int StoredPeriods() const;
+    // 五星号 when the engine's scheme needs it, read now so the run only looks it up; else nullptr.
+    FiveDigitLookup *LookupFor(const Generation::Engine &engine) const;
+};
+
+// The notes beside a replay's result: its refusal (said in a box on `window`
+// as well), a short history, a scheme replayed as written; one a line.
+QString ResultNotes(QWidget *window, const Backtest::Result &result);
+
+// A period box that stops at what the stored draws allow and says so beside it
+// all along; the note is a warning only where it binds.
+class PeriodCap
+{
+public:
+    // `note` takes the periods allowed ("已存开奖数据仅够回测%1期").
+    PeriodCap(QSpinBox *box, QLabel *label, QString note);
+    // Counts the stored draws again.
+    void Count(const ReplaySource &source);
+    void Mark();
+
+private:
+    QSpinBox *m_box;
+    QLabel *m_label;
+    QString m_note;
+    int m_stored = -1;  // -1 before they are counted
+};
+
+// One run at a time: a newer one supersedes the one going, "停止" drops it, and
+// closing waits for its work to see the flag. The pool has one thread, so a new
+// run's work starts once the old one has stopped.
+class RunSlot : public QObject
+{
+public:
+    // Hands a piece of progress to the GUI thread; it runs there while its run is still wanted.
+    using Post = std::function<void(std::function<void()>)>;
+
+    RunSlot();
+    ~RunSlot() override;
+
+    // A new run; the one going, if any, is told to stop and shows nothing more.
+    void Begin();
+    bool Running() const { return m_cancel != nullptr; }
+    // Ends the run going: its work is told to stop and nothing of it arrives.
+    // False when none was going.
+    bool Stop();
+    // `next` once the events waiting now are handled (what was just shown is
+    // painted first), while the run begun last is still wanted.
+    void Next(std::function<void()> next);
+    // `work` on the worker thread; its result goes to `done` on the GUI thread
+    // unless the run was stopped or superseded. The run ends before `done`.
+    template <typename Result>
+    void Launch(std::function<Result(const std::atomic_bool *cancel, const Post &post)> work,
+                std::function<void(const Result &)> done);
+
+private:
+    bool wanted(quint64 run) const { return run == m_run && m_cancel; }
+
+    QThreadPool m_pool;
+    std::shared_ptr<std::atomic_bool> m_cancel;  // the run going now, if any
+    quint64 m_run = 0;
+};
+
+template <typename Result>
+void RunSlot::Launch(std::function<Result(const std::atomic_bool *cancel, const Post &post)> work,
+                     std::function<void(const Result &)> done)
+{
+    const quint64 run = m_run;
+    std::shared_ptr<std::atomic_bool> cancel = m_cancel;
+    // The destructor waits for the work, so `this` outlives every call below;
+    // what is queued for a gone RunSlot is dropped with it.
+    const Post post = [this, run](std::function<void()> f) {
+        QMetaObject::invokeMethod(this, [this, run, f = std::move(f)] {
+            if (wanted(run))
+                f();
+        }, Qt::QueuedConnection);
+    };
+    m_pool.start([this, run, cancel, post, work = std::move(work), done = std::move(done)] {
+        Result result = work(cancel.get(), post);
+        if (cancel->load())
+            return;
+        QMetaObject::invokeMethod(this, [this, run, done, result = std::move(result)] {
+            if (!wanted(run))
+                return;
+            m_cancel.reset();
+            done(result);
+        }, Qt::QueuedConnection);
+    });
+}
+
+// 元 as the tabs show them.
+inline QString MoneyText(double v)
+{
+    return QString::number(v, 'f', 2);
+}
