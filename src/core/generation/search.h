@@ -36,9 +36,9 @@ struct Options {
     double minHitRate = kDefaultMinHitRate;  // 0 .. 1
     double ticketCost = 2.0;                 // 元 per number
     double prizePerHit = 0.0;                // 元 per period that hits
-    QStringList slotKeys;  // scheme keys the search may change; empty: Slots(engine)
-    int threads = 0;    // 0: one per core
-    int maxSteps = 40;  // kill values added at most
+    QStringList slotKeys;                    // scheme keys the search may change; empty: Slots(engine)
+    int threads = 0;                         // 0: one per core
+    int maxSteps = 40;                       // kill values added at most
 };
 
 // What a scheme did over one span.
