@@ -6,34 +6,23 @@
 #include "core/generation/backtest.h"
 #include "core/generation/kit/engine.h"
 #include "core/generation/search.h"
+#include "support/synthetic_draws.h"
 
 #include <QJsonDocument>
 #include <QtTest>
-#include <random>
 
 namespace {
 
-// Newest first, five digits each; `keep` says whether a draw may stand.
+// Newest first.
 QList<Backtest::Draw> history(int count, unsigned seed, const std::function<bool(const QString &)> &keep = {})
 {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> digit(0, 9);
     QList<Backtest::Draw> draws;
-    while (draws.size() < count) {
-        QString n;
-        for (int i = 0; i < 5; ++i)
-            n += QChar(u'0' + digit(random));
-        if (!keep || keep(n))
-            draws.append({QString::number(270000 - draws.size()), n});
-    }
+    for (const QString &n : SyntheticNumbers(count, seed, keep))
+        draws.append({QString::number(270000 - draws.size()), n});
     return draws;
 }
 
-// 百位 never 7 and 十位 never 3.
-bool planted(const QString &n)
-{
-    return n[2] != u'7' && n[3] != u'3';
-}
+constexpr auto planted = PlantedBaiShi;
 
 std::unique_ptr<Generation::Engine> engineOf(const QString &key, const QByteArray &json = {})
 {
