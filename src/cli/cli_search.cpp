@@ -136,6 +136,8 @@ int RunSearch(const QStringList &args, CliIo &io)
         return CliRefused(io, r.refusal);
     if (r.replayedAsWritten)
         io.err << Backtest::AsWrittenMessage() << Qt::endl;
+    if (const QString unchanged = Search::UnchangedMessage(r, o); !unchanged.isEmpty())
+        io.err << unchanged << Qt::endl;
     QStringList changed;
     for (const Search::Change &c : r.changes)
         changed << JsonLine::quote(c.slot);

@@ -162,11 +162,23 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     }
             }
         } else {
+            // The values in the window's order after whatever else the field holds.
             const QString text = now.toString();
             const QStringList have = text.isEmpty() ? QStringList() : text.split(u',');
-            for (const QString &v : listValues(e, key))
-                if (!have.contains(v))
-                    out.push_back({key, text.isEmpty() ? v : text + u',' + v});
+            const QStringList values = listValues(e, key);
+            QStringList others;
+            for (const QString &piece : have)
+                if (!values.contains(piece))
+                    others << piece;
+            for (const QString &v : values) {
+                if (have.contains(v))
+                    continue;
+                QStringList next = others;
+                for (const QString &w : values)
+                    if (w == v || have.contains(w))
+                        next << w;
+                out.push_back({key, next.join(u',')});
+            }
         }
     }
     return out;
@@ -324,6 +336,17 @@ QString SlotsProblem(const Engine &engine, const QStringList &slotKeys)
         if (SlotCaption(engine, s).isEmpty())
             return QStringLiteral("%1无法搜索“%2”，可搜索：%3").arg(engine.Title(), s, Slots(engine).join(u','));
     return {};
+}
+
+QList<QJsonObject> StepVariants(const Engine &engine, const QJsonObject &scheme, const QStringList &slotKeys)
+{
+    QList<QJsonObject> out;
+    for (const Move &m : movesOf(engine, scheme, slotKeys)) {
+        QJsonObject v = scheme;
+        v[m.key] = m.value;
+        out << v;
+    }
+    return out;
 }
 
 int DrawsNeeded(const Engine &engine, const Options &options)
@@ -490,6 +513,17 @@ QString ShortOfDrawsMessage(int train, int test, int stored)
         .arg(stored)
         .arg(train)
         .arg(test);
+}
+
+QString UnchangedMessage(const Result &result, const Options &options)
+{
+    if (!result.changes.isEmpty())
+        return {};
+    if (options.objective == Objective::FewestCount && result.start.hitRate < options.minHitRate)
+        return QStringLiteral("起始方案训练期命中率%1%已低于目标%2%，没有可加的杀号，方案未变。")
+            .arg(QString::number(result.start.hitRate * 100, 'f', 1),
+                 QString::number(options.minHitRate * 100, 'g', 4));
+    return QStringLiteral("没有能改进训练期的杀号，方案未变。");
 }
 
 QString Sentence(const Span &span, const QString &subject)
