@@ -100,6 +100,7 @@ complete_line() {
     printf "%s\n" "${COMPREPLY[@]}"' sh "$completion" "$@"
 }
 [ "$(complete_line cuisun-cli an)" = analyse ] || fail "completion of a command"
+[ "$(complete_line cuisun-cli --data-dir /tmp search --objective b)" = balance ] || fail "completion of a search objective"
 [ "$(complete_line cuisun-cli --data-dir /tmp analyse --view 大)" = 大小遗漏 ] || fail "completion of a view"
 [ "$(complete_line cuisun-cli dadi c)" = "$(printf 'count\ncomplement')" ] || fail "completion of dadi"
 for mode in 二星转三星 二星转四星 二星转五星 三星转四星 三星转五星 四星转五星; do

@@ -264,6 +264,16 @@ QString CliUsage()
         "                                  slots (slot: its scheme key, misfires: periods it failed the draw,\n"
         "                                  kill_share: its average share of the numbers killed,\n"
         "                                  expected_misfires: what a random kill of that share would fail)\n"
+        "  search --train N --test M [--min-hit-rate R | --objective balance --cost C --prize P]\n"
+        "         [--slots LIST] SCHEME.json\n"
+        "                                  adds kill values to the scheme, one at a time, while they improve\n"
+        "                                  it over the N draws before the newest M (the fewest average count\n"
+        "                                  at a hit rate of at least R, default 0.9; or the best balance at\n"
+        "                                  cost C, default 2, and prize P per hit), then judges the found\n"
+        "                                  scheme on the newest M draws, which it never saw; LIST: scheme keys\n"
+        "                                  (default every slot filled by value); one JSON object: scheme,\n"
+        "                                  train and test (periods, hits, hit_rate, average_count,\n"
+        "                                  expected_hits, p_value), changed (the scheme keys it changed)\n"
         "  verify --positions P --periods N\n"
         "                                  checks the base set on standard input against the newest N\n"
         "                                  stored draws at positions P (1 = 万 ... 5 = 个, ascending, e.g.\n"
@@ -287,7 +297,7 @@ QString CliUsage()
         "2 for \"2\", 12345 for \"5\"), else it exits with status 2. A key the window does not have exits\n"
         "with status 2 in both, naming the keys the window takes.\n"
         "\n"
-        "verify, analyse, import, backtest and evaluate read Data/Data.mdb in the data folder (--data-dir DIR, else "
+        "verify, analyse, import, backtest, evaluate and search read Data/Data.mdb in the data folder (--data-dir DIR, else "
         "$CUISUN_DATA_DIR);\n"
         "a check the window reports as a message prints it on standard error and exits with status 1.\n"
         "\n"
@@ -316,6 +326,8 @@ int RunCli(const QStringList &args, CliIo &io)
         return RunBacktest(rest, io);
     if (command == u"evaluate")
         return RunEvaluate(rest, io);
+    if (command == u"search")
+        return RunSearch(rest, io);
     if (command == u"verify")
         return RunVerify(rest, io);
     if (command == u"analyse")

@@ -77,6 +77,8 @@ QString CliDataFileMessage(const QString &file, const QString &reason);
 int RunBacktest(const QStringList &args, CliIo &io);
 // evaluate --periods N SCHEME.json: each slot's misfires beside a random kill's.
 int RunEvaluate(const QStringList &args, CliIo &io);
+// search --train N --test M ... SCHEME.json: kill values searched on older draws, judged on the newest.
+int RunSearch(const QStringList &args, CliIo &io);
 // Verification against history and the draw analysis views (cli_history.cpp).
 int RunVerify(const QStringList &args, CliIo &io);
 int RunAnalyse(const QStringList &args, CliIo &io);

@@ -1,8 +1,25 @@
 #include "core/generation/search.h"
 
+#include "core/generation/engines/five_star.h"
+#include "core/generation/engines/four_star.h"
+#include "core/generation/engines/group_selection.h"
+#include "core/generation/engines/three_star.h"
+#include "core/generation/replay.h"
+#include "core/model/digit_attributes.h"
+#include "core/model/positions.h"
+
+#include <QJsonArray>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 namespace Search {
 
 namespace {
+
+using Generation::Engine;
+using Generation::ReplayBasis;
 
 // The slots filled by value, with their captions; group selection names its shapes slot 杀形态号.
 struct Searchable {
@@ -10,15 +27,284 @@ struct Searchable {
     const char16_t *caption;
 };
 constexpr Searchable kSearchable[] = {
-    {u"kill_position", u"杀定位"}, {u"banker", u"胆码"},       {u"spans", u"杀跨度"},
-    {u"sums", u"杀和值"},          {u"road012", u"杀012路"},   {u"big_small", u"杀大小"},
-    {u"odd_even", u"杀奇偶"},      {u"edge_middle", u"杀边中"}, {u"shapes", u"杀形态"},
-    {u"kill_digits", u"杀号"},     {u"pairs", u"杀二码组合"},
+    {u"kill_position", u"杀定位"}, {u"banker", u"胆码"},      {u"spans", u"杀跨度"},     {u"sums", u"杀和值"},
+    {u"road012", u"杀012路"},      {u"big_small", u"杀大小"}, {u"odd_even", u"杀奇偶"},  {u"edge_middle", u"杀边中"},
+    {u"shapes", u"杀形态"},        {u"kill_digits", u"杀号"}, {u"pairs", u"杀二码组合"},
 };
+
+int widthOf(const Engine &e)
+{
+    return e.Form().width;
+}
+
+// ---- moves: one kill value more in one slot --------------------------------------
+
+struct Move {
+    QString key;
+    QJsonValue value;  // the key's new value in the scheme
+};
+
+QString digitsText(QString digits, QChar more)
+{
+    digits += more;
+    std::sort(digits.begin(), digits.end());
+    return digits;
+}
+
+// Every pattern of `width` places over the classes a digit falls into under
+// `attribute` (大/小, 奇/偶 …), the way the attribute writes them.
+QStringList patterns(int width, QString (*attribute)(const QString &))
+{
+    QStringList classes;
+    for (int d = 0; d <= 9; ++d) {
+        const QString c = attribute(QString::number(d));
+        if (!classes.contains(c))
+            classes << c;
+    }
+    QStringList out{QString()};
+    for (int i = 0; i < width; ++i) {
+        QStringList longer;
+        for (const QString &head : out)
+            for (const QString &c : classes)
+                longer << head + c;
+        out = longer;
+    }
+    return out;
+}
+
+// The values a comma-list slot takes in this window, in a fixed order.
+QStringList listValues(const Engine &e, const QString &key)
+{
+    const int w = widthOf(e);
+    const bool group = e.Key() == u"group";
+    QStringList out;
+    if (key == u"sums") {
+        const int lo = group ? 1 : 0, hi = group ? 26 : 9 * w;
+        for (int v = lo; v <= hi; ++v)
+            out << QString::number(v);
+    } else if (key == u"road012") {
+        out = patterns(w, modXingTai::Get012Lu);
+    } else if (key == u"big_small") {
+        out = patterns(w, modXingTai::GetDaXiao);
+    } else if (key == u"odd_even") {
+        out = patterns(w, modXingTai::GetJiOu);
+    } else if (key == u"edge_middle") {
+        out = patterns(w, modXingTai::GetBianZhong);
+    } else if (key == u"shapes") {
+        if (group)
+            out = GroupSelection::ShapeCaptions();
+        else if (w == 3)
+            out = ThreeStar::ShapeNames();
+        else if (w == 4)
+            out = FourStar::ShapeNames();
+        else
+            for (const char *c : modXingTai::kShape5Captions)
+                out << QString::fromUtf8(c);
+    } else if (key == u"pairs") {
+        for (int a = 0; a <= 9; ++a)
+            for (int b = a + 1; b <= 9; ++b)
+                out << QString::number(a) + QString::number(b);
+    }
+    return out;
+}
+
+// The moves from a scheme in the listed slots, in slot order and then value order.
+std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys)
+{
+    const int w = widthOf(e);
+    std::vector<Move> out;
+    for (const QString &key : Slots(e)) {
+        if (!slotKeys.contains(key))
+            continue;
+        const QJsonValue now = scheme.value(key);
+        if (key == u"kill_position") {
+            QJsonArray rows = now.toArray();
+            while (rows.size() < w)
+                rows.append(QString());
+            for (int r = 0; r < w; ++r)
+                for (int d = 0; d <= 9; ++d) {
+                    const QString row = rows.at(r).toString();
+                    if (row.contains(QChar(u'0' + d)))
+                        continue;
+                    QJsonArray next = rows;
+                    next[r] = digitsText(row, QChar(u'0' + d));
+                    out.push_back({key, next});
+                }
+        } else if (key == u"spans" || key == u"kill_digits") {
+            const QString digits = now.toString();
+            for (int d = 0; d <= 9; ++d)
+                if (!digits.contains(QChar(u'0' + d)))
+                    out.push_back({key, digitsText(digits, QChar(u'0' + d))});
+        } else if (key == u"banker") {
+            // One digit counted by its occurrences, one count of it killed; or,
+            // with digits already there, one more hit value killed.
+            const QJsonObject b = now.toObject();
+            const QString digits = b.value(u"digits").toString();
+            const int most = w;
+            if (digits.isEmpty()) {
+                for (int d = 0; d <= 9; ++d)
+                    for (int k = 0; k <= most; ++k) {
+                        QString hits;
+                        for (int h = 0; h <= most; ++h)
+                            if (h != k)
+                                hits += QChar(u'0' + h);
+                        out.push_back({key, QJsonObject{{QStringLiteral("digits"), QString::number(d)},
+                                                        {QStringLiteral("hits"), hits},
+                                                        {QStringLiteral("weighted"), true}}});
+                    }
+            } else {
+                const QString hits = b.value(u"hits").toString();
+                if (hits.size() > 1)
+                    for (QChar h : hits) {
+                        QJsonObject next = b;
+                        next[QStringLiteral("hits")] = QString(hits).remove(h);
+                        out.push_back({key, next});
+                    }
+            }
+        } else {
+            // The values in the window's order after whatever else the field holds.
+            const QString text = now.toString();
+            const QStringList have = text.isEmpty() ? QStringList() : text.split(u',');
+            const QStringList values = listValues(e, key);
+            QStringList others;
+            for (const QString &piece : have)
+                if (!values.contains(piece))
+                    others << piece;
+            for (const QString &v : values) {
+                if (have.contains(v))
+                    continue;
+                QStringList next = others;
+                for (const QString &w : values)
+                    if (w == v || have.contains(w))
+                        next << w;
+                out.push_back({key, next.join(u',')});
+            }
+        }
+    }
+    return out;
+}
+
+// A slot's value as a person reads it.
+QString valueText(const Engine &e, const QString &key, const QJsonValue &v)
+{
+    QString s;
+    if (key == u"kill_position") {
+        const QJsonArray rows = v.toArray();
+        const int w = widthOf(e);
+        QStringList parts;
+        for (int r = 0; r < rows.size() && r < w; ++r)
+            if (!rows.at(r).toString().isEmpty())
+                parts << QString::fromUtf8(ModWeiShu::kPositionNames[static_cast<std::size_t>(5 - w + r)]) +
+                             QStringLiteral("位") + rows.at(r).toString();
+        s = parts.join(u' ');
+    } else if (key == u"banker") {
+        const QJsonObject b = v.toObject();
+        if (!b.value(u"digits").toString().isEmpty())
+            s = QStringLiteral("胆码%1 中出%2%3")
+                    .arg(b.value(u"digits").toString(), b.value(u"hits").toString(),
+                         b.value(u"weighted").toBool() ? QStringLiteral(" 计重") : QString());
+    } else {
+        s = v.toString();
+    }
+    return s.isEmpty() ? QStringLiteral("（空）") : s;
+}
+
+// ---- figures over a span -------------------------------------------------------
+
+struct Tally {
+    int hits = 0;
+    qint64 count = 0;
+    double balance = 0;
+};
+
+Tally tallyOf(const Replay::Outcomes &o, const Options &opt)
+{
+    Tally t;
+    for (const Replay::Outcome &p : o) {
+        t.hits += p.hit;
+        t.count += p.count;
+    }
+    t.balance = t.hits * opt.prizePerHit - static_cast<double>(t.count) * opt.ticketCost;
+    return t;
+}
+
+Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
+{
+    Span s;
+    s.periods = static_cast<int>(o.size());
+    QList<double> chances;
+    chances.reserve(s.periods);
+    double expectedPrize = 0;
+    qint64 count = 0;
+    for (const Replay::Outcome &p : o) {
+        const double c = Chance::Of(e.Form(), p.straight);
+        chances << c;
+        expectedPrize += c * opt.prizePerHit;
+        s.hits += p.hit;
+        count += p.count;
+    }
+    s.cost = static_cast<double>(count) * opt.ticketCost;
+    s.prize = s.hits * opt.prizePerHit;
+    s.balance = s.prize - s.cost;
+    s.expectedBalance = expectedPrize - s.cost;
+    if (s.periods > 0) {
+        s.hitRate = static_cast<double>(s.hits) / s.periods;
+        s.averageCount = static_cast<double>(count) / s.periods;
+    }
+    s.chance = Chance::Compare(chances, s.hits);
+    return s;
+}
+
+// ---- one step's variants, spread over the threads -------------------------------
+
+struct Judged {
+    bool usable = false;
+    Tally tally;
+};
+
+// Runs one(i) for i in [0, total) on the threads; false when cancelled.
+bool spread(int total, const Options &opt, const std::atomic_bool *cancel, const std::function<void(int)> &done,
+            const std::function<void(int)> &one)
+{
+    std::atomic_int next{0}, finished{0};
+    std::atomic_bool stopped{false};
+    auto work = [&] {
+        for (int i = next++; i < total; i = next++) {
+            if (stopped || (cancel && cancel->load())) {
+                stopped = true;
+                return;
+            }
+            one(i);
+            const int now = ++finished;
+            if (done)
+                done(now);
+        }
+    };
+    const int cores = opt.threads > 0 ? opt.threads : static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = std::clamp(cores, 1, std::max(1, total));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    return !stopped && !(cancel && cancel->load());
+}
+
+// The engine of a scheme, prepared for replaying; nullptr when the window refuses it.
+std::unique_ptr<Engine> prepared(const Engine &like, const QJsonObject &scheme, FiveDigitLookup *lookup)
+{
+    std::unique_ptr<Engine> e = like.Clone();
+    if (!e->Load(scheme).isEmpty())
+        return nullptr;
+    if (!e->Prepare(lookup).Ok())
+        return nullptr;
+    return e;
+}
 
 }  // namespace
 
-QStringList Slots(const Generation::Engine &engine)
+QStringList Slots(const Engine &engine)
 {
     QStringList out;
     for (int s = 0; s < engine.SlotCount(); ++s) {
@@ -29,7 +315,7 @@ QStringList Slots(const Generation::Engine &engine)
     return out;
 }
 
-QString SlotCaption(const Generation::Engine &engine, const QString &slot)
+QString SlotCaption(const Engine &engine, const QString &slot)
 {
     bool has = false;
     for (int s = 0; s < engine.SlotCount() && !has; ++s)
@@ -44,7 +330,7 @@ QString SlotCaption(const Generation::Engine &engine, const QString &slot)
     return {};
 }
 
-QString SlotsProblem(const Generation::Engine &engine, const QStringList &slotKeys)
+QString SlotsProblem(const Engine &engine, const QStringList &slotKeys)
 {
     for (const QString &s : slotKeys)
         if (SlotCaption(engine, s).isEmpty())
@@ -52,26 +338,192 @@ QString SlotsProblem(const Generation::Engine &engine, const QStringList &slotKe
     return {};
 }
 
-int DrawsNeeded(const Generation::Engine &engine, const Options &options)
+QList<QJsonObject> StepVariants(const Engine &engine, const QJsonObject &scheme, const QStringList &slotKeys)
+{
+    QList<QJsonObject> out;
+    for (const Move &m : movesOf(engine, scheme, slotKeys)) {
+        QJsonObject v = scheme;
+        v[m.key] = m.value;
+        out << v;
+    }
+    return out;
+}
+
+int DrawsNeeded(const Engine &engine, const Options &options)
 {
     return options.trainPeriods + options.testPeriods + 1 + std::max(0, engine.History().recentPeriods);
 }
 
-Result Run(const Generation::Engine &, const QList<Backtest::Draw> &, const Options &, FiveDigitLookup *,
-           const Progress &, const std::atomic_bool *)
+Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Options &options, FiveDigitLookup *lookup,
+           const Progress &progress, const std::atomic_bool *cancel)
 {
     Result r;
-    r.refusal = QStringLiteral("条件搜索尚未完成。");
+    const QStringList slotKeys = options.slotKeys.isEmpty() ? Slots(engine) : options.slotKeys;
+    if (const QString problem = SlotsProblem(engine, slotKeys); !problem.isEmpty()) {
+        r.refusal = problem;
+        return r;
+    }
+    const int train = options.trainPeriods, test = options.testPeriods;
+    if (train < 1 || test < 1) {
+        r.refusal = QStringLiteral("训练期数和测试期数都至少为1期。");
+        return r;
+    }
+    // Every period needs the draw before it; the test span is the newest.
+    const int stored = std::max<int>(0, static_cast<int>(draws.size()) - 1);
+    if (stored < train + test) {
+        r.refusal = ShortOfDrawsMessage(train, test, stored);
+        return r;
+    }
+    const QList<Backtest::Draw> older = draws.mid(test);
+    const Backtest::Replayable ready = Backtest::PrepareReplay(engine, older, train, lookup);
+    if (!ready.refusal.isEmpty()) {
+        r.refusal = ready.refusal;
+        r.lookupUnreadable = ready.lookupUnreadable;
+        return r;
+    }
+    r.replayedAsWritten = ready.replayedAsWritten;
+
+    // 五星号 is read here, on the caller's thread, when a five-star variant may need it.
+    const FiveDigitTable *table = nullptr;
+    if (engine.Key() == u"5") {
+        table = lookup ? lookup->Table() : nullptr;
+        if (!table && slotKeys.contains(QStringLiteral("shapes"))) {
+            r.refusal = QStringLiteral("无法读取五星号，搜索未进行。");
+            r.lookupUnreadable = true;
+            return r;
+        }
+    }
+    FixedFiveDigitLookup fixed(table);
+
+    const QJsonObject start = engine.Save();
+    QJsonObject current = start;
+    std::unique_ptr<Engine> now = prepared(engine, current, &fixed);
+    if (!now) {
+        r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
+        return r;
+    }
+    std::shared_ptr<const ReplayBasis> basis = ready.basis;
+    Replay::Options single;
+    single.threads = 1;
+    auto outcomesOf = [&](const std::shared_ptr<const ReplayBasis> &b) {
+        return *Replay::Evaluator(b, ready.periods).Base(single);
+    };
+    Replay::Outcomes outcomes = outcomesOf(basis);
+    r.start = spanOf(engine, outcomes, options);
+
+    const int needed = static_cast<int>(std::ceil(std::clamp(options.minHitRate, 0.0, 1.0) * train - 1e-9));
+    const bool fewest = options.objective == Objective::FewestCount;
+    for (int step = 1; step <= options.maxSteps; ++step) {
+        const Tally was = tallyOf(outcomes, options);
+        const std::vector<Move> moves = movesOf(engine, current, slotKeys);
+        if (moves.empty())
+            break;
+        const Replay::Evaluator evaluator(basis, ready.periods);
+        std::vector<Judged> judged(moves.size());
+        const int total = static_cast<int>(moves.size());
+        const bool went = spread(
+            total, options, cancel,
+            [&](int done) {
+                if (progress)
+                    progress(step, done, total);
+            },
+            [&](int i) {
+                const Move &m = moves[static_cast<std::size_t>(i)];
+                QJsonObject scheme = current;
+                scheme[m.key] = m.value;
+                const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
+                if (!e)
+                    return;
+                const auto b = e->Basis(&fixed);
+                Judged &j = judged[static_cast<std::size_t>(i)];
+                j.tally = tallyOf(evaluator.Variant(*b, outcomes), options);
+                j.usable = true;
+            });
+        r.variants += total;
+        if (!went) {
+            Result c;
+            c.cancelled = true;
+            return c;
+        }
+        // The first best move in move order, so the same input finds the same scheme.
+        int best = -1;
+        for (int i = 0; i < total; ++i) {
+            const Judged &j = judged[static_cast<std::size_t>(i)];
+            if (!j.usable || j.tally.hits == 0)
+                continue;
+            if (fewest) {
+                // The most 注 saved per hit given up, among the moves that keep the rate.
+                if (j.tally.hits < needed || j.tally.count >= was.count)
+                    continue;
+                const qint64 saved = was.count - j.tally.count, lost = std::max(0, was.hits - j.tally.hits);
+                if (best >= 0) {
+                    const Tally &b = judged[static_cast<std::size_t>(best)].tally;
+                    const qint64 bSaved = was.count - b.count, bLost = std::max(0, was.hits - b.hits);
+                    if (saved * (1 + bLost) <= bSaved * (1 + lost))
+                        continue;
+                }
+                best = i;
+            } else {
+                if (j.tally.balance <= was.balance)
+                    continue;
+                if (best >= 0 && j.tally.balance <= judged[static_cast<std::size_t>(best)].tally.balance)
+                    continue;
+                best = i;
+            }
+        }
+        if (best < 0)
+            break;
+        const Move &m = moves[static_cast<std::size_t>(best)];
+        current[m.key] = m.value;
+        now = prepared(*now, current, &fixed);
+        basis = now->Basis(&fixed);
+        outcomes = outcomesOf(basis);
+        r.steps = step;
+    }
+    r.train = spanOf(engine, outcomes, options);
+
+    // The found scheme as the windows save it, and what changed.
+    std::unique_ptr<Engine> found = engine.Clone();
+    found->Load(current);
+    const QJsonObject saved = found->Save();
+    for (const QString &key : Slots(engine))
+        if (saved.value(key) != start.value(key))
+            r.changes << Change{key, SlotCaption(engine, key), valueText(engine, key, start.value(key)),
+                                valueText(engine, key, saved.value(key))};
+    r.scheme = saved;
+    r.scheme.insert(QStringLiteral("window"), engine.Key());
+
+    // The newest draws, which the search never judged on.
+    const Backtest::Replayable judged = Backtest::PrepareReplay(*found, draws, test, lookup);
+    if (!judged.refusal.isEmpty()) {
+        r = Result();
+        r.refusal = judged.refusal;
+        r.lookupUnreadable = judged.lookupUnreadable;
+        return r;
+    }
+    r.test = spanOf(engine, *Replay::Evaluator(judged.basis, judged.periods).Base(single), options);
     return r;
 }
 
 QString ShortOfDrawsMessage(int train, int test, int stored)
 {
-    return QStringLiteral("已存开奖数据仅%1期，不够训练%2期加测试%3期，搜索未进行。更早的开奖可从【奖号】菜单下载，"
-                          "或从【文件】->>【导入开奖数据…】导入。")
+    return QStringLiteral(
+               "已存开奖数据仅够回测%1期，不够训练%2期加测试%3期，搜索未进行。更早的开奖可从【奖号】菜单下载，"
+               "或从【文件】->>【导入开奖数据…】导入。")
         .arg(stored)
         .arg(train)
         .arg(test);
+}
+
+QString UnchangedMessage(const Result &result, const Options &options)
+{
+    if (!result.changes.isEmpty())
+        return {};
+    if (options.objective == Objective::FewestCount && result.start.hitRate < options.minHitRate)
+        return QStringLiteral("起始方案训练期命中率%1%已低于目标%2%，没有可加的杀号，方案未变。")
+            .arg(QString::number(result.start.hitRate * 100, 'f', 1),
+                 QString::number(options.minHitRate * 100, 'g', 4));
+    return QStringLiteral("没有能改进训练期的杀号，方案未变。");
 }
 
 QString Sentence(const Span &span, const QString &subject)

@@ -36,9 +36,9 @@ struct Options {
     double minHitRate = kDefaultMinHitRate;  // 0 .. 1
     double ticketCost = 2.0;                 // 元 per number
     double prizePerHit = 0.0;                // 元 per period that hits
-    QStringList slotKeys;  // scheme keys the search may change; empty: Slots(engine)
-    int threads = 0;    // 0: one per core
-    int maxSteps = 40;  // kill values added at most
+    QStringList slotKeys;                    // scheme keys the search may change; empty: Slots(engine)
+    int threads = 0;                         // 0: one per core
+    int maxSteps = 200;                      // kill values added at most
 };
 
 // What a scheme did over one span.
@@ -88,6 +88,12 @@ QString SlotCaption(const Generation::Engine &engine, const QString &slot);
 // first unknown key and the keys it takes); empty when they can.
 QString SlotsProblem(const Generation::Engine &engine, const QStringList &slotKeys);
 
+// The schemes one step of a search evaluates from `scheme` (a scheme of the
+// engine's window): one kill value more in one of the listed slots each, in
+// slot order and then value order.
+QList<QJsonObject> StepVariants(const Generation::Engine &engine, const QJsonObject &scheme,
+                                const QStringList &slotKeys);
+
 // The draws a search needs (newest first): both spans, the draw before the
 // oldest, and the recent numbers' reach.
 int DrawsNeeded(const Generation::Engine &engine, const Options &options);
@@ -99,6 +105,8 @@ Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsN
 
 // The refusal when the stored draws cannot hold both spans.
 QString ShortOfDrawsMessage(int train, int test, int stored);
+// Why the search changed nothing; empty when it changed something.
+QString UnchangedMessage(const Result &result, const Options &options);
 // The verdict on a span beside random play ("训练期", "测试期").
 QString Sentence(const Span &span, const QString &subject);
 

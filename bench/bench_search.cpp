@@ -1,0 +1,117 @@
+// Condition search: the variants it evaluates per second beside independent
+// backtests of the same variants, measured in the same run; and whole searches
+// with every slot the window fills by value over 300 training and 200 test draws.
+
+#include "core/generation/backtest.h"
+#include "core/generation/engines/five_digit_lookup.h"
+#include "core/generation/kit/engine.h"
+#include "core/generation/search.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "support/synthetic_draws.h"
+
+#include <QJsonDocument>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const FiveDigitTable &table()
+{
+    static const FiveDigitTable t = BuildShippedFiveDigitTable();
+    return t;
+}
+
+QList<Backtest::Draw> draws(int count)
+{
+    QList<Backtest::Draw> out;
+    for (const QString &n : SyntheticNumbers(count, 2027))
+        out.append({QString::number(300000 - out.size()), n});
+    return out;
+}
+
+// Five-star with 直落 and the recent numbers loaded for each period: the history
+// slots a search keeps while it changes the others.
+constexpr const char *kFiveScheme =
+    R"j({"direct_fall": "34", "recent_numbers_from": {"periods": 10, "positions": "12345"}, "tolerance": "01"})j";
+constexpr const char *kThreeScheme =
+    R"j({"direct_fall": "3", "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j";
+
+std::unique_ptr<Generation::Engine> engineOf(benchmark::State &state, const char *key, const char *scheme)
+{
+    auto e = Generation::MakeEngine(QString::fromLatin1(key));
+    if (!e->Load(QJsonDocument::fromJson(scheme).object()).isEmpty()) {
+        state.SkipWithError("bad scheme");
+        return nullptr;
+    }
+    return e;
+}
+
+// One step of a search: every variant of the scheme over 300 training periods.
+void Search_OneStep(benchmark::State &state, const char *key, const char *scheme)
+{
+    const auto e = engineOf(state, key, scheme);
+    if (!e)
+        return;
+    const auto d = draws(600);
+    FixedFiveDigitLookup lookup(&table());
+    Search::Options o;
+    o.maxSteps = 1;
+    int variants = 0;
+    for (auto _ : state) {
+        const Search::Result r = Search::Run(*e, d, o, &lookup);
+        if (!r.refusal.isEmpty())
+            state.SkipWithError("refused");
+        variants = r.variants;
+    }
+    state.counters["variants"] = variants;
+    state.counters["variants_per_s"] =
+        benchmark::Counter(static_cast<double>(variants), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(Search_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Search_OneStep, three, "3", kThreeScheme)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline: the same variants as independent backtests over the same periods.
+void Baseline_Backtests_OneStep(benchmark::State &state, const char *key, const char *scheme)
+{
+    const auto e = engineOf(state, key, scheme);
+    if (!e)
+        return;
+    const auto d = draws(600).mid(Search::kDefaultTest);
+    FixedFiveDigitLookup lookup(&table());
+    const QList<QJsonObject> variants = Search::StepVariants(*e, e->Save(), Search::Slots(*e));
+    Backtest::Options o;
+    o.periods = Search::kDefaultTrain;
+    for (auto _ : state) {
+        for (const QJsonObject &v : variants) {
+            auto copy = e->Clone();
+            copy->Load(v);
+            const Backtest::Result r = Backtest::Run(*copy, d, o, &lookup);
+            benchmark::DoNotOptimize(r.hits);
+        }
+    }
+    state.counters["variants"] = static_cast<double>(variants.size());
+    state.counters["variants_per_s"] =
+        benchmark::Counter(static_cast<double>(variants.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, three, "3", kThreeScheme)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Whole searches from an empty scheme, every slot filled by value, at a 90% hit rate.
+void Search_Whole_300_200(benchmark::State &state, const char *key)
+{
+    const auto e = Generation::MakeEngine(QString::fromLatin1(key));
+    const auto d = draws(600);
+    FixedFiveDigitLookup lookup(&table());
+    Search::Result r;
+    for (auto _ : state)
+        r = Search::Run(*e, d, Search::Options(), &lookup);
+    state.counters["steps"] = r.steps;
+    state.counters["variants"] = r.variants;
+    state.counters["train_count"] = r.train.averageCount;
+    state.counters["test_hit_rate"] = r.test.hitRate;
+}
+BENCHMARK_CAPTURE(Search_Whole_300_200, three, "3")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, five, "5")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

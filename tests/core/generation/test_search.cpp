@@ -1,0 +1,255 @@
+// Condition search: a pattern planted in the draws is found and holds on the
+// newest draws; on random draws the test span stays at chance however good the
+// training span looks; every span's figures agree with a backtest of the found
+// scheme over the same draws.
+
+#include "core/generation/backtest.h"
+#include "core/generation/kit/engine.h"
+#include "core/generation/search.h"
+#include "support/synthetic_draws.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+// Newest first.
+QList<Backtest::Draw> history(int count, unsigned seed, const std::function<bool(const QString &)> &keep = {})
+{
+    QList<Backtest::Draw> draws;
+    for (const QString &n : SyntheticNumbers(count, seed, keep))
+        draws.append({QString::number(270000 - draws.size()), n});
+    return draws;
+}
+
+constexpr auto planted = PlantedBaiShi;
+
+std::unique_ptr<Generation::Engine> engineOf(const QString &key, const QByteArray &json = {})
+{
+    auto e = Generation::MakeEngine(key);
+    const QString problem = e->Load(QJsonDocument::fromJson("{" + json + "}").object());
+    if (!problem.isEmpty())
+        qFatal("bad fixture %s: %s", json.constData(), qPrintable(problem));
+    return e;
+}
+
+Search::Options spans(int train, int test)
+{
+    Search::Options o;
+    o.trainPeriods = train;
+    o.testPeriods = test;
+    return o;
+}
+
+}  // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plantedPatternIsFoundAndHolds()
+    {
+        const auto draws = history(520, 7, planted);
+        const auto engine = engineOf("3");
+        Search::Options o = spans(300, 200);
+        o.minHitRate = 1.0;
+        const Search::Result r = Search::Run(*engine, draws, o, nullptr);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        const QJsonArray rows = r.scheme.value("kill_position").toArray();
+        QCOMPARE(rows.size(), 3);
+        QVERIFY2(rows[0].toString().contains(u'7'), qPrintable(rows[0].toString()));
+        QVERIFY2(rows[1].toString().contains(u'3'), qPrintable(rows[1].toString()));
+        QCOMPARE(r.train.hitRate, 1.0);
+        QCOMPARE(r.start.averageCount, 1000.0);
+        QVERIFY2(r.test.averageCount <= 810, qPrintable(QString::number(r.test.averageCount)));
+        QVERIFY2(r.test.hitRate >= 0.95, qPrintable(QString::number(r.test.hitRate)));
+        // Real structure beats chance on draws the search never saw.
+        QVERIFY(r.test.chance.upper < 1e-3);
+        QCOMPARE(r.changes.first().slot, QStringLiteral("kill_position"));
+        QCOMPARE(r.changes.first().caption, QStringLiteral("杀定位"));
+        QCOMPARE(r.changes.first().before, QStringLiteral("（空）"));
+        QVERIFY2(r.changes.first().after.startsWith(QStringLiteral("百位")), qPrintable(r.changes.first().after));
+        QCOMPARE(r.scheme.value("window").toString(), QStringLiteral("3"));
+    }
+
+    // Random draws hold nothing to find: a search fits the training span, the test span shows chance.
+    void randomDrawsStayAtChanceOnTheTestSpan_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("three-star 60%") << "3" << 0.6;
+        QTest::newRow("two-star 50%") << "2" << 0.5;
+    }
+    void randomDrawsStayAtChanceOnTheTestSpan()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, rate);
+        const auto draws = history(520, 11);
+        const auto engine = engineOf(key);
+        Search::Options o = spans(300, 200);
+        o.minHitRate = rate;
+        const Search::Result r = Search::Run(*engine, draws, o, nullptr);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QVERIFY(r.steps > 0);
+        QVERIFY(r.train.hitRate >= rate);
+        QVERIFY2(r.test.chance.upper >= 1e-3, qPrintable(QString::number(r.test.chance.upper)));
+        // The training span looks better than chance: that is the fit, not skill.
+        QVERIFY2(r.train.chance.upper < r.test.chance.upper,
+                 qPrintable(QStringLiteral("%1 %2").arg(r.train.chance.upper).arg(r.test.chance.upper)));
+        QVERIFY(Search::Sentence(r.test, "测试期").startsWith(QStringLiteral("测试期")));
+    }
+
+    // The spans' figures are the backtest's own: the search and a backtest of the
+    // found scheme share one path.
+    void spansAgreeWithBacktests_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<QStringList>("slotKeys");
+        QTest::addColumn<bool>("balance");
+        QTest::newRow("five, 直落 and recent numbers")
+            << "5" << QByteArray(R"j("direct_fall": "4", "recent_numbers_from": {"periods": 5, "positions": "12345"})j")
+            << QStringList{"kill_position", "spans"} << false;
+        QTest::newRow("four, balance") << "4" << QByteArray(R"j("positions": "2345")j")
+                                       << QStringList{"kill_position", "sums", "banker"} << true;
+        QTest::newRow("three, tolerance 0-1") << "3" << QByteArray(R"j("tolerance": "01", "spans": "0")j")
+                                              << QStringList{"kill_position", "road012", "shapes", "pairs"} << false;
+        QTest::newRow("two, every slot") << "2" << QByteArray(R"j("direct_fall": "1")j") << QStringList() << true;
+        QTest::newRow("group, every slot") << "group" << QByteArray() << QStringList() << false;
+    }
+    void spansAgreeWithBacktests()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, scheme);
+        QFETCH(QStringList, slotKeys);
+        QFETCH(bool, balance);
+        const auto draws = history(140, 3, planted);
+        const auto engine = engineOf(key, scheme);
+        Search::Options o = spans(80, 50);
+        o.slotKeys = slotKeys;
+        o.minHitRate = 0.8;
+        o.maxSteps = 6;
+        if (balance) {
+            o.objective = Search::Objective::Balance;
+            o.prizePerHit = key == u"4" ? 9000 : 150;
+        }
+        const Search::Result r = Search::Run(*engine, draws, o, nullptr);
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QVERIFY(r.steps > 0);
+        QVERIFY(!r.changes.isEmpty());
+        if (balance)
+            QVERIFY(r.train.balance > r.start.balance);
+        else
+            QVERIFY(r.train.hitRate >= 0.8 && r.train.averageCount < r.start.averageCount);
+
+        auto found = Generation::MakeEngine(r.scheme.value("window").toString());
+        QVERIFY(found->Load(r.scheme).isEmpty());
+        auto agree = [&](const Search::Span &span, const QList<Backtest::Draw> &from, int periods) {
+            Backtest::Options b;
+            b.periods = periods;
+            b.prizePerHit = o.prizePerHit;
+            const Backtest::Result t = Backtest::Run(*found, from, b, nullptr);
+            QVERIFY2(t.refusal.isEmpty(), qPrintable(t.refusal));
+            QCOMPARE(span.periods, t.Periods());
+            QCOMPARE(span.hits, t.hits);
+            QCOMPARE(span.averageCount, t.averageCount);
+            QCOMPARE(span.balance, t.balance);
+            QCOMPARE(span.chance.expected, t.chance.expected);
+            QCOMPARE(span.chance.upper, t.chance.upper);
+        };
+        agree(r.train, draws.mid(o.testPeriods), o.trainPeriods);
+        agree(r.test, draws, o.testPeriods);
+    }
+
+    void sameInputSameScheme()
+    {
+        const auto draws = history(260, 5);
+        const auto engine = engineOf("3");
+        Search::Options o = spans(150, 100);
+        o.minHitRate = 0.7;
+        o.threads = 1;
+        const Search::Result one = Search::Run(*engine, draws, o, nullptr);
+        o.threads = 4;
+        const Search::Result many = Search::Run(*engine, draws, o, nullptr);
+        QVERIFY(one.steps > 0);
+        QCOMPARE(many.scheme, one.scheme);
+        QCOMPARE(many.variants, one.variants);
+        QCOMPARE(many.test.hits, one.test.hits);
+    }
+
+    void cancelled()
+    {
+        const auto draws = history(260, 5);
+        std::atomic_bool cancel{true};
+        const Search::Result r = Search::Run(*engineOf("3"), draws, spans(150, 100), nullptr, {}, &cancel);
+        QVERIFY(r.cancelled);
+        QVERIFY(r.scheme.isEmpty());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<int>("train");
+        QTest::addColumn<int>("test");
+        QTest::addColumn<QStringList>("slotKeys");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("short of draws") << "3" << QByteArray() << 80 << 20 << QStringList()
+                                        << Search::ShortOfDrawsMessage(80, 20, 59);
+        QTest::newRow("slot the window lacks")
+            << "2" << QByteArray() << 10 << 10 << QStringList{"spans", "shapes"}
+            << QStringLiteral("二星做号无法搜索“shapes”，可搜索：kill_position,banker,sums,road012,spans,big_small,odd_"
+                              "even,edge_middle");
+        // The scheme's own refusals are the backtest's (an empty expectation: ask the backtest).
+        QTest::newRow("positions the window cannot take")
+            << "3" << QByteArray(R"j("positions": "12")j") << 10 << 10 << QStringList() << QString();
+        QTest::newRow("pair field the window refuses")
+            << "3" << QByteArray(R"j("pairs": "1")j") << 10 << 10 << QStringList() << QString();
+    }
+    void refusals()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, scheme);
+        QFETCH(int, train);
+        QFETCH(int, test);
+        QFETCH(QStringList, slotKeys);
+        QFETCH(QString, refusal);
+        Search::Options o = spans(train, test);
+        o.slotKeys = slotKeys;
+        const auto engine = engineOf(key, scheme);
+        const auto draws = history(60, 1);
+        if (refusal.isEmpty()) {
+            Backtest::Options b;
+            b.periods = test;
+            refusal = Backtest::Run(*engine, draws, b, nullptr).refusal;
+            QVERIFY(!refusal.isEmpty());
+        }
+        const Search::Result r = Search::Run(*engine, draws, o, nullptr);
+        QCOMPARE(r.refusal, refusal);
+        QVERIFY(r.scheme.isEmpty());
+    }
+
+    void slotsOfEachWindow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("slotKeys");
+        QTest::newRow("5") << "5" << QStringList{"kill_position", "banker",   "spans",       "sums",   "road012",
+                                                 "big_small",     "odd_even", "edge_middle", "shapes", "pairs"};
+        QTest::newRow("group") << "group" << QStringList{"banker", "spans", "sums", "kill_digits", "shapes", "pairs"};
+    }
+    void slotsOfEachWindow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, slotKeys);
+        const auto e = Generation::MakeEngine(key);
+        QCOMPARE(Search::Slots(*e), slotKeys);
+        QCOMPARE(Search::SlotCaption(*e, "shapes"),
+                 key == u"group" ? QStringLiteral("杀形态号") : QStringLiteral("杀形态"));
+        QVERIFY(Search::SlotCaption(*e, "recent_numbers").isEmpty());
+        QVERIFY(Search::SlotsProblem(*e, slotKeys).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearch)
+#include "test_search.moc"
