@@ -254,8 +254,7 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
             m_progress->setFormat(kIdle);
             m_progress->setRange(0, 1);
             m_progress->setValue(1);
-            m_pricedAt[0] = options.ticketCost;
-            m_pricedAt[1] = options.prizePerHit;
+            m_options = options;
             showResult(result);
             emit finished();
         });
@@ -275,7 +274,7 @@ void SearchTab::Stop()
 
 void SearchTab::showSpan(SpanView &view, const Search::Span &span, const QString &subject)
 {
-    const bool priced = m_pricedAt[1] > 0;
+    const bool priced = m_options.prizePerHit > 0;
     const auto money = [priced](double v) {
         return priced ? MoneyText(v) + QStringLiteral(" 元") : QStringLiteral("未填奖金");
     };
@@ -324,21 +323,21 @@ void SearchTab::showResult(const Search::Result &result)
                         .arg(s.periods)
                         .arg(percent(s.hitRate), QString::number(s.averageCount, 'f', 1),
                              Chance::ExpectedText(s.chance.expected));
-    if (m_pricedAt[1] > 0)
+    if (m_options.prizePerHit > 0)
         start += QStringLiteral("，盈亏 %1 元").arg(MoneyText(s.balance));
     m_startFigures->setText(start + QStringLiteral("。"));
     m_changes->setRows(static_cast<int>(result.changes.size()));
     for (int i = 0; i < result.changes.size(); ++i) {
         const Search::Change &c = result.changes[i];
         m_changes->setText(i, ColCaption, c.caption);
-        m_changes->setText(i, ColBefore, c.before.isEmpty() ? QStringLiteral("（空）") : c.before);
+        m_changes->setText(i, ColBefore, c.before);
         m_changes->setText(i, ColAfter, c.after);
     }
-    m_status->setText(result.steps == 0
-                          ? QStringLiteral("搜索完成：没有找到更好的杀号值，方案未变（比较了 %1 个方案）。").arg(result.variants)
-                          : QStringLiteral("搜索完成：加入 %1 个杀号值（比较了 %2 个方案）。")
-                                .arg(result.steps)
-                                .arg(result.variants));
+    const QString unchanged = Search::UnchangedMessage(result, m_options);
+    m_status->setText(!unchanged.isEmpty() ? unchanged
+                                           : QStringLiteral("搜索完成：加入 %1 个杀号值，比较了 %2 个方案。")
+                                                 .arg(result.steps)
+                                                 .arg(result.variants));
 }
 
 bool SearchTab::haveScheme(const QString &what)

@@ -115,6 +115,6 @@ private:
     DataGrid *m_changes;
     std::function<bool(const QJsonObject &)> m_applyTo;
     Search::Result m_result;
-    double m_pricedAt[2] = {0, 0};  // cost and prize the shown result was priced at
+    Search::Options m_options;  // those of the result shown
     RunSlot m_runs;  // last: it waits for the work before the rest goes
 };

@@ -130,13 +130,27 @@ void GridModel::sort(int column, Qt::SortOrder order)
     if (!m_sortable || column < 0 || column >= m_columns)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const auto key = [column](const std::vector<Cell> &r) { return r[static_cast<std::size_t>(column)].text; };
+    // Numbers (a share too, "12.5%") by value and before any other text ("—"),
+    // so a column of both still has one order.
+    struct Key {
+        bool number = false;
+        double value = 0;
+        QString text;
+    };
+    const auto key = [column](const std::vector<Cell> &r) {
+        Key k;
+        k.text = r[static_cast<std::size_t>(column)].text;
+        const QStringView t(k.text);
+        k.value = (t.endsWith(u'%') ? t.chopped(1) : t).toDouble(&k.number);
+        return k;
+    };
+    const auto less = [](const Key &x, const Key &y) {
+        if (x.number != y.number)
+            return x.number;
+        return x.number ? x.value < y.value : x.text < y.text;
+    };
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto &a, const auto &b) {
-        bool okA = false, okB = false;
-        const double x = key(a).toDouble(&okA), y = key(b).toDouble(&okB);
-        const bool less = (okA && okB) ? x < y : key(a) < key(b);
-        const bool greater = (okA && okB) ? y < x : key(b) < key(a);
-        return order == Qt::AscendingOrder ? less : greater;
+        return order == Qt::AscendingOrder ? less(key(a), key(b)) : less(key(b), key(a));
     });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

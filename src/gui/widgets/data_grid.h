@@ -40,7 +40,7 @@ public:
     const Cell &cell(int row, int column) const;
     Cell &cellRef(int row, int column);  // call cellsChanged() after edits
     void cellsChanged(int firstRow = 0, int lastRow = -1);
-    // Sorts numbers as numbers and other texts as text.
+    // Sorts numbers (shares "12.5%" too) as numbers, before other texts, which sort as text.
     void setSortable(bool on) { m_sortable = on; }
     bool sortable() const { return m_sortable; }
     // Cells of this column show their whole text as a tool tip (texts wider than the column).

@@ -126,6 +126,15 @@ private slots:
             order << g.text(r, 0);
         QVERIFY(order == QStringList({"2", "9", "10"}) || order == QStringList({"10", "9", "2"}));
 
+        // Shares sort by their value, and a text among numbers keeps its place after them.
+        const QStringList shares{"9.5%", "—", "12.0%"};
+        for (int r = 0; r < 3; ++r)
+            g.setText(r, 1, shares[r]);
+        g.sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE((QStringList{g.text(0, 1), g.text(1, 1), g.text(2, 1)}), (QStringList{"9.5%", "12.0%", "—"}));
+        g.sortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE((QStringList{g.text(0, 1), g.text(1, 1), g.text(2, 1)}), (QStringList{"—", "12.0%", "9.5%"}));
+
         g.setCurrentRowIndex(2);
         QCOMPARE(g.currentRowIndex(), 2);
         g.setCurrentRowIndex(7);  // out of range is ignored
