@@ -7,6 +7,8 @@
 #include "core/generation/engines/five_digit_lookup.h"
 #include "core/generation/engines/group_selection.h"
 #include "core/generation/engines/two_star.h"
+#include "core/generation/kit/engine.h"
+#include "core/generation/kit/slot_captions.h"
 #include "core/generation/kit/slot_rules.h"
 #include "gui/generation/five_star_window.h"
 #include "gui/generation/four_star_window.h"
@@ -186,6 +188,23 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(spans()->checkedIndexes(), QList<int>{3});
         QCOMPARE(m_registry.Count(), 1);
+    }
+
+    // What names a slot outside its window (the backtest's condition evaluation)
+    // names it as the window's group does.
+    void slotCaptionsAsShown_data() { windows_data(); }
+    void slotCaptionsAsShown()
+    {
+        GenerationWindow *w = open();
+        std::unique_ptr<Generation::Engine> engine;
+        for (const char *key : {"5", "4", "3", "2", "group"})
+            if (auto e = Generation::MakeEngine(QString::fromLatin1(key)); e->Title() == kind().title)
+                engine = std::move(e);
+        QVERIFY(engine);
+        for (int slot = 0; slot < engine->SlotCount(); ++slot) {
+            QVERIFY(w->group(slot));
+            QCOMPARE(Generation::SlotCaption(*engine, slot), w->group(slot)->title());
+        }
     }
 
     void clearAllKeepsPairFieldAndTolerance_data() { windows_data(); }
