@@ -1,4 +1,8 @@
+#include "core/generation/kit/engine.h"
+#include "core/generation/kit/scheme_file.h"
 #include "gui/analysis/analysis_window.h"
+#include "gui/generation/backtest_window.h"
+#include "gui/generation/search_tab.h"
 #include "gui/generation/four_star_window.h"
 #include "gui/generation/group_window.h"
 #include "gui/generation/three_star_window.h"
@@ -8,6 +12,7 @@
 #include "gui/tools/random_sets_window.h"
 #include "gui/tools/verification_window.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/toggle_button.h"
 #include "gui/widgets/winning_check_registry.h"
@@ -19,6 +24,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -251,6 +260,58 @@ private slots:
         QCOMPARE(nav == 2 ? static_cast<GenerationWindow *>(app.TwoStarWindow())
                           : static_cast<GenerationWindow *>(app.GroupWindow()),
                  w);
+    }
+
+    // A scheme file's backtest ("方案回测…") puts a found scheme into its
+    // generation window, opened for it.
+    void searchOfASchemeFileAppliesToItsWindow()
+    {
+        MsgBox::Capture capture;
+        ShellApp app(environment());
+        QVERIFY(TestSupport::StartShell(app));
+        QVERIFY(!app.ThreeStarWindow());
+        const QString path = m_dir.filePath(QStringLiteral("three.json"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"window": "3"})");
+        }
+        {
+            DialogHost::Capture files;
+            files.chooseNext(path);
+            for (QAction *a : app.MainWindow()->menuBar()->findChildren<QAction *>())
+                if (a->text() == QStringLiteral("方案回测…"))
+                    a->trigger();
+        }
+        auto *b = app.MainWindow()->findChild<BacktestWindow *>();
+        QVERIFY(b);
+        SearchTab *s = b->SearchPage();
+        s->TrainBox()->setValue(120);
+        s->TestBox()->setValue(60);
+        QSignalSpy done(s, &SearchTab::finished);
+        s->StartButton()->click();
+        QVERIFY(done.wait(60000));
+        const Search::Result &r = s->LastResult();
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QVERIFY(!r.changes.isEmpty());
+
+        s->ApplyButton()->click();
+        Frm3Xing *w = app.ThreeStarWindow();
+        QVERIFY(w && w->isVisible());
+        const QString saved = m_dir.filePath(QStringLiteral("applied.json"));
+        QVERIFY(w->SaveScheme(saved));
+        QFile f(saved);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto conditions = [](const QByteArray &bytes) {
+            const SchemeFile::Loaded l = SchemeFile::Read(bytes, SchemeFile::Use::Generate);
+            return l.Ok() ? l.engine->Save() : QJsonObject();
+        };
+        // The window adds its own draw and 位数 toggles to what it holds.
+        const QJsonObject held = conditions(f.readAll()), found = conditions(QJsonDocument(r.scheme).toJson());
+        QVERIFY(found.contains(QStringLiteral("tolerance")));
+        for (auto it = found.begin(); it != found.end(); ++it)
+            QCOMPARE(held.value(it.key()), it.value());
+        QVERIFY(capture.shown().isEmpty());
     }
 
     void updateAccepted()
