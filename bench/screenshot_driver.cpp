@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -100,6 +102,10 @@ public:
             [this] { return backtestDone(); },
             [this] { return settle(3); },
             [this] { return shootTop(QStringLiteral("BacktestWindow"), QStringLiteral("backtest")); },
+            [this] { return startSearch(); },
+            [this] { return searchDone(); },
+            [this] { return settle(3); },
+            [this] { return shootTop(QStringLiteral("BacktestWindow"), QStringLiteral("search")); },
             [this] { return openTrendView(); },
             [this] { return settle(4); },
             [this] { return shootTop(QStringLiteral("FrmJiangHao"), QStringLiteral("analysis-trend")); },
@@ -220,6 +226,36 @@ private:
         QWidget *w = topLevel(QStringLiteral("BacktestWindow"));
         for (QLabel *l : w ? w->findChildren<QLabel *>() : QList<QLabel *>())
             if (l->text().startsWith(QStringLiteral("回测 ")))
+                return true;
+        return false;
+    }
+
+    // Tab "条件搜索" of the same window, a hit rate under what the conditions
+    // already hit (so there is something to find), then "开始搜索".
+    bool startSearch()
+    {
+        QWidget *backtest = topLevel(QStringLiteral("BacktestWindow"));
+        auto *tabs = backtest ? backtest->findChild<QTabWidget *>() : nullptr;
+        if (!tabs)
+            return false;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("条件搜索"))
+                tabs->setCurrentIndex(i);
+        QAbstractButton *start = buttonByText(backtest, QStringLiteral("开始搜索"));
+        if (!start)
+            return false;
+        for (QSpinBox *box : backtest->findChildren<QSpinBox *>())
+            if (box->suffix() == QStringLiteral("%"))
+                box->setValue(70);
+        start->click();
+        return true;
+    }
+
+    bool searchDone()
+    {
+        QWidget *w = topLevel(QStringLiteral("BacktestWindow"));
+        for (QLabel *l : w ? w->findChildren<QLabel *>() : QList<QLabel *>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("搜索完成")))
                 return true;
         return false;
     }

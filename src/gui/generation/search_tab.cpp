@@ -127,6 +127,7 @@ SearchTab::SearchTab(ReplaySource source, const Generation::Engine &engine, cons
     m_changes->setHeaderRows({{QStringLiteral("条件"), QStringLiteral("原条件"), QStringLiteral("新条件")}});
     m_changes->setColumnWidths({110, 300, 300});
     m_changes->grid()->setToolTipColumn(ColAfter);
+    m_changes->horizontalHeader()->setStretchLastSection(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(spans);
@@ -156,7 +157,7 @@ SearchTab::~SearchTab() = default;
 SearchTab::SpanView SearchTab::makeSpan(const QString &title)
 {
     static const char16_t *const kCaptions[FigureCount] = {u"期数：",       u"命中期数：", u"命中率：",
-                                                           u"平均注数：",   u"随机期望命中：", u"p值：",
+                                                           u"平均注数：",   u"随机期望命中：", u"显著性：",
                                                            u"盈亏：",       u"随机期望盈亏："};
     SpanView v;
     v.box = new QGroupBox(title, this);
@@ -302,6 +303,7 @@ void SearchTab::showResult(const Search::Result &result)
     if (result.replayedAsWritten)
         notes << Backtest::AsWrittenMessage();
     m_note->setText(notes.join(u'\n'));
+    m_note->setVisible(!notes.isEmpty());
 
     const bool found = result.refusal.isEmpty() && !result.scheme.isEmpty();
     if (!found) {
