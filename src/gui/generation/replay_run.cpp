@@ -48,6 +48,11 @@ QString ResultNotes(QWidget *window, const Backtest::Result &result)
     return notes.join(u'\n');
 }
 
+FiveDigitLookup *ReplaySource::ReadLookup() const
+{
+    return lookup && lookup->Table() ? lookup.get() : nullptr;
+}
+
 PeriodCap::PeriodCap(QSpinBox *box, QLabel *label, QString note)
     : m_box(box)
     , m_label(label)

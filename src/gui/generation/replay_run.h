@@ -37,6 +37,9 @@ struct ReplaySource {
     int StoredPeriods() const;
     // 五星号 when the engine's scheme needs it, read now so the run only looks it up; else nullptr.
     FiveDigitLookup *LookupFor(const Generation::Engine &engine) const;
+    // 五星号 read now for a run that may look it up whatever the scheme (a
+    // five-star search's variants); nullptr when it cannot be read.
+    FiveDigitLookup *ReadLookup() const;
 };
 
 // The notes beside a replay's result: its refusal (said in a box on `window`

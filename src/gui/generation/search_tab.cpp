@@ -238,7 +238,8 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
 {
     showLimit();
     QList<Backtest::Draw> draws = m_source.Draws(Search::DrawsNeeded(*engine, options));
-    FiveDigitLookup *lookup = m_source.LookupFor(*engine);
+    // A five-star search may look 五星号 up for any variant: read here, on the data file's thread.
+    FiveDigitLookup *lookup = engine->Key() == u"5" ? m_source.ReadLookup() : m_source.LookupFor(*engine);
     m_runs.Launch<Search::Result>(
         [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel, const RunSlot::Post &post) {
             const Search::Progress progress = [this, post](int step, int done, int total) {

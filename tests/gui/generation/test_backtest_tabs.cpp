@@ -124,6 +124,7 @@ private slots:
     // sorts by value and leaves as CSV in the order shown.
     void evaluationRowsSortAndExport()
     {
+        MsgBox::Capture boxes;  // a refusal fails the test instead of waiting on a box
         QStringList all;
         for (int n = 0; n < 1000; ++n)
             all << QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
@@ -198,6 +199,7 @@ private slots:
             expected << line;
         }
         QCOMPARE(Csv::Parse(QString::fromUtf8(bytes)).records, expected);
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     // The planted pattern found over the training span, judged on the newest
@@ -205,6 +207,7 @@ private slots:
     // then makes the found scheme's numbers.
     void searchAppliedAndGenerated()
     {
+        MsgBox::Capture boxes;  // a refusal fails the test instead of waiting on a box
         BacktestWindow *b = openBacktest();
         QVERIFY(b);
         showTab(b, BacktestWindow::TabSearch);
@@ -276,6 +279,35 @@ private slots:
         }
         QCOMPARE(readAll(file), SchemeFile::Write(r.scheme, QStringLiteral("3")));
         QCOMPARE(conditionsOf(readAll(file)), conditionsOf(readAll(saved)));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // A five-star search may kill shapes, which 五星号 tells: it is read for the
+    // search even when the scheme itself needs none of it.
+    void fiveStarSearchReadsTheTable()
+    {
+        MsgBox::Capture boxes;
+        const QString path = m_dir.filePath("five.json");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"window": "5"})");
+        }
+        QWidget parent;
+        BacktestWindow *b = BacktestWindow::OpenFile(path, &m_store.draws(), m_dir.path(), &parent);
+        QVERIFY(b);
+        showTab(b, BacktestWindow::TabSearch);
+        SearchTab *s = b->SearchPage();
+        s->TrainBox()->setValue(20);
+        s->TestBox()->setValue(10);
+        s->HitRateBox()->setValue(50);
+        for (QCheckBox *c : s->SlotBoxes())
+            if (c->text() != QStringLiteral("杀形态"))
+                QTest::mouseClick(c, Qt::LeftButton);
+        QVERIFY(clickAndWait(s->StartButton(), s));
+        QVERIFY2(s->LastResult().refusal.isEmpty(), qPrintable(s->LastResult().refusal));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigPeriods)->text(), QStringLiteral("10"));
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     // What cannot run is said and starts nothing; the engine's refusals are said
@@ -329,6 +361,7 @@ private slots:
     // "停止" drops the search: nothing of it is shown, now or later.
     void stoppedSearchShowsNothing()
     {
+        MsgBox::Capture boxes;  // a refusal fails the test instead of waiting on a box
         BacktestWindow *b = openBacktest();
         showTab(b, BacktestWindow::TabSearch);
         SearchTab *s = b->SearchPage();
