@@ -2,8 +2,8 @@
 // A prepared generation replayed over many periods without generating each one:
 // the failures that do not change from period to period come once from the
 // engine (Generation::ReplayBasis); per period only the history slots are
-// applied, in one pass over the numbers when 直落 is in force and only over the
-// recent numbers otherwise. Many schemes of one window share the periods, and a
+// applied: 直落 through counts of the numbers matching each pattern of places,
+// made once per basis, and the recent numbers one by one. Many schemes of one window share the periods, and a
 // variant of a scheme is counted from the numbers whose failures differ.
 // Pure: QtCore only; the work runs on worker threads.
 
