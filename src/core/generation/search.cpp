@@ -363,6 +363,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         r.refusal = problem;
         return r;
     }
+    if (options.objective == Objective::Balance && !(options.prizePerHit > 0)) {
+        r.refusal = QStringLiteral("按最佳盈亏搜索需要填写奖金。");
+        return r;
+    }
     const int train = options.trainPeriods, test = options.testPeriods;
     if (train < 1 || test < 1) {
         r.refusal = QStringLiteral("训练期数和测试期数都至少为1期。");
