@@ -131,19 +131,20 @@ struct History {
     int inForce = 0;
 };
 
-// Runs the periods [0, total) in chunks over the threads; false when cancelled.
-bool spread(int total, const Options &options, const std::function<void(int)> &one)
+}  // namespace
+
+bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one)
 {
-    constexpr int kChunk = 8;
+    const int each = std::max(1, chunk);
     std::atomic_int next{0}, done{0};
     std::atomic_bool stopped{false};
     auto work = [&] {
-        for (int first = next.fetch_add(kChunk); first < total; first = next.fetch_add(kChunk)) {
+        for (int first = next.fetch_add(each); first < total; first = next.fetch_add(each)) {
             if (stopped || (options.cancel && options.cancel->load())) {
                 stopped = true;
                 return;
             }
-            const int last = std::min(total, first + kChunk);
+            const int last = std::min(total, first + each);
             for (int i = first; i < last; ++i)
                 one(i);
             const int now = done += last - first;
@@ -152,7 +153,7 @@ bool spread(int total, const Options &options, const std::function<void(int)> &o
         }
     };
     const int cores = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::clamp(cores, 1, std::max(1, (total + kChunk - 1) / kChunk));
+    const int threads = std::clamp(cores, 1, std::max(1, (total + each - 1) / each));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
         pool.emplace_back(work);
@@ -161,8 +162,6 @@ bool spread(int total, const Options &options, const std::function<void(int)> &o
         t.join();
     return !stopped;
 }
-
-}  // namespace
 
 struct Evaluator::Data {
     std::shared_ptr<const ReplayBasis> base;
@@ -339,7 +338,7 @@ std::optional<Outcomes> Evaluator::Data::replay(const ReplayBasis &b, const Opti
     };
 
     Outcomes out(D.inputs.size());
-    const bool done = spread(static_cast<int>(D.inputs.size()), options, [&](int i) {
+    const bool done = Spread(static_cast<int>(D.inputs.size()), 8, options, [&](int i) {
         const Input &in = D.inputs[static_cast<std::size_t>(i)];
         Outcome &o = out[static_cast<std::size_t>(i)];
         const History h = D.history(b, in);
@@ -443,7 +442,7 @@ Evaluator::Variants(const std::vector<std::shared_ptr<const ReplayBasis>> &varia
                     const Options &options) const
 {
     std::vector<Outcomes> out(variants.size());
-    const bool done = spread(static_cast<int>(variants.size()), options, [&](int i) {
+    const bool done = Spread(static_cast<int>(variants.size()), 8, options, [&](int i) {
         out[static_cast<std::size_t>(i)] = Variant(*variants[static_cast<std::size_t>(i)], base);
     });
     if (!done)

@@ -41,6 +41,10 @@ struct Options {
     std::function<void(int done, int total)> progress;  // from worker threads
 };
 
+// Runs one(i) for i in [0, total), `chunk` at a time, over the threads of the
+// options; progress counts the i done. False when cancelled.
+bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one);
+
 // What one slot did to the draws over the periods whose draw is one of the
 // window's numbers. Shares count numbers in straight forms.
 struct SlotSummary {
@@ -71,8 +75,9 @@ public:
     // counted from the base's outcomes and the numbers whose failures differ.
     Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base) const;
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
-    std::optional<std::vector<Outcomes>> Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants,
-                                                  const Outcomes &base, const Options &options = {}) const;
+    std::optional<std::vector<Outcomes>>
+    Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants, const Outcomes &base,
+             const Options &options = {}) const;
 
     // The base scheme's slots over its outcomes, in slot order: every slot in
     // force in at least one period.
