@@ -95,10 +95,12 @@ void Baseline_Backtests_OneStep(benchmark::State &state, const char *key, const 
 BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, three, "3", kThreeScheme)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Whole searches from an empty scheme, every slot filled by value, at a 90% hit rate.
-void Search_Whole_300_200(benchmark::State &state, const char *key)
+// Whole searches, every slot filled by value, at a 90% hit rate.
+void Search_Whole_300_200(benchmark::State &state, const char *key, const char *scheme)
 {
-    const auto e = Generation::MakeEngine(QString::fromLatin1(key));
+    const auto e = engineOf(state, key, scheme);
+    if (!e)
+        return;
     const auto d = draws(600);
     FixedFiveDigitLookup lookup(&table());
     Search::Result r;
@@ -109,8 +111,10 @@ void Search_Whole_300_200(benchmark::State &state, const char *key)
     state.counters["train_count"] = r.train.averageCount;
     state.counters["test_hit_rate"] = r.test.hitRate;
 }
-BENCHMARK_CAPTURE(Search_Whole_300_200, three, "3")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Search_Whole_300_200, five, "5")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, three_empty, "3", "{}")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, five_empty, "5", "{}")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, three_history, "3", kThreeScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, five_history, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

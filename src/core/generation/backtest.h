@@ -37,12 +37,12 @@ struct Options {
 
 struct Row {
     QString period;
-    QString draw;   // as stored
-    int count = 0;  // 注数 of that period's base set
+    QString draw;      // as stored
+    int count = 0;     // 注数 of that period's base set
     int straight = 0;  // those numbers in straight forms (the group form's weight; else the count)
     bool hit = false;
-    double balance = 0;  // running prize minus cost, this period included
-    double chance = 0;   // that a random set of `count` numbers holds the draw
+    double balance = 0;              // running prize minus cost, this period included
+    double chance = 0;               // that a random set of `count` numbers holds the draw
     Generation::SlotSet drawFailed;  // slots in force the draw failed
     Generation::SlotSet decisive;    // of those, each one without which the draw would have been kept
 };

@@ -96,10 +96,8 @@ QString Sentence(const QString &subject, const Baseline &b)
 {
     if (b.periods <= 0)
         return {};
-    const QString head = QStringLiteral("%1命中 %2 期，同注数随机选号期望 %3 期")
-                             .arg(subject)
-                             .arg(b.hits)
-                             .arg(ExpectedText(b.expected));
+    const QString head =
+        QStringLiteral("%1命中 %2 期，同注数随机选号期望 %3 期").arg(subject).arg(b.hits).arg(ExpectedText(b.expected));
     switch (Judge(b)) {
     case Verdict::Better:
         return head + QStringLiteral("（%1）：明显好于随机选号。").arg(PText(b.upper));

@@ -4,6 +4,7 @@
 #include "core/model/base_set_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -13,15 +14,15 @@ namespace Replay {
 
 namespace {
 
-using Generation::ReplayBasis;
 using Generation::kMaxSlots;
+using Generation::ReplayBasis;
 using SlotRules::DigitToggles;
 using SlotVerdicts = std::array<std::uint8_t, kMaxSlots>;
 
 // A period as the replay reads it.
 struct Input {
-    std::vector<int> recent;  // the numbers 杀最近开出号 names, ascending
-    bool recentGiven = false; // its field is not empty
+    std::vector<int> recent;                     // the numbers 杀最近开出号 names, ascending
+    bool recentGiven = false;                    // its field is not empty
     std::array<int, 5> ref{-1, -1, -1, -1, -1};  // NewJiangHao's digits; -1: none there
     int target = -1;
 };
@@ -47,26 +48,80 @@ bool kept(int failed, int extra, const DigitToggles &used)
 struct Codes {
     std::vector<std::uint8_t> code;
     int count0 = 0, straight0 = 0;  // kept with no history failure
+    // With 直落: for bits 0 and 1, per pattern of places (a digit, or 10 for any),
+    // the numbers matching it that have the bit (see matchCounts).
+    std::array<std::vector<std::int32_t>, 2> matching;
 };
+
+int powerOf11(int n)
+{
+    int p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 11;
+    return p;
+}
+
+// How many numbers with the bit match each pattern: a pattern holds a digit or
+// "any" (10) per place, most significant first. Made once per basis, it turns a
+// period's count under 直落 into a few dozen lookups instead of a pass over
+// every number: the numbers agreeing with NewJiangHao at a set of places are
+// one pattern's count.
+std::vector<std::int32_t> matchCounts(const std::vector<std::uint8_t> &code, int width, int bit)
+{
+    const int size = powerOf11(width);
+    std::vector<std::int32_t> z(static_cast<std::size_t>(size), 0);
+    // A number's pattern: its digits at base 11, the lowest place lowest.
+    const int heads = static_cast<int>(code.size()) / 10;
+    std::vector<int> headIndex(static_cast<std::size_t>(std::max(heads, 1)), 0);
+    for (int hi = 0; hi < heads; ++hi) {
+        const int head = hi / 10;
+        headIndex[static_cast<std::size_t>(hi)] =
+            hi == 0 ? 0 : headIndex[static_cast<std::size_t>(head)] * 11 + hi % 10;
+        const std::uint8_t *row = code.data() + static_cast<std::ptrdiff_t>(hi) * 10;
+        std::int32_t *to = z.data() + static_cast<std::ptrdiff_t>(headIndex[static_cast<std::size_t>(hi)]) * 11;
+        for (int d = 0; d < 10; ++d)
+            to[d] = (row[d] >> bit) & 1;
+    }
+    // "Any" at a place is the sum over its ten digits; place by place, so a
+    // pattern with several "any" sums patterns already summed at the others.
+    for (int stride = 1; stride < size; stride *= 11)
+        for (int block = 0; block < size; block += 11 * stride)
+            for (int inner = 0; inner < stride; ++inner) {
+                std::int32_t *at = z.data() + block + inner;
+                std::int32_t sum = 0;
+                for (int d = 0; d < 10; ++d)
+                    sum += at[d * stride];
+                at[10 * stride] = sum;
+            }
+    return z;
+}
 
 Codes makeCodes(const ReplayBasis &b, const DigitToggles &used)
 {
-    Codes c;
-    c.code.assign(b.failed.size(), 0);
-    for (std::size_t v = 0; v < b.failed.size(); ++v) {
-        const int f = b.failed[v];
-        if (f == ReplayBasis::kNever)
-            continue;
-        std::uint8_t k = 0;
+    // A number's code depends only on its failure count.
+    std::array<std::uint8_t, 256> codeOf{};
+    for (int f = 0; f < ReplayBasis::kNever; ++f)
         for (int h = 0; h < 3; ++h)
             if (kept(f, h, used))
-                k |= static_cast<std::uint8_t>(1u << h);
-        c.code[v] = k;
-        if (k & 1u) {
-            ++c.count0;
-            c.straight0 += weightOf(b, static_cast<int>(v));
-        }
+                codeOf[static_cast<std::size_t>(f)] |= static_cast<std::uint8_t>(1u << h);
+    Codes c;
+    c.code.resize(b.failed.size());
+    const std::uint8_t *failed = b.failed.data();
+    std::uint8_t *code = c.code.data();
+    int count0 = 0;
+    for (std::size_t v = 0; v < b.failed.size(); ++v) {
+        code[v] = codeOf[failed[v]];
+        count0 += code[v] & 1;
     }
+    c.count0 = count0;
+    if (b.straightForms.empty())
+        c.straight0 = count0;
+    else
+        for (std::size_t v = 0; v < b.failed.size(); ++v)
+            c.straight0 += (code[v] & 1) * weightOf(b, static_cast<int>(v));
+    if (b.fallSlot >= 0 && b.fallInForce && b.straightForms.empty())
+        for (int bit = 0; bit < 2; ++bit)
+            c.matching[static_cast<std::size_t>(bit)] = matchCounts(c.code, b.width, bit);
     return c;
 }
 
@@ -76,19 +131,20 @@ struct History {
     int inForce = 0;
 };
 
-// Runs the periods [0, total) in chunks over the threads; false when cancelled.
-bool spread(int total, const Options &options, const std::function<void(int)> &one)
+}  // namespace
+
+bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one)
 {
-    constexpr int kChunk = 8;
+    const int each = std::max(1, chunk);
     std::atomic_int next{0}, done{0};
     std::atomic_bool stopped{false};
     auto work = [&] {
-        for (int first = next.fetch_add(kChunk); first < total; first = next.fetch_add(kChunk)) {
+        for (int first = next.fetch_add(each); first < total; first = next.fetch_add(each)) {
             if (stopped || (options.cancel && options.cancel->load())) {
                 stopped = true;
                 return;
             }
-            const int last = std::min(total, first + kChunk);
+            const int last = std::min(total, first + each);
             for (int i = first; i < last; ++i)
                 one(i);
             const int now = done += last - first;
@@ -97,7 +153,7 @@ bool spread(int total, const Options &options, const std::function<void(int)> &o
         }
     };
     const int cores = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::clamp(cores, 1, std::max(1, (total + kChunk - 1) / kChunk));
+    const int threads = std::clamp(cores, 1, std::max(1, (total + each - 1) / each));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
         pool.emplace_back(work);
@@ -106,8 +162,6 @@ bool spread(int total, const Options &options, const std::function<void(int)> &o
         t.join();
     return !stopped;
 }
-
-}  // namespace
 
 struct Evaluator::Data {
     std::shared_ptr<const ReplayBasis> base;
@@ -119,8 +173,8 @@ struct Evaluator::Data {
     History history(const ReplayBasis &b, const Input &in) const
     {
         History h;
-        h.recentIn = b.recentSlot >= 0 && in.recentGiven &&
-                     (!b.recentNeedsPasser || static_cast<int>(in.recent.size()) < space);
+        h.recentIn =
+            b.recentSlot >= 0 && in.recentGiven && (!b.recentNeedsPasser || static_cast<int>(in.recent.size()) < space);
         h.fallIn = b.fallSlot >= 0 && b.fallInForce;
         h.inForce = static_cast<int>(b.inForce.count()) + h.recentIn + h.fallIn;
         return h;
@@ -146,36 +200,46 @@ struct Evaluator::Data {
         return k;
     }
 
-    // The kept count when 直落 is in force: one pass over the numbers. The two
-    // lowest digits' agreement is tabled once per period, so the inner loop is a
-    // plain byte loop over a row of a hundred numbers.
-    int fallCount(const ReplayBasis &b, const std::uint8_t *code, const Input &in) const
+    // The kept count when 直落 is in force. A number's 直落 verdict depends only
+    // on how many places agree with NewJiangHao: the numbers with the bit agreeing
+    // at least at a set of places are one pattern's count, and inclusion-exclusion
+    // over the sets gives those agreeing at exactly k places.
+    int fallCount(const ReplayBasis &b, const Codes &c, const Input &in) const
     {
         const int w = width;
-        std::uint8_t agreeLow[100];
-        for (int v = 0; v < 100; ++v)
-            agreeLow[v] = static_cast<std::uint8_t>((v / 10 == in.ref[static_cast<std::size_t>(w - 2)]) +
-                                                    (v % 10 == in.ref[static_cast<std::size_t>(w - 1)]));
-        // Per agreement of the higher digits: the bit of the code that decides.
-        std::uint8_t select[4][100];
-        for (int a = 0; a <= w - 2; ++a)
-            for (int v = 0; v < 100; ++v)
-                select[a][v] =
-                    static_cast<std::uint8_t>(1u << (b.fallKills[static_cast<std::size_t>(a + agreeLow[v])] ? 1 : 0));
-        const int rows = space / 100;
-        int count = 0;
-        for (int hi = 0; hi < rows; ++hi) {
-            int a = 0, rest = hi;
-            for (int i = w - 3; i >= 0; --i, rest /= 10)
-                a += rest % 10 == in.ref[static_cast<std::size_t>(i)];
-            const std::uint8_t *row = code + static_cast<std::ptrdiff_t>(hi) * 100;
-            const std::uint8_t *sel = select[a];
-            unsigned k = 0;
-            for (int v = 0; v < 100; ++v)
-                k += (row[v] & sel[v]) != 0;
-            count += static_cast<int>(k);
+        std::array<int, 5> places{};
+        int m = 0;
+        for (int i = 0; i < w; ++i)
+            if (in.ref[static_cast<std::size_t>(i)] >= 0)
+                places[static_cast<std::size_t>(m++)] = i;
+        // at[bit][j]: the sum over every set of j agreeing places of the numbers with the bit.
+        std::array<std::array<qint64, 6>, 2> at{};
+        int anyIndex = 0;
+        for (int p = 0, scale = 1; p < w; ++p, scale *= 11)
+            anyIndex += 10 * scale;
+        for (unsigned set = 0; set < (1u << m); ++set) {
+            int index = anyIndex;
+            for (int j = 0; j < m; ++j)
+                if ((set >> j) & 1u) {
+                    const int i = places[static_cast<std::size_t>(j)];
+                    // Place i (from the most significant) sits at scale 11^(w - 1 - i).
+                    index += (in.ref[static_cast<std::size_t>(i)] - 10) * powerOf11(w - 1 - i);
+                }
+            const auto j = static_cast<std::size_t>(std::popcount(set));
+            for (std::size_t bit = 0; bit < 2; ++bit)
+                at[bit][j] += c.matching[bit][static_cast<std::size_t>(index)];
         }
-        return count;
+        qint64 count = 0;
+        for (int k = 0; k <= m; ++k) {
+            const std::size_t bit = b.fallKills[static_cast<std::size_t>(k)] ? 1 : 0;
+            qint64 exactly = 0, choose = 1;  // C(j, k), j from k
+            for (int j = k; j <= m; ++j) {
+                exactly += ((j - k) % 2 ? -1 : 1) * choose * at[bit][static_cast<std::size_t>(j)];
+                choose = choose * (j + 1) / (j + 1 - k);
+            }
+            count += exactly;
+        }
+        return static_cast<int>(count);
     }
 
     // The draw's slots: which it failed and which alone kept it out.
@@ -274,7 +338,7 @@ std::optional<Outcomes> Evaluator::Data::replay(const ReplayBasis &b, const Opti
     };
 
     Outcomes out(D.inputs.size());
-    const bool done = spread(static_cast<int>(D.inputs.size()), options, [&](int i) {
+    const bool done = Spread(static_cast<int>(D.inputs.size()), 8, options, [&](int i) {
         const Input &in = D.inputs[static_cast<std::size_t>(i)];
         Outcome &o = out[static_cast<std::size_t>(i)];
         const History h = D.history(b, in);
@@ -285,7 +349,7 @@ std::optional<Outcomes> Evaluator::Data::replay(const ReplayBasis &b, const Opti
             o.count = c.count0;
             o.straight = c.straight0;
         } else if (b.straightForms.empty()) {
-            o.count = D.fallCount(b, code, in);
+            o.count = D.fallCount(b, c, in);
             o.straight = o.count;
         } else {
             for (int v = 0; v < D.space; ++v) {
@@ -334,11 +398,14 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
         for (int n = 0; n < D.space; ++n)
             if (v.failed[static_cast<std::size_t>(n)] != b.failed[static_cast<std::size_t>(n)])
                 changed.push_back(n);
-    // From the changed numbers while that is less work than the periods' passes:
-    // a number judged alone costs about as much as a row of the byte loop.
+    // From the changed numbers while that is less work than replaying whole: a
+    // number judged alone costs about 64 steps of a pass over the numbers; a whole
+    // replay makes the codes and, with 直落, the pattern counts (two sweeps of
+    // 11^width per place), then a few dozen lookups a period.
     constexpr double kAlone = 64;
     const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
-    const double full = static_cast<double>(D.space) * (fallIn ? static_cast<double>(D.inputs.size()) : 1.0);
+    const double full = fallIn ? 2.0 * D.width * powerOf11(D.width) + 64.0 * static_cast<double>(D.inputs.size())
+                               : static_cast<double>(D.space);
     if (!alike || kAlone * static_cast<double>(changed.size()) * static_cast<double>(D.inputs.size()) > full) {
         Options single;
         single.threads = 1;
@@ -375,7 +442,7 @@ Evaluator::Variants(const std::vector<std::shared_ptr<const ReplayBasis>> &varia
                     const Options &options) const
 {
     std::vector<Outcomes> out(variants.size());
-    const bool done = spread(static_cast<int>(variants.size()), options, [&](int i) {
+    const bool done = Spread(static_cast<int>(variants.size()), 8, options, [&](int i) {
         out[static_cast<std::size_t>(i)] = Variant(*variants[static_cast<std::size_t>(i)], base);
     });
     if (!done)

@@ -2,8 +2,8 @@
 // A prepared generation replayed over many periods without generating each one:
 // the failures that do not change from period to period come once from the
 // engine (Generation::ReplayBasis); per period only the history slots are
-// applied, in one pass over the numbers when 直落 is in force and only over the
-// recent numbers otherwise. Many schemes of one window share the periods, and a
+// applied: 直落 through counts of the numbers matching each pattern of places,
+// made once per basis, and the recent numbers one by one. Many schemes of one window share the periods, and a
 // variant of a scheme is counted from the numbers whose failures differ.
 // Pure: QtCore only; the work runs on worker threads.
 
@@ -41,6 +41,10 @@ struct Options {
     std::function<void(int done, int total)> progress;  // from worker threads
 };
 
+// Runs one(i) for i in [0, total), `chunk` at a time, over the threads of the
+// options; progress counts the i done. False when cancelled.
+bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one);
+
 // What one slot did to the draws over the periods whose draw is one of the
 // window's numbers. Shares count numbers in straight forms.
 struct SlotSummary {
@@ -71,8 +75,9 @@ public:
     // counted from the base's outcomes and the numbers whose failures differ.
     Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base) const;
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
-    std::optional<std::vector<Outcomes>> Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants,
-                                                  const Outcomes &base, const Options &options = {}) const;
+    std::optional<std::vector<Outcomes>>
+    Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants, const Outcomes &base,
+             const Options &options = {}) const;
 
     // The base scheme's slots over its outcomes, in slot order: every slot in
     // force in at least one period.

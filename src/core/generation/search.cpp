@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace Search {
 
@@ -255,41 +254,10 @@ Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
     return s;
 }
 
-// ---- one step's variants, spread over the threads -------------------------------
-
 struct Judged {
     bool usable = false;
     Tally tally;
 };
-
-// Runs one(i) for i in [0, total) on the threads; false when cancelled.
-bool spread(int total, const Options &opt, const std::atomic_bool *cancel, const std::function<void(int)> &done,
-            const std::function<void(int)> &one)
-{
-    std::atomic_int next{0}, finished{0};
-    std::atomic_bool stopped{false};
-    auto work = [&] {
-        for (int i = next++; i < total; i = next++) {
-            if (stopped || (cancel && cancel->load())) {
-                stopped = true;
-                return;
-            }
-            one(i);
-            const int now = ++finished;
-            if (done)
-                done(now);
-        }
-    };
-    const int cores = opt.threads > 0 ? opt.threads : static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::clamp(cores, 1, std::max(1, total));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
-    return !stopped && !(cancel && cancel->load());
-}
 
 // The engine of a scheme, prepared for replaying; nullptr when the window refuses it.
 std::unique_ptr<Engine> prepared(const Engine &like, const QJsonObject &scheme, FiveDigitLookup *lookup)
@@ -363,6 +331,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         r.refusal = problem;
         return r;
     }
+    if (options.objective == Objective::Balance && !(options.prizePerHit > 0)) {
+        r.refusal = QStringLiteral("按最佳盈亏搜索需要填写奖金。");
+        return r;
+    }
     const int train = options.trainPeriods, test = options.testPeriods;
     if (train < 1 || test < 1) {
         r.refusal = QStringLiteral("训练期数和测试期数都至少为1期。");
@@ -421,24 +393,23 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         const Replay::Evaluator evaluator(basis, ready.periods);
         std::vector<Judged> judged(moves.size());
         const int total = static_cast<int>(moves.size());
-        const bool went = spread(
-            total, options, cancel,
-            [&](int done) {
-                if (progress)
-                    progress(step, done, total);
-            },
-            [&](int i) {
-                const Move &m = moves[static_cast<std::size_t>(i)];
-                QJsonObject scheme = current;
-                scheme[m.key] = m.value;
-                const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
-                if (!e)
-                    return;
-                const auto b = e->Basis(&fixed);
-                Judged &j = judged[static_cast<std::size_t>(i)];
-                j.tally = tallyOf(evaluator.Variant(*b, outcomes), options);
-                j.usable = true;
-            });
+        Replay::Options spreadOver;
+        spreadOver.threads = options.threads;
+        spreadOver.cancel = cancel;
+        if (progress)
+            spreadOver.progress = [&](int done, int all) { progress(step, done, all); };
+        const bool went = Replay::Spread(total, 1, spreadOver, [&](int i) {
+            const Move &m = moves[static_cast<std::size_t>(i)];
+            QJsonObject scheme = current;
+            scheme[m.key] = m.value;
+            const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
+            if (!e)
+                return;
+            const auto b = e->Basis(&fixed);
+            Judged &j = judged[static_cast<std::size_t>(i)];
+            j.tally = tallyOf(evaluator.Variant(*b, outcomes), options);
+            j.usable = true;
+        });
         r.variants += total;
         if (!went) {
             Result c;

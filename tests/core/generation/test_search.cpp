@@ -201,6 +201,8 @@ private slots:
             << "2" << QByteArray() << 10 << 10 << QStringList{"spans", "shapes"}
             << QStringLiteral("二星做号无法搜索“shapes”，可搜索：kill_position,banker,sums,road012,spans,big_small,odd_"
                               "even,edge_middle");
+        QTest::newRow("balance without a prize")
+            << "3" << QByteArray() << 10 << 10 << QStringList() << QStringLiteral("按最佳盈亏搜索需要填写奖金。");
         // The scheme's own refusals are the backtest's (an empty expectation: ask the backtest).
         QTest::newRow("positions the window cannot take")
             << "3" << QByteArray(R"j("positions": "12")j") << 10 << 10 << QStringList() << QString();
@@ -217,6 +219,8 @@ private slots:
         QFETCH(QString, refusal);
         Search::Options o = spans(train, test);
         o.slotKeys = slotKeys;
+        o.objective = QTest::currentDataTag() == QByteArray("balance without a prize") ? Search::Objective::Balance
+                                                                                       : Search::Objective::FewestCount;
         const auto engine = engineOf(key, scheme);
         const auto draws = history(60, 1);
         if (refusal.isEmpty()) {
