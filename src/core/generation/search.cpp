@@ -4,6 +4,7 @@
 #include "core/generation/engines/four_star.h"
 #include "core/generation/engines/group_selection.h"
 #include "core/generation/engines/three_star.h"
+#include "core/generation/kit/slot_captions.h"
 #include "core/generation/replay.h"
 #include "core/model/digit_attributes.h"
 #include "core/model/positions.h"
@@ -20,16 +21,10 @@ namespace {
 using Generation::Engine;
 using Generation::ReplayBasis;
 
-// The slots filled by value, with their captions; group selection names its shapes slot 杀形态号.
-struct Searchable {
-    const char16_t *key;
-    const char16_t *caption;
-};
-constexpr Searchable kSearchable[] = {
-    {u"kill_position", u"杀定位"}, {u"banker", u"胆码"},      {u"spans", u"杀跨度"},     {u"sums", u"杀和值"},
-    {u"road012", u"杀012路"},      {u"big_small", u"杀大小"}, {u"odd_even", u"杀奇偶"},  {u"edge_middle", u"杀边中"},
-    {u"shapes", u"杀形态"},        {u"kill_digits", u"杀号"}, {u"pairs", u"杀二码组合"},
-};
+// The slots filled by value, as scheme keys.
+constexpr const char16_t *kSearchable[] = {u"kill_position", u"banker",      u"spans",    u"sums",
+                                           u"road012",       u"big_small",   u"odd_even", u"edge_middle",
+                                           u"shapes",        u"kill_digits", u"pairs"};
 
 int widthOf(const Engine &e)
 {
@@ -285,16 +280,12 @@ QStringList Slots(const Engine &engine)
 
 QString SlotCaption(const Engine &engine, const QString &slot)
 {
-    bool has = false;
-    for (int s = 0; s < engine.SlotCount() && !has; ++s)
-        has = engine.SlotKey(s) == slot;
-    if (!has)
+    if (std::none_of(std::begin(kSearchable), std::end(kSearchable),
+                     [&](const char16_t *key) { return slot == QStringView(key); }))
         return {};
-    if (slot == u"shapes" && engine.Key() == u"group")
-        return QStringLiteral("杀形态号");
-    for (const Searchable &s : kSearchable)
-        if (slot == QStringView(s.key))
-            return QString::fromUtf16(s.caption);
+    for (int s = 0; s < engine.SlotCount(); ++s)
+        if (engine.SlotKey(s) == slot)
+            return Generation::SlotCaption(engine, s);
     return {};
 }
 

@@ -99,7 +99,8 @@ QList<QJsonObject> StepVariants(const Generation::Engine &engine, const QJsonObj
 int DrawsNeeded(const Generation::Engine &engine, const Options &options);
 
 // Searches from the engine's scheme over the draws (newest first). The engine
-// itself is not changed.
+// itself is not changed. A five-star search reads 五星号 through `lookup` on the
+// calling thread: a caller off the data file's thread passes a table read before.
 Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
 

@@ -150,11 +150,9 @@ bool EvaluationTab::SaveCsv(const QString &path)
         MsgBox::Information(this, QStringLiteral("尚无评估结果可保存。"));
         return false;
     }
-    QByteArray bytes;
-    for (const QStringList &record : m_grid->CsvRecords())
-        bytes += Csv::Record(record).toUtf8();
+    // As every other export of the program: UTF-8 with a byte-order mark.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(Csv::Document(m_grid->CsvRecords())) < 0 || !f.commit()) {
         MsgBox::Information(this, QStringLiteral("无法保存：") + f.errorString());
         return false;
     }

@@ -182,7 +182,7 @@ private slots:
                     ? std::is_sorted(misfires.begin(), misfires.end())
                     : std::is_sorted(misfires.rbegin(), misfires.rend()));
 
-        // "导出CSV…": the grid as shown, header first, without a byte-order mark.
+        // "导出CSV…": the grid as shown, header first, with a byte-order mark as every export.
         const QString csv = m_dir.filePath("slots.csv");
         {
             DialogHost::Capture files;
@@ -190,7 +190,7 @@ private slots:
             QTest::mouseClick(e->ExportButton(), Qt::LeftButton);
         }
         const QByteArray bytes = readAll(csv);
-        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QList<QStringList> expected{Backtest::SlotHeader()};
         for (int i = 0; i < g->rows(); ++i) {
             QStringList line;
@@ -198,7 +198,7 @@ private slots:
                 line << g->text(i, c);
             expected << line;
         }
-        QCOMPARE(Csv::Parse(QString::fromUtf8(bytes)).records, expected);
+        QCOMPARE(Csv::Parse(QString::fromUtf8(bytes.mid(3))).records, expected);
         QVERIFY(boxes.shown().isEmpty());
     }
 
