@@ -102,6 +102,10 @@ public:
             [this] { return backtestDone(); },
             [this] { return settle(3); },
             [this] { return shootTop(QStringLiteral("BacktestWindow"), QStringLiteral("backtest")); },
+            [this] { return startEvaluation(); },
+            [this] { return evaluationDone(); },
+            [this] { return settle(3); },
+            [this] { return shootTop(QStringLiteral("BacktestWindow"), QStringLiteral("evaluation")); },
             [this] { return startSearch(); },
             [this] { return searchDone(); },
             [this] { return settle(3); },
@@ -226,6 +230,32 @@ private:
         QWidget *w = topLevel(QStringLiteral("BacktestWindow"));
         for (QLabel *l : w ? w->findChildren<QLabel *>() : QList<QLabel *>())
             if (l->text().startsWith(QStringLiteral("回测 ")))
+                return true;
+        return false;
+    }
+
+    // Tab "条件评估" of the same window, then "开始评估".
+    bool startEvaluation()
+    {
+        QWidget *backtest = topLevel(QStringLiteral("BacktestWindow"));
+        auto *tabs = backtest ? backtest->findChild<QTabWidget *>() : nullptr;
+        if (!tabs)
+            return false;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("条件评估"))
+                tabs->setCurrentIndex(i);
+        QAbstractButton *start = buttonByText(backtest, QStringLiteral("开始评估"));
+        if (!start)
+            return false;
+        start->click();
+        return true;
+    }
+
+    bool evaluationDone()
+    {
+        QWidget *w = topLevel(QStringLiteral("BacktestWindow"));
+        for (QLabel *l : w ? w->findChildren<QLabel *>() : QList<QLabel *>())
+            if (l->isVisible() && l->text().startsWith(QStringLiteral("评估 ")))
                 return true;
         return false;
     }

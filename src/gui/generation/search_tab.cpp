@@ -243,6 +243,9 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
     m_runs.Launch<Search::Result>(
         [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel, const RunSlot::Post &post) {
             const Search::Progress progress = [this, post](int step, int done, int total) {
+                // About a hundred updates a step: a five-star step has hundreds of variants.
+                if (done != total && done % std::max(1, total / 100) != 0)
+                    return;
                 post([this, step, done, total] {
                     m_progress->setFormat(QStringLiteral("第%1步 %v/%m").arg(step));
                     m_progress->setRange(0, total);
