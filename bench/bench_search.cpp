@@ -1,6 +1,7 @@
 // Condition search: the variants it evaluates per second beside independent
 // backtests of the same variants, measured in the same run; and whole searches
 // with every slot the window fills by value over 300 training and 200 test draws.
+// Times and rates are wall-clock: the variants run on every core.
 
 #include "core/generation/backtest.h"
 #include "core/generation/engines/five_digit_lookup.h"
@@ -66,8 +67,11 @@ void Search_OneStep(benchmark::State &state, const char *key, const char *scheme
     state.counters["variants_per_s"] =
         benchmark::Counter(static_cast<double>(variants), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK_CAPTURE(Search_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Search_OneStep, three, "3", kThreeScheme)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Search_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(Search_OneStep, three, "3", kThreeScheme)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The baseline: the same variants as independent backtests over the same periods.
 void Baseline_Backtests_OneStep(benchmark::State &state, const char *key, const char *scheme)
@@ -92,8 +96,14 @@ void Baseline_Backtests_OneStep(benchmark::State &state, const char *key, const 
     state.counters["variants_per_s"] =
         benchmark::Counter(static_cast<double>(variants.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, three, "3", kThreeScheme)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, five, "5", kFiveScheme)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Baseline_Backtests_OneStep, three, "3", kThreeScheme)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Whole searches, every slot filled by value, at a 90% hit rate.
 void Search_Whole_300_200(benchmark::State &state, const char *key, const char *scheme)
@@ -111,10 +121,22 @@ void Search_Whole_300_200(benchmark::State &state, const char *key, const char *
     state.counters["train_count"] = r.train.averageCount;
     state.counters["test_hit_rate"] = r.test.hitRate;
 }
-BENCHMARK_CAPTURE(Search_Whole_300_200, three_empty, "3", "{}")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Search_Whole_300_200, five_empty, "5", "{}")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Search_Whole_300_200, three_history, "3", kThreeScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(Search_Whole_300_200, five_history, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, three_empty, "3", "{}")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, five_empty, "5", "{}")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, three_history, "3", kThreeScheme)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Search_Whole_300_200, five_history, "5", kFiveScheme)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -230,8 +230,8 @@ QString CsvText(const Result &result)
 
 QStringList SlotHeader()
 {
-    return {QStringLiteral("条件"),         QStringLiteral("在用期数"),     QStringLiteral("误杀期数"),
-            QStringLiteral("独杀期数"),     QStringLiteral("平均杀号比例"), QStringLiteral("随机误杀期望"),
+    return {QStringLiteral("条件"),     QStringLiteral("在用期数"),     QStringLiteral("误杀期数"),
+            QStringLiteral("独杀期数"), QStringLiteral("平均杀号比例"), QStringLiteral("随机误杀期望"),
             QStringLiteral("误杀比")};
 }
 

@@ -325,7 +325,7 @@ int Evaluator::Periods() const
 std::optional<Outcomes> Evaluator::Data::replay(const ReplayBasis &b, const Options &options) const
 {
     const Data &D = *this;
-    const std::map<int, SlotVerdicts> verdicts = D.verdictsOf(b);
+    const std::map<int, SlotVerdicts> verdicts = options.slotVerdicts ? D.verdictsOf(b) : std::map<int, SlotVerdicts>();
     // At most two history slots join those in force: three tolerance choices,
     // each made the first time a period needs it.
     std::array<Codes, 3> codes;
@@ -371,6 +371,8 @@ std::optional<Outcomes> Evaluator::Data::replay(const ReplayBasis &b, const Opti
         if (!D.drawable(b, in.target))
             return;
         o.hit = (code[in.target] >> D.historyFailures(b, in, h, in.target)) & 1;
+        if (!options.slotVerdicts)
+            return;
         const auto it = verdicts.find(in.target);
         D.judgeDraw(b, in, h, it == verdicts.end() ? nullptr : &it->second, o);
     });
@@ -384,7 +386,7 @@ std::optional<Outcomes> Evaluator::Base(const Options &options) const
     return d->replay(*d->base, options);
 }
 
-Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
+Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slotVerdicts) const
 {
     const Data &D = *d;
     const ReplayBasis &b = *D.base;
@@ -409,10 +411,11 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
     if (!alike || kAlone * static_cast<double>(changed.size()) * static_cast<double>(D.inputs.size()) > full) {
         Options single;
         single.threads = 1;
+        single.slotVerdicts = slotVerdicts;
         return *D.replay(v, single);
     }
 
-    const std::map<int, SlotVerdicts> verdicts = D.verdictsOf(v);
+    const std::map<int, SlotVerdicts> verdicts = slotVerdicts ? D.verdictsOf(v) : std::map<int, SlotVerdicts>();
     Outcomes out(D.inputs.size());
     for (std::size_t i = 0; i < D.inputs.size(); ++i) {
         const Input &in = D.inputs[i];
@@ -431,6 +434,8 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base) const
         if (!D.drawable(v, in.target))
             continue;
         o.hit = kept(v.failed[static_cast<std::size_t>(in.target)], D.historyFailures(v, in, h, in.target), used);
+        if (!slotVerdicts)
+            continue;
         const auto it = verdicts.find(in.target);
         D.judgeDraw(v, in, h, it == verdicts.end() ? nullptr : &it->second, o);
     }

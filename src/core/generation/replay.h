@@ -39,6 +39,8 @@ struct Options {
     int threads = 0;  // 0: one per core
     const std::atomic_bool *cancel = nullptr;
     std::function<void(int done, int total)> progress;  // from worker threads
+    // Outcome::drawFailed and decisive; off when only counts and hits are wanted.
+    bool slotVerdicts = true;
 };
 
 // Runs one(i) for i in [0, total), `chunk` at a time, over the threads of the
@@ -73,7 +75,7 @@ public:
     // A variant of the base (a basis of the same window), on the calling thread.
     // When it keeps the base's slots in force, tolerance and history slots, it is
     // counted from the base's outcomes and the numbers whose failures differ.
-    Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base) const;
+    Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base, bool slotVerdicts = true) const;
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
     std::optional<std::vector<Outcomes>>
     Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants, const Outcomes &base,

@@ -368,6 +368,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     std::shared_ptr<const ReplayBasis> basis = ready.basis;
     Replay::Options single;
     single.threads = 1;
+    single.slotVerdicts = false;  // only counts and hits are compared
     auto outcomesOf = [&](const std::shared_ptr<const ReplayBasis> &b) {
         return *Replay::Evaluator(b, ready.periods).Base(single);
     };
@@ -398,7 +399,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 return;
             const auto b = e->Basis(&fixed);
             Judged &j = judged[static_cast<std::size_t>(i)];
-            j.tally = tallyOf(evaluator.Variant(*b, outcomes), options);
+            j.tally = tallyOf(evaluator.Variant(*b, outcomes, false), options);
             j.usable = true;
         });
         r.variants += total;
