@@ -1,14 +1,14 @@
 #include "gui/generation/backtest_window.h"
 
 #include "core/generation/kit/engine.h"
-#include "gui/generation/evaluation_tab.h"
-#include "gui/generation/search_tab.h"
 #include "core/generation/kit/scheme_file.h"
 #include "core/model/csv.h"
+#include "core/model/round_scale.h"
+#include "gui/generation/evaluation_tab.h"
+#include "gui/generation/search_tab.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
-#include "core/model/round_scale.h"
 #include "io/platform/backtest_settings.h"
 #include "io/store/store_five_digit_lookup.h"
 
@@ -33,8 +33,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -86,10 +86,8 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_prize->setSuffix(QStringLiteral(" 元"));
     m_start = new QPushButton(QStringLiteral("开始回测"), this);
     m_stop = new QPushButton(QStringLiteral("停止"), this);
-    m_stop->setEnabled(false);
     m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
+    m_bar = RunBar(m_stop, m_progress);
     m_note = new QLabel(this);
     m_note->setWordWrap(true);
     m_note->setStyleSheet(QStringLiteral("color: #b03000"));
@@ -188,9 +186,20 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_periods->setValue(kept.periods);
     m_cap->Mark();
     m_evaluation->PeriodBox()->setValue(kept.periods);
-    connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
-    connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] { showMoney(); fillChart(); remember(); });
-    connect(m_periods, &QSpinBox::valueChanged, this, [this] { m_cap->Mark(); remember(); });
+    connect(m_cost, &QDoubleSpinBox::valueChanged, this, [this] {
+        showMoney();
+        fillChart();
+        remember();
+    });
+    connect(m_prize, &QDoubleSpinBox::valueChanged, this, [this] {
+        showMoney();
+        fillChart();
+        remember();
+    });
+    connect(m_periods, &QSpinBox::valueChanged, this, [this] {
+        m_cap->Mark();
+        remember();
+    });
     showResult({});
 }
 
@@ -258,8 +267,7 @@ void BacktestWindow::Start()
     m_runs.Begin();
     // An earlier result is not left on screen as if it were this run's.
     showResult({});
-    m_stop->setEnabled(true);
-    m_progress->setRange(0, 0);
+    m_bar.Busy();
     // Five-star reads 五星号 and builds its tables before the first period: said at once.
     m_summary->setText(m_engine->Key() == u"5" ? QStringLiteral("正在准备五星回测…") : QStringLiteral("正在回测…"));
     // The draws and 五星号 are read after the text above is painted.
@@ -274,36 +282,19 @@ void BacktestWindow::launch()
     options.periods = m_periods->value();
     options.ticketCost = m_cost->value();
     options.prizePerHit = m_prize->value();
-    QList<Backtest::Draw> draws =
-        m_replay.Draws(options.periods + 1 + std::max(0, m_engine->History().recentPeriods));
-    FiveDigitLookup *lookup = m_replay.LookupFor(*m_engine);
-    std::shared_ptr<const Generation::Engine> engine = m_engine;
-    m_runs.Launch<Backtest::Result>(
-        [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel, const RunSlot::Post &post) {
-            const Backtest::Progress progress = [this, post](int done, int total) {
-                post([this, done, total] {
-                    m_progress->setRange(0, total);
-                    m_progress->setValue(done);
-                });
-            };
-            return Backtest::Run(*engine, draws, options, lookup, progress, cancel);
-        },
-        [this](const Backtest::Result &result) {
-            m_stop->setEnabled(false);
-            m_progress->setRange(0, 1);
-            m_progress->setValue(1);
-            showResult(result);
-            emit finished();
-        });
+    m_runs.Launch<Backtest::Result>(BacktestWork(m_replay, m_engine, options, &m_bar),
+                                    [this](const Backtest::Result &result) {
+                                        m_bar.End(true);
+                                        showResult(result);
+                                        emit finished();
+                                    });
 }
 
 void BacktestWindow::Stop()
 {
     if (!m_runs.Stop())
         return;
-    m_stop->setEnabled(false);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
+    m_bar.End(false);
     showResult({});
     m_summary->setText(QStringLiteral("回测已停止，无结果。"));
     m_note->setText(QStringLiteral("回测已停止。"));
@@ -335,17 +326,18 @@ void BacktestWindow::showResult(const Backtest::Result &result)
         if (chance.expected > 0)
             beside += QStringLiteral("，实中为期望的 %1 倍").arg(QString::number(chance.ratio, 'f', 2));
         beside += QStringLiteral("（%1）").arg(Chance::PText(chance.upper));
-        m_summary->setText(QStringLiteral("回测 %1 期，中 %2 期，命中率 %3%\n最长连中 %4 期，最长连挂 %5 期，当前连挂 %6\n"
-                                          "平均 %7 注，最多 %8 注\n%9")
-                               .arg(rows.size())
-                               .arg(result.hits)
-                               .arg(QString::number(100.0 * result.hitRate, 'f', 1))
-                               .arg(result.longestHit)
-                               .arg(result.longestMiss)
-                               .arg(current)
-                               .arg(QString::number(result.averageCount, 'f', 1))
-                               .arg(result.largestCount)
-                               .arg(beside));
+        m_summary->setText(
+            QStringLiteral("回测 %1 期，中 %2 期，命中率 %3%\n最长连中 %4 期，最长连挂 %5 期，当前连挂 %6\n"
+                           "平均 %7 注，最多 %8 注\n%9")
+                .arg(rows.size())
+                .arg(result.hits)
+                .arg(QString::number(100.0 * result.hitRate, 'f', 1))
+                .arg(result.longestHit)
+                .arg(result.longestMiss)
+                .arg(current)
+                .arg(QString::number(result.averageCount, 'f', 1))
+                .arg(result.largestCount)
+                .arg(beside));
     }
     showMoney();
     fillChart();
@@ -365,8 +357,8 @@ void BacktestWindow::showMoney()
         return;
     }
     m_money->setText(QStringLiteral("总投入 %1 元，总奖金 %2 元，盈亏 %3 元；同注数随机选号期望盈亏 %4 元")
-                         .arg(MoneyText(m_result.totalCost), MoneyText(m_result.totalPrize), MoneyText(m_result.balance),
-                              MoneyText(m_result.expectedBalance)));
+                         .arg(MoneyText(m_result.totalCost), MoneyText(m_result.totalPrize),
+                              MoneyText(m_result.balance), MoneyText(m_result.expectedBalance)));
 }
 
 void BacktestWindow::fillChart()

@@ -124,6 +124,7 @@ private:
     QPushButton *m_start;
     QPushButton *m_stop;
     QProgressBar *m_progress;
+    RunBar m_bar;
     QLabel *m_note;
     DataGrid *m_grid;
     QLabel *m_summary;

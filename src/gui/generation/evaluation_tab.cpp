@@ -23,10 +23,8 @@ EvaluationTab::EvaluationTab(ReplaySource source, QWidget *parent)
     m_cap = std::make_unique<PeriodCap>(m_periods, m_periodLimit, QStringLiteral("已存开奖数据仅够评估%1期"));
     m_start = new QPushButton(QStringLiteral("开始评估"), this);
     m_stop = new QPushButton(QStringLiteral("停止"), this);
-    m_stop->setEnabled(false);
     m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
+    m_bar = RunBar(m_stop, m_progress);
     m_export = new QPushButton(QStringLiteral("导出CSV…"), this);
 
     auto *top = new QHBoxLayout;
@@ -79,8 +77,7 @@ void EvaluationTab::Start()
         return;
     m_runs.Begin();
     showResult({}, nullptr);
-    m_stop->setEnabled(true);
-    m_progress->setRange(0, 0);
+    m_bar.Busy();
     m_summary->setText(QStringLiteral("正在评估…"));
     // The draws and 五星号 are read after the text above is painted.
     m_runs.Next([this, engine] { launch(engine); });
@@ -92,34 +89,19 @@ void EvaluationTab::launch(std::shared_ptr<const Generation::Engine> engine)
     Backtest::Options options;
     options.periods = m_periods->value();
     options.slotRecords = true;
-    QList<Backtest::Draw> draws = m_source.Draws(options.periods + 1 + std::max(0, engine->History().recentPeriods));
-    FiveDigitLookup *lookup = m_source.LookupFor(*engine);
-    m_runs.Launch<Backtest::Result>(
-        [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel, const RunSlot::Post &post) {
-            const Backtest::Progress progress = [this, post](int done, int total) {
-                post([this, done, total] {
-                    m_progress->setRange(0, total);
-                    m_progress->setValue(done);
-                });
-            };
-            return Backtest::Run(*engine, draws, options, lookup, progress, cancel);
-        },
-        [this, engine](const Backtest::Result &result) {
-            m_stop->setEnabled(false);
-            m_progress->setRange(0, 1);
-            m_progress->setValue(1);
-            showResult(result, engine.get());
-            emit finished();
-        });
+    m_runs.Launch<Backtest::Result>(BacktestWork(m_source, engine, options, &m_bar),
+                                    [this, engine](const Backtest::Result &result) {
+                                        m_bar.End(true);
+                                        showResult(result, engine.get());
+                                        emit finished();
+                                    });
 }
 
 void EvaluationTab::Stop()
 {
     if (!m_runs.Stop())
         return;
-    m_stop->setEnabled(false);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
+    m_bar.End(false);
     showResult({}, nullptr);
     m_summary->setText(QStringLiteral("评估已停止，无结果。"));
 }
@@ -139,9 +121,8 @@ void EvaluationTab::showResult(const Backtest::Result &result, const Generation:
     if (result.rows.isEmpty())
         m_summary->setText(QStringLiteral("尚未评估。"));
     else
-        m_summary->setText(QStringLiteral("评估 %1 期，在用条件 %2 个。")
-                               .arg(result.Periods())
-                               .arg(result.slotRecords.size()));
+        m_summary->setText(
+            QStringLiteral("评估 %1 期，在用条件 %2 个。").arg(result.Periods()).arg(result.slotRecords.size()));
 }
 
 bool EvaluationTab::SaveCsv(const QString &path)

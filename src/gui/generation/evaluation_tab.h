@@ -60,6 +60,7 @@ private:
     QPushButton *m_stop;
     QPushButton *m_export;
     QProgressBar *m_progress;
+    RunBar m_bar;
     QLabel *m_note;
     QLabel *m_summary;
     DataGrid *m_grid;

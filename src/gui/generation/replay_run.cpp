@@ -5,6 +5,8 @@
 #include "io/store/draw_table.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
 
@@ -120,4 +122,51 @@ void RunSlot::Next(std::function<void()> next)
         if (wanted(run))
             next();
     });
+}
+
+RunBar::RunBar(QPushButton *stop, QProgressBar *bar)
+    : m_stop(stop)
+    , m_bar(bar)
+{
+    m_stop->setEnabled(false);
+    m_bar->setFormat(QStringLiteral("%p%"));
+    m_bar->setRange(0, 1);
+    m_bar->setValue(0);
+}
+
+void RunBar::Busy()
+{
+    m_stop->setEnabled(true);
+    m_bar->setRange(0, 0);
+}
+
+void RunBar::Count(int done, int total, const QString &format)
+{
+    m_bar->setFormat(format);
+    m_bar->setRange(0, total);
+    m_bar->setValue(done);
+}
+
+void RunBar::End(bool finished)
+{
+    m_stop->setEnabled(false);
+    m_bar->setFormat(QStringLiteral("%p%"));
+    m_bar->setRange(0, 1);
+    m_bar->setValue(finished ? 1 : 0);
+}
+
+std::function<Backtest::Result(const std::atomic_bool *, const RunSlot::Post &)>
+BacktestWork(const ReplaySource &source, std::shared_ptr<const Generation::Engine> engine,
+             const Backtest::Options &options, RunBar *bar)
+{
+    // One more draw than periods: the oldest period's NewJiangHao; the recent numbers may reach further.
+    QList<Backtest::Draw> draws = source.Draws(options.periods + 1 + std::max(0, engine->History().recentPeriods));
+    FiveDigitLookup *lookup = source.LookupFor(*engine);
+    return [engine = std::move(engine), draws = std::move(draws), options, lookup, bar](const std::atomic_bool *cancel,
+                                                                                        const RunSlot::Post &post) {
+        const Backtest::Progress progress = [bar, post](int done, int total) {
+            post([bar, done, total] { bar->Count(done, total); });
+        };
+        return Backtest::Run(*engine, draws, options, lookup, progress, cancel);
+    };
 }

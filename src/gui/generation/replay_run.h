@@ -19,6 +19,8 @@
 class DrawTable;
 class FiveDigitLookup;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QSpinBox;
 class QWidget;
 namespace Generation {
@@ -108,23 +110,53 @@ void RunSlot::Launch(std::function<Result(const std::atomic_bool *cancel, const 
     // The destructor waits for the work, so `this` outlives every call below;
     // what is queued for a gone RunSlot is dropped with it.
     const Post post = [this, run](std::function<void()> f) {
-        QMetaObject::invokeMethod(this, [this, run, f = std::move(f)] {
-            if (wanted(run))
-                f();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, f = std::move(f)] {
+                if (wanted(run))
+                    f();
+            },
+            Qt::QueuedConnection);
     };
     m_pool.start([this, run, cancel, post, work = std::move(work), done = std::move(done)] {
         Result result = work(cancel.get(), post);
         if (cancel->load())
             return;
-        QMetaObject::invokeMethod(this, [this, run, done, result = std::move(result)] {
-            if (!wanted(run))
-                return;
-            m_cancel.reset();
-            done(result);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, done, result = std::move(result)] {
+                if (!wanted(run))
+                    return;
+                m_cancel.reset();
+                done(result);
+            },
+            Qt::QueuedConnection);
     });
 }
+
+// A tab's "停止" and progress bar through its runs.
+class RunBar
+{
+public:
+    RunBar() = default;
+    // Takes the tab's own two widgets and shows them idle.
+    RunBar(QPushButton *stop, QProgressBar *bar);
+    // A run begun: "停止" on, the bar moving before there is a count.
+    void Busy();
+    void Count(int done, int total, const QString &format = QStringLiteral("%p%"));
+    // "停止" off; the bar full when the run finished, empty when it was stopped.
+    void End(bool finished);
+
+private:
+    QPushButton *m_stop = nullptr;
+    QProgressBar *m_bar = nullptr;
+};
+
+// A backtest as a run's work: the draws and 五星号 read now, on the GUI thread,
+// its progress counted on `bar` while the run is wanted.
+std::function<Backtest::Result(const std::atomic_bool *, const RunSlot::Post &)>
+BacktestWork(const ReplaySource &source, std::shared_ptr<const Generation::Engine> engine,
+             const Backtest::Options &options, RunBar *bar);
 
 // 元 as the tabs show them.
 inline QString MoneyText(double v)

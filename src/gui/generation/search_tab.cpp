@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString kIdle = QStringLiteral("%p%");
-
 QSpinBox *spanBox(int value, QWidget *parent)
 {
     auto *box = new QSpinBox(parent);
@@ -94,11 +92,8 @@ SearchTab::SearchTab(ReplaySource source, const Generation::Engine &engine, cons
 
     m_start = new QPushButton(QStringLiteral("开始搜索"), this);
     m_stop = new QPushButton(QStringLiteral("停止"), this);
-    m_stop->setEnabled(false);
     m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
-    m_progress->setFormat(kIdle);
+    m_bar = RunBar(m_stop, m_progress);
     m_apply = new QPushButton(QStringLiteral("应用到窗口"), this);
     m_save = new QPushButton(QStringLiteral("保存条件方案…"), this);
     auto *run = new QHBoxLayout;
@@ -156,9 +151,9 @@ SearchTab::~SearchTab() = default;
 
 SearchTab::SpanView SearchTab::makeSpan(const QString &title)
 {
-    static const char16_t *const kCaptions[FigureCount] = {u"期数：",       u"命中期数：", u"命中率：",
-                                                           u"平均注数：",   u"随机期望命中：", u"显著性：",
-                                                           u"盈亏：",       u"随机期望盈亏："};
+    static const char16_t *const kCaptions[FigureCount] = {u"期数：",     u"命中期数：",     u"命中率：",
+                                                           u"平均注数：", u"随机期望命中：", u"显著性：",
+                                                           u"盈亏：",     u"随机期望盈亏："};
     SpanView v;
     v.box = new QGroupBox(title, this);
     auto *form = new QFormLayout(v.box);
@@ -227,8 +222,7 @@ void SearchTab::Start()
     m_runs.Begin();
     // An earlier result is not left on screen as if it were this run's.
     showResult({});
-    m_stop->setEnabled(true);
-    m_progress->setRange(0, 0);
+    m_bar.Busy();
     m_status->setText(QStringLiteral("正在搜索…"));
     // The draws and 五星号 are read after the text above is painted.
     m_runs.Next([this, engine, options] { launch(engine, options); });
@@ -241,24 +235,18 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
     // A five-star search may look 五星号 up for any variant: read here, on the data file's thread.
     FiveDigitLookup *lookup = engine->Key() == u"5" ? m_source.ReadLookup() : m_source.LookupFor(*engine);
     m_runs.Launch<Search::Result>(
-        [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel, const RunSlot::Post &post) {
+        [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel,
+                                                                  const RunSlot::Post &post) {
             const Search::Progress progress = [this, post](int step, int done, int total) {
                 // About a hundred updates a step: a five-star step has hundreds of variants.
                 if (done != total && done % std::max(1, total / 100) != 0)
                     return;
-                post([this, step, done, total] {
-                    m_progress->setFormat(QStringLiteral("第%1步 %v/%m").arg(step));
-                    m_progress->setRange(0, total);
-                    m_progress->setValue(done);
-                });
+                post([this, step, done, total] { m_bar.Count(done, total, QStringLiteral("第%1步 %v/%m").arg(step)); });
             };
             return Search::Run(*engine, draws, options, lookup, progress, cancel);
         },
         [this, options](const Search::Result &result) {
-            m_stop->setEnabled(false);
-            m_progress->setFormat(kIdle);
-            m_progress->setRange(0, 1);
-            m_progress->setValue(1);
+            m_bar.End(true);
             m_options = options;
             showResult(result);
             emit finished();
@@ -269,10 +257,7 @@ void SearchTab::Stop()
 {
     if (!m_runs.Stop())
         return;
-    m_stop->setEnabled(false);
-    m_progress->setFormat(kIdle);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
+    m_bar.End(false);
     showResult({});
     m_status->setText(QStringLiteral("搜索已停止，无结果。"));
 }
@@ -324,11 +309,11 @@ void SearchTab::showResult(const Search::Result &result)
     showSpan(m_trainView, result.train, QStringLiteral("训练期"));
     showSpan(m_testView, result.test, QStringLiteral("测试期"));
     const Search::Span &s = result.start;
-    QString start = QStringLiteral("原方案在训练期：命中 %1/%2 期（%3），平均 %4 注，随机期望命中 %5 期")
-                        .arg(s.hits)
-                        .arg(s.periods)
-                        .arg(percent(s.hitRate), QString::number(s.averageCount, 'f', 1),
-                             Chance::ExpectedText(s.chance.expected));
+    QString start =
+        QStringLiteral("原方案在训练期：命中 %1/%2 期（%3），平均 %4 注，随机期望命中 %5 期")
+            .arg(s.hits)
+            .arg(s.periods)
+            .arg(percent(s.hitRate), QString::number(s.averageCount, 'f', 1), Chance::ExpectedText(s.chance.expected));
     if (m_options.prizePerHit > 0)
         start += QStringLiteral("，盈亏 %1 元").arg(MoneyText(s.balance));
     m_startFigures->setText(start + QStringLiteral("。"));
@@ -340,10 +325,10 @@ void SearchTab::showResult(const Search::Result &result)
         m_changes->setText(i, ColAfter, c.after);
     }
     const QString unchanged = Search::UnchangedMessage(result, m_options);
-    m_status->setText(!unchanged.isEmpty() ? unchanged
-                                           : QStringLiteral("搜索完成：加入 %1 个杀号值，比较了 %2 个方案。")
-                                                 .arg(result.steps)
-                                                 .arg(result.variants));
+    m_status->setText(
+        !unchanged.isEmpty()
+            ? unchanged
+            : QStringLiteral("搜索完成：加入 %1 个杀号值，比较了 %2 个方案。").arg(result.steps).arg(result.variants));
 }
 
 bool SearchTab::haveScheme(const QString &what)
@@ -370,7 +355,8 @@ bool SearchTab::SaveScheme(const QString &path)
     if (!haveScheme(QStringLiteral("保存")))
         return false;
     QSaveFile f(path);
-    const QByteArray bytes = SchemeFile::Write(m_result.scheme, m_result.scheme.value(QStringLiteral("window")).toString());
+    const QByteArray bytes =
+        SchemeFile::Write(m_result.scheme, m_result.scheme.value(QStringLiteral("window")).toString());
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
         MsgBox::Information(this, QStringLiteral("无法保存条件方案：") + f.errorString());
         return false;
@@ -382,7 +368,7 @@ void SearchTab::askSave()
 {
     if (!haveScheme(QStringLiteral("保存")))
         return;
-    if (const auto path = DialogHost::ChooseFile(this, {QStringLiteral("保存条件方案"), true,
-                                                        QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")}))
+    if (const auto path = DialogHost::ChooseFile(
+            this, {QStringLiteral("保存条件方案"), true, QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")}))
         SaveScheme(*path);
 }

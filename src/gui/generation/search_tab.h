@@ -36,8 +36,17 @@ public:
     ~SearchTab() override;
 
     // What each span's box shows, a line each.
-    enum Figure { FigPeriods, FigHits, FigHitRate, FigAverage, FigExpected, FigPValue, FigBalance, FigExpectedBalance,
-                  FigureCount };
+    enum Figure {
+        FigPeriods,
+        FigHits,
+        FigHitRate,
+        FigAverage,
+        FigExpected,
+        FigPValue,
+        FigBalance,
+        FigExpectedBalance,
+        FigureCount
+    };
     enum class Span { Train, Test };
     enum ChangeColumn { ColCaption, ColBefore, ColAfter };
 
@@ -108,6 +117,7 @@ private:
     QPushButton *m_apply;
     QPushButton *m_save;
     QProgressBar *m_progress;
+    RunBar m_bar;
     QLabel *m_note;
     QLabel *m_status;
     SpanView m_trainView, m_testView;
@@ -116,5 +126,5 @@ private:
     std::function<bool(const QJsonObject &)> m_applyTo;
     Search::Result m_result;
     Search::Options m_options;  // those of the result shown
-    RunSlot m_runs;  // last: it waits for the work before the rest goes
+    RunSlot m_runs;             // last: it waits for the work before the rest goes
 };
