@@ -325,10 +325,15 @@ void SearchTab::showResult(const Search::Result &result)
         m_changes->setText(i, ColAfter, c.after);
     }
     const QString unchanged = Search::UnchangedMessage(result, m_options);
-    m_status->setText(
+    QString status =
         !unchanged.isEmpty()
             ? unchanged
-            : QStringLiteral("搜索完成：加入 %1 个杀号值，比较了 %2 个方案。").arg(result.steps).arg(result.variants));
+            : QStringLiteral("搜索完成：加入 %1 个杀号值，比较了 %2 个方案。").arg(result.steps).arg(result.variants);
+    // The balances stand at the price of this search, not at what the boxes say later.
+    if (m_options.prizePerHit > 0)
+        status += QStringLiteral("盈亏按每注 %1 元、每期中奖 %2 元计。")
+                      .arg(MoneyText(m_options.ticketCost), MoneyText(m_options.prizePerHit));
+    m_status->setText(status);
 }
 
 bool SearchTab::haveScheme(const QString &what)
