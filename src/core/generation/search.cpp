@@ -489,6 +489,15 @@ QString UnchangedMessage(const Result &result, const Options &options)
     return QStringLiteral("没有能改进训练期的杀号，方案未变。");
 }
 
+QString Contrast(const Result &result)
+{
+    if (Chance::Judge(result.train.chance) != Chance::Verdict::Better)
+        return {};
+    if (Chance::Judge(result.test.chance) == Chance::Verdict::Better)
+        return QStringLiteral("测试期同样明显好于随机选号：这些杀号在搜索未见的开奖上也站得住。");
+    return QStringLiteral("训练期的优势没有延续到测试期：这些杀号拟合了较早的开奖，并非规律。");
+}
+
 QString Sentence(const Span &span, const QString &subject)
 {
     return Chance::Sentence(subject, span.chance);

@@ -108,6 +108,10 @@ Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsN
 QString ShortOfDrawsMessage(int train, int test, int stored);
 // Why the search changed nothing; empty when it changed something.
 QString UnchangedMessage(const Result &result, const Options &options);
+// What the two spans say together: a training span better than chance beside a
+// test span that is not is a fit to the older draws; empty when training is not
+// better than chance.
+QString Contrast(const Result &result);
 // The verdict on a span beside random play ("训练期", "测试期").
 QString Sentence(const Span &span, const QString &subject);
 

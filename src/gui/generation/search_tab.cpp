@@ -316,7 +316,8 @@ void SearchTab::showResult(const Search::Result &result)
             .arg(percent(s.hitRate), QString::number(s.averageCount, 'f', 1), Chance::ExpectedText(s.chance.expected));
     if (m_options.prizePerHit > 0)
         start += QStringLiteral("，盈亏 %1 元").arg(MoneyText(s.balance));
-    m_startFigures->setText(start + QStringLiteral("。"));
+    const QString contrast = Search::Contrast(result);
+    m_startFigures->setText(start + QStringLiteral("。") + (contrast.isEmpty() ? QString() : u'\n' + contrast));
     m_changes->setRows(static_cast<int>(result.changes.size()));
     for (int i = 0; i < result.changes.size(); ++i) {
         const Search::Change &c = result.changes[i];

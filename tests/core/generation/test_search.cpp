@@ -71,6 +71,7 @@ private slots:
         QCOMPARE(r.changes.first().before, QStringLiteral("（空）"));
         QVERIFY2(r.changes.first().after.startsWith(QStringLiteral("百位")), qPrintable(r.changes.first().after));
         QCOMPARE(r.scheme.value("window").toString(), QStringLiteral("3"));
+        QVERIFY(Search::Contrast(r).startsWith(QStringLiteral("测试期同样")));
     }
 
     // Random draws hold nothing to find: a search fits the training span, the test span shows chance.
@@ -98,6 +99,9 @@ private slots:
         QVERIFY2(r.train.chance.upper < r.test.chance.upper,
                  qPrintable(QStringLiteral("%1 %2").arg(r.train.chance.upper).arg(r.test.chance.upper)));
         QVERIFY(Search::Sentence(r.test, "测试期").startsWith(QStringLiteral("测试期")));
+        // Here the fit is strong enough to be called better than chance, and said to be a fit.
+        QVERIFY(r.train.chance.upper < Chance::kClear);
+        QVERIFY(Search::Contrast(r).startsWith(QStringLiteral("训练期的优势没有延续")));
     }
 
     // The spans' figures are the backtest's own: the search and a backtest of the
