@@ -68,6 +68,29 @@ void Search_OneStep(benchmark::State &state, const char *key, const char *scheme
         benchmark::Counter(static_cast<double>(variants), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK_CAPTURE(Search_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// A five-star scheme holding a base set of 50 000 numbers, as users paste one.
+void Search_OneStep_FiveBaseSet(benchmark::State &state)
+{
+    QString base;
+    for (int v = 0; v < 100000; v += 2)
+        base += QStringLiteral("%1 ").arg(v, 5, 10, QLatin1Char('0'));
+    auto e = Generation::MakeEngine(QStringLiteral("5"));
+    QJsonObject scheme = QJsonDocument::fromJson(kFiveScheme).object();
+    scheme[QStringLiteral("base_set")] = base.trimmed();
+    if (!e->Load(scheme).isEmpty()) {
+        state.SkipWithError("bad scheme");
+        return;
+    }
+    const auto d = draws(600);
+    FixedFiveDigitLookup lookup(&table());
+    Search::Options o;
+    o.maxSteps = 1;
+    int variants = 0;
+    for (auto _ : state)
+        variants = Search::Run(*e, d, o, &lookup).variants;
+    state.counters["variants"] = variants;
+}
+BENCHMARK(Search_OneStep_FiveBaseSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(Search_OneStep, three, "3", kThreeScheme)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
