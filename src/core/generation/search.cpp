@@ -10,6 +10,7 @@
 #include "core/model/positions.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -36,6 +37,7 @@ int widthOf(const Engine &e)
 struct Move {
     QString key;
     QJsonValue value;  // the key's new value in the scheme
+    QString added;     // what it adds to the slot, the same whatever the slot holds besides
 };
 
 QString digitsText(QString digits, QChar more)
@@ -122,13 +124,13 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                         continue;
                     QJsonArray next = rows;
                     next[r] = digitsText(row, QChar(u'0' + d));
-                    out.push_back({key, next});
+                    out.push_back({key, next, QStringLiteral("%1:%2").arg(r).arg(d)});
                 }
         } else if (key == u"spans" || key == u"kill_digits") {
             const QString digits = now.toString();
             for (int d = 0; d <= 9; ++d)
                 if (!digits.contains(QChar(u'0' + d)))
-                    out.push_back({key, digitsText(digits, QChar(u'0' + d))});
+                    out.push_back({key, digitsText(digits, QChar(u'0' + d)), QString::number(d)});
         } else if (key == u"banker") {
             // One digit counted by its occurrences, one count of it killed; or,
             // with digits already there, one more hit value killed.
@@ -142,9 +144,11 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                         for (int h = 0; h <= most; ++h)
                             if (h != k)
                                 hits += QChar(u'0' + h);
-                        out.push_back({key, QJsonObject{{QStringLiteral("digits"), QString::number(d)},
-                                                        {QStringLiteral("hits"), hits},
-                                                        {QStringLiteral("weighted"), true}}});
+                        out.push_back({key,
+                                       QJsonObject{{QStringLiteral("digits"), QString::number(d)},
+                                                   {QStringLiteral("hits"), hits},
+                                                   {QStringLiteral("weighted"), true}},
+                                       QStringLiteral("%1:%2").arg(d).arg(k)});
                     }
             } else {
                 const QString hits = b.value(u"hits").toString();
@@ -152,7 +156,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     for (QChar h : hits) {
                         QJsonObject next = b;
                         next[QStringLiteral("hits")] = QString(hits).remove(h);
-                        out.push_back({key, next});
+                        out.push_back({key, next, QStringLiteral("-") + h});
                     }
             }
         } else {
@@ -171,7 +175,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                 for (const QString &w : values)
                     if (w == v || have.contains(w))
                         next << w;
-                out.push_back({key, next.join(u',')});
+                out.push_back({key, next.join(u','), v});
             }
         }
     }
@@ -377,9 +381,20 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
 
     const int needed = static_cast<int>(std::ceil(std::clamp(options.minHitRate, 0.0, 1.0) * train - 1e-9));
     const bool fewest = options.objective == Objective::FewestCount;
+    // When only numbers with no failure are kept, every move only kills more, and
+    // the scheme only grows: a move that keeps too few hits, or saves nothing,
+    // does so at every later step too, and is not tried again.
+    const bool onlyClean =
+        options.skipSpent && std::all_of(basis->used.begin(), basis->used.end(), [](const SlotRules::DigitToggles &u) {
+            return u == SlotRules::DigitToggles(1);
+        });
+    QSet<QString> spent;  // moves (slot and what they add) no later step can take
+    auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
-        const std::vector<Move> moves = movesOf(engine, current, slotKeys);
+        std::vector<Move> moves = movesOf(engine, current, slotKeys);
+        if (fewest && onlyClean)
+            std::erase_if(moves, [&](const Move &m) { return spent.contains(moveKey(m)); });
         if (moves.empty())
             break;
         const Replay::Evaluator evaluator(basis, ready.periods);
@@ -412,12 +427,20 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         int best = -1;
         for (int i = 0; i < total; ++i) {
             const Judged &j = judged[static_cast<std::size_t>(i)];
-            if (!j.usable || j.tally.hits == 0)
+            if (!j.usable)
                 continue;
+            if (j.tally.hits == 0) {
+                if (fewest && onlyClean)
+                    spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
+                continue;
+            }
             if (fewest) {
                 // The most 注 saved per hit given up, among the moves that keep the rate.
-                if (j.tally.hits < needed || j.tally.count >= was.count)
+                if (j.tally.hits < needed || j.tally.count >= was.count) {
+                    if (onlyClean)
+                        spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
                     continue;
+                }
                 const qint64 saved = was.count - j.tally.count, lost = std::max(0, was.hits - j.tally.hits);
                 if (best >= 0) {
                     const Tally &b = judged[static_cast<std::size_t>(best)].tally;

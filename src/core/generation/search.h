@@ -39,6 +39,9 @@ struct Options {
     QStringList slotKeys;                    // scheme keys the search may change; empty: Slots(engine)
     int threads = 0;                         // 0: one per core
     int maxSteps = 200;                      // kill values added at most
+    // Where only numbers without a failure are kept, moves that no later step
+    // could take are not tried again; the result is the same either way.
+    bool skipSpent = true;
 };
 
 // What a scheme did over one span.

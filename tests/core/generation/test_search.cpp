@@ -166,6 +166,41 @@ private slots:
         agree(r.test, draws, o.testPeriods);
     }
 
+    // Moves no later step could take are skipped; the search finds the same as without.
+    void skippingSpentMovesChangesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("five") << "5" << QByteArray(R"j("direct_fall": "4")j") << 0.85;
+        QTest::newRow("four") << "4" << QByteArray() << 0.8;
+        QTest::newRow("three") << "3" << QByteArray(R"j("recent_numbers_from": {"periods": 3, "positions": "345"})j")
+                               << 0.7;
+        QTest::newRow("two") << "2" << QByteArray() << 0.6;
+        QTest::newRow("group") << "group" << QByteArray() << 0.5;
+    }
+    void skippingSpentMovesChangesNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, scheme);
+        QFETCH(double, rate);
+        const auto draws = history(200, 17);
+        const auto engine = engineOf(key, scheme);
+        Search::Options o = spans(120, 60);
+        o.minHitRate = rate;
+        o.maxSteps = 12;
+        if (key == u"5")
+            o.slotKeys = QStringList{"kill_position", "spans", "sums", "big_small", "banker"};
+        const Search::Result skipping = Search::Run(*engine, draws, o, nullptr);
+        o.skipSpent = false;
+        const Search::Result every = Search::Run(*engine, draws, o, nullptr);
+        QVERIFY(every.steps > 1);
+        QCOMPARE(skipping.scheme, every.scheme);
+        QCOMPARE(skipping.train.hits, every.train.hits);
+        QCOMPARE(skipping.train.averageCount, every.train.averageCount);
+        QVERIFY(skipping.variants < every.variants);
+    }
+
     void sameInputSameScheme()
     {
         const auto draws = history(260, 5);
