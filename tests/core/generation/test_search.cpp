@@ -188,9 +188,12 @@ private slots:
         const auto engine = engineOf(key, scheme);
         Search::Options o = spans(120, 60);
         o.minHitRate = rate;
-        o.maxSteps = 12;
+        o.maxSteps = 10;
+        // The wide windows on a few slots: every variant of theirs is a pass over 10^4 or 10^5 numbers.
         if (key == u"5")
-            o.slotKeys = QStringList{"kill_position", "spans", "sums", "big_small", "banker"};
+            o.slotKeys = QStringList{"kill_position", "banker"};
+        else if (key == u"4")
+            o.slotKeys = QStringList{"kill_position", "sums", "banker"};
         const Search::Result skipping = Search::Run(*engine, draws, o, nullptr);
         o.skipSpent = false;
         const Search::Result every = Search::Run(*engine, draws, o, nullptr);
