@@ -36,7 +36,7 @@ constexpr const char *kFiveScheme =
 constexpr const char *kThreeScheme =
     R"j({"direct_fall": "3", "recent_numbers_from": {"periods": 10, "positions": "345"}, "tolerance": "01"})j";
 
-std::unique_ptr<Generation::Engine> engineOf(benchmark::State &state, const char *key, const char *scheme)
+std::unique_ptr<Generation::Engine> engineOf(benchmark::State &state, const char *key, const QByteArray &scheme)
 {
     auto e = Generation::MakeEngine(QString::fromLatin1(key));
     if (!e->Load(QJsonDocument::fromJson(scheme).object()).isEmpty()) {
@@ -47,18 +47,15 @@ std::unique_ptr<Generation::Engine> engineOf(benchmark::State &state, const char
 }
 
 // One step of a search: every variant of the scheme over 300 training periods.
-void Search_OneStep(benchmark::State &state, const char *key, const char *scheme)
+void oneStep(benchmark::State &state, const Generation::Engine &e)
 {
-    const auto e = engineOf(state, key, scheme);
-    if (!e)
-        return;
     const auto d = draws(600);
     FixedFiveDigitLookup lookup(&table());
     Search::Options o;
     o.maxSteps = 1;
     int variants = 0;
     for (auto _ : state) {
-        const Search::Result r = Search::Run(*e, d, o, &lookup);
+        const Search::Result r = Search::Run(e, d, o, &lookup);
         if (!r.refusal.isEmpty())
             state.SkipWithError("refused");
         variants = r.variants;
@@ -67,28 +64,24 @@ void Search_OneStep(benchmark::State &state, const char *key, const char *scheme
     state.counters["variants_per_s"] =
         benchmark::Counter(static_cast<double>(variants), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void Search_OneStep(benchmark::State &state, const char *key, const char *scheme)
+{
+    if (const auto e = engineOf(state, key, scheme))
+        oneStep(state, *e);
+}
 BENCHMARK_CAPTURE(Search_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // A five-star scheme holding a base set of 50 000 numbers, as users paste one.
 void Search_OneStep_FiveBaseSet(benchmark::State &state)
 {
     QString base;
     for (int v = 0; v < 100000; v += 2)
         base += QStringLiteral("%1 ").arg(v, 5, 10, QLatin1Char('0'));
-    auto e = Generation::MakeEngine(QStringLiteral("5"));
     QJsonObject scheme = QJsonDocument::fromJson(kFiveScheme).object();
     scheme[QStringLiteral("base_set")] = base.trimmed();
-    if (!e->Load(scheme).isEmpty()) {
-        state.SkipWithError("bad scheme");
-        return;
-    }
-    const auto d = draws(600);
-    FixedFiveDigitLookup lookup(&table());
-    Search::Options o;
-    o.maxSteps = 1;
-    int variants = 0;
-    for (auto _ : state)
-        variants = Search::Run(*e, d, o, &lookup).variants;
-    state.counters["variants"] = variants;
+    if (const auto e = engineOf(state, "5", QJsonDocument(scheme).toJson()))
+        oneStep(state, *e);
 }
 BENCHMARK(Search_OneStep_FiveBaseSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(Search_OneStep, three, "3", kThreeScheme)

@@ -9,8 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -234,61 +234,48 @@ private:
         return false;
     }
 
-    // Tab "条件评估" of the same window, then "开始评估".
-    bool startEvaluation()
+    // A tab of the backtest window and its start button, pressed; false until both are there.
+    bool startTab(const QString &tab, const QString &button, const std::function<void(QWidget *)> &before = {})
     {
         QWidget *backtest = topLevel(QStringLiteral("BacktestWindow"));
         auto *tabs = backtest ? backtest->findChild<QTabWidget *>() : nullptr;
         if (!tabs)
             return false;
         for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QStringLiteral("条件评估"))
+            if (tabs->tabText(i) == tab)
                 tabs->setCurrentIndex(i);
-        QAbstractButton *start = buttonByText(backtest, QStringLiteral("开始评估"));
+        QAbstractButton *start = buttonByText(backtest, button);
         if (!start)
             return false;
+        if (before)
+            before(backtest);
         start->click();
         return true;
     }
 
-    bool evaluationDone()
+    // A label of the backtest window in sight that begins with the text.
+    bool backtestSays(const QString &prefix)
     {
         QWidget *w = topLevel(QStringLiteral("BacktestWindow"));
         for (QLabel *l : w ? w->findChildren<QLabel *>() : QList<QLabel *>())
-            if (l->isVisible() && l->text().startsWith(QStringLiteral("评估 ")))
+            if (l->isVisible() && l->text().startsWith(prefix))
                 return true;
         return false;
     }
 
-    // Tab "条件搜索" of the same window, a hit rate under what the conditions
-    // already hit (so there is something to find), then "开始搜索".
+    bool startEvaluation() { return startTab(QStringLiteral("条件评估"), QStringLiteral("开始评估")); }
+    bool evaluationDone() { return backtestSays(QStringLiteral("评估 ")); }
+
+    // A hit rate under what the conditions already hit, so there is something to find.
     bool startSearch()
     {
-        QWidget *backtest = topLevel(QStringLiteral("BacktestWindow"));
-        auto *tabs = backtest ? backtest->findChild<QTabWidget *>() : nullptr;
-        if (!tabs)
-            return false;
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QStringLiteral("条件搜索"))
-                tabs->setCurrentIndex(i);
-        QAbstractButton *start = buttonByText(backtest, QStringLiteral("开始搜索"));
-        if (!start)
-            return false;
-        for (QSpinBox *box : backtest->findChildren<QSpinBox *>())
-            if (box->suffix() == QStringLiteral("%"))
-                box->setValue(70);
-        start->click();
-        return true;
+        return startTab(QStringLiteral("条件搜索"), QStringLiteral("开始搜索"), [](QWidget *backtest) {
+            for (QSpinBox *box : backtest->findChildren<QSpinBox *>())
+                if (box->suffix() == QStringLiteral("%"))
+                    box->setValue(70);
+        });
     }
-
-    bool searchDone()
-    {
-        QWidget *w = topLevel(QStringLiteral("BacktestWindow"));
-        for (QLabel *l : w ? w->findChildren<QLabel *>() : QList<QLabel *>())
-            if (l->isVisible() && l->text().startsWith(QStringLiteral("搜索完成")))
-                return true;
-        return false;
-    }
+    bool searchDone() { return backtestSays(QStringLiteral("搜索完成")); }
 
     bool openTrendView()
     {

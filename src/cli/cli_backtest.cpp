@@ -55,12 +55,12 @@ int parseReplayArgs(const QStringList &args, const QString &command, bool takesC
         if (takesCsv && a == u"--csv") {
             out.csv = true;
         } else if (a == u"--periods") {
-            bool ok = false;
-            out.periods = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-            if (!ok || out.periods < 1 || out.periods > Backtest::kMaxPeriods)
+            const auto periods = CliWholeArg(args, i, 1, Backtest::kMaxPeriods);
+            if (!periods)
                 return CliBadInput(io, QStringLiteral("--periods takes a whole number from 1 to %1, not \"%2\"")
                                            .arg(Backtest::kMaxPeriods)
                                            .arg(CliShown(args.value(i))));
+            out.periods = *periods;
         } else if (a.startsWith(u"--") && a != u"-") {
             return CliBadInput(io, QStringLiteral("unknown option \"%1\" for %2").arg(CliShown(a), command));
         } else if (out.path.isEmpty()) {
@@ -105,9 +105,9 @@ int runReplay(const QStringList &args, const QString &command, bool takesCsv, bo
     options.slotRecords = slotRecords;
     const Backtest::Result r = Backtest::Run(*engine, draws, options, &lookup);
     if (r.lookupUnreadable)
-        return CliBadInput(io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
-                                                  QStringLiteral("cannot read the lookup table 五星号: ") +
-                                                      lookup.LastError()));
+        return CliBadInput(
+            io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
+                                   QStringLiteral("cannot read the lookup table 五星号: ") + lookup.LastError()));
     if (!r.refusal.isEmpty())
         return CliRefused(io, r.refusal);
     if (r.shortOfDraws)

@@ -57,6 +57,15 @@ void CliWrite(QTextStream &out, QStringView text);
 // not part of it. The bytes are decoded as they come, never held beside the text.
 // False, with its line written, when it is over the input limit.
 bool ReadStandardInput(CliIo &io);
+// The whole number from lo to hi after the option at args[i] (i moves onto it),
+// or nullopt.
+inline std::optional<int> CliWholeArg(const QStringList &args, qsizetype &i, int lo, int hi)
+{
+    bool ok = false;
+    const int v = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+    return ok && v >= lo && v <= hi ? std::optional<int>(v) : std::nullopt;
+}
+
 // Inputs (standard input, scheme files) larger than this are refused, not read.
 inline constexpr qint64 kCliMaxInputBytes = 64 * 1024 * 1024;
 // Reads all of `in`; nullopt, with one line on standard error, when it is larger

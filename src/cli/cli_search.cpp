@@ -27,14 +27,6 @@ QString spanJson(const Search::Span &s)
         .arg(s.chance.upper, 0, 'g', 6);
 }
 
-// A whole number within [lo, hi] after an option, or nullopt.
-std::optional<int> wholeArg(const QStringList &args, qsizetype &i, int lo, int hi)
-{
-    bool ok = false;
-    const int v = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-    return ok && v >= lo && v <= hi ? std::optional<int>(v) : std::nullopt;
-}
-
 std::optional<double> numberArg(const QStringList &args, qsizetype &i, double lo, double hi)
 {
     bool ok = false;
@@ -60,7 +52,7 @@ int RunSearch(const QStringList &args, CliIo &io)
         };
         const QString periodsText = QStringLiteral("a whole number from 1 to %1").arg(Backtest::kMaxPeriods);
         if (a == u"--train" || a == u"--test") {
-            const auto v = wholeArg(args, i, 1, Backtest::kMaxPeriods);
+            const auto v = CliWholeArg(args, i, 1, Backtest::kMaxPeriods);
             if (!v)
                 return bad(periodsText);
             (a == u"--train" ? o.trainPeriods : o.testPeriods) = *v;

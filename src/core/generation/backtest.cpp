@@ -141,13 +141,6 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
     }
     r.shortOfDraws = ready.shortOfDraws;
     r.replayedAsWritten = ready.replayedAsWritten;
-    const int periods = static_cast<int>(ready.periods.size());
-    // Rows oldest first; row k is draws[periods - 1 - k].
-    r.rows.resize(periods);
-    for (int k = 0; k < periods; ++k) {
-        r.rows[k].period = draws[periods - 1 - k].period;
-        r.rows[k].draw = draws[periods - 1 - k].number;
-    }
     Replay::Options replay;
     replay.threads = options.threads;
     replay.cancel = cancel;
@@ -160,18 +153,36 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
         c.requested = r.requested;
         return c;
     }
+    Result done = Summarise(engine.Form(), *outcomes, options, draws);
+    done.requested = r.requested;
+    done.shortOfDraws = r.shortOfDraws;
+    done.replayedAsWritten = r.replayedAsWritten;
+    if (options.slotRecords)
+        done.slotRecords = evaluator.Slots(*outcomes);
+    return done;
+}
+
+Result Summarise(const Generation::DrawForm &form, const Replay::Outcomes &outcomes, const Options &options,
+                 const QList<Draw> &draws)
+{
+    Result r;
+    const int periods = static_cast<int>(outcomes.size());
+    // Rows oldest first; row k is draws[periods - 1 - k].
+    r.rows.resize(periods);
     for (int k = 0; k < periods; ++k) {
-        const Replay::Outcome &o = (*outcomes)[static_cast<std::size_t>(k)];
+        const Replay::Outcome &o = outcomes[static_cast<std::size_t>(k)];
         Row &row = r.rows[k];
+        if (periods - 1 - k < draws.size()) {
+            row.period = draws[periods - 1 - k].period;
+            row.draw = draws[periods - 1 - k].number;
+        }
         row.count = o.count;
         row.straight = o.straight;
-        row.chance = Chance::Of(engine.Form(), o.straight);
+        row.chance = Chance::Of(form, o.straight);
         row.hit = o.hit;
         row.drawFailed = o.drawFailed;
         row.decisive = o.decisive;
     }
-    if (options.slotRecords)
-        r.slotRecords = evaluator.Slots(*outcomes);
     summarise(r, options);
     return r;
 }

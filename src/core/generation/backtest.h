@@ -104,6 +104,12 @@ struct Replayable {
 Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &drawsNewestFirst, int periods,
                          FiveDigitLookup *lookup);
 
+// The rows of replayed outcomes (oldest first) and their summary at the options'
+// price, beside random play; `drawsNewestFirst`, when given, names each row's
+// 期号 and 开奖号 as Run does.
+Result Summarise(const Generation::DrawForm &form, const Replay::Outcomes &outcomes, const Options &options,
+                 const QList<Draw> &drawsNewestFirst = {});
+
 // Cost, prize and the running balance again for another price, without a new run.
 void Reprice(Result &result, double ticketCost, double prizePerHit);
 

@@ -226,30 +226,23 @@ Tally tallyOf(const Replay::Outcomes &o, const Options &opt)
     return t;
 }
 
+// A span's figures as a backtest of the same outcomes gives them.
 Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
 {
+    Backtest::Options priced;
+    priced.ticketCost = opt.ticketCost;
+    priced.prizePerHit = opt.prizePerHit;
+    const Backtest::Result t = Backtest::Summarise(e.Form(), o, priced);
     Span s;
-    s.periods = static_cast<int>(o.size());
-    QList<double> chances;
-    chances.reserve(s.periods);
-    double expectedPrize = 0;
-    qint64 count = 0;
-    for (const Replay::Outcome &p : o) {
-        const double c = Chance::Of(e.Form(), p.straight);
-        chances << c;
-        expectedPrize += c * opt.prizePerHit;
-        s.hits += p.hit;
-        count += p.count;
-    }
-    s.cost = static_cast<double>(count) * opt.ticketCost;
-    s.prize = s.hits * opt.prizePerHit;
-    s.balance = s.prize - s.cost;
-    s.expectedBalance = expectedPrize - s.cost;
-    if (s.periods > 0) {
-        s.hitRate = static_cast<double>(s.hits) / s.periods;
-        s.averageCount = static_cast<double>(count) / s.periods;
-    }
-    s.chance = Chance::Compare(chances, s.hits);
+    s.periods = t.Periods();
+    s.hits = t.hits;
+    s.hitRate = t.hitRate;
+    s.averageCount = t.averageCount;
+    s.cost = t.totalCost;
+    s.prize = t.totalPrize;
+    s.balance = t.balance;
+    s.chance = t.chance;
+    s.expectedBalance = t.expectedBalance;
     return s;
 }
 
@@ -337,7 +330,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     }
     // Every period needs the draw before it; the test span is the newest.
     const int stored = std::max<int>(0, static_cast<int>(draws.size()) - 1);
-    if (stored < train + test) {
+    if (!SpansFit(train, test, stored)) {
         r.refusal = ShortOfDrawsMessage(train, test, stored);
         return r;
     }
@@ -489,6 +482,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     }
     r.test = spanOf(engine, *Replay::Evaluator(judged.basis, judged.periods).Base(single), options);
     return r;
+}
+
+bool SpansFit(int trainPeriods, int testPeriods, int storedPeriods)
+{
+    return storedPeriods >= trainPeriods + testPeriods;
 }
 
 QString ShortOfDrawsMessage(int train, int test, int stored)

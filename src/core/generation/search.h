@@ -107,6 +107,9 @@ int DrawsNeeded(const Generation::Engine &engine, const Options &options);
 Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
 
+// Whether draws allowing `storedPeriods` periods (each needs the draw before it)
+// hold both spans.
+bool SpansFit(int trainPeriods, int testPeriods, int storedPeriods);
 // The refusal when the stored draws cannot hold both spans.
 QString ShortOfDrawsMessage(int train, int test, int stored);
 // Why the search changed nothing; empty when it changed something.

@@ -189,7 +189,7 @@ void SearchTab::showLimit()
     // Both spans and the draw before the older one; the engine says more when
     // the recent numbers reach further back.
     const int stored = m_source.StoredPeriods();
-    const bool short_ = stored >= 0 && m_train->value() + m_test->value() > stored;
+    const bool short_ = stored >= 0 && !Search::SpansFit(m_train->value(), m_test->value(), stored);
     m_limit->setText(QStringLiteral("已存开奖数据仅够训练加测试共%1期").arg(stored));
     m_limit->setVisible(short_);
 }

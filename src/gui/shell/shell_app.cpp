@@ -205,8 +205,10 @@ void ShellApp::loadMainWindow()
     m_main->SetNavAction(6, [this, open] { open(m_group); });
     m_main->SetNavAction(8, [this] { FrmPingJie::Open(m_splice, m_main); });
     m_main->SetNavAction(9, [this] { FrmJiaoJi::Open(m_intersection, m_main); });
-    m_main->SetNavAction(7, [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
-    m_main->SetNavAction(10, [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store.draws(), m_main); }); });
+    m_main->SetNavAction(7,
+                         [this] { OpenOnce(m_analysis, [this] { return new FrmJiangHao(m_store.draws(), m_main); }); });
+    m_main->SetNavAction(10,
+                         [this] { OpenOnce(m_check, [this] { return new FrmCheckHaoMa(m_store.draws(), m_main); }); });
     m_main->SetNavAction(11, [this] {
         OpenOnce(m_rnd, [this] {
             return new FrmRnd({&m_store.randomSets(),
@@ -235,26 +237,20 @@ void ShellApp::loadMainWindow()
     // A scheme found in a scheme file's backtest goes into its generation window,
     // opened as from the main window.
     const auto openWindow = [this, open](const QString &window) -> GenerationWindow * {
-        if (window == u"5") {
-            open(m_five);
-            return m_five;
-        }
-        if (window == u"4") {
-            open(m_four);
-            return m_four;
-        }
-        if (window == u"3") {
-            open(m_three);
-            return m_three;
-        }
-        if (window == u"2") {
-            open(m_two);
-            return m_two;
-        }
-        if (window == u"group") {
-            open(m_group);
-            return m_group;
-        }
+        const auto opened = [&open](auto &slot) -> GenerationWindow * {
+            open(slot);
+            return slot.data();
+        };
+        if (window == u"5")
+            return opened(m_five);
+        if (window == u"4")
+            return opened(m_four);
+        if (window == u"3")
+            return opened(m_three);
+        if (window == u"2")
+            return opened(m_two);
+        if (window == u"group")
+            return opened(m_group);
         return nullptr;
     };
     connect(m_main, &FrmMain::backtestRequested, this, [this, openWindow] {
