@@ -10,7 +10,8 @@ PACKAGES = cmake g++ make pkg-config dpkg-dev \
 # WERROR=ON treats warnings as errors.
 WERROR ?= OFF
 
-.PHONY: deps configure build run test bench demo screenshots check package check-package clean
+.PHONY: deps configure build run test bench demo screenshots check package check-package clean \
+  deps-windows windows check-windows
 
 deps:
 	@sh tools/install-deps.sh $(PACKAGES)
@@ -87,5 +88,44 @@ check-package: package
 	@sh tools/install-deps.sh $(PACKAGE_CHECK_PACKAGES)
 	$(TIMED) "package checks" sh tools/check-package.sh $(PACKAGE_BUILD)
 
+# Windows: cross-built with Debian's mingw-w64 against one prefix of the libraries (Qt, SQLite,
+# libsodium, gumbo, cpp-httplib), itself built from Debian's source packages by
+# tools/windows/build-mingw-deps.sh; WINDOWS_DEPS=FILE.tar.xz unpacks a packed prefix instead.
+# Ends with the portable zip and the installer in $(WIN_BUILD)/.
+WIN_BUILD ?= build-win
+WINDOWS_DEPS ?=
+WIN_PREFIX = $(CURDIR)/$(WIN_BUILD)/mingw-deps
+VERSION := $(shell grep -m1 -o 'cuisun VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  mingw-w64-tools cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n \
+  wine wine64 nsis xvfb xauth x11-apps imagemagick zip unzip xz-utils fonts-noto-cjk fonts-dejavu-core
+deps-windows:
+	@sh tools/install-deps.sh $(WINDOWS_PACKAGES)
+
+$(WIN_PREFIX)/bin/qt-cmake: | deps-windows
+	mkdir -p $(WIN_BUILD)
+	@if [ -n "$(WINDOWS_DEPS)" ]; then \
+	  echo "Unpacking $(WINDOWS_DEPS)"; tar -C $(WIN_BUILD) -xJf "$(WINDOWS_DEPS)"; \
+	else \
+	  $(TIMED) "windows libraries" bash tools/windows/build-mingw-deps.sh $(WIN_BUILD)/deps-work $(WIN_BUILD)/mingw-deps.tar.xz \
+	    && tar -C $(WIN_BUILD) -xJf $(WIN_BUILD)/mingw-deps.tar.xz; \
+	fi
+	touch $@
+
+$(WIN_BUILD)/build.ninja: | $(WIN_PREFIX)/bin/qt-cmake
+	$(WIN_PREFIX)/bin/qt-cmake -G Ninja -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCUISUN_WERROR=$(WERROR) -DCUISUN_WEBENGINE=OFF -DCUISUN_BUILD_BENCH=OFF $(CCACHE)
+
+windows: deps-windows $(WIN_BUILD)/build.ninja
+	$(TIMED) "windows build" cmake --build $(WIN_BUILD) -j $(JOBS)
+	sh tools/windows/deploy.sh $(WIN_BUILD)/bin $(WIN_PREFIX)
+	$(TIMED) "windows packages" sh tools/windows/package.sh $(WIN_BUILD) $(WIN_PREFIX) $(VERSION)
+
+# Every test program under Wine through CTest, the recorded command-line runs byte for byte,
+# the program started under Xvfb, and the installer installed and removed again.
+check-windows: windows
+	cd $(WIN_BUILD) && $(TIMED) "windows tests" ctest --output-on-failure -j $(JOBS)
+	$(TIMED) "windows checks" sh tools/windows/check.sh $(WIN_BUILD) $(VERSION)
+
 clean:
-	rm -rf $(BUILD) $(CHECK_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD) $(PACKAGE_BUILD) $(WIN_BUILD)

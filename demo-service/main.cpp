@@ -3,6 +3,7 @@
 // "name http://127.0.0.1:port" lines followed by "ready".
 
 #include "demo_service.h"
+#include "io/platform/std_streams.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,18 +17,22 @@
 #if !defined(_WIN32)
 #include <pthread.h>
 #endif
+#include <chrono>
 #include <iostream>
 #include <memory>
-#include <chrono>
 #include <mutex>
 #include <thread>
 
 namespace {
 
 #if defined(_WIN32)
-void endOnSignals() {}
+void endOnSignals()
+{}
 #else
-extern "C" void endNow(int) { std::_Exit(0); }
+extern "C" void endNow(int)
+{
+    std::_Exit(0);
+}
 
 // Nothing here needs flushing, so a signal ends the service at once, whatever signal
 // mask the starting process handed down.
@@ -133,6 +138,7 @@ std::unique_ptr<httplib::Server> makeServer(demo::Service &service, demo::Base b
 int main(int argc, char **argv)
 {
     endOnSignals();
+    StdStreams::UseBytes();            // "ready\n" reads the same on every platform
     QCoreApplication app(argc, argv);  // image plugins for the captcha
     demo::Options options;
     int ports[3] = {0, 0, 0};

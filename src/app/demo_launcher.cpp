@@ -4,12 +4,6 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#if defined(Q_OS_LINUX)
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 // Beside the program in a build folder (and in a Windows or macOS program folder);
@@ -31,45 +25,25 @@ QString findService(const QString &programDir)
 
 }  // namespace
 
-DemoLauncher::~DemoLauncher()
-{
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(2000))
-            m_process->kill();
-    }
-}
+DemoLauncher::~DemoLauncher() = default;
 
 std::optional<ServiceAddresses> DemoLauncher::Start(const QString &programDir, int timeoutMs)
 {
     const QString service = findService(programDir);
     if (service.isEmpty())
         return std::nullopt;
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::SeparateChannels);
-#if defined(Q_OS_LINUX)
-    // The service must not outlive us, however we end (even by SIGKILL), and must not
-    // inherit a signal mask that would make it deaf to SIGTERM.
-    const pid_t parent = ::getpid();
-    m_process->setChildProcessModifier([parent] {
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(1);  // the parent died before the line above took effect
-    });
-#endif
-    m_process->start(service, {QStringLiteral("--port"), QStringLiteral("0")});
-    if (!m_process->waitForStarted(timeoutMs))
+    m_child = std::make_unique<TiedChild>();
+    QProcess *process = &m_child->Process();
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    if (!m_child->Start(service, {QStringLiteral("--port"), QStringLiteral("0")}, timeoutMs))
         return std::nullopt;
     QString lines;
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        if (!m_process->canReadLine() && !m_process->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+        if (!process->canReadLine() && !process->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             break;
-        while (m_process->canReadLine()) {
-            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+        while (process->canReadLine()) {
+            const QString line = QString::fromUtf8(process->readLine()).trimmed();
             if (line == u"ready") {
                 const ServiceAddresses a = ServiceAddresses::FromLines(lines);
                 if (a.main.isEmpty())

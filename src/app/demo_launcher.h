@@ -3,8 +3,8 @@
 // reads the addresses it prints.
 
 #include "core/draws/service_addresses.h"
+#include "tied_child.h"
 
-#include <QProcess>
 #include <memory>
 #include <optional>
 
@@ -15,5 +15,5 @@ public:
     std::optional<ServiceAddresses> Start(const QString &programDir, int timeoutMs = 10000);
 
 private:
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<TiedChild> m_child;
 };

@@ -81,6 +81,7 @@ int main(int argc, char *argv[])
     PrepareWebEngine();
     QApplication app(argc, argv);
     Describe();
+    DataPaths::UseSettingsFile();
     QGuiApplication::setDesktopFileName(QStringLiteral("cuisun"));  // Wayland finds the menu entry and icon by it
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/cuisun.png")));
     // Keep the size, change the family: with a C locale Qt would pick the Japanese forms.

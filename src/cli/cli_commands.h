@@ -5,6 +5,7 @@
 #include "core/generation/kit/scheme_file.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -48,7 +49,7 @@ enum class CliElide { End, Middle };
 QString CliShown(const QString &text, CliElide elide = CliElide::End);
 inline QString CliShownPath(const QString &path)
 {
-    return CliShown(path, CliElide::Middle);
+    return CliShown(QDir::toNativeSeparators(path), CliElide::Middle);  // C:\… on Windows
 }
 // Writes a text of any length to a stream piece by piece, so the stream never holds a
 // second copy of it.

@@ -5,12 +5,12 @@
 #include "cli/json_out.h"
 #include "core/draws/draw_import.h"
 #include "io/platform/data_paths.h"
+#include "io/platform/file_kind.h"
 #include "io/store/data_store.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -51,19 +51,16 @@ std::optional<QByteArray> readImportFile(const QString &path, CliIo &io, int &st
             return cannot(QStringLiteral("no such file"));
         if (info.isDir())
             return cannot(QStringLiteral("it is a folder"));
-        struct stat st {
-        };
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-            if (S_ISSOCK(st.st_mode))
-                return cannot(QStringLiteral("it is a socket, not a file"));
-            if (S_ISBLK(st.st_mode))
-                return cannot(QStringLiteral("it is a device, not a file"));
-        }
+        const FileKind::Kind kind = FileKind::Of(path);
+        if (kind == FileKind::Kind::Socket)
+            return cannot(QStringLiteral("it is a socket, not a file"));
+        if (kind == FileKind::Kind::Device)
+            return cannot(QStringLiteral("it is a device, not a file"));
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly))
             return cannot(file.errorString());
         // A regular file's size first, so that a huge one is never read.
-        if (S_ISREG(st.st_mode) && file.size() > DrawImport::kMaxFileBytes) {
+        if (kind == FileKind::Kind::Regular && file.size() > DrawImport::kMaxFileBytes) {
             status = CliRefused(io, DrawImport::TooLargeMessage());
             return std::nullopt;
         }

@@ -1,15 +1,19 @@
 // cuisun-cli: the engines of the desktop program for scripts and batch work.
 
 #include "cli/cli_commands.h"
+#include "io/platform/data_paths.h"
+#include "io/platform/std_streams.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    StdStreams::UseBytes();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("cuisun"));
     QCoreApplication::setApplicationName(QStringLiteral("cuisun"));
+    DataPaths::UseSettingsFile();
 
     QTextStream out(stdout), err(stderr);
     out.setEncoding(QStringConverter::Utf8);

@@ -2,6 +2,7 @@
 #include "support/cli_process.h"
 #include "support/data_file_cases.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -100,7 +101,12 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("shown");  // what the message quotes
+                                             // Windows cuts a command line at 32 767 characters.
+#ifdef Q_OS_WIN
+        const QString longText = "9" + QString(30 * 1024, u'x');
+#else
         const QString longText = "9" + QString(120 * 1024, u'x');
+#endif
         const QString cut = "9" + QString(39, u'x') + "…";
         const QString control = "a\tb\nc\rd\x1b[31me\x7f" + QString(100, u'y');
         const QString controlShown = "a\\tb\\nc\\rd\\x1B[31me\\x7F" + QString(17, u'y') + "…";
@@ -125,12 +131,15 @@ private slots:
         // Paths keep their end, where the name is.
         const QString longPath = "/nonexistent/" + QString(300, u'd') + "/draws\n.csv";
         QTest::newRow("import path") << QStringList{"import", longPath} << QByteArray()
-                                     << "/nonexistent/…" + QString(15, u'd') + "/draws\\n.csv";
+                                     << QDir::toNativeSeparators("/nonexistent/…" + QString(15, u'd') +
+                                                                 "/draws\\n.csv");
         QTest::newRow("data folder") << QStringList{"--data-dir", "/nonexistent/" + QString(300, u'e') + "\x01",
                                                     "analyse",    "--view",
                                                     "大小遗漏",   "--positions",
                                                     "345"}
-                                     << QByteArray() << "/nonexistent/…" + QString(9, u'e') + "\\x01/Data/Data.mdb";
+                                     << QByteArray()
+                                     << QDir::toNativeSeparators("/nonexistent/…" + QString(9, u'e') +
+                                                                 "\\x01/Data/Data.mdb");
         // A scheme value, NUL included, read from standard input.
         QTest::newRow("scheme window") << QStringList{"generate", "-"}
                                        << QByteArray(R"({"window": "\u0000\u0007)") + QByteArray(60, 'w') + "\"}"
@@ -217,14 +226,17 @@ private slots:
         QVERIFY(scheme.open(QIODevice::WriteOnly));
         QVERIFY(scheme.resize(65 * 1024 * 1024));  // sparse: no need to write it
         scheme.close();
-        r = cli({"generate", scheme.fileName()});
+        r = cliIn(m_dir.path(), {"generate", "big.json"});
         QCOMPARE(r.status, 2);
-        QCOMPARE(r.err, "cuisun-cli: \"" + scheme.fileName() + "\" is larger than 64 MB; refused\n");
+        QCOMPARE(r.err, QStringLiteral("cuisun-cli: \"big.json\" is larger than 64 MB; refused\n"));
     }
 
     // A data file the CLI cannot use is named with the real reason; a read-only
     // file can still be read.
-    void unusableDataFiles_data() { AddDataFileRows(); }
+    void unusableDataFiles_data()
+    {
+        AddDataFileRows();
+    }
     void unusableDataFiles()
     {
         QFETCH(QString, kind);

@@ -6,6 +6,7 @@
 #include "io/store/data_store.h"
 #include "support/cli_process.h"
 #include "support/data_file_cases.h"
+#include "support/fifo.h"
 #include "support/store_fixtures.h"
 #include "support/stored_draws.h"
 
@@ -247,21 +248,26 @@ private slots:
         QFETCH(QString, err);
         QTemporaryDir dir;
         seed(dir.path());
-        const QString path = dir.filePath("d");  // short: the message names it whole
+        const QString path = dir.filePath("d");
         const QString target = dir.filePath("g");
         if (kind == u"folder")
             QVERIFY(QDir().mkdir(path));
-        if (kind == u"link")
+        if (kind == u"link") {
+#ifdef Q_OS_WIN
+            QSKIP("a Windows shortcut is a file of its own, not a link");
+#endif
             QVERIFY(QFile::link(target, path));
+        }
         if (kind == u"unreadable") {
             QVERIFY(!writeFile(path, "261213001 11111\n").isEmpty());
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
             if (QFile(path).open(QIODevice::ReadOnly))
                 QSKIP("this user reads any file");
         }
-        const Run r = cli({"--data-dir", dir.path(), "import", path});
+        // Named from its folder: short, so the message names it whole.
+        const Run r = cliIn(dir.path(), {"--data-dir", dir.path(), "import", "d"});
         QCOMPARE(r.status, 2);
-        QCOMPARE(r.err, "cuisun-cli: " + err.arg(path, target) + "\n");
+        QCOMPARE(r.err, "cuisun-cli: " + err.arg("d", target) + "\n");
         QCOMPARE(table(dir.path()), kStored);
     }
 
@@ -293,7 +299,9 @@ private slots:
                              QString::fromUtf8(rows)});
         } else {
             const QString fifo = dir.filePath("pipe");
-            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+            if (!kHaveFifos)
+                QSKIP("Windows has no FIFO in the file system");
+            QVERIFY(MakeFifo(fifo));
             p.start(bin, {"--data-dir", dir.path(), "import", fifo});
             QFile w(fifo);
             QVERIFY(w.open(QIODevice::WriteOnly));  // waits for the reader

@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 
 namespace {
 
@@ -321,7 +320,7 @@ private slots:
         }
         QTest::qWait(500);
         QVERIFY(child.state() == QProcess::Running);
-        ::kill(pid_t(child.processId()), SIGKILL);
+        child.kill();  // SIGKILL, or TerminateProcess on Windows: no clean-up runs
         QVERIFY(child.waitForFinished(5000));
         QVERIFY(stored > 0);
 

@@ -3,6 +3,8 @@
 
 #include "io/platform/backtest_settings.h"
 
+#include "io/platform/data_paths.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,7 +16,11 @@ class TestBacktestSettings : public QObject
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path()); }
+    void initTestCase()
+    {
+        DataPaths::UseSettingsFile();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    }
     void init() { QSettings().clear(); }
 
     void savedComeBackPerWindow()

@@ -5,6 +5,7 @@
 #include "io/store/secret_box.h"
 #include "core/model/digit_attributes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -262,7 +263,7 @@ private slots:
             QCOMPARE(s.Open(dir.path()), state == int(DataFile::FileState::ReadOnly));
             QCOMPARE(int(s.file().State()), state);
             QVERIFY2(s.file().Problem().contains(reason), qPrintable(s.file().Problem()));
-            QVERIFY(s.file().ProblemMessage().contains(file.Path()));
+            QVERIFY(s.file().ProblemMessage().contains(QDir::toNativeSeparators(file.Path())));
             QVERIFY(s.file().ProblemMessage().contains(s.file().Problem()));
             QVERIFY(s.file().LastError().contains(reason) || state == int(DataFile::FileState::ReadOnly));
             // every write fails and touches nothing
@@ -279,6 +280,9 @@ private slots:
 
     void keyFileOthersCanReadIsNarrowed()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps the key private by the access list of the user's profile, not by mode bits");
+#endif
         QTemporaryDir dir;
         const QString key = dir.filePath(QStringLiteral("secret.key"));
         SecretBox box(key);
@@ -316,9 +320,11 @@ private slots:
         QVERIFY(!stored.contains(QStringLiteral("密码")));
         const auto perms = QFile::permissions(keyFile());
         QVERIFY(perms & QFileDevice::ReadOwner);
+#ifndef Q_OS_WIN  // there the profile's access list keeps it private
         QCOMPARE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                           | QFileDevice::WriteOther | QFileDevice::ExeOwner),
                  QFileDevice::Permissions());
+#endif
         auto login = m_store.login().RememberedLogin();
         QVERIFY(login);
         QCOMPARE(login->user, QStringLiteral("张三"));

@@ -168,7 +168,7 @@ private slots:
         const QString lock = dir.filePath(QStringLiteral("cuisun.lock"));
         // a lock file left by a process that no longer runs
         QProcess p;
-        p.start(QStringLiteral("true"));
+        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), {QStringLiteral("--version")});
         QVERIFY(p.waitForStarted());
         const qint64 pid = p.processId();
         QVERIFY(p.waitForFinished());

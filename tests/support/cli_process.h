@@ -6,19 +6,26 @@
 #include <QString>
 #include <QStringList>
 
-struct Run
-{
+struct Run {
     int status = -1;  // -1 when the process crashed or did not finish
     QString out, err;
 };
 
-inline Run cli(const QStringList &args, const QByteArray &input = {})
+// In `folder`, so that a file is named short and the same on every platform.
+inline Run cliIn(const QString &folder, const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
     p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args);
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+inline Run cli(const QStringList &args, const QByteArray &input = {})
+{
+    return cliIn({}, args, input);
 }

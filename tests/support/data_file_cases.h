@@ -32,7 +32,9 @@ inline QList<DataFileCase> DataFileCases()
         {QStringLiteral("read-only"), QStringLiteral("只读"), S::ReadOnly},
         {QStringLiteral("locked"), QStringLiteral("锁定"), S::Unusable},
         {QStringLiteral("directory"), QStringLiteral("文件夹"), S::Unusable},
+#ifndef Q_OS_WIN  // a Windows shortcut is a file of its own, not a link the data file could name
         {QStringLiteral("dangling link"), QStringLiteral("指向的位置不存在"), S::Unusable},
+#endif
     };
 }
 

@@ -53,7 +53,11 @@ public:
     ~DemoProcess()
     {
         if (m_process.state() != QProcess::NotRunning) {
+#ifdef Q_OS_WIN
+            m_process.kill();  // a console program has no window to be asked to close
+#else
             m_process.terminate();
+#endif
             if (!m_process.waitForFinished(5000)) {
                 m_process.kill();
                 m_process.waitForFinished(5000);

@@ -3,6 +3,7 @@
 // the main window's draws, the condition records, the window under test and
 // finders for its controls by slot.
 
+#include "io/platform/data_paths.h"
 #include "io/store/data_store.h"
 #include "core/draws/draw_list_model.h"
 #include "gui/generation/generation_window.h"
@@ -46,7 +47,11 @@ struct GenerationWindowFixture
     std::unique_ptr<W> m_w;
 
     // What the windows remember stays in the temporary folder.
-    GenerationWindowFixture() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path()); }
+    GenerationWindowFixture()
+    {
+        DataPaths::UseSettingsFile();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    }
 
     static QDateTime Now() { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)); }
     GenerationEnv env() { return {&m_store.draws(), &m_store.lookups(), &m_draws, m_dir.path(), nullptr, [] { return Now(); }, &m_records, &m_registry}; }

@@ -1,6 +1,7 @@
 #include "io/platform/data_paths.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace DataPaths {
@@ -18,6 +19,11 @@ QString ResolveDataDir(const QString &commandLineValue)
 QString DataFile(const QString &dataDir)
 {
     return QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb"));
+}
+
+void UseSettingsFile()
+{
+    QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 
 }  // namespace DataPaths

@@ -11,4 +11,9 @@ QString ResolveDataDir(const QString &commandLineValue = {});
 // <data folder>/Data/Data.mdb
 QString DataFile(const QString &dataDir);
 
+// Settings in an INI file in the user's own config folder on every platform: on Windows
+// %APPDATA%\cuisun\cuisun.ini rather than the registry, beside the player's data.
+// Call before the first QSettings.
+void UseSettingsFile();
+
 }  // namespace DataPaths

@@ -781,5 +781,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestFiveStar)
+QTEST_GUILESS_MAIN(TestFiveStar)  // the data file's SQL driver is a plugin, loaded through the application
 #include "test_five_star.moc"

@@ -22,6 +22,7 @@
 #include "support/shell_waits.h"
 #include "support/store_fixtures.h"
 
+#include <QDir>
 #include <QAction>
 #include <QComboBox>
 #include <QJsonDocument>
@@ -479,7 +480,7 @@ private slots:
         QCOMPARE(capture.shown().size(), 1);
         const MsgBox::Shown shown = capture.shown().first();
         QVERIFY(shown.icon == MsgBox::Icon::Warning);
-        QVERIFY2(shown.text.contains(file.Path()) && shown.text.contains(reason), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QDir::toNativeSeparators(file.Path())) && shown.text.contains(reason), qPrintable(shown.text));
         QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 100);
         QCOMPARE(app.MainWindow()->JiangHaoGrid()->text(0, 0), QStringLiteral("261213059"));
         m_fetcher.replies.insert(QStringLiteral("GetJHutf.asp?dcount=200&"), drawList(200, false));

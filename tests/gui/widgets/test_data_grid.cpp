@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
+#include "io/platform/data_paths.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -222,7 +224,8 @@ private slots:
     void dialogsOpenInAFolderThatExists()
     {
         QTemporaryDir config;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        DataPaths::UseSettingsFile();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
         DataGrid g;
         g.setHeaderRows({{"期号"}});
         g.resize(300, 200);

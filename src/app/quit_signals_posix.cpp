@@ -1,8 +1,8 @@
 #include "quit_signals.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QSocketNotifier>
 
-#if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -91,16 +91,3 @@ void QuitSignals::onReadable()
     if (::read(g_pipe[0], &byte, 1) == 1)
         emit received(byte);
 }
-
-#else
-
-QuitSignals::QuitSignals(QObject *parent)
-    : QObject(parent)
-{
-}
-
-QuitSignals::~QuitSignals() = default;
-
-void QuitSignals::onReadable() {}
-
-#endif

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs one Windows program under Wine for CTest (its cross-compiling emulator).
+# A QtTest program writes its report to a file, since a Wine process's console output does
+# not always reach standard output; the report is printed and the program's status kept.
+export WINEPREFIX="${CUISUN_WINEPREFIX:-${HOME:-/tmp}/.cuisun-wine-tests}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine hands a Windows program no QT_* variable of the Unix side; the user environment of
+# the tests' own Wine prefix carries the platform instead, to the tests' children as well.
+want="QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-}"
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [ "$(cat "$WINEPREFIX/.cuisun-env" 2>/dev/null)" != "$want" ]; then
+    wineboot -i >/dev/null 2>&1
+    if [ -n "${QT_QPA_PLATFORM:-}" ]; then
+      wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$QT_QPA_PLATFORM" /f >/dev/null 2>&1
+    else
+      wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f >/dev/null 2>&1
+    fi
+    echo "$want" > "$WINEPREFIX/.cuisun-env"
+  fi
+) 9>"$WINEPREFIX.lock"
+exe=$1; shift
+case "$(basename "$exe")" in
+test_*)
+  report=$(mktemp "${TMPDIR:-/tmp}/qtest.XXXXXX")
+  wine "$exe" "$@" -o "$(winepath -w "$report" 2>/dev/null)",txt </dev/null
+  status=$?
+  cat "$report"; rm -f "$report"
+  exit $status ;;
+*)
+  exec wine "$exe" "$@" ;;
+esac
