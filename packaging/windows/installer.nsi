@@ -2,6 +2,7 @@
 ; shortcut with the program's icon, and an uninstaller in the system's list of programs.
 ; makensis -INPUTCHARSET UTF8 -DVERSION=X.Y.Z -DSTAGE=DIR -DOUTFILE=FILE -DICON=FILE installer.nsi
 Unicode true
+Target amd64-unicode  ; a 64-bit installer for a 64-bit program: it runs where the program does
 SetCompressor /SOLID lzma
 
 !define APP "翠隼做号PC版"
@@ -23,7 +24,6 @@ VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "GPL-3.0-or-later"
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\cuisun.exe"
@@ -36,10 +36,6 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "GPL-3.0-or-later"
 
 Function .onInit
   SetRegView 64
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${APP} 需要 64 位 Windows。" /SD IDOK
-    Abort
-  ${EndIf}
 FunctionEnd
 
 Section "${APP}"

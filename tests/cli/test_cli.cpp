@@ -1,4 +1,5 @@
 #include "core/model/base_set_text.h"
+#include "io/platform/data_paths.h"
 #include "support/cli_process.h"
 #include "support/data_file_cases.h"
 
@@ -243,9 +244,11 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(int, state);
         const QString whole = WholeDataFile(m_dir.path());
+        // The data folder named from its parent: short on every platform, so named whole.
         QTemporaryDir dir;
-        const BrokenDataFile file(kind, dir.path(), whole);
-        const Run r = cli({"--data-dir", dir.path(), "generate", "-"}, R"j({"window": "5", "shapes": "组120"})j");
+        const BrokenDataFile file(kind, dir.filePath("d"), whole);
+        const Run r = cliIn(dir.path(), {"--data-dir", "d", "generate", "-"}, R"j({"window": "5", "shapes": "组120"})j");
+        const QString shown = QDir::toNativeSeparators(DataPaths::DataFile("d"));
         if (state == int(DataFile::FileState::ReadOnly)) {
             QCOMPARE(r.status, 0);
             QCOMPARE(r.out.count(u' ') + 1, 100000 - 30240);  // every number but the 组120 ones
@@ -253,7 +256,7 @@ private slots:
             QCOMPARE(r.status, 2);
             QVERIFY(r.out.isEmpty());
             QCOMPARE(r.err.count(u'\n'), 1);
-            QVERIFY2(r.err.contains(file.Path()) && r.err.contains(reason), qPrintable(r.err));
+            QVERIFY2(r.err.contains(shown) && r.err.contains(reason), qPrintable(r.err));
             QVERIFY(!r.err.contains("No query"));
         }
         QCOMPARE(file.Bytes(), file.Before());

@@ -333,21 +333,24 @@ private slots:
                                 << "文件被其他程序锁定";
         QTest::newRow("read-only") << "read-only"
                                    << "文件是只读的";
+#ifndef Q_OS_WIN  // a Windows shortcut is a file of its own, not a link
         QTest::newRow("link to nothing") << "dangling link"
                                          << "指向的位置不存在";
+#endif
     }
     void dataFileNotWritable()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        QTemporaryDir dir(QDir::tempPath() + "/c-XXXXXX");  // short enough to be named whole
-        QVERIFY(DataPaths::DataFile(dir.path()).size() <= 40);
+        // The data folder named from its parent: short on every platform, so named whole.
+        QTemporaryDir dir;
         const QString draws = writeFile(dir.filePath("d.txt"), "261213001 11111\n");
-        const BrokenDataFile file(kind, dir.path(), DataPaths::DataFile(m_template.path()));
-        const Run r = cli({"--data-dir", dir.path(), "import", draws});
+        const BrokenDataFile file(kind, dir.filePath("data"), DataPaths::DataFile(m_template.path()));
+        const Run r = cliIn(dir.path(), {"--data-dir", "data", "import", draws});
         QCOMPARE(r.status, 2);
         QCOMPARE(r.err.count(u'\n'), 1);
-        QVERIFY2(r.err.contains(file.Path()) && r.err.contains(reason), qPrintable(r.err));
+        const QString shown = QDir::toNativeSeparators(DataPaths::DataFile("data"));
+        QVERIFY2(r.err.contains(shown) && r.err.contains(reason), qPrintable(r.err));
         QCOMPARE(r.out, QString());
         QCOMPARE(file.Bytes(), file.Before());
     }
@@ -356,6 +359,9 @@ private slots:
     // the stored draws.
     void danglingDataFileSameEverywhere()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a Windows shortcut is a file of its own, not a link");
+#endif
         QTemporaryDir dir;
         const BrokenDataFile file("dangling link", dir.path(), DataPaths::DataFile(m_template.path()));
         const QList<QStringList> commands{

@@ -25,10 +25,15 @@ wait_window() {
   done
   return 1
 }
-# Starts PROGRAM.exe with a data folder, checks its window and draws, quits it.
+# Starts PROGRAM.exe, with --data-dir when $3 is "given", checks its window and the draws in
+# the data folder $2, and quits it.
 run_program() {
   exe=$1; data=$2
-  wine "$exe" --data-dir "$(winepath -w "$data")" >/dev/null 2>&1 &
+  if [ "${3:-}" = given ]; then
+    wine "$exe" --data-dir "$(winepath -w "$data")" >/dev/null 2>&1 &
+  else
+    wine "$exe" >/dev/null 2>&1 &
+  fi
   wait_window "翠隼做号PC版" 120 || fail "no main window from $exe"
   i=0; stored=0
   while [ $i -lt 60 ]; do
@@ -45,7 +50,7 @@ run_program() {
   echo "$exe: quit, no process left"
 }
 
-run_program "$build/bin/cuisun.exe" "$work/data1"
+run_program "$build/bin/cuisun.exe" "$work/data1" given
 
 setup=$build/cuisun-$version-setup.exe
 [ -f "$setup" ] || fail "no $setup"
@@ -61,7 +66,7 @@ wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cuisun'
   || fail "no uninstall entry"
 echo "installed: $(du -sh "$dir" | cut -f1) in Program Files, two shortcuts, an uninstall entry"
 appdata=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")
-run_program "$dir/cuisun.exe" "$appdata/cuisun/cuisun"
+run_program "$dir/cuisun.exe" "$appdata/cuisun/cuisun"  # the data folder of Windows habits
 wine "$dir/uninstall.exe" /S
 wineserver -w
 sleep 2; wineserver -w

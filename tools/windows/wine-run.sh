@@ -13,6 +13,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   flock 9
   if [ "$(cat "$WINEPREFIX/.cuisun-env" 2>/dev/null)" != "$want" ]; then
     wineboot -i >/dev/null 2>&1
+    wine cmd /c 'if not exist "%TEMP%" mkdir "%TEMP%"' >/dev/null 2>&1  # a new prefix may lack it
     if [ -n "${QT_QPA_PLATFORM:-}" ]; then
       wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d "$QT_QPA_PLATFORM" /f >/dev/null 2>&1
     else

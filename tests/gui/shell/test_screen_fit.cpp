@@ -281,8 +281,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // The offscreen platform takes its screens from a configuration file.
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/cuisun-screens-XXXXXX.json"));
+    // The offscreen platform takes its screens from a configuration file, named relative to
+    // the working folder: the platform's options split at ':', which a Windows drive has.
+    QTemporaryFile config(QStringLiteral("cuisun-screens-XXXXXX.json"));
     if (!config.open())
         return 2;
     QJsonArray screens;
@@ -295,7 +296,7 @@ int main(int argc, char **argv)
                                    {QStringLiteral("logicalDpi"), 96}});
     config.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), screens}}).toJson());
     config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::current().relativeFilePath(config.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     // As the program does: the family for Chinese text, the size kept.
     QFont font = QApplication::font();
