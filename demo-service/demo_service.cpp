@@ -1,5 +1,7 @@
 #include "demo_service.h"
 
+#include "core/model/gbk_codec.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
@@ -7,7 +9,6 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStringEncoder>
 #include <QUrl>
 #include <chrono>
 #include <thread>
@@ -56,8 +57,7 @@ QString htmlEscape(const QString &s)
 
 QString gbkDigest(const QString &password)
 {
-    QStringEncoder gbk("GBK");
-    const QByteArray bytes = gbk.encode(password);
+    const QByteArray bytes = GbkCodec::EncodeGbk(password).value_or(password.toUtf8());
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
@@ -388,8 +388,7 @@ Reply Service::trendPage(const Request &r)
     }
     body += u"</table></body></html>";
     Reply reply;
-    QStringEncoder gbk("GBK");
-    reply.body = gbk.encode(body);
+    reply.body = GbkCodec::EncodeGbk(body).value_or(QByteArray());
     reply.contentType = "text/html; charset=gb2312";
     return reply;
 }

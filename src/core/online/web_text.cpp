@@ -1,9 +1,10 @@
 #include "core/online/web_text.h"
 
+#include "core/model/gbk_codec.h"
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace WebText {
 
@@ -71,9 +72,7 @@ QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType)
     if (charset.isEmpty())
         charset = charsetOf(bytes.left(1024));
     if (charset == "gbk" || charset == "gb2312" || charset == "gb18030" || charset == "x-gbk") {
-        QStringDecoder decoder("GB18030");
-        if (decoder.isValid())
-            return decoder.decode(bytes);
+        return GbkCodec::DecodeLenient(bytes, GbkCodec::Charset::Gb18030);
     } else if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
@@ -86,7 +85,7 @@ QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType)
 
 QString CMD5::GbkDigest(const QString &text)
 {
-    QStringEncoder gbk("GBK");
-    const QByteArray bytes = gbk.isValid() ? QByteArray(gbk.encode(text)) : text.toUtf8();
+    // A character GBK lacks leaves the text's UTF-8 form, as the service never sees one.
+    const QByteArray bytes = GbkCodec::EncodeGbk(text).value_or(text.toUtf8());
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
