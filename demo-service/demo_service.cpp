@@ -61,6 +61,16 @@ QString gbkDigest(const QString &password)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
+QByteArray encodeImage(const QImage &img, const char *format)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(img);
+    return out;
+}
+
 // A small picture of the code, drawn as seven-segment digits (no fonts needed).
 QByteArray captchaJpeg(const QString &code)
 {
@@ -90,12 +100,18 @@ QByteArray captchaJpeg(const QString &code)
             }
         }
     }
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.write(img);
-    return out;
+    return encodeImage(img, "jpeg");
+}
+
+// The banner's picture: the program's blue with a lighter band.
+QByteArray bannerPng()
+{
+    QImage img(240, 48, QImage::Format_RGB32);
+    img.fill(qRgb(38, 84, 160));
+    for (int y = 18; y < 30; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(120, 160, 220));
+    return encodeImage(img, "png");
 }
 
 }  // namespace
@@ -296,9 +312,17 @@ Reply Service::dispatch(const Request &r, const QString &path)
         if (path == u"/pc/checkver.asp")
             return checkVersion();
         if (path == u"/pc/index.asp")
-            return page(QStringLiteral("翠隼做号"), QStringLiteral("欢迎使用翠隼做号PC版。这是本地演示服务的首页。"));
+            return page(QStringLiteral("翠隼做号"), QStringLiteral("欢迎使用翠隼做号PC版。这是本地演示服务的首页。"
+                                                                   "<a href=\"help.asp\">使用帮助</a>"));
         if (path == u"/pc/ad1/index.asp")
-            return page(QStringLiteral("翠隼"), QStringLiteral("翠隼计划 · 本地演示横幅"));
+            return page(QStringLiteral("翠隼"),
+                        QStringLiteral("<img src=\"banner.png\" alt=\"翠隼计划\"> 翠隼计划 · 本地演示横幅"));
+        if (path == u"/pc/ad1/banner.png") {
+            Reply picture;
+            picture.body = bannerPng();
+            picture.contentType = "image/png";
+            return picture;
+        }
         if (path == u"/pc/help.asp")
             return page(QStringLiteral("帮助"), QStringLiteral("使用帮助：选择彩种，设置条件，点击开始做号。"));
         break;

@@ -54,6 +54,21 @@ bool IsPlainText(QStringView text)
     return true;
 }
 
+bool IsReadablePage(QStringView text)
+{
+    qsizetype bad = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return false;
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F ||
+            u == QChar::ReplacementCharacter)
+            ++bad;
+    }
+    // one in a hundred
+    return bad * 100 <= text.size();
+}
+
 namespace {
 
 QByteArray charsetOf(const QByteArray &text)
