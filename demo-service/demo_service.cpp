@@ -246,6 +246,10 @@ void Service::applyFault(const QString &kind, Reply &reply)
                 body.replace(m.capturedStart(), 5, n == 0 ? m.captured().left(4) : m.captured() + u'7');
         }
         reply.body = body.toUtf8();
+    } else if (kind.startsWith(u"redirect:")) {
+        reply.status = 302;
+        reply.headers.emplace_back("Location", kind.mid(9).toStdString());
+        reply.body.clear();
     } else if (kind.startsWith(u"nested:")) {
         reply.body.prepend(QByteArray("<div>").repeated(kind.mid(7).toInt()));
     } else if (kind == u"missing") {

@@ -159,8 +159,9 @@ private slots:
         QVERIFY(pane->lightView()->toPlainText().contains("欢迎使用"));
     }
 
-    // Whatever comes back that is no page, the pane says so in Chinese, never shows
-    // the bare address, and its "重新打开" brings the page once the service is well.
+    // Whatever comes back that is no page (a redirect the filter refuses too), the pane
+    // says so in Chinese, never shows the bare address, and its "重新打开" brings the
+    // page once the service is well.
     void replyThatIsNoPage_data()
     {
         QTest::addColumn<QString>("fault");
@@ -182,7 +183,7 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(m_demo->Fault("/pc/index.asp", fault));
         const QString home = main() + "/pc/index.asp?r=1";
-        const auto pane = open(home);
+        const auto pane = open(home, [](const QUrl &url) { return url.path() == u"/pc/index.asp"; });
         LightWebView *view = pane->lightView();
         QSignalSpy finished(view, &LightWebView::loadFinished);
         QCOMPARE(view->toPlainText().trimmed(), message + " 重新打开");

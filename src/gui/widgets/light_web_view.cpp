@@ -18,14 +18,24 @@ bool isWeb(const QUrl &url)
     return url.scheme() == u"http" || url.scheme() == u"https";
 }
 
-QString failureMessage(const HttpReply &reply)
+// What keeps a reply from being shown as a page; empty when nothing does.
+QString problemOf(const HttpReply &reply, const QString &text, const std::function<bool(const QUrl &)> &filter)
 {
     if (reply.timedOut)
         return QStringLiteral("页面打开超时，请检查网络后重试。");
     if (reply.status >= 400)
         return QStringLiteral("页面打开失败：") + reply.error;
     // The transfer's own description is the network library's English.
-    return QStringLiteral("页面打开失败，请检查网络后重试。");
+    if (!reply.ok)
+        return QStringLiteral("页面打开失败，请检查网络后重试。");
+    // A redirect is a navigation too: the filter has its say, as in the browser engine.
+    if (filter && reply.url.isValid() && !filter(reply.url))
+        return QStringLiteral("页面转到了不能在这里打开的地址。");
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("页面没有内容。");
+    if (!WebText::IsReadablePage(text))
+        return QStringLiteral("页面内容无法识别，请稍后重试。");
+    return {};
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ void LightWebView::load(const QUrl &url)
     m_http.CancelAll();
     m_imagesAsked.clear();
     m_url = url;
+    m_base = url;
     showMessage(QStringLiteral("正在打开页面……"), false);
     m_request = m_http.GetAsync(url.toString(QUrl::FullyEncoded), this, [this](const HttpReply &r) {
         m_request = 0;
@@ -55,23 +66,16 @@ void LightWebView::load(const QUrl &url)
 
 void LightWebView::onReply(const HttpReply &reply)
 {
-    if (!reply.ok) {
-        showMessage(failureMessage(reply), true);
-        emit loadFinished(false);
-        return;
-    }
     const QString text = reply.Text();
-    if (text.trimmed().isEmpty()) {
-        showMessage(QStringLiteral("页面没有内容。"), true);
+    const QString problem = problemOf(reply, text, *m_filter);
+    if (!problem.isEmpty()) {
+        showMessage(problem, true);
         emit loadFinished(false);
         return;
     }
-    if (!WebText::IsReadablePage(text)) {
-        showMessage(QStringLiteral("页面内容无法识别，请稍后重试。"), true);
-        emit loadFinished(false);
-        return;
-    }
-    document()->setBaseUrl(m_url);
+    if (reply.url.isValid())
+        m_base = reply.url;
+    document()->setBaseUrl(m_base);
     if (Qt::mightBeRichText(text))
         setHtml(text);
     else
@@ -99,7 +103,7 @@ void LightWebView::onLink(const QUrl &link)
         scrollToAnchor(link.fragment());
         return;
     }
-    const QUrl target = m_url.resolved(link);
+    const QUrl target = m_base.resolved(link);
     if (target.scheme() == u"javascript")
         return;
     if (*m_filter && !(*m_filter)(target))
@@ -112,7 +116,7 @@ QVariant LightWebView::loadResource(int type, const QUrl &name)
     // Never the base class: it would read local files a page names.
     if (type != QTextDocument::ImageResource)
         return {};
-    const QUrl url = m_url.resolved(name);
+    const QUrl url = m_base.resolved(name);
     if (!isWeb(url) || m_imagesAsked.contains(url) || m_imagesAsked.size() >= kMaxImages)
         return {};
     m_imagesAsked.insert(url);

@@ -42,6 +42,7 @@ private:
     HttpClient m_http;
     RequestId m_request = 0;
     QUrl m_url;
+    QUrl m_base;  // the page's own address, after any redirect: links and pictures start there
     QSet<QUrl> m_imagesAsked;
     bool m_relayoutDue = false;
 };
