@@ -218,9 +218,8 @@ private slots:
         QSignalSpy finished(pane->lightView(), &LightWebView::loadFinished);
         pane->navigate(QUrl(main() + "/pc/index.asp?r=1"));
         pane->navigate(QUrl(main() + "/pc/ad1/index.asp?r=2"));
+        QCOMPARE(pane->lightView()->client().PendingCount(), 1);
         QTRY_COMPARE(finished.size(), 1);
-        QTest::qWait(800);
-        QCOMPARE(finished.size(), 1);
         QVERIFY(pane->lightView()->toPlainText().contains("本地演示横幅"));
     }
 };
