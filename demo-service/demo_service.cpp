@@ -1,5 +1,7 @@
 #include "demo_service.h"
 
+#include "core/model/gbk_codec.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
@@ -7,7 +9,6 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStringEncoder>
 #include <QUrl>
 #include <chrono>
 #include <thread>
@@ -56,9 +57,18 @@ QString htmlEscape(const QString &s)
 
 QString gbkDigest(const QString &password)
 {
-    QStringEncoder gbk("GBK");
-    const QByteArray bytes = gbk.encode(password);
+    const QByteArray bytes = GbkCodec::EncodeGbk(password).value_or(password.toUtf8());
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+QByteArray encodeImage(const QImage &img, const char *format)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(img);
+    return out;
 }
 
 // A small picture of the code, drawn as seven-segment digits (no fonts needed).
@@ -90,12 +100,18 @@ QByteArray captchaJpeg(const QString &code)
             }
         }
     }
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.write(img);
-    return out;
+    return encodeImage(img, "jpeg");
+}
+
+// The banner's picture: the program's blue with a lighter band.
+QByteArray bannerPng()
+{
+    QImage img(240, 48, QImage::Format_RGB32);
+    img.fill(qRgb(38, 84, 160));
+    for (int y = 18; y < 30; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(120, 160, 220));
+    return encodeImage(img, "png");
 }
 
 }  // namespace
@@ -230,6 +246,10 @@ void Service::applyFault(const QString &kind, Reply &reply)
                 body.replace(m.capturedStart(), 5, n == 0 ? m.captured().left(4) : m.captured() + u'7');
         }
         reply.body = body.toUtf8();
+    } else if (kind.startsWith(u"redirect:")) {
+        reply.status = 302;
+        reply.headers.emplace_back("Location", kind.mid(9).toStdString());
+        reply.body.clear();
     } else if (kind.startsWith(u"nested:")) {
         reply.body.prepend(QByteArray("<div>").repeated(kind.mid(7).toInt()));
     } else if (kind == u"missing") {
@@ -296,9 +316,17 @@ Reply Service::dispatch(const Request &r, const QString &path)
         if (path == u"/pc/checkver.asp")
             return checkVersion();
         if (path == u"/pc/index.asp")
-            return page(QStringLiteral("翠隼做号"), QStringLiteral("欢迎使用翠隼做号PC版。这是本地演示服务的首页。"));
+            return page(QStringLiteral("翠隼做号"), QStringLiteral("欢迎使用翠隼做号PC版。这是本地演示服务的首页。"
+                                                                   "<a href=\"help.asp\">使用帮助</a>"));
         if (path == u"/pc/ad1/index.asp")
-            return page(QStringLiteral("翠隼"), QStringLiteral("翠隼计划 · 本地演示横幅"));
+            return page(QStringLiteral("翠隼"),
+                        QStringLiteral("<img src=\"banner.png\" alt=\"翠隼计划\"> 翠隼计划 · 本地演示横幅"));
+        if (path == u"/pc/ad1/banner.png") {
+            Reply picture;
+            picture.body = bannerPng();
+            picture.contentType = "image/png";
+            return picture;
+        }
         if (path == u"/pc/help.asp")
             return page(QStringLiteral("帮助"), QStringLiteral("使用帮助：选择彩种，设置条件，点击开始做号。"));
         break;
@@ -388,8 +416,7 @@ Reply Service::trendPage(const Request &r)
     }
     body += u"</table></body></html>";
     Reply reply;
-    QStringEncoder gbk("GBK");
-    reply.body = gbk.encode(body);
+    reply.body = GbkCodec::EncodeGbk(body).value_or(QByteArray());
     reply.contentType = "text/html; charset=gb2312";
     return reply;
 }

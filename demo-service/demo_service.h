@@ -60,7 +60,7 @@ public:
     // Faults by path (compared without regard to case): "empty", "404", "500",
     // "status:N" (the status only, the body kept), "delay:MS", "malformed",
     // "nonnumeric", "missing", "truncate", "stall:MS", "garbage", "lengths",
-    // "nested:N"; "clear" removes one.
+    // "nested:N", "redirect:PATH"; "clear" removes one.
     void SetFault(const QString &path, const QString &kind);
     void ClearFaults();
     void SetClockOffset(qint64 seconds);

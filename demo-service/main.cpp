@@ -57,7 +57,7 @@ void usage()
                  "                           [--fault PATH=KIND]... [--key TEXT] [--version X.Y.Z]\n"
                  "                           [--updatefile TEXT] [--savefile TEXT] [--msgbox TEXT] [--log FILE]\n"
                  "  KIND: empty, 404, 500, status:N, delay:MS, malformed, nonnumeric, missing, truncate,\n"
-                 "        stall:MS, garbage, lengths, nested:N\n";
+                 "        stall:MS, garbage, lengths, nested:N, redirect:PATH\n";
 }
 
 // One line per request: time, base and path with its query, passwords masked.

@@ -10,6 +10,7 @@
 #include "io/platform/service_settings.h"
 #include "gui/shell/shell_app.h"
 #include "io/platform/single_instance.h"
+#include "io/platform/updater_launch.h"
 #include "gui/widgets/message_box.h"
 
 #include <QApplication>
@@ -137,9 +138,7 @@ int main(int argc, char *argv[])
         http.GetAsync(url, context, [done = std::move(done)](const HttpReply &r) { done({r.Text(), r.headers}); });
     };
     env.startUpdater = [](const QStringList &arguments) {
-        // Each value is one whole argument; no shell sees them.
-        return QProcess::startDetached(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("UP")),
-                                       arguments);
+        return UpdaterLaunch::Start(QCoreApplication::applicationDirPath(), arguments);
     };
     env.openServiceSettings = [&env] {
         ServiceSettingsDialog dialog(env.addresses, QApplication::activeWindow());

@@ -294,8 +294,15 @@ private slots:
                 return m_feeds->Failures() == 0;
             },
             5000));
+        // Recovered, it asks at every tick again: ten requests come well before the 5.4 s the
+        // last back-off would take, however slow the machine's round trips are.
         const int recovered = newestRequests();
-        tickFor(300);
+        QElapsedTimer asking;
+        asking.start();
+        while (newestRequests() - recovered < 10 && asking.elapsed() < 3000) {
+            m_feeds->RunTickAction(fetch, "10");
+            QTest::qWait(10);
+        }
         QVERIFY2(newestRequests() - recovered >= 10, qPrintable(QString::number(newestRequests() - recovered)));
     }
 

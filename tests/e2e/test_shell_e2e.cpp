@@ -1,12 +1,14 @@
 // The desktop program's start-up chain and windows against the demo service.
 
-#include "support/demo_shell.h"
 #include "gui/shell/download_window.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/shell_app.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/light_web_view.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/web_pane.h"
 #include "gui/widgets/winning_check_registry.h"
+#include "support/demo_shell.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -48,6 +50,13 @@ private slots:
         app.OnTick();
         QVERIFY2(w->CountdownText().startsWith(u'第') && w->CountdownText().contains(QStringLiteral("018期:00:0")),
                  qPrintable(w->CountdownText()));
+        // without a browser engine the banner and the home page show their pages
+        const QList<std::pair<QString, QString>> panes{{"banner", "本地演示横幅"}, {"home", "欢迎使用翠隼做号PC版"}};
+        for (const auto &[name, text] : panes) {
+            const auto *pane = w->findChild<WebPane *>(name);
+            QVERIFY(pane && pane->lightView());
+            QTRY_VERIFY2(pane->lightView()->toPlainText().contains(text), qPrintable(name));
+        }
     }
 
     void lotterySwitch()

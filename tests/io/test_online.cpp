@@ -65,8 +65,7 @@ private slots:
     void decodeByCharset()
     {
         const QString text = QStringLiteral("重庆时时彩");
-        QStringEncoder gbk("GBK");
-        const QByteArray bytes = gbk.encode(text);
+        const QByteArray bytes = QByteArray::fromHex("d6d8c7eccab1cab1b2ca");
         QCOMPARE(WebText::DecodeReply(bytes, "text/html; charset=gb2312"), text);
         QCOMPARE(WebText::DecodeReply("<meta charset=\"GBK\">" + bytes), "<meta charset=\"GBK\">" + text);
         QCOMPARE(WebText::DecodeReply(text.toUtf8(), "text/plain"), text);

@@ -17,8 +17,8 @@
 #include <sys/prctl.h>
 #endif
 
-// The standard output of a running process up to a line it prints (or all of it, when
-// the process ends or the time is up first).
+// The standard output of a running process, line ends as "\n", up to a line it prints
+// (or all of it, when the process ends or the time is up first).
 inline QByteArray ReadUntil(QProcess &process, const QByteArray &line, int ms)
 {
     QByteArray out;
@@ -26,7 +26,8 @@ inline QByteArray ReadUntil(QProcess &process, const QByteArray &line, int ms)
     t.start();
     while (!out.contains(line) && t.elapsed() < ms && process.state() == QProcess::Running) {
         process.waitForReadyRead(100);
-        out += process.readAllStandardOutput();
+        // Windows writes a text stream's line ends as CR LF.
+        out += process.readAllStandardOutput().replace("\r", "");
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "core/draws/draw_import.h"
 
 #include "core/draws/lottery_schedule.h"
+#include "core/model/gbk_codec.h"
 #include "core/model/csv.h"
 #include "core/model/draw_numbers.h"
 
@@ -31,13 +32,7 @@ std::optional<QString> decode(const QByteArray &bytes)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder gbk("GBK");
-    if (!gbk.isValid())
-        return std::nullopt;
-    text = gbk(bytes);
-    if (gbk.hasError())
-        return std::nullopt;
-    return text;
+    return GbkCodec::Decode(bytes, GbkCodec::Charset::Gbk);
 }
 
 QList<QStringList> splitLines(const QString &text, QList<int> &lines, int &badLine)

@@ -1,9 +1,10 @@
 #include "core/online/web_text.h"
 
+#include "core/model/gbk_codec.h"
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace WebText {
 
@@ -53,6 +54,21 @@ bool IsPlainText(QStringView text)
     return true;
 }
 
+bool IsReadablePage(QStringView text)
+{
+    qsizetype bad = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return false;
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F ||
+            u == QChar::ReplacementCharacter)
+            ++bad;
+    }
+    // one in a hundred
+    return bad * 100 <= text.size();
+}
+
 namespace {
 
 QByteArray charsetOf(const QByteArray &text)
@@ -71,9 +87,7 @@ QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType)
     if (charset.isEmpty())
         charset = charsetOf(bytes.left(1024));
     if (charset == "gbk" || charset == "gb2312" || charset == "gb18030" || charset == "x-gbk") {
-        QStringDecoder decoder("GB18030");
-        if (decoder.isValid())
-            return decoder.decode(bytes);
+        return GbkCodec::DecodeLenient(bytes, GbkCodec::Charset::Gb18030);
     } else if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
@@ -86,7 +100,7 @@ QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType)
 
 QString CMD5::GbkDigest(const QString &text)
 {
-    QStringEncoder gbk("GBK");
-    const QByteArray bytes = gbk.isValid() ? QByteArray(gbk.encode(text)) : text.toUtf8();
+    // A character GBK lacks leaves the text's UTF-8 form, as the service never sees one.
+    const QByteArray bytes = GbkCodec::EncodeGbk(text).value_or(text.toUtf8());
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }

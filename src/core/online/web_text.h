@@ -21,6 +21,11 @@ QString CutBody(const QString &reply);
 // replacement character (bytes that did not decode).
 bool IsPlainText(QStringView text);
 
+// True when a page's text can be shown: no NUL, and control characters (but tab, line
+// breaks and form feed) and characters that did not decode are rare, as a stray byte in
+// a real page is; a binary or mislabelled reply is full of them.
+bool IsReadablePage(QStringView text);
+
 // Reply bytes as text: the charset of the Content-Type header, else of a <meta> tag near
 // the start, else UTF-8. GBK and GB2312 (and GB18030) are read as GB18030, their superset.
 QString DecodeReply(const QByteArray &bytes, const QByteArray &contentType = {});

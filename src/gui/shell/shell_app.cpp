@@ -114,8 +114,15 @@ void ShellApp::onVersion(const VersionFetch &raw)
     }
     if (m_shutDown)
         return;
-    if (m_env.startUpdater)
-        m_env.startUpdater({reply.updateFile, reply.saveFile});
+    if (m_env.startUpdater) {
+        const UpdaterLaunch::Outcome handed = m_env.startUpdater({reply.updateFile, reply.saveFile});
+        if (!handed.message.isEmpty()) {
+            // No updater to hand over to: said once, and the start goes on as after No.
+            MsgBox::Warning(m_startup, handed.message, QStringLiteral("更新"));
+            syncFirstDraws();
+            return;
+        }
+    }
     endStartup();
 }
 

@@ -7,6 +7,7 @@
 #include "core/draws/draw_list_model.h"
 #include "core/draws/lottery_schedule.h"
 #include "io/platform/clock.h"
+#include "io/platform/updater_launch.h"
 #include "core/generation/kit/condition_records.h"
 
 #include <QByteArray>
@@ -53,8 +54,9 @@ struct ShellEnvironment
     // Asks for the version reply; done runs later unless context is gone by then.
     std::function<void(const QString &url, QObject *context, std::function<void(const VersionFetch &)> done)>
         fetchVersion;
-    // Starts the updater with its two arguments, each one whole argument; false when it cannot.
-    std::function<bool(const QStringList &arguments)> startUpdater;
+    // Starts the updater with its two arguments, each one whole argument; a message when
+    // the program is to go on without it.
+    std::function<UpdaterLaunch::Outcome(const QStringList &arguments)> startUpdater;
     std::function<void()> openServiceSettings;
 };
 

@@ -1,6 +1,6 @@
 #include "gui/widgets/web_pane.h"
 
-#include <QLabel>
+#include "gui/widgets/light_web_view.h"
 
 #ifdef CUISUN_HAVE_WEBENGINE
 #include <QWebEnginePage>
@@ -14,8 +14,7 @@ public:
     FilteredPage(std::function<bool(const QUrl &)> *filter, QObject *parent)
         : QWebEnginePage(parent)
         , m_filter(filter)
-    {
-    }
+    {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
@@ -30,14 +29,24 @@ private:
 }  // namespace
 #endif
 
+namespace {
+
+bool engineWanted()
+{
+#ifdef CUISUN_HAVE_WEBENGINE
+    return !qEnvironmentVariableIsSet("CUISUN_NO_WEBENGINE");
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 WebPane::WebPane(QWidget *parent)
     : QStackedWidget(parent)
-    , m_fallback(new QLabel(this))
 {
-    m_fallback->setAlignment(Qt::AlignCenter);
-    m_fallback->setWordWrap(true);
-    m_fallback->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    addWidget(m_fallback);
+    if (!engineWanted())
+        useLightView();
 }
 
 void WebPane::setNavigationFilter(std::function<bool(const QUrl &)> filter)
@@ -49,17 +58,37 @@ void WebPane::showEvent(QShowEvent *e)
 {
     QStackedWidget::showEvent(e);
     if (!m_url.isEmpty())
-        ensureBrowser();
+        ensureView();
 }
 
-void WebPane::ensureBrowser()
+void WebPane::useLightView()
 {
-#ifdef CUISUN_HAVE_WEBENGINE
-    if (m_browser || qEnvironmentVariableIsSet("CUISUN_NO_WEBENGINE"))
+    if (m_light)
         return;
+    m_light = new LightWebView(&m_filter, this);
+    addWidget(m_light);
+    setCurrentWidget(m_light);
+}
+
+void WebPane::ensureView()
+{
+    if (m_light || m_browser)
+        return;
+#ifdef CUISUN_HAVE_WEBENGINE
     auto *view = new QWebEngineView(this);
     view->setPage(new FilteredPage(&m_filter, view));
     view->setContextMenuPolicy(Qt::NoContextMenu);
+    // An engine that cannot run its pages leaves them to the light view.
+    connect(view, &QWebEngineView::renderProcessTerminated, this,
+            [this, view](QWebEnginePage::RenderProcessTerminationStatus status) {
+                if (status == QWebEnginePage::NormalTerminationStatus || m_browser != view)
+                    return;
+                m_browser = nullptr;
+                view->deleteLater();
+                useLightView();
+                if (!m_url.isEmpty())
+                    m_light->load(m_url);
+            });
     m_browser = view;
     addWidget(view);
     setCurrentWidget(view);
@@ -72,7 +101,10 @@ void WebPane::navigate(const QUrl &url)
     if (m_filter && !m_filter(url))
         return;
     m_url = url;
-    m_fallback->setText(url.toDisplayString());
+    if (m_light) {
+        m_light->load(url);
+        return;
+    }
 #ifdef CUISUN_HAVE_WEBENGINE
     if (m_browser) {
         static_cast<QWebEngineView *>(m_browser)->load(url);
@@ -80,5 +112,5 @@ void WebPane::navigate(const QUrl &url)
     }
 #endif
     if (isVisible())
-        ensureBrowser();
+        ensureView();
 }

@@ -42,6 +42,7 @@ HttpReply readReply(QNetworkReply *reply, bool timedOut, bool tooLarge)
 {
     HttpReply r;
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.url = reply->url();
     r.timedOut = timedOut;
     if (r.timedOut) {
         r.error = QStringLiteral("请求超时。");

@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@ struct HttpReply
     bool ok = false;            // a whole reply came with a status below 400
     bool timedOut = false;
     int status = 0;             // the HTTP status, when one came (an error status too)
+    QUrl url;                   // where the reply came from, after any redirect
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;  // as received, in order
     QString error;              // description when !ok

@@ -1,6 +1,5 @@
 #include "core/draws/draw_import.h"
 
-#include <QStringEncoder>
 #include <QtTest>
 
 using namespace DrawImport;
@@ -155,10 +154,8 @@ private slots:
     // A spreadsheet saved on a Chinese Windows writes GBK.
     void readsGbk()
     {
-        QStringEncoder gbk("GBK");
-        if (!gbk.isValid())
-            QSKIP("no GBK codec");
-        const QByteArray bytes = gbk(QStringLiteral("期号,开奖号\r\n261213001,12345\r\n"));
+        // "期号,开奖号" in GBK
+        const QByteArray bytes = QByteArray::fromHex("c6dabac52cbfaabdb1bac5") + "\r\n261213001,12345\r\n";
         const FileRows rows = Read(bytes);
         QCOMPARE(rows.error, QString());
         QCOMPARE(ids(rows.draws), QStringList{"261213001=12345"});

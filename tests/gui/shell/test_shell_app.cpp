@@ -2,9 +2,9 @@
 #include "core/generation/kit/scheme_file.h"
 #include "gui/analysis/analysis_window.h"
 #include "gui/generation/backtest_window.h"
-#include "gui/generation/search_tab.h"
 #include "gui/generation/four_star_window.h"
 #include "gui/generation/group_window.h"
+#include "gui/generation/search_tab.h"
 #include "gui/generation/three_star_window.h"
 #include "gui/generation/two_star_window.h"
 #include "gui/shell/main_window.h"
@@ -16,6 +16,7 @@
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/toggle_button.h"
 #include "gui/widgets/winning_check_registry.h"
+#include "io/platform/updater_launch.h"
 #include "io/store/data_store.h"
 #include "io/store/secret_box.h"
 #include "support/data_file_cases.h"
@@ -27,11 +28,12 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
-#include <QSpinBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,7 +112,7 @@ class TestShellApp : public QObject
         };
         env.startUpdater = [this](const QStringList &args) {
             m_updaterArgs = args;
-            return true;
+            return UpdaterLaunch::Outcome{};
         };
         return env;
     }
@@ -332,6 +334,68 @@ private slots:
         QCOMPARE(capture.shown()[1].text, QStringLiteral("发现有新版本，是否立即更新？"));
         QCOMPARE(capture.shown()[1].title, QStringLiteral("更新"));
         QCOMPARE(m_updaterArgs, QStringList({"http://x/up date.zip", "C:\\a b"}));
+    }
+
+    // Yes hands over to the updater in the program folder, each value one whole argument
+    // (blanks, quotes and a closing backslash too), and ends the program. Where the
+    // platform says so (Windows), a missing updater or one that cannot start is told
+    // and the start goes on as after No; elsewhere the program ends as it always has.
+    void updaterInTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("lying");  // what lies under the updater's name: "stub", "text" or nothing
+        QTest::addColumn<bool>("says");
+        QTest::addColumn<QString>("message");  // its first line; empty: the program ends
+        QTest::newRow("there") << "stub" << true << "";
+        QTest::newRow("there, missing not said") << "stub" << false << "";
+        QTest::newRow("missing") << "" << true << "找不到更新程序：";
+        QTest::newRow("missing, not said") << "" << false << "";
+        QTest::newRow("no program") << "text" << true << "更新程序无法启动：";
+    }
+    void updaterInTheProgramFolder()
+    {
+        QFETCH(QString, lying);
+        QFETCH(bool, says);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString updater = folder.filePath(UpdaterLaunch::FileName());
+        if (lying == u"stub") {
+            const QString stub = QStandardPaths::findExecutable("updater_stub", {QStringLiteral(CUISUN_BIN_DIR)});
+            QVERIFY(QFile::copy(stub, updater));
+        } else if (lying == u"text") {
+            QFile f(updater);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a program\n");
+        }
+        const QStringList values{"http://x/up date.zip", "C:\\Program Files\\翠隼 \"新\" \\"};
+        m_version.body = "ver::2.0.0\r\nupdatefile::" + values[0] + "\r\nsavefile::" + values[1] + "\r\n";
+        MsgBox::Capture capture;
+        capture.setNextAnswer(QMessageBox::Yes);
+        ShellEnvironment env = environment();
+        env.startUpdater = [&folder, says](const QStringList &args) {
+            return UpdaterLaunch::Start(folder.path(), args, says);
+        };
+        ShellApp app(env);
+        QSignalSpy quit(&app, &ShellApp::quitRequested);
+        const bool started = TestSupport::StartShell(app);
+        QCOMPARE(capture.shown().size(), message.isEmpty() ? 1 : 2);
+        if (message.isEmpty()) {
+            QVERIFY(!started);
+            QCOMPARE(quit.count(), 1);
+        } else {
+            QVERIFY(started && app.MainWindow());
+            const MsgBox::Shown &shown = capture.shown()[1];
+            QCOMPARE(shown.title, QStringLiteral("更新"));
+            QCOMPARE(shown.text.section(u'\n', 0, 0), message);
+            QCOMPARE(shown.text.section(u'\n', 1, 1), QDir::toNativeSeparators(updater));
+            QCOMPARE(shown.text.section(u'\n', 2), QStringLiteral("本次不更新，程序照常启动。"));
+        }
+        if (lying == u"stub") {
+            QFile got(folder.filePath("args.txt"));
+            QTRY_VERIFY(got.exists());
+            QVERIFY(got.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(got.readAll()), values.join(u'\n') + u'\n');
+        }
     }
 
     void updateDeclinedGoesOn()
