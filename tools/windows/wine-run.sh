@@ -26,7 +26,25 @@ exe=$1; shift
 case "$(basename "$exe")" in
 test_*)
   report=$(mktemp "${TMPDIR:-/tmp}/qtest.XXXXXX")
-  wine "$exe" "$@" -o "$(winepath -w "$report" 2>/dev/null)",txt </dev/null
+  wine "$exe" "$@" -o "$(winepath -w "$report" 2>/dev/null)",txt </dev/null &
+  pid=$!
+  # Wine now and then does not end a process whose code has run to its end (every DLL
+  # detached); 30 s after the report's last line, the report's totals stand for it.
+  finished=""
+  while kill -0 $pid 2>/dev/null; do
+    if [ -z "$finished" ] && grep -q '^\*\*\*\*\*\*\*\*\* Finished testing' "$report" 2>/dev/null; then
+      finished=$(date +%s)
+    fi
+    if [ -n "$finished" ] && [ $(( $(date +%s) - finished )) -ge 30 ]; then
+      kill $pid 2>/dev/null; wait $pid 2>/dev/null
+      cat "$report"
+      echo "wine-run: $(basename "$exe") had not ended 30 s after its report; ended it (Wine)"
+      grep -q '^Totals: .* 0 failed' "$report"; status=$?
+      rm -f "$report"; exit $status
+    fi
+    sleep 1
+  done
+  wait $pid
   status=$?
   cat "$report"; rm -f "$report"
   exit $status ;;
