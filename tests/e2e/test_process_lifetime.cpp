@@ -11,11 +11,54 @@
 #include <QTest>
 #include <QThread>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#include <tlhelp32.h>
+#else
 #include <csignal>
+#endif
 
 namespace {
 
 const QString kBin = QStringLiteral(CUISUN_BIN_DIR);
+
+#if defined(Q_OS_WIN)
+// A kill that no code of the program sees: TerminateProcess.
+constexpr int kKill = -1;
+
+// Children of `parent` whose program is `name`.exe, from the system's process list.
+QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
+{
+    QList<qint64> found;
+    HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32W e{};
+    e.dwSize = sizeof e;
+    const QString exe = QString::fromLatin1(name) + QStringLiteral(".exe");
+    for (BOOL more = ::Process32FirstW(snap, &e); more; more = ::Process32NextW(snap, &e))
+        if (qint64(e.th32ParentProcessID) == parent && QString::fromWCharArray(e.szExeFile).compare(exe, Qt::CaseInsensitive) == 0)
+            found << qint64(e.th32ProcessID);
+    ::CloseHandle(snap);
+    return found;
+}
+
+bool IsGone(qint64 pid)
+{
+    HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h)
+        return true;
+    const bool ended = ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(h);
+    return ended;
+}
+
+void Stop(QProcess &program, int)
+{
+    program.kill();  // TerminateProcess
+}
+#else
+constexpr int kKill = SIGKILL;
 
 // Children of `parent` whose command name is `name`, read from /proc.
 QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
@@ -50,6 +93,12 @@ bool IsGone(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";  // a zombie has ended
 }
 
+void Stop(QProcess &program, int sig)
+{
+    ::kill(static_cast<pid_t>(program.processId()), sig);
+}
+#endif
+
 }  // namespace
 
 class TestProcessLifetime : public QObject
@@ -60,10 +109,12 @@ private slots:
     {
         QTest::addColumn<int>("sig");
         QTest::addColumn<bool>("clean");
+#if !defined(Q_OS_WIN)
         QTest::newRow("SIGTERM") << int(SIGTERM) << true;
         QTest::newRow("SIGINT") << int(SIGINT) << true;
         QTest::newRow("SIGHUP") << int(SIGHUP) << true;
-        QTest::newRow("SIGKILL") << int(SIGKILL) << false;
+#endif
+        QTest::newRow("killed") << kKill << false;
     }
     void programAndServiceEndTogether()
     {
@@ -83,7 +134,7 @@ private slots:
         QList<qint64> service;
         QTRY_VERIFY_WITH_TIMEOUT(!(service = ChildrenNamed(program.processId(), "cuisun-demo-service")).isEmpty(), 20000);
         QThread::msleep(500);  // let start-up get under way
-        ::kill(static_cast<pid_t>(program.processId()), sig);
+        Stop(program, sig);
 
         QVERIFY(program.waitForFinished(15000));
         if (clean) {
@@ -135,16 +186,24 @@ private slots:
     void serviceEndsOnStopSignals_data()
     {
         QTest::addColumn<int>("sig");
+#if defined(Q_OS_WIN)
+        QTest::newRow("none") << 0;
+#else
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGINT") << int(SIGINT);
+#endif
     }
     void serviceEndsOnStopSignals()
     {
+#if defined(Q_OS_WIN)
+        QSKIP("Windows has no stop signals; the program ends its service itself");
+#else
         QFETCH(int, sig);
         DemoProcess demo(kBin);
         QVERIFY(demo.IsReady());
         ::kill(static_cast<pid_t>(demo.ProcessId()), sig);
         QVERIFY(demo.WaitForEnd(10000));
+#endif
     }
 };
 
