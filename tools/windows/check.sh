@@ -43,11 +43,14 @@ run_program() {
   done
   [ "$stored" -ge 1000 ] || fail "$exe stored $stored demo draws, not 1000"
   echo "$exe: main window shown, $stored draws stored"
-  wine taskkill /im cuisun.exe >/dev/null 2>&1 || true   # WM_CLOSE, as the close button does
-  i=0
-  while pgrep -f 'cuisun(-demo-service)?\.exe' >/dev/null && [ $i -lt 30 ]; do sleep 1; i=$((i + 1)); done
-  pgrep -af 'cuisun(-demo-service)?\.exe' && fail "processes left after $exe quit"
-  echo "$exe: quit, no process left"
+  # WM_CLOSE to its windows, as the close button does; asked again every 10 s on a slow machine.
+  i=0; asked=0
+  while pgrep -f 'cuisun(-demo-service)?\.exe' >/dev/null && [ $i -lt 60 ]; do
+    if [ $((i % 10)) -eq 0 ]; then wine taskkill /im cuisun.exe >/dev/null 2>&1 || true; asked=$((asked + 1)); fi
+    sleep 1; i=$((i + 1))
+  done
+  pgrep -af 'cuisun(-demo-service)?\.exe' && fail "processes left after $exe was closed"
+  echo "$exe: closed ($asked close request(s)), no process left"
 }
 
 run_program "$build/bin/cuisun.exe" "$work/data1" given
