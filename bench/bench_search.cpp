@@ -11,6 +11,7 @@
 #include "support/synthetic_draws.h"
 
 #include <QJsonDocument>
+#include <chrono>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -71,6 +72,50 @@ void Search_OneStep(benchmark::State &state, const char *key, const char *scheme
         oneStep(state, *e);
 }
 BENCHMARK_CAPTURE(Search_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One step on one thread, its time divided by its variants: what one variant costs.
+void Search_StepPerVariant(benchmark::State &state, const char *key, const char *scheme)
+{
+    const auto e = engineOf(state, key, scheme);
+    if (!e)
+        return;
+    const auto d = draws(600);
+    FixedFiveDigitLookup lookup(&table());
+    Search::Options o;
+    o.maxSteps = 1;
+    o.threads = 1;
+    int variants = 0;
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        const Search::Result r = Search::Run(*e, d, o, &lookup);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        if (!r.refusal.isEmpty() || r.variants == 0)
+            state.SkipWithError("refused");
+        variants = r.variants;
+        state.SetIterationTime(took.count() / std::max(1, r.variants));
+    }
+    state.counters["variants"] = variants;
+}
+BENCHMARK_CAPTURE(Search_StepPerVariant, five, "5", kFiveScheme)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The baseline of a variant's cost: one plain pass over a five-star failure array.
+void Baseline_PassFailureArray(benchmark::State &state)
+{
+    std::vector<std::uint8_t> failed(100000);
+    for (std::size_t i = 0; i < failed.size(); ++i)
+        failed[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 29);
+    for (auto _ : state) {
+        int kept = 0;
+        for (std::uint8_t f : failed)
+            kept += f < 2;
+        benchmark::DoNotOptimize(kept);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Baseline_PassFailureArray)->Unit(benchmark::kMicrosecond);
 
 // A five-star scheme holding a base set of 50 000 numbers, as users paste one.
 void Search_OneStep_FiveBaseSet(benchmark::State &state)

@@ -4,7 +4,7 @@
 #include "core/model/base_set_text.h"
 
 #include <algorithm>
-#include <bit>
+#include <condition_variable>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -52,6 +52,16 @@ struct Codes {
     // the numbers matching it that have the bit (see matchCounts).
     std::array<std::vector<std::int32_t>, 2> matching;
 };
+
+// Set sizes of up to five places, without a library call per set.
+constexpr std::array<std::uint8_t, 32> kSetSize = [] {
+    std::array<std::uint8_t, 32> a{};
+    for (unsigned s = 0; s < 32; ++s)
+        a[s] = static_cast<std::uint8_t>((s & 1) + ((s >> 1) & 1) + ((s >> 2) & 1) + ((s >> 3) & 1) + ((s >> 4) & 1));
+    return a;
+}();
+
+constexpr std::array<int, 6> kPower11{1, 11, 121, 1331, 14641, 161051};
 
 int powerOf11(int n)
 {
@@ -133,12 +143,84 @@ struct History {
 
 }  // namespace
 
-bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one)
+struct Pool::Data {
+    std::mutex lock;
+    std::condition_variable wake, finished;
+    std::vector<std::thread> threads;
+    const std::function<void(int)> *work = nullptr;
+    unsigned round = 0;
+    int running = 0;
+    bool closing = false;
+
+    void serve(int worker)
+    {
+        unsigned seen = 0;
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock);
+            wake.wait(hold, [&] { return closing || round != seen; });
+            if (closing)
+                return;
+            seen = round;
+            const std::function<void(int)> *w = work;
+            hold.unlock();
+            (*w)(worker);
+            hold.lock();
+            if (--running == 0)
+                finished.notify_all();
+        }
+    }
+};
+
+Pool::Pool(int threads) : d(std::make_unique<Data>())
+{
+    const int n = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    for (int t = 1; t < std::max(1, n); ++t)
+        d->threads.emplace_back([this, t] { d->serve(t); });
+}
+
+Pool::~Pool()
+{
+    {
+        const std::lock_guard<std::mutex> hold(d->lock);
+        d->closing = true;
+    }
+    d->wake.notify_all();
+    for (std::thread &t : d->threads)
+        t.join();
+}
+
+int Pool::Threads() const
+{
+    return static_cast<int>(d->threads.size()) + 1;
+}
+
+void Pool::Run(const std::function<void(int)> &work)
+{
+    {
+        const std::lock_guard<std::mutex> hold(d->lock);
+        d->work = &work;
+        d->running = static_cast<int>(d->threads.size());
+        ++d->round;
+    }
+    d->wake.notify_all();
+    work(0);
+    std::unique_lock<std::mutex> hold(d->lock);
+    d->finished.wait(hold, [&] { return d->running == 0; });
+}
+
+int ThreadsOf(const Options &options)
+{
+    if (options.pool)
+        return options.pool->Threads();
+    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool SpreadOver(int total, int chunk, const Options &options, const std::function<void(int, int)> &one)
 {
     const int each = std::max(1, chunk);
     std::atomic_int next{0}, done{0};
     std::atomic_bool stopped{false};
-    auto work = [&] {
+    const std::function<void(int)> work = [&](int worker) {
         for (int first = next.fetch_add(each); first < total; first = next.fetch_add(each)) {
             if (stopped || (options.cancel && options.cancel->load())) {
                 stopped = true;
@@ -146,21 +228,30 @@ bool Spread(int total, int chunk, const Options &options, const std::function<vo
             }
             const int last = std::min(total, first + each);
             for (int i = first; i < last; ++i)
-                one(i);
+                one(i, worker);
             const int now = done += last - first;
             if (options.progress)
                 options.progress(now, total);
         }
     };
-    const int cores = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::clamp(cores, 1, std::max(1, (total + each - 1) / each));
+    const int chunks = (total + each - 1) / each;
+    if (options.pool && chunks > 1) {
+        options.pool->Run(work);
+        return !stopped;
+    }
+    const int threads = std::clamp(ThreadsOf(options), 1, std::max(1, chunks));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, t);
+    work(0);
     for (std::thread &t : pool)
         t.join();
     return !stopped;
+}
+
+bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one)
+{
+    return SpreadOver(total, chunk, options, [&](int i, int) { one(i); });
 }
 
 struct Evaluator::Data {
@@ -206,6 +297,11 @@ struct Evaluator::Data {
     // over the sets gives those agreeing at exactly k places.
     int fallCount(const ReplayBasis &b, const Codes &c, const Input &in) const
     {
+        return fallCount(b, in, [&](std::size_t bit, int index) { return c.matching[bit][static_cast<std::size_t>(index)]; });
+    }
+    // The same over any pattern counts of the two bits, matching(bit, pattern): the sum is linear in them.
+    template <typename Matching> int fallCount(const ReplayBasis &b, const Input &in, Matching matching) const
+    {
         const int w = width;
         std::array<int, 5> places{};
         int m = 0;
@@ -223,11 +319,11 @@ struct Evaluator::Data {
                 if ((set >> j) & 1u) {
                     const int i = places[static_cast<std::size_t>(j)];
                     // Place i (from the most significant) sits at scale 11^(w - 1 - i).
-                    index += (in.ref[static_cast<std::size_t>(i)] - 10) * powerOf11(w - 1 - i);
+                    index += (in.ref[static_cast<std::size_t>(i)] - 10) * kPower11[static_cast<std::size_t>(w - 1 - i)];
                 }
-            const auto j = static_cast<std::size_t>(std::popcount(set));
+            const auto j = static_cast<std::size_t>(kSetSize[set]);
             for (std::size_t bit = 0; bit < 2; ++bit)
-                at[bit][j] += c.matching[bit][static_cast<std::size_t>(index)];
+                at[bit][j] += matching(bit, index);
         }
         qint64 count = 0;
         for (int k = 0; k <= m; ++k) {
@@ -386,34 +482,116 @@ std::optional<Outcomes> Evaluator::Base(const Options &options) const
     return d->replay(*d->base, options);
 }
 
-Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slotVerdicts) const
+// Per level of history failures (0 .. 2 slots joining those in force): the
+// pattern counts of what a variant changes, for the two code bits, and the
+// entries touched, to clear them after.
+struct Evaluator::Scratch::Data {
+    std::array<std::vector<std::array<std::int32_t, 2>>, 3> delta;
+    std::array<std::vector<int>, 3> touched;
+    std::array<bool, 3> wiped{};  // touched too often to list: cleared whole
+};
+
+Evaluator::Scratch::Scratch() : d(std::make_unique<Data>()) {}
+Evaluator::Scratch::~Scratch() = default;
+
+bool Evaluator::Incremental(const ReplayBasis &v) const
+{
+    const ReplayBasis &b = *d->base;
+    if (v.width != b.width || v.recentSlot != b.recentSlot || v.recentOccurring != b.recentOccurring ||
+        v.recentNeedsPasser != b.recentNeedsPasser || v.fallSlot != b.fallSlot || v.fallInForce != b.fallInForce ||
+        v.fallKills != b.fallKills || v.straightForms != b.straightForms ||
+        v.failed.size() != b.failed.size())
+        return false;
+    // The counts are decided by the tolerance at each count the periods reach:
+    // the slots in force plus the history slots joining them.
+    const int still = static_cast<int>(b.inForce.count()), now = static_cast<int>(v.inForce.count());
+    for (int extra = 0; extra <= 2; ++extra)
+        if (usedAt(v, now + extra) != usedAt(b, still + extra))
+            return false;
+    return true;
+}
+
+Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slotVerdicts, Scratch *scratch) const
 {
     const Data &D = *d;
     const ReplayBasis &b = *D.base;
-    const bool alike = v.width == b.width && v.inForce.count() == b.inForce.count() && v.used == b.used &&
-                       v.recentSlot == b.recentSlot && v.recentOccurring == b.recentOccurring &&
-                       v.recentNeedsPasser == b.recentNeedsPasser && v.fallSlot == b.fallSlot &&
-                       v.fallInForce == b.fallInForce && v.fallKills == b.fallKills &&
-                       v.straightForms == b.straightForms && base.size() == D.inputs.size();
-    std::vector<int> changed;
-    if (alike)
-        for (int n = 0; n < D.space; ++n)
-            if (v.failed[static_cast<std::size_t>(n)] != b.failed[static_cast<std::size_t>(n)])
-                changed.push_back(n);
-    // From the changed numbers while that is less work than replaying whole: a
-    // number judged alone costs about 64 steps of a pass over the numbers; a whole
-    // replay makes the codes and, with 直落, the pattern counts (two sweeps of
-    // 11^width per place), then a few dozen lookups a period.
-    constexpr double kAlone = 64;
-    const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
-    const double full = fallIn ? 2.0 * D.width * powerOf11(D.width) + 64.0 * static_cast<double>(D.inputs.size())
-                               : static_cast<double>(D.space);
-    if (!alike || kAlone * static_cast<double>(changed.size()) * static_cast<double>(D.inputs.size()) > full) {
+    if (!Incremental(v) || base.size() != D.inputs.size()) {
         Options single;
         single.threads = 1;
         single.slotVerdicts = slotVerdicts;
         return *D.replay(v, single);
     }
+    std::vector<int> changed;
+    {
+        const std::uint8_t *fv = v.failed.data(), *fb = b.failed.data();
+        for (int n = 0; n < D.space; ++n)
+            if (fv[n] != fb[n])
+                changed.push_back(n);
+    }
+    const int still = static_cast<int>(v.inForce.count());
+    // A number's code at a level: bit h kept when the history adds h failures.
+    std::array<std::array<std::uint8_t, 256>, 3> codeOf{};
+    for (int e = 0; e < 3; ++e)
+        for (int f = 0; f < ReplayBasis::kNever; ++f)
+            for (int h = 0; h < 3; ++h)
+                if (kept(f, h, usedAt(v, still + e)))
+                    codeOf[static_cast<std::size_t>(e)][static_cast<std::size_t>(f)] |=
+                        static_cast<std::uint8_t>(1u << h);
+    auto codeV = [&](int e, int n) { return codeOf[static_cast<std::size_t>(e)][v.failed[static_cast<std::size_t>(n)]]; };
+    auto codeB = [&](int e, int n) { return codeOf[static_cast<std::size_t>(e)][b.failed[static_cast<std::size_t>(n)]]; };
+
+    const bool counted = b.straightForms.empty();
+    const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
+    Scratch own;
+    Scratch::Data &S = *(scratch ? scratch : &own)->d;
+    std::array<bool, 3> made{};
+    std::array<int, 3> plain{};  // without 直落: the change in the kept count, the same every period
+    // Made the first time a period needs the level.
+    auto level = [&](int e) {
+        const auto ue = static_cast<std::size_t>(e);
+        if (made[ue])
+            return;
+        made[ue] = true;
+        if (!fallIn) {
+            for (int n : changed)
+                plain[ue] += (codeV(e, n) & 1) - (codeB(e, n) & 1);
+            return;
+        }
+        const auto size = static_cast<std::size_t>(powerOf11(D.width));
+        std::vector<std::array<std::int32_t, 2>> &delta = S.delta[ue];
+        if (delta.size() != size)
+            delta.assign(size, {0, 0});
+        std::vector<int> &touched = S.touched[ue];
+        const int patterns = 1 << D.width;
+        // Listing the entries costs more than clearing the table whole past this.
+        S.wiped[ue] = static_cast<std::size_t>(patterns) * changed.size() > size / 4;
+        // Every pattern a number matches: each place its digit or "any".
+        std::array<int, 32> at{};
+        for (int n : changed) {
+            const int cv = codeV(e, n), cb = codeB(e, n);
+            const int d0 = (cv & 1) - (cb & 1), d1 = ((cv >> 1) & 1) - ((cb >> 1) & 1);
+            if (!d0 && !d1)
+                continue;
+            at[0] = 0;
+            int count = 1;
+            for (int p = 0, rest = n; p < D.width; ++p, rest /= 10) {
+                const int digit = rest % 10, scale = kPower11[static_cast<std::size_t>(p)];
+                const int up = (10 - digit) * scale;
+                for (int j = 0; j < count; ++j) {
+                    at[static_cast<std::size_t>(j)] += digit * scale;
+                    at[static_cast<std::size_t>(count + j)] = at[static_cast<std::size_t>(j)] + up;
+                }
+                count *= 2;
+            }
+            for (int j = 0; j < patterns; ++j) {
+                std::array<std::int32_t, 2> &cell = delta[static_cast<std::size_t>(at[static_cast<std::size_t>(j)])];
+                cell[0] += d0;
+                cell[1] += d1;
+            }
+            if (!S.wiped[ue])
+                touched.insert(touched.end(), at.begin(), at.begin() + patterns);
+        }
+    };
 
     const std::map<int, SlotVerdicts> verdicts = slotVerdicts ? D.verdictsOf(v) : std::map<int, SlotVerdicts>();
     Outcomes out(D.inputs.size());
@@ -421,15 +599,49 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
         const Input &in = D.inputs[i];
         Outcome &o = out[i];
         const History h = D.history(v, in);
+        const int e = h.recentIn + h.fallIn;
         const DigitToggles used = usedAt(v, h.inForce);
         o.count = base[i].count;
         o.straight = base[i].straight;
-        for (int n : changed) {
-            const int extra = D.historyFailures(v, in, h, n);
-            const int change = kept(v.failed[static_cast<std::size_t>(n)], extra, used) -
-                               kept(b.failed[static_cast<std::size_t>(n)], extra, used);
-            o.count += change;
-            o.straight += change * weightOf(v, n);
+        if (counted) {
+            level(e);
+            const auto ue = static_cast<std::size_t>(e);
+            const int change =
+                fallIn ? D.fallCount(v, in,
+                                     [&](std::size_t bit, int index) {
+                                         return S.delta[ue][static_cast<std::size_t>(index)][bit];
+                                     })
+                       : plain[ue];
+            // The recent numbers among the changed fail once more, as in a whole replay.
+            int recent = 0;
+            if (h.recentIn) {
+                auto one = [&](int n) {
+                    const int f = D.fallFailures(v, in, h, n);
+                    auto shift = [&](int code) { return ((code >> (f + 1)) & 1) - ((code >> f) & 1); };
+                    const bool vIn = v.failed[static_cast<std::size_t>(n)] != ReplayBasis::kNever;
+                    const bool bIn = b.failed[static_cast<std::size_t>(n)] != ReplayBasis::kNever;
+                    recent += (vIn ? shift(codeV(e, n)) : 0) - (bIn ? shift(codeB(e, n)) : 0);
+                };
+                if (in.recent.size() < changed.size()) {
+                    for (int n : in.recent)
+                        if (std::binary_search(changed.begin(), changed.end(), n))
+                            one(n);
+                } else {
+                    for (int n : changed)
+                        if (std::binary_search(in.recent.begin(), in.recent.end(), n))
+                            one(n);
+                }
+            }
+            o.count += change + recent;
+            o.straight = o.count;
+        } else {
+            for (int n : changed) {
+                const int extra = D.historyFailures(v, in, h, n);
+                const int change = kept(v.failed[static_cast<std::size_t>(n)], extra, used) -
+                                   kept(b.failed[static_cast<std::size_t>(n)], extra, used);
+                o.count += change;
+                o.straight += change * weightOf(v, n);
+            }
         }
         if (!D.drawable(v, in.target))
             continue;
@@ -438,6 +650,15 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
             continue;
         const auto it = verdicts.find(in.target);
         D.judgeDraw(v, in, h, it == verdicts.end() ? nullptr : &it->second, o);
+    }
+    for (std::size_t e = 0; e < 3; ++e) {
+        if (S.wiped[e])
+            std::fill(S.delta[e].begin(), S.delta[e].end(), std::array<std::int32_t, 2>{0, 0});
+        else
+            for (int at : S.touched[e])
+                S.delta[e][static_cast<std::size_t>(at)] = {0, 0};
+        S.touched[e].clear();
+        S.wiped[e] = false;
     }
     return out;
 }

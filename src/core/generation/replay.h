@@ -35,17 +35,43 @@ struct Outcome {
 };
 using Outcomes = std::vector<Outcome>;
 
+class Pool;
+
 struct Options {
-    int threads = 0;  // 0: one per core
+    int threads = 0;  // 0: one per core; ignored with a pool
+    Pool *pool = nullptr;  // threads kept for many runs; none: threads made for this run
     const std::atomic_bool *cancel = nullptr;
     std::function<void(int done, int total)> progress;  // from worker threads
     // Outcome::drawFailed and decisive; off when only counts and hits are wanted.
     bool slotVerdicts = true;
 };
 
+// Threads kept for the runs of a long piece of work (a whole search), so each
+// run does not start its own. One run at a time.
+class Pool
+{
+public:
+    explicit Pool(int threads = 0);  // 0: one per core
+    ~Pool();
+    Pool(const Pool &) = delete;
+    Pool &operator=(const Pool &) = delete;
+
+    int Threads() const;  // the calling thread included
+    // Runs work(worker) on every thread, the caller as worker 0, and returns when all are done.
+    void Run(const std::function<void(int worker)> &work);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 // Runs one(i) for i in [0, total), `chunk` at a time, over the threads of the
 // options; progress counts the i done. False when cancelled.
 bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one);
+// The same, telling one() which thread runs it (0 .. threads - 1).
+bool SpreadOver(int total, int chunk, const Options &options, const std::function<void(int i, int worker)> &one);
+// The threads a run of the options uses at most.
+int ThreadsOf(const Options &options);
 
 // What one slot did to the draws over the periods whose draw is one of the
 // window's numbers. Shares count numbers in straight forms.
@@ -72,10 +98,27 @@ public:
 
     // The base scheme, its periods shared among the threads; nullopt when cancelled.
     std::optional<Outcomes> Base(const Options &options = {}) const;
+    // Working memory for Variant, one per thread that calls it.
+    class Scratch
+    {
+    public:
+        Scratch();
+        ~Scratch();
+
+    private:
+        friend class Evaluator;
+        struct Data;
+        std::unique_ptr<Data> d;
+    };
+
     // A variant of the base (a basis of the same window), on the calling thread.
-    // When it keeps the base's slots in force, tolerance and history slots, it is
-    // counted from the base's outcomes and the numbers whose failures differ.
-    Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base, bool slotVerdicts = true) const;
+    // When it uses the same tolerance at every count of slots the periods reach
+    // and the same history slots, it is counted from the base's outcomes and the
+    // numbers whose failures differ.
+    Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base, bool slotVerdicts = true,
+                     Scratch *scratch = nullptr) const;
+    // Whether Variant counts this variant from the base's outcomes.
+    bool Incremental(const Generation::ReplayBasis &variant) const;
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
     std::optional<std::vector<Outcomes>>
     Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants, const Outcomes &base,

@@ -162,20 +162,25 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
         } else {
             // The values in the window's order after whatever else the field holds.
             const QString text = now.toString();
-            const QStringList have = text.isEmpty() ? QStringList() : text.split(u',');
+            const QStringList pieces = text.isEmpty() ? QStringList() : text.split(u',');
             const QStringList values = listValues(e, key);
+            const QSet<QString> have(pieces.begin(), pieces.end()), known(values.begin(), values.end());
             QStringList others;
-            for (const QString &piece : have)
-                if (!values.contains(piece))
+            for (const QString &piece : pieces)
+                if (!known.contains(piece))
                     others << piece;
-            for (const QString &v : values) {
-                if (have.contains(v))
+            // Which values the field holds, by index: each move is the field with one more.
+            std::vector<char> held(static_cast<std::size_t>(values.size()));
+            for (qsizetype i = 0; i < values.size(); ++i)
+                held[static_cast<std::size_t>(i)] = have.contains(values.at(i));
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (held[static_cast<std::size_t>(i)])
                     continue;
                 QStringList next = others;
-                for (const QString &w : values)
-                    if (w == v || have.contains(w))
-                        next << w;
-                out.push_back({key, next.join(u','), v});
+                for (qsizetype j = 0; j < values.size(); ++j)
+                    if (j == i || held[static_cast<std::size_t>(j)])
+                        next << values.at(j);
+                out.push_back({key, next.join(u','), values.at(i)});
             }
         }
     }
@@ -246,6 +251,15 @@ Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
     return s;
 }
 
+QList<double> chancesOf(const Engine &e, const Replay::Outcomes &o)
+{
+    QList<double> out;
+    out.reserve(static_cast<qsizetype>(o.size()));
+    for (const Replay::Outcome &p : o)
+        out << Chance::Of(e.Form(), p.straight);
+    return out;
+}
+
 struct Judged {
     bool usable = false;
     Tally tally;
@@ -312,6 +326,13 @@ int DrawsNeeded(const Engine &engine, const Options &options)
 
 Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Options &options, FiveDigitLookup *lookup,
            const Progress &progress, const std::atomic_bool *cancel)
+{
+    Replay::Pool pool(options.threads);
+    return Run(engine, draws, options, lookup, pool, progress, cancel);
+}
+
+Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Options &options, FiveDigitLookup *lookup,
+           Replay::Pool &pool, const Progress &progress, const std::atomic_bool *cancel)
 {
     Result r;
     const QStringList slotKeys = options.slotKeys.isEmpty() ? Slots(engine) : options.slotKeys;
@@ -383,6 +404,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         });
     QSet<QString> spent;  // moves (slot and what they add) no later step can take
     auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
+    std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
+    // The share of the whole search: each step takes half of what is left, as
+    // long as the search goes on.
+    auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
         std::vector<Move> moves = movesOf(engine, current, slotKeys);
@@ -394,11 +419,13 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         std::vector<Judged> judged(moves.size());
         const int total = static_cast<int>(moves.size());
         Replay::Options spreadOver;
-        spreadOver.threads = options.threads;
+        spreadOver.pool = &pool;
         spreadOver.cancel = cancel;
         if (progress)
-            spreadOver.progress = [&](int done, int all) { progress(step, done, all); };
-        const bool went = Replay::Spread(total, 1, spreadOver, [&](int i) {
+            spreadOver.progress = [&](int done, int all) {
+                progress(step, shareAt(step, static_cast<double>(done) / std::max(1, all)));
+            };
+        const bool went = Replay::SpreadOver(total, 1, spreadOver, [&](int i, int worker) {
             const Move &m = moves[static_cast<std::size_t>(i)];
             QJsonObject scheme = current;
             scheme[m.key] = m.value;
@@ -407,14 +434,14 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 return;
             const auto b = e->Basis(&fixed);
             Judged &j = judged[static_cast<std::size_t>(i)];
-            j.tally = tallyOf(evaluator.Variant(*b, outcomes, false), options);
+            j.tally = tallyOf(evaluator.Variant(*b, outcomes, false, &scratch[static_cast<std::size_t>(worker)]), options);
             j.usable = true;
         });
         r.variants += total;
         if (!went) {
-            Result c;
-            c.cancelled = true;
-            return c;
+            // The steps taken so far are the result.
+            r.cancelled = true;
+            break;
         }
         // The first best move in move order, so the same input finds the same scheme.
         int best = -1;
@@ -480,7 +507,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         r.lookupUnreadable = judged.lookupUnreadable;
         return r;
     }
-    r.test = spanOf(engine, *Replay::Evaluator(judged.basis, judged.periods).Base(single), options);
+    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(single);
+    r.test = spanOf(engine, r.testOutcomes, options);
+    r.testChances = chancesOf(engine, r.testOutcomes);
+    if (progress)
+        progress(r.steps, 1.0);
     return r;
 }
 

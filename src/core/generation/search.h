@@ -76,11 +76,16 @@ struct Result {
     QList<Change> changes;
     int steps = 0;     // kill values added
     int variants = 0;  // variants evaluated
+    // Each test period's outcome, oldest first; the test span's chance per period.
+    Replay::Outcomes testOutcomes;
+    QList<double> testChances;
 };
 
-// Progress of a run: the step (from 1) and its variants done of total. Called
-// from worker threads.
-using Progress = std::function<void(int step, int done, int total)>;
+// Progress of a run: the step under way (from 1) and the share of the whole
+// search done, 0 .. 1, never going back. How many steps a search takes is not
+// known before, so the share nears 1 step by step and reaches it at the end.
+// Called from worker threads.
+using Progress = std::function<void(int step, double share)>;
 
 // The slots of the engine's window the search can fill by value, as scheme keys
 // in slot order: the defaults of Options::slotKeys.
@@ -102,10 +107,15 @@ QList<QJsonObject> StepVariants(const Generation::Engine &engine, const QJsonObj
 int DrawsNeeded(const Generation::Engine &engine, const Options &options);
 
 // Searches from the engine's scheme over the draws (newest first). The engine
-// itself is not changed. A five-star search reads 五星号 through `lookup` on the
+// itself is not changed. When cancelled, the steps taken until then are the
+// result (Result::cancelled set); before the first, the start scheme. A five-star search reads 五星号 through `lookup` on the
 // calling thread: a caller off the data file's thread passes a table read before.
 Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
+// The same on threads the caller keeps for many searches.
+Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
+           FiveDigitLookup *lookup, Replay::Pool &pool, const Progress &progress = {},
+           const std::atomic_bool *cancel = nullptr);
 
 // Whether draws allowing `storedPeriods` periods (each needs the draw before it)
 // hold both spans.

@@ -237,11 +237,13 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
     m_runs.Launch<Search::Result>(
         [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel,
                                                                   const RunSlot::Post &post) {
-            const Search::Progress progress = [this, post](int step, int done, int total) {
-                // About a hundred updates a step: a five-star step has hundreds of variants.
-                if (done != total && done % std::max(1, total / 100) != 0)
+            const Search::Progress progress = [this, post, last = std::make_shared<std::atomic_int>(-1)](int step,
+                                                                                                      double share) {
+                // A thousand updates at most over the whole search.
+                const int at = static_cast<int>(share * 1000);
+                if (last->exchange(at) == at)
                     return;
-                post([this, step, done, total] { m_bar.Count(done, total, QStringLiteral("第%1步 %v/%m").arg(step)); });
+                post([this, step, at] { m_bar.Count(at, 1000, QStringLiteral("第%1步").arg(step)); });
             };
             return Search::Run(*engine, draws, options, lookup, progress, cancel);
         },

@@ -220,13 +220,38 @@ private slots:
         QCOMPARE(many.test.hits, one.test.hits);
     }
 
-    void cancelled()
+    // Stopped before the first step: the start scheme, marked as stopped; later, the steps taken.
+    void cancelledKeepsTheStepsTaken()
     {
         const auto draws = history(260, 5);
+        const auto engine = engineOf("3");
         std::atomic_bool cancel{true};
-        const Search::Result r = Search::Run(*engineOf("3"), draws, spans(150, 100), nullptr, {}, &cancel);
-        QVERIFY(r.cancelled);
-        QVERIFY(r.scheme.isEmpty());
+        const Search::Result none = Search::Run(*engine, draws, spans(150, 100), nullptr, {}, &cancel);
+        QVERIFY(none.cancelled);
+        QCOMPARE(none.steps, 0);
+        QVERIFY(none.changes.isEmpty());
+        QCOMPARE(none.test.periods, 100);
+
+        Search::Options o = spans(150, 100);
+        o.minHitRate = 0.7;
+        o.threads = 2;
+        const Search::Result whole = Search::Run(*engine, draws, o, nullptr);
+        QVERIFY(whole.steps > 3);
+        cancel = false;
+        int seen = 0;
+        const Search::Progress stopAtThird = [&](int step, double) {
+            if (step == 3 && !seen++)
+                cancel = true;
+        };
+        const Search::Result part = Search::Run(*engine, draws, o, nullptr, stopAtThird, &cancel);
+        QVERIFY(part.cancelled);
+        QCOMPARE(part.steps, 2);
+        // The first two steps of the whole search, with their figures.
+        o.maxSteps = 2;
+        const Search::Result two = Search::Run(*engine, draws, o, nullptr);
+        QCOMPARE(part.scheme, two.scheme);
+        QCOMPARE(part.train.hits, two.train.hits);
+        QCOMPARE(part.test.hits, two.test.hits);
     }
 
     void refusals_data()
