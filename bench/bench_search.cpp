@@ -84,10 +84,13 @@ void Search_StepPerVariant(benchmark::State &state, const char *key, const char 
     Search::Options o;
     o.maxSteps = 1;
     o.threads = 1;
+    // What a whole search shares is made once, before.
+    Replay::Pool pool(1);
+    const auto kit = Search::MakeKillKit(*e, o, &lookup, pool);
     int variants = 0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
-        const Search::Result r = Search::Run(*e, d, o, &lookup);
+        const Search::Result r = Search::Run(*e, d, o, &lookup, pool, {}, nullptr, kit);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
         if (!r.refusal.isEmpty() || r.variants == 0)
             state.SkipWithError("refused");

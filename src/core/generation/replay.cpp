@@ -4,6 +4,8 @@
 #include "core/model/base_set_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <bitset>
 #include <condition_variable>
 #include <cmath>
 #include <map>
@@ -746,6 +748,328 @@ std::vector<SlotSummary> Evaluator::Slots(const Outcomes &base) const
         if (r.periods > 0) {
             r.killShare /= r.periods;
             out.push_back(r);
+        }
+    return out;
+}
+
+}  // namespace Replay
+
+namespace Replay {
+
+namespace {
+
+// Bits set in a word, without a library call per word.
+inline int bitsIn(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// Calls f(n) for every number of `width` places whose count of places agreeing
+// with `ref` is in `want`; a branch that cannot reach such a count is not walked.
+template <typename F>
+void eachAgreeing(const std::array<int, 5> &ref, int width, const std::bitset<6> &want, int place, int value,
+                  int agreeing, F &f)
+{
+    if (place == width) {
+        if (want[static_cast<std::size_t>(agreeing)])
+            f(value);
+        return;
+    }
+    int known = 0;
+    for (int i = place; i < width; ++i)
+        known += ref[static_cast<std::size_t>(i)] >= 0;
+    bool reachable = false;
+    for (int a = agreeing; a <= agreeing + known; ++a)
+        reachable = reachable || want[static_cast<std::size_t>(a)];
+    if (!reachable)
+        return;
+    const int r = ref[static_cast<std::size_t>(place)];
+    for (int digit = 0; digit < 10; ++digit)
+        eachAgreeing(ref, width, want, place + 1, value * 10 + digit, agreeing + (digit == r), f);
+}
+
+// How many numbers agree with `ref` at a count of places in `want`.
+qint64 agreeingSize(const std::array<int, 5> &ref, int width, const std::bitset<6> &want)
+{
+    int m = 0;
+    for (int i = 0; i < width; ++i)
+        m += ref[static_cast<std::size_t>(i)] >= 0;
+    qint64 size = 0, choose = 1;
+    for (int a = 0; a <= m; ++a) {
+        if (want[static_cast<std::size_t>(a)]) {
+            qint64 n = choose;
+            for (int k = 0; k < m - a; ++k)
+                n *= 9;
+            for (int k = 0; k < width - m; ++k)
+                n *= 10;
+            size += n;
+        }
+        choose = choose * (m - a) / (a + 1);
+    }
+    return size;
+}
+
+}  // namespace
+
+void IndexKillSets(KillSets &sets)
+{
+    const auto space = static_cast<std::size_t>(sets.space);
+    sets.first.assign(space + 1, 0);
+    auto each = [&](const Bits &bits, auto f) {
+        for (std::size_t w = 0; w < bits.size(); ++w)
+            for (std::uint64_t x = bits[w]; x; x &= x - 1) {
+                const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(x));
+                if (n < space)
+                    f(n);
+            }
+    };
+    for (const Bits &bits : sets.named)
+        each(bits, [&](std::size_t n) { ++sets.first[n + 1]; });
+    for (std::size_t n = 0; n < space; ++n)
+        sets.first[n + 1] += sets.first[n];
+    sets.ids.assign(static_cast<std::size_t>(sets.first[space]), 0);
+    std::vector<int> at(sets.first.begin(), sets.first.end() - 1);
+    for (std::size_t v = 0; v < sets.named.size(); ++v)
+        each(sets.named[v], [&](std::size_t n) { sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v); });
+}
+
+std::shared_ptr<const ReplayBasis> AfterKill(const ReplayBasis &base, const KillSets &sets,
+                                              const std::vector<Bits> &slotFails, const KillMove &move)
+{
+    auto next = std::make_shared<ReplayBasis>(base);
+    const auto v = static_cast<std::size_t>(move.value);
+    const auto slot = static_cast<std::size_t>(sets.slot[v]);
+    const Bits &named = sets.named[v];
+    const Bits *fails = slotFails[slot].empty() ? nullptr : &slotFails[slot];
+    for (std::size_t n = 0; n < next->failed.size(); ++n) {
+        std::uint8_t &f = next->failed[n];
+        const bool fresh = ((named[n / 64] >> (n % 64)) & 1) && !(fails && (((*fails)[n / 64] >> (n % 64)) & 1));
+        if (fresh && f != ReplayBasis::kNever)
+            ++f;
+    }
+    next->inForce[slot] = true;
+    return next;
+}
+
+std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &sets, const std::vector<Bits> &slotFails,
+                                         const std::vector<KillMove> &moves, const Options &options) const
+{
+    const Data &D = *d;
+    const ReplayBasis &b = *D.base;
+    const int space = D.space;
+    if (!b.straightForms.empty() || sets.space != space || base.size() != D.inputs.size() ||
+        static_cast<int>(b.failed.size()) != space)
+        return {};
+    const std::size_t words = static_cast<std::size_t>(space + 63) / 64;
+    const int still = static_cast<int>(b.inForce.count());
+
+    // The periods by their level: how many history slots join those in force.
+    std::vector<History> history(D.inputs.size());
+    std::array<int, 3> periodsAt{}, complementAt{};
+    std::vector<char> complement(D.inputs.size(), 0);
+    qint64 walked = 0;
+    for (std::size_t i = 0; i < D.inputs.size(); ++i) {
+        const History h = D.history(b, D.inputs[i]);
+        history[i] = h;
+        const auto e = static_cast<std::size_t>(h.recentIn + h.fallIn);
+        ++periodsAt[e];
+        if (!h.fallIn)
+            continue;
+        // 直落 fails the numbers agreeing at some counts of places: walked, or the rest when fewer.
+        const qint64 falling = agreeingSize(D.inputs[i].ref, D.width, b.fallKills);
+        complement[i] = falling > space / 2;
+        complementAt[e] += complement[i];
+        walked += complement[i] ? space - falling : falling;
+    }
+    // Past this a step costs less move by move.
+    if (walked > 4LL * space)
+        return {};
+
+    // A number's code at a level: bit h kept when the history adds h failures.
+    std::array<std::array<std::uint8_t, 257>, 3> codeOf{};
+    for (int e = 0; e < 3; ++e)
+        for (int f = 0; f < ReplayBasis::kNever; ++f)
+            for (int h = 0; h < 3; ++h)
+                if (kept(f, h, usedAt(b, still + e)))
+                    codeOf[static_cast<std::size_t>(e)][static_cast<std::size_t>(f)] |=
+                        static_cast<std::uint8_t>(1u << h);
+    // What one failure more does to a number at a level with x history failures: +1, 0 or -1.
+    auto shift = [&](std::size_t e, int n, int x) {
+        const std::uint8_t f = b.failed[static_cast<std::size_t>(n)];
+        const int before = codeOf[e][f], after = codeOf[e][static_cast<std::size_t>(f) + 1];
+        return ((after >> x) & 1) - ((before >> x) & 1);
+    };
+
+    // The numbers that are not the window's, and the bits past the last number.
+    Bits never(words, 0);
+    // By level and history failures 0 or 1: the numbers one failure more gains or loses.
+    std::array<std::array<Bits, 2>, 3> gains, losses;
+    std::array<std::array<std::array<int, 256>, 2>, 3> shiftOf{};
+    for (std::size_t e = 0; e < 3; ++e)
+        for (std::size_t x = 0; x < 2; ++x) {
+            if (!periodsAt[e] || (x == 1 && !complementAt[e]))
+                continue;
+            gains[e][x].assign(words, 0);
+            losses[e][x].assign(words, 0);
+            for (std::size_t f = 0; f < ReplayBasis::kNever; ++f)
+                shiftOf[e][x][f] = ((codeOf[e][f + 1] >> x) & 1) - ((codeOf[e][f] >> x) & 1);
+        }
+    Options spread = options;
+    spread.progress = nullptr;
+    spread.cancel = nullptr;
+    SpreadOver(static_cast<int>(words), 64, spread, [&](int word, int) {
+        const auto w = static_cast<std::size_t>(word);
+        std::uint64_t out = 0;
+        std::array<std::array<std::uint64_t, 2>, 3> up{}, down{};
+        for (std::size_t k = 0; k < 64; ++k) {
+            const std::size_t n = w * 64 + k;
+            if (n >= static_cast<std::size_t>(space) || b.failed[n] == ReplayBasis::kNever) {
+                out |= 1ull << k;
+                continue;
+            }
+            for (std::size_t e = 0; e < 3; ++e)
+                for (std::size_t x = 0; x < 2; ++x) {
+                    const int s = shiftOf[e][x][b.failed[n]];
+                    up[e][x] |= static_cast<std::uint64_t>(s > 0) << k;
+                    down[e][x] |= static_cast<std::uint64_t>(s < 0) << k;
+                }
+        }
+        never[w] = out;
+        for (std::size_t e = 0; e < 3; ++e)
+            for (std::size_t x = 0; x < 2; ++x)
+                if (!gains[e][x].empty()) {
+                    gains[e][x][w] = up[e][x];
+                    losses[e][x][w] = down[e][x];
+                }
+    });
+
+    std::vector<KillTotals> out(moves.size());
+    std::vector<int> moveOf(sets.named.size(), -1);
+    std::vector<const Bits *> failsOf(moves.size(), nullptr);
+    std::vector<qint64> change(moves.size(), 0);
+    std::vector<int> hitChange(moves.size(), 0);
+    std::vector<std::array<qint64, 3>> fallShift(moves.size());  // Σ over the move's numbers of shift(x = 1) - shift(x = 0)
+    SpreadOver(static_cast<int>(moves.size()), 8, spread, [&](int move, int) {
+        const auto m = static_cast<std::size_t>(move);
+        const int v = moves[m].value;
+        if (v < 0 || v >= static_cast<int>(sets.named.size()))
+            return;
+        const int slot = sets.slot[static_cast<std::size_t>(v)];
+        if (slot < 0 || slot >= static_cast<int>(slotFails.size()))
+            return;
+        // A slot joining those in force must not change the tolerance any period uses.
+        bool same = true;
+        if (moves[m].entersInForce)
+            for (int e = 0; e < 3; ++e)
+                if (periodsAt[static_cast<std::size_t>(e)] && usedAt(b, still + 1 + e) != usedAt(b, still + e))
+                    same = false;
+        if (!same)
+            return;
+        const Bits &named = sets.named[static_cast<std::size_t>(v)];
+        const Bits *fails = slotFails[static_cast<std::size_t>(slot)].empty() ? nullptr : &slotFails[static_cast<std::size_t>(slot)];
+        // The numbers the move fails anew; a slot failing every number is left to a replay.
+        bool any = false, every = true;
+        std::array<std::array<qint64, 2>, 3> sum{};
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t f = fails ? (*fails)[w] : 0;
+            const std::uint64_t c = named[w] & ~f & ~never[w];
+            any = any || c;
+            every = every && (named[w] | f | never[w]) == ~0ull;
+            if (!c)
+                continue;
+            for (std::size_t e = 0; e < 3; ++e)
+                for (std::size_t x = 0; x < 2; ++x)
+                    if (!gains[e][x].empty())
+                        sum[e][x] += bitsIn(c & gains[e][x][w]) - bitsIn(c & losses[e][x][w]);
+        }
+        if (!any || every)
+            return;
+        out[m].counted = true;
+        moveOf[static_cast<std::size_t>(v)] = static_cast<int>(m);
+        failsOf[m] = fails;
+        for (std::size_t e = 0; e < 3; ++e) {
+            change[m] += periodsAt[e] * sum[e][0];
+            fallShift[m][e] = sum[e][1] - sum[e][0];
+            change[m] += complementAt[e] * fallShift[m][e];
+        }
+    });
+
+    auto failedBy = [](const Bits *fails, int n) {
+        return fails && (((*fails)[static_cast<std::size_t>(n) / 64] >> (n % 64)) & 1);
+    };
+    // Each counted move naming n anew, with by(m).
+    auto forMoves = [&](int n, auto by) {
+        for (int k = sets.first[static_cast<std::size_t>(n)]; k < sets.first[static_cast<std::size_t>(n) + 1]; ++k) {
+            const int m = moveOf[sets.ids[static_cast<std::size_t>(k)]];
+            if (m >= 0 && !failedBy(failsOf[static_cast<std::size_t>(m)], n))
+                by(static_cast<std::size_t>(m));
+        }
+    };
+    // The periods spread over the threads, each adding into its own tallies.
+    const auto threads = static_cast<std::size_t>(ThreadsOf(options));
+    std::vector<std::vector<qint64>> changeBy(threads, std::vector<qint64>(moves.size(), 0));
+    std::vector<std::vector<int>> hitsBy(threads, std::vector<int>(moves.size(), 0));
+    SpreadOver(static_cast<int>(D.inputs.size()), 4, spread, [&](int period, int worker) {
+        const auto i = static_cast<std::size_t>(period);
+        std::vector<qint64> &change = changeBy[static_cast<std::size_t>(worker)];
+        std::vector<int> &hitChange = hitsBy[static_cast<std::size_t>(worker)];
+        const Input &in = D.inputs[i];
+        const History &h = history[i];
+        const auto e = static_cast<std::size_t>(h.recentIn + h.fallIn);
+        if (h.fallIn) {
+            // The numbers 直落 fails shift as with one history failure; walked
+            // from the rest, the whole was already counted that way.
+            const int sign = complement[i] ? -1 : 1;
+            std::bitset<6> want = b.fallKills;
+            if (complement[i])
+                want = ~want;
+            auto one = [&](int n) {
+                if (b.failed[static_cast<std::size_t>(n)] == ReplayBasis::kNever)
+                    return;
+                const int s = shift(e, n, 1) - shift(e, n, 0);
+                if (s)
+                    forMoves(n, [&](std::size_t m) { change[m] += sign * s; });
+            };
+            eachAgreeing(in.ref, D.width, want, 0, 0, 0, one);
+        }
+        // The recent numbers fail once more.
+        if (h.recentIn)
+            for (int n : in.recent) {
+                if (n < 0 || n >= space || b.failed[static_cast<std::size_t>(n)] == ReplayBasis::kNever)
+                    continue;
+                const int x = D.fallFailures(b, in, h, n);
+                const int s = shift(e, n, x + 1) - shift(e, n, x);
+                if (s)
+                    forMoves(n, [&](std::size_t m) { change[m] += s; });
+            }
+        const int t = in.target;
+        if (D.drawable(b, t)) {
+            const bool now = kept(b.failed[static_cast<std::size_t>(t)] + 1, D.historyFailures(b, in, h, t),
+                                  usedAt(b, h.inForce));
+            const int s = static_cast<int>(now) - static_cast<int>(base[i].hit);
+            if (s)
+                forMoves(t, [&](std::size_t m) { hitChange[m] += s; });
+        }
+    });
+    for (std::size_t t = 0; t < threads; ++t)
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            change[m] += changeBy[t][m];
+            hitChange[m] += hitsBy[t][m];
+        }
+
+    qint64 count = 0;
+    int hits = 0;
+    for (const Outcome &o : base) {
+        count += o.count;
+        hits += o.hit;
+    }
+    for (std::size_t m = 0; m < moves.size(); ++m)
+        if (out[m].counted) {
+            out[m].count = count + change[m];
+            out[m].hits = hits + hitChange[m];
         }
     return out;
 }

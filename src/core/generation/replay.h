@@ -84,6 +84,41 @@ struct SlotSummary {
     double expectedMisfires = 0;  // a random kill of the same shares: their sum
 };
 
+// Numbers as bit sets over a window's values, 64 to a word.
+using Bits = std::vector<std::uint64_t>;
+
+// The sets of numbers single kill values name in their slots, made once for a
+// window from its own engine (a scheme holding that value alone), and, by
+// number, the values naming it.
+struct KillSets {
+    int space = 0;
+    std::vector<Bits> named;  // by value id
+    std::vector<int> slot;    // by value id: the one slot the value puts in force
+    std::vector<int> first;   // by number: where its value ids start in `ids`; space + 1 entries
+    std::vector<std::uint16_t> ids;
+};
+// `named` and `slot` filled; makes the index by number.
+void IndexKillSets(KillSets &sets);
+
+// A kill move of a search step: one value more in its slot.
+struct KillMove {
+    int value = -1;              // the value id in KillSets
+    bool entersInForce = false;  // the slot held nothing before
+};
+// A kill move's figures over the periods; counted false when it has to be
+// replayed instead (its slot would fail every number, or the tolerance changes).
+struct KillTotals {
+    bool counted = false;
+    int hits = 0;
+    qint64 count = 0;
+};
+
+// The base with a kill move taken: its numbers fail once more, its slot in
+// force. What Evaluator::Kills counted the move from; the base's failuresAt is
+// kept, so only counts and hits are read from it.
+std::shared_ptr<const Generation::ReplayBasis> AfterKill(const Generation::ReplayBasis &base, const KillSets &sets,
+                                                          const std::vector<Bits> &slotFails, const KillMove &move);
+
 // One window's schemes over the same periods, read once.
 class Evaluator
 {
@@ -119,6 +154,14 @@ public:
                      Scratch *scratch = nullptr) const;
     // Whether Variant counts this variant from the base's outcomes.
     bool Incremental(const Generation::ReplayBasis &variant) const;
+
+    // Kill moves from the base, counted together: a move's slot then fails the
+    // numbers its value names that the slot does not fail yet (slotFails, by
+    // slot: the numbers the slot fails in the base; empty: none). The same
+    // figures as Variant on each move's own basis, without making it. Empty when
+    // the base's periods cannot be counted this way.
+    std::vector<KillTotals> Kills(const Outcomes &base, const KillSets &sets, const std::vector<Bits> &slotFails,
+                                  const std::vector<KillMove> &moves, const Options &options = {}) const;
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
     std::optional<std::vector<Outcomes>>
     Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants, const Outcomes &base,

@@ -9,11 +9,13 @@
 #include "core/model/digit_attributes.h"
 #include "core/model/positions.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace Search {
 
@@ -104,8 +106,9 @@ QStringList listValues(const Engine &e, const QString &key)
     return out;
 }
 
-// The moves from a scheme in the listed slots, in slot order and then value order.
-std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys)
+// The moves from a scheme in the listed slots, in slot order and then value order;
+// without `values` only what they add (valueOfMove gives the rest).
+std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys, bool withValues = true)
 {
     const int w = widthOf(e);
     std::vector<Move> out;
@@ -122,8 +125,11 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     const QString row = rows.at(r).toString();
                     if (row.contains(QChar(u'0' + d)))
                         continue;
-                    QJsonArray next = rows;
-                    next[r] = digitsText(row, QChar(u'0' + d));
+                    QJsonArray next;
+                    if (withValues) {
+                        next = rows;
+                        next[r] = digitsText(row, QChar(u'0' + d));
+                    }
                     out.push_back({key, next, QStringLiteral("%1:%2").arg(r).arg(d)});
                 }
         } else if (key == u"spans" || key == u"kill_digits") {
@@ -176,15 +182,28 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             for (qsizetype i = 0; i < values.size(); ++i) {
                 if (held[static_cast<std::size_t>(i)])
                     continue;
-                QStringList next = others;
-                for (qsizetype j = 0; j < values.size(); ++j)
-                    if (j == i || held[static_cast<std::size_t>(j)])
-                        next << values.at(j);
-                out.push_back({key, next.join(u','), values.at(i)});
+                QString text;
+                if (withValues) {
+                    QStringList next = others;
+                    for (qsizetype j = 0; j < values.size(); ++j)
+                        if (j == i || held[static_cast<std::size_t>(j)])
+                            next << values.at(j);
+                    text = next.join(u',');
+                }
+                out.push_back({key, text, values.at(i)});
             }
         }
     }
     return out;
+}
+
+// The scheme value of a move made without it.
+QJsonValue valueOfMove(const Engine &e, const QJsonObject &scheme, const Move &m)
+{
+    for (const Move &full : movesOf(e, scheme, {m.key}))
+        if (full.added == m.added)
+            return full.value;
+    return {};
 }
 
 // A slot's value as a person reads it.
@@ -220,15 +239,17 @@ struct Tally {
     double balance = 0;
 };
 
+Tally tallyOf(int hits, qint64 count, const Options &opt);
+
 Tally tallyOf(const Replay::Outcomes &o, const Options &opt)
 {
-    Tally t;
+    int hits = 0;
+    qint64 count = 0;
     for (const Replay::Outcome &p : o) {
-        t.hits += p.hit;
-        t.count += p.count;
+        hits += p.hit;
+        count += p.count;
     }
-    t.balance = t.hits * opt.prizePerHit - static_cast<double>(t.count) * opt.ticketCost;
-    return t;
+    return tallyOf(hits, count, opt);
 }
 
 // A span's figures as a backtest of the same outcomes gives them.
@@ -260,8 +281,18 @@ QList<double> chancesOf(const Engine &e, const Replay::Outcomes &o)
     return out;
 }
 
+Tally tallyOf(int hits, qint64 count, const Options &opt)
+{
+    Tally t;
+    t.hits = hits;
+    t.count = count;
+    t.balance = t.hits * opt.prizePerHit - static_cast<double>(t.count) * opt.ticketCost;
+    return t;
+}
+
 struct Judged {
     bool usable = false;
+    bool counted = false;  // by the kill sets, not replayed
     Tally tally;
 };
 
@@ -274,6 +305,241 @@ std::unique_ptr<Engine> prepared(const Engine &like, const QJsonObject &scheme, 
     if (!e->Prepare(lookup).Ok())
         return nullptr;
     return e;
+}
+
+// The name of a kill value: its slot key and what it adds ("kill_position=2:7").
+QString valueName(const QString &key, const QString &added)
+{
+    return key + u'=' + added;
+}
+
+// The value a move adds, by name.
+QString addedName(const QJsonObject &scheme, const Move &m)
+{
+    if (m.key == u"banker" && m.added.startsWith(u'-'))
+        return scheme.value(m.key).toObject().value(u"digits").toString() + u':' + m.added.mid(1);
+    return m.added;
+}
+
+// Every single kill value of the listed slots, each with the numbers it names
+// alone, as the window's own engine fails them with that value as the only
+// condition. Made once for a search (or a rolling run) on the pool.
+}  // namespace
+
+struct KillKit {
+    QString window;
+    QStringList slotKeys;
+    Replay::KillSets sets;
+    QHash<QString, int> ids;  // by valueName
+    QStringList keys;         // by value id: its slot key
+    QSet<QString> additive;   // slot keys whose values each add a failure
+};
+
+namespace {
+
+std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList &slotKeys, FiveDigitLookup *lookup,
+                                         Replay::Pool &pool)
+{
+    auto kit = std::make_shared<KillKit>();
+    kit->window = engine.Key();
+    kit->slotKeys = slotKeys;
+    const std::vector<Move> all = movesOf(engine, QJsonObject(), slotKeys);
+    const int space = ModFunction::PowerOfTen(widthOf(engine));
+    const std::size_t words = static_cast<std::size_t>(space + 63) / 64;
+    kit->sets.space = space;
+    kit->sets.named.assign(all.size(), Replay::Bits(words, 0));
+    kit->sets.slot.assign(all.size(), -1);
+    Replay::Options spread;
+    spread.pool = &pool;
+    Replay::Spread(static_cast<int>(all.size()), 4, spread, [&](int i) {
+        const Move &m = all[static_cast<std::size_t>(i)];
+        std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
+        if (!e || !e->Load(QJsonObject{{m.key, m.value}}).isEmpty() || !e->Prepare(lookup).Ok())
+            return;
+        const auto b = e->Basis(lookup);
+        if (b->inForce.count() != 1 || static_cast<int>(b->failed.size()) != space)
+            return;
+        Replay::Bits &named = kit->sets.named[static_cast<std::size_t>(i)];
+        for (int n = 0; n < space; ++n) {
+            const std::uint8_t f = b->failed[static_cast<std::size_t>(n)];
+            if (f != Generation::ReplayBasis::kNever && f > 0)
+                named[static_cast<std::size_t>(n) / 64] |= 1ull << (n % 64);
+        }
+        for (int slot = 0; slot < Generation::kMaxSlots; ++slot)
+            if (b->inForce[static_cast<std::size_t>(slot)])
+                kit->sets.slot[static_cast<std::size_t>(i)] = slot;
+    });
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        kit->ids.insert(valueName(all[i].key, all[i].added), static_cast<int>(i));
+        kit->keys << all[i].key;
+    }
+    // How a slot's values add up: a number fails once for all of them, or once
+    // for each (the pair field of some windows). Two values naming some numbers
+    // alike tell, as the engine fails them together; a slot that does neither is
+    // left to replays.
+    enum class Adds : char { Once, Each, Neither };
+    std::vector<Adds> adds(static_cast<std::size_t>(slotKeys.size()), Adds::Once);
+    Replay::Spread(static_cast<int>(slotKeys.size()), 1, spread, [&](int k) {
+        const QString &key = slotKeys.at(k);
+        std::vector<std::size_t> of;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].key == key && kit->sets.slot[i] >= 0)
+                of.push_back(i);
+        // Values naming no number alike (sums, patterns) tell nothing and need no check.
+        {
+            Replay::Bits seen(words, 0);
+            bool overlap = false;
+            for (std::size_t i : of)
+                for (std::size_t w = 0; w < words; ++w) {
+                    overlap = overlap || (seen[w] & kit->sets.named[i][w]);
+                    seen[w] |= kit->sets.named[i][w];
+                }
+            if (!overlap)
+                return;
+        }
+        // The first two values, the second a move from the first, naming some numbers alike.
+        std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
+        std::optional<std::pair<std::size_t, std::size_t>> pair;
+        QJsonObject both;
+        for (std::size_t a = 0; a < of.size() && !pair && e; ++a) {
+            const Move &first = all[of[a]];
+            const QJsonObject one{{first.key, first.value}};
+            if (!e->Load(one).isEmpty())
+                continue;
+            for (const Move &m : movesOf(*e, one, {key})) {
+                const int id = kit->ids.value(valueName(key, addedName(one, m)), -1);
+                if (id < 0 || kit->sets.slot[static_cast<std::size_t>(id)] != kit->sets.slot[of[a]])
+                    continue;
+                const Replay::Bits &x = kit->sets.named[of[a]], &y = kit->sets.named[static_cast<std::size_t>(id)];
+                bool overlap = false;
+                for (std::size_t w = 0; w < words && !overlap; ++w)
+                    overlap = (x[w] & y[w]) != 0;
+                if (overlap) {
+                    pair = std::pair{of[a], static_cast<std::size_t>(id)};
+                    both = one;
+                    both[key] = m.value;
+                    break;
+                }
+            }
+        }
+        if (!pair)
+            return;
+        bool additive = true, joined = true;
+        bool made = e->Load(both).isEmpty() && e->Prepare(lookup).Ok();
+        if (made) {
+            const auto b = e->Basis(lookup);
+            const Replay::Bits &x = kit->sets.named[pair->first], &y = kit->sets.named[pair->second];
+            made = static_cast<int>(b->failed.size()) == space;
+            for (int n = 0; n < space && made; ++n) {
+                const auto w = static_cast<std::size_t>(n) / 64;
+                const int inX = (x[w] >> (n % 64)) & 1, inY = (y[w] >> (n % 64)) & 1;
+                const int f = b->failed[static_cast<std::size_t>(n)] == Generation::ReplayBasis::kNever
+                                  ? 0
+                                  : b->failed[static_cast<std::size_t>(n)];
+                additive = additive && f == inX + inY;
+                joined = joined && f == (inX | inY);
+            }
+        }
+        adds[static_cast<std::size_t>(k)] = !made || (!additive && !joined) ? Adds::Neither
+                                            : additive                   ? Adds::Each
+                                                                         : Adds::Once;
+    });
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Adds a = adds[static_cast<std::size_t>(slotKeys.indexOf(all[i].key))];
+        if (a == Adds::Neither)
+            kit->sets.slot[i] = -1;
+        else if (a == Adds::Each)
+            kit->additive.insert(all[i].key);
+    }
+    Replay::IndexKillSets(kit->sets);
+    return kit;
+}
+
+// The kill values a slot holds, by name; nullopt when it holds something else.
+std::optional<QStringList> heldValues(const Engine &e, const QJsonObject &scheme, const QString &key)
+{
+    const QJsonValue now = scheme.value(key);
+    QStringList out;
+    if (key == u"kill_position") {
+        const QJsonArray rows = now.toArray();
+        for (int r = 0; r < rows.size(); ++r)
+            for (QChar c : rows.at(r).toString())
+                out << QStringLiteral("%1:%2").arg(r).arg(c);
+    } else if (key == u"spans" || key == u"kill_digits") {
+        for (QChar c : now.toString())
+            out << QString(c);
+    } else if (key == u"banker") {
+        const QJsonObject b = now.toObject();
+        const QString digits = b.value(u"digits").toString();
+        if (digits.isEmpty())
+            return out;
+        if (digits.size() != 1 || !b.value(u"weighted").toBool())
+            return std::nullopt;
+        const QString hits = b.value(u"hits").toString();
+        for (int k = 0; k <= widthOf(e); ++k)
+            if (!hits.contains(QChar(u'0' + k)))
+                out << digits + u':' + QString::number(k);
+    } else {
+        const QString text = now.toString();
+        if (!text.isEmpty())
+            out = text.split(u',');
+    }
+    return out;
+}
+
+// By slot: the numbers each slot fails in the scheme, from the values it holds.
+std::vector<Replay::Bits> slotFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme,
+                                      const QStringList &slotKeys, std::vector<bool> &known)
+{
+    std::vector<Replay::Bits> fails(Generation::kMaxSlots);
+    known.assign(Generation::kMaxSlots, true);
+    // A slot holding something the kit does not name is left to replays.
+    auto unknown = [&](const QString &key) {
+        for (qsizetype v = 0; v < kit.keys.size(); ++v)
+            if (kit.keys.at(v) == key && kit.sets.slot[static_cast<std::size_t>(v)] >= 0)
+                known[static_cast<std::size_t>(kit.sets.slot[static_cast<std::size_t>(v)])] = false;
+    };
+    for (const QString &key : slotKeys) {
+        const std::optional<QStringList> held = heldValues(e, scheme, key);
+        for (const QString &value : held ? *held : QStringList()) {
+            const int id = kit.ids.value(valueName(key, value), -1);
+            const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
+            if (slot < 0) {
+                unknown(key);
+                continue;
+            }
+            // Each value of an additive slot fails its numbers once more, whatever else it holds.
+            if (kit.additive.contains(key))
+                continue;
+            Replay::Bits &f = fails[static_cast<std::size_t>(slot)];
+            const Replay::Bits &named = kit.sets.named[static_cast<std::size_t>(id)];
+            if (f.empty())
+                f.assign(named.size(), 0);
+            for (std::size_t w = 0; w < named.size(); ++w)
+                f[w] |= named[w];
+        }
+        if (!held)
+            unknown(key);
+    }
+    return fails;
+}
+
+
+// The moves as kill moves of the kit; value -1 where a move is replayed instead.
+std::vector<Replay::KillMove> killMovesOf(const KillKit &kit, const Generation::ReplayBasis &basis,
+                                          const QJsonObject &scheme, const std::vector<Move> &moves,
+                                          const std::vector<bool> &known)
+{
+    std::vector<Replay::KillMove> out(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const int id = kit.ids.value(valueName(moves[i].key, addedName(scheme, moves[i])), -1);
+        const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
+        if (slot < 0 || !known[static_cast<std::size_t>(slot)])
+            continue;
+        out[i].value = id;
+        out[i].entersInForce = !basis.inForce[static_cast<std::size_t>(slot)];
+    }
+    return out;
 }
 
 }  // namespace
@@ -331,8 +597,20 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     return Run(engine, draws, options, lookup, pool, progress, cancel);
 }
 
+std::shared_ptr<const KillKit> MakeKillKit(const Engine &engine, const Options &options, FiveDigitLookup *lookup,
+                                           Replay::Pool &pool)
+{
+    const QStringList slotKeys = options.slotKeys.isEmpty() ? Slots(engine) : options.slotKeys;
+    if (!SlotsProblem(engine, slotKeys).isEmpty())
+        return nullptr;
+    const FiveDigitTable *table = engine.Key() == u"5" && lookup ? lookup->Table() : nullptr;
+    FixedFiveDigitLookup fixed(table);
+    return killKitOf(engine, slotKeys, &fixed, pool);
+}
+
 Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Options &options, FiveDigitLookup *lookup,
-           Replay::Pool &pool, const Progress &progress, const std::atomic_bool *cancel)
+           Replay::Pool &pool, const Progress &progress, const std::atomic_bool *cancel,
+           std::shared_ptr<const KillKit> given)
 {
     Result r;
     const QStringList slotKeys = options.slotKeys.isEmpty() ? Slots(engine) : options.slotKeys;
@@ -387,8 +665,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     Replay::Options single;
     single.threads = 1;
     single.slotVerdicts = false;  // only counts and hits are compared
+    Replay::Options onPool = single;
+    onPool.pool = &pool;
     auto outcomesOf = [&](const std::shared_ptr<const ReplayBasis> &b) {
-        return *Replay::Evaluator(b, ready.periods).Base(single);
+        return *Replay::Evaluator(b, ready.periods).Base(onPool);
     };
     Replay::Outcomes outcomes = outcomesOf(basis);
     r.start = spanOf(engine, outcomes, options);
@@ -405,12 +685,16 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     QSet<QString> spent;  // moves (slot and what they add) no later step can take
     auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
     std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
+    std::shared_ptr<const KillKit> kit;
+    if (options.countKills)
+        kit = given && given->window == engine.Key() && given->slotKeys == slotKeys ? given
+                                                                                   : killKitOf(engine, slotKeys, &fixed, pool);
     // The share of the whole search: each step takes half of what is left, as
     // long as the search goes on.
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
-        std::vector<Move> moves = movesOf(engine, current, slotKeys);
+        std::vector<Move> moves = movesOf(engine, current, slotKeys, !kit);
         if (fewest && onlyClean)
             std::erase_if(moves, [&](const Move &m) { return spent.contains(moveKey(m)); });
         if (moves.empty())
@@ -418,6 +702,21 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         const Replay::Evaluator evaluator(basis, ready.periods);
         std::vector<Judged> judged(moves.size());
         const int total = static_cast<int>(moves.size());
+        // Kill moves counted together from the base; the rest each replayed.
+        std::vector<Replay::Bits> fails;
+        std::vector<Replay::KillMove> kills;
+        if (kit) {
+            std::vector<bool> known;
+            fails = slotFailsOf(*kit, engine, current, slotKeys, known);
+            kills = killMovesOf(*kit, *basis, current, moves, known);
+            const std::vector<Replay::KillTotals> counted = evaluator.Kills(outcomes, kit->sets, fails, kills, onPool);
+            for (std::size_t i = 0; i < counted.size(); ++i)
+                if (counted[i].counted) {
+                    judged[i].usable = true;
+                    judged[i].counted = true;
+                    judged[i].tally = tallyOf(counted[i].hits, counted[i].count, options);
+                }
+        }
         Replay::Options spreadOver;
         spreadOver.pool = &pool;
         spreadOver.cancel = cancel;
@@ -426,9 +725,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 progress(step, shareAt(step, static_cast<double>(done) / std::max(1, all)));
             };
         const bool went = Replay::SpreadOver(total, 1, spreadOver, [&](int i, int worker) {
+            if (judged[static_cast<std::size_t>(i)].counted)
+                return;
             const Move &m = moves[static_cast<std::size_t>(i)];
             QJsonObject scheme = current;
-            scheme[m.key] = m.value;
+            scheme[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
             const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
             if (!e)
                 return;
@@ -442,6 +743,12 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             // The steps taken so far are the result.
             r.cancelled = true;
             break;
+        }
+        if (options.keepMoveFigures) {
+            QList<QPair<int, qint64>> figures;
+            for (const Judged &j : judged)
+                figures.append({j.usable ? j.tally.hits : -1, j.usable ? j.tally.count : 0});
+            r.moveFigures << figures;
         }
         // The first best move in move order, so the same input finds the same scheme.
         int best = -1;
@@ -480,11 +787,26 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         if (best < 0)
             break;
         const Move &m = moves[static_cast<std::size_t>(best)];
-        current[m.key] = m.value;
-        now = prepared(*now, current, &fixed);
-        basis = now->Basis(&fixed);
+        current[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
+        // A counted move's numbers are known: the next base follows from this one.
+        if (judged[static_cast<std::size_t>(best)].counted) {
+            basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)]);
+        } else {
+            now = prepared(*now, current, &fixed);
+            basis = now->Basis(&fixed);
+        }
         outcomes = outcomesOf(basis);
         r.steps = step;
+    }
+    // The training span as the window itself replays the found scheme.
+    if (r.steps > 0) {
+        now = prepared(*now, current, &fixed);
+        if (!now) {
+            r = Result();
+            r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
+            return r;
+        }
+        outcomes = outcomesOf(now->Basis(&fixed));
     }
     r.train = spanOf(engine, outcomes, options);
 

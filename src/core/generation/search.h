@@ -13,10 +13,12 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace Search {
 
@@ -42,6 +44,10 @@ struct Options {
     // Where only numbers without a failure are kept, moves that no later step
     // could take are not tried again; the result is the same either way.
     bool skipSpent = true;
+    // Kill moves counted together from the step's base instead of replayed one by
+    // one; the result is the same either way.
+    bool countKills = true;
+    bool keepMoveFigures = false;  // Result::moveFigures
 };
 
 // What a scheme did over one span.
@@ -76,6 +82,9 @@ struct Result {
     QList<Change> changes;
     int steps = 0;     // kill values added
     int variants = 0;  // variants evaluated
+    // With Options::keepMoveFigures, per step every move's training hits and 注
+    // (hits -1: the window refused the variant), in move order.
+    QList<QList<QPair<int, qint64>>> moveFigures;
     // Each test period's outcome, oldest first; the test span's chance per period.
     Replay::Outcomes testOutcomes;
     QList<double> testChances;
@@ -112,10 +121,16 @@ int DrawsNeeded(const Generation::Engine &engine, const Options &options);
 // calling thread: a caller off the data file's thread passes a table read before.
 Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
-// The same on threads the caller keeps for many searches.
+// What every search of one window over the same slots shares: the numbers each
+// kill value names. Made on the pool; a five-star kit reads 五星号 through `lookup`.
+struct KillKit;
+std::shared_ptr<const KillKit> MakeKillKit(const Generation::Engine &engine, const Options &options,
+                                           FiveDigitLookup *lookup, Replay::Pool &pool);
+// The same on threads the caller keeps for many searches, with a kit made
+// before (or nullptr: made here).
 Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, Replay::Pool &pool, const Progress &progress = {},
-           const std::atomic_bool *cancel = nullptr);
+           const std::atomic_bool *cancel = nullptr, std::shared_ptr<const KillKit> kit = nullptr);
 
 // Whether draws allowing `storedPeriods` periods (each needs the draw before it)
 // hold both spans.

@@ -6,9 +6,11 @@
 #include "core/generation/backtest.h"
 #include "core/generation/kit/engine.h"
 #include "core/generation/search.h"
+#include "io/store/store_five_digit_lookup.h"
 #include "support/synthetic_draws.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -47,7 +49,72 @@ class TestSearch : public QObject
 {
     Q_OBJECT
 
+    FiveDigitTable m_table = BuildShippedFiveDigitTable();
+
 private slots:
+    // Kill moves counted together from a step's base give every move of every
+    // step the figures of its own replay: random schemes of each window, with
+    // 直落, the recent numbers and tolerances, some slots already holding values.
+    void countedKillsMatchReplays_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<quint32>("seed");
+        for (const QString &key : Generation::EngineKeys())
+            for (quint32 seed = 1; seed <= 4; ++seed)
+                QTest::newRow(qPrintable(QStringLiteral("%1 #%2").arg(key).arg(seed))) << key << seed;
+    }
+    void countedKillsMatchReplays()
+    {
+        QFETCH(QString, key);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed * 7919u + static_cast<quint32>(key.size()));
+        auto e = Generation::MakeEngine(key);
+        const int width = e->Form().width;
+        const QString places = QStringLiteral("12345").right(width);
+        QJsonObject scheme;
+        QString fall;
+        for (int k = 1; k < width; ++k)
+            if (random.bounded(2))
+                fall += QString::number(k);
+        if (key != u"group" && !fall.isEmpty())
+            scheme["direct_fall"] = fall;
+        if (random.bounded(2))
+            scheme["recent_numbers_from"] = QJsonObject{{"periods", random.bounded(1, 6)}, {"positions", places}};
+        const char *tolerances[] = {"0", "01", "1", "012"};
+        scheme["tolerance"] = tolerances[random.bounded(4)];
+        QVERIFY(e->Load(scheme).isEmpty());
+        // A few values already held, of random slots.
+        for (int k = random.bounded(5); k > 0; --k) {
+            const QList<QJsonObject> next = Search::StepVariants(*e, e->Save(), Search::Slots(*e));
+            QVERIFY(e->Load(next.at(random.bounded(next.size()))).isEmpty());
+        }
+        FixedFiveDigitLookup lookup(&m_table);
+        const auto draws = history(60, seed);
+        Search::Options o = spans(40, 10);
+        o.minHitRate = 0.4 + 0.1 * random.bounded(5);
+        o.maxSteps = 3;
+        o.keepMoveFigures = true;
+        o.threads = 2;
+        const Search::Result counted = Search::Run(*e, draws, o, &lookup);
+        o.countKills = false;
+        const Search::Result replayed = Search::Run(*e, draws, o, &lookup);
+        QVERIFY2(counted.refusal.isEmpty(), qPrintable(counted.refusal));
+        QCOMPARE(counted.moveFigures.size(), replayed.moveFigures.size());
+        for (qsizetype step = 0; step < counted.moveFigures.size(); ++step)
+            for (qsizetype m = 0; m < counted.moveFigures[step].size(); ++m)
+                QVERIFY2(counted.moveFigures[step][m] == replayed.moveFigures[step][m],
+                         qPrintable(QStringLiteral("step %1 move %2 of %3: %4/%5 counted, %6/%7 replayed")
+                                        .arg(step + 1)
+                                        .arg(m)
+                                        .arg(QJsonDocument(e->Save()).toJson(QJsonDocument::Compact))
+                                        .arg(counted.moveFigures[step][m].first)
+                                        .arg(counted.moveFigures[step][m].second)
+                                        .arg(replayed.moveFigures[step][m].first)
+                                        .arg(replayed.moveFigures[step][m].second) + (step == 0 ? QString(QJsonDocument(Search::StepVariants(*e, e->Save(), Search::Slots(*e)).at(m)).toJson(QJsonDocument::Compact)) : QString())));
+        QCOMPARE(counted.scheme, replayed.scheme);
+        QCOMPARE(counted.test.hits, replayed.test.hits);
+    }
+
     void plantedPatternIsFoundAndHolds()
     {
         const auto draws = history(520, 7, planted);
