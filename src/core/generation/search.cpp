@@ -258,7 +258,13 @@ Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
     Backtest::Options priced;
     priced.ticketCost = opt.ticketCost;
     priced.prizePerHit = opt.prizePerHit;
-    const Backtest::Result t = Backtest::Summarise(e.Form(), o, priced);
+    return SpanOf(Backtest::Summarise(e.Form(), o, priced));
+}
+
+}  // namespace
+
+Span SpanOf(const Backtest::Result &t)
+{
     Span s;
     s.periods = t.Periods();
     s.hits = t.hits;
@@ -271,6 +277,8 @@ Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
     s.expectedBalance = t.expectedBalance;
     return s;
 }
+
+namespace {
 
 QList<double> chancesOf(const Engine &e, const Replay::Outcomes &o)
 {

@@ -132,6 +132,9 @@ Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsN
            FiveDigitLookup *lookup, Replay::Pool &pool, const Progress &progress = {},
            const std::atomic_bool *cancel = nullptr, std::shared_ptr<const KillKit> kit = nullptr);
 
+// A span's figures as the backtest summarised them.
+Span SpanOf(const Backtest::Result &summary);
+
 // Whether draws allowing `storedPeriods` periods (each needs the draw before it)
 // hold both spans.
 bool SpansFit(int trainPeriods, int testPeriods, int storedPeriods);
