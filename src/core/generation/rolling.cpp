@@ -165,6 +165,25 @@ QString StoppedMessage(const Result &result)
         .arg(result.record.periods);
 }
 
+QList<QStringList> Table(const Result &result)
+{
+    QList<QStringList> rows{{QStringLiteral("段"), QStringLiteral("期号"), QStringLiteral("改动的条件"),
+                             QStringLiteral("命中期数"), QStringLiteral("期数"), QStringLiteral("随机期望命中")}};
+    for (qsizetype j = 0; j < result.folds.size(); ++j) {
+        const Fold &f = result.folds[j];
+        QStringList changed;
+        for (const Search::Change &c : f.changes)
+            changed << c.caption + QStringLiteral("：") + c.after;
+        rows << QStringList{QString::number(j + 1),
+                            f.firstPeriod + QStringLiteral(" – ") + f.lastPeriod,
+                            changed.isEmpty() ? QStringLiteral("（未改）") : changed.join(QStringLiteral("；")),
+                            QString::number(f.span.hits),
+                            QString::number(f.span.periods),
+                            Chance::ExpectedText(f.span.chance.expected)};
+    }
+    return rows;
+}
+
 Excess ExcessOf(const QList<bool> &hits, const QList<double> &chances)
 {
     Excess e;

@@ -74,6 +74,10 @@ QString Comparison(const Result &result);
 // Said when stopped: how many folds the record holds.
 QString StoppedMessage(const Result &result);
 
+// The folds under their header (段 期号 改动的条件 命中期数 期数 随机期望命中),
+// as the tab shows, copies and saves them.
+QList<QStringList> Table(const Result &result);
+
 // Cumulative hits minus what random play expects, and two standard deviations
 // of random play, per period: the chart's lines.
 struct Excess {

@@ -681,7 +681,8 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     Replay::Outcomes outcomes = outcomesOf(basis);
     r.start = spanOf(engine, outcomes, options);
 
-    const int needed = static_cast<int>(std::ceil(std::clamp(options.minHitRate, 0.0, 1.0) * train - 1e-9));
+    r.minHitRate = options.minHitRate < 0 ? AutoHitRate(r.start.hitRate) : std::clamp(options.minHitRate, 0.0, 1.0);
+    const int needed = static_cast<int>(std::ceil(r.minHitRate * train - 1e-9));
     const bool fewest = options.objective == Objective::FewestCount;
     // When only numbers with no failure are kept, every move only kills more, and
     // the scheme only grows: a move that keeps too few hits, or saves nothing,
@@ -860,14 +861,31 @@ QString ShortOfDrawsMessage(int train, int test, int stored)
         .arg(test);
 }
 
+double AutoHitRate(double startHitRate)
+{
+    return std::max(0.0, std::floor(startHitRate * 100 + 1e-9) - kAutoMarginPoints) / 100;
+}
+
+QString TargetText(const Result &result, const Options &options)
+{
+    if (options.objective != Objective::FewestCount)
+        return {};
+    const QString target = QString::number(result.minHitRate * 100, 'g', 4);
+    if (options.minHitRate >= 0)
+        return QStringLiteral("目标命中率 %1%（自定）。").arg(target);
+    return QStringLiteral("目标命中率 %1%：起始方案训练期命中率 %2% 减 %3 个百分点，只让出少量命中来省注数。")
+        .arg(target, QString::number(result.start.hitRate * 100, 'f', 1))
+        .arg(kAutoMarginPoints);
+}
+
 QString UnchangedMessage(const Result &result, const Options &options)
 {
     if (!result.changes.isEmpty())
         return {};
-    if (options.objective == Objective::FewestCount && result.start.hitRate < options.minHitRate)
+    if (options.objective == Objective::FewestCount && result.start.hitRate < result.minHitRate)
         return QStringLiteral("起始方案训练期命中率%1%已低于目标%2%，没有可加的杀号，方案未变。")
             .arg(QString::number(result.start.hitRate * 100, 'f', 1),
-                 QString::number(options.minHitRate * 100, 'g', 4));
+                 QString::number(result.minHitRate * 100, 'g', 4));
     return QStringLiteral("没有能改进训练期的杀号，方案未变。");
 }
 

@@ -24,7 +24,12 @@ namespace Search {
 
 inline constexpr int kDefaultTrain = 300;
 inline constexpr int kDefaultTest = 200;
-inline constexpr double kDefaultMinHitRate = 0.9;
+// The target hit rate unless one is given: the start scheme's own training hit
+// rate less this many percentage points, down to a whole percent. A target above
+// the start scheme's own rate lets the search change nothing; one far below it
+// trades most hits for fewer 注.
+inline constexpr int kAutoMarginPoints = 5;
+inline constexpr double kAutoHitRate = -1;
 
 enum class Objective {
     FewestCount,  // the fewest average 注 with a training hit rate of at least minHitRate
@@ -35,7 +40,7 @@ struct Options {
     int trainPeriods = kDefaultTrain;  // the older span, searched on
     int testPeriods = kDefaultTest;    // the newest draws, only judged
     Objective objective = Objective::FewestCount;
-    double minHitRate = kDefaultMinHitRate;  // 0 .. 1
+    double minHitRate = kAutoHitRate;        // 0 .. 1; kAutoHitRate: from the start scheme (AutoHitRate)
     double ticketCost = 2.0;                 // 元 per number
     double prizePerHit = 0.0;                // 元 per period that hits
     QStringList slotKeys;                    // scheme keys the search may change; empty: Slots(engine)
@@ -78,6 +83,7 @@ struct Result {
 
     QJsonObject scheme;  // the found scheme, with "window": what the windows load
     Span start;          // the starting scheme over the training span
+    double minHitRate = 0;  // the target the fewest-count search kept, given or from the start scheme
     Span train, test;    // the found scheme over each span
     QList<Change> changes;
     int steps = 0;     // kill values added
@@ -140,6 +146,10 @@ Span SpanOf(const Backtest::Result &summary);
 bool SpansFit(int trainPeriods, int testPeriods, int storedPeriods);
 // The refusal when the stored draws cannot hold both spans.
 QString ShortOfDrawsMessage(int train, int test, int stored);
+// The target from the start scheme's training hit rate.
+double AutoHitRate(double startHitRate);
+// How the target came about, for the tab and the command line.
+QString TargetText(const Result &result, const Options &options);
 // Why the search changed nothing; empty when it changed something.
 QString UnchangedMessage(const Result &result, const Options &options);
 // What the two spans say together: a training span better than chance beside a

@@ -1,7 +1,8 @@
 // The backtest window's tabs 条件评估 and 条件搜索 over draws with a planted
 // pattern (百位 never 7, 十位 never 3): each slot's record against cuisun-cli,
 // sorting and export; a search found, applied to its generation window and
-// generated there; refusals and stopping.
+// generated there; refusals, the default target and stopping; a rolling run's
+// record, chart and exports.
 
 #include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme_file.h"
@@ -22,6 +23,10 @@
 #include "support/synthetic_draws.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QImage>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -358,8 +363,8 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("尚无搜索结果可应用。"));
     }
 
-    // "停止" drops the search: nothing of it is shown, now or later.
-    void stoppedSearchShowsNothing()
+    // "停止" keeps what the search found until then: shown as its result, marked as stopped.
+    void stoppedSearchKeepsItsSteps()
     {
         MsgBox::Capture boxes;  // a refusal fails the test instead of waiting on a box
         BacktestWindow *b = openBacktest();
@@ -367,22 +372,118 @@ private slots:
         SearchTab *s = b->SearchPage();
         s->TrainBox()->setValue(120);
         s->TestBox()->setValue(60);
-        QVERIFY(clickAndWait(s->StartButton(), s));
-        QVERIFY(!s->LastResult().scheme.isEmpty());
-
         QSignalSpy done(s, &SearchTab::finished);
         QTest::mouseClick(s->StartButton(), Qt::LeftButton);
         QVERIFY(s->Running());
         QVERIFY(s->StopButton()->isEnabled());
         QTest::mouseClick(s->StopButton(), Qt::LeftButton);
+        QVERIFY(TestSupport::WaitUntil([&] { return done.size() > 0; }, 60000));
+        const Search::Result &r = s->LastResult();
         QVERIFY(!s->Running());
-        QVERIFY(!done.wait(300));
-        QCOMPARE(s->StatusLabel()->text(), QStringLiteral("搜索已停止，无结果。"));
-        QVERIFY(s->LastResult().scheme.isEmpty());
-        QCOMPARE(s->ChangesGrid()->rows(), 0);
-        QVERIFY(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigHits)->text().isEmpty());
-        QVERIFY(s->SentenceLabel(SearchTab::Span::Test)->text().isEmpty());
-        QVERIFY(s->StartLabel()->text().isEmpty());
+        QVERIFY(r.cancelled);
+        QVERIFY2(s->StatusLabel()->text().startsWith(QStringLiteral("搜索已停止：保留已找到的 %1 个杀号值").arg(r.steps)),
+                 qPrintable(s->StatusLabel()->text()));
+        QVERIFY(!r.scheme.isEmpty());
+        QCOMPARE(s->ChangesGrid()->rows(), static_cast<int>(r.changes.size()));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigPeriods)->text(), QStringLiteral("60"));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigHits)->text(), QString::number(r.test.hits));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The default target follows the start scheme, and the tab says so.
+    void defaultTargetIsExplained()
+    {
+        MsgBox::Capture boxes;
+        BacktestWindow *b = openBacktest();
+        showTab(b, BacktestWindow::TabSearch);
+        SearchTab *s = b->SearchPage();
+        QCOMPARE(s->HitRateBox()->text(), QStringLiteral("自动"));
+        QVERIFY(s->TargetLabel()->isVisible());
+        s->TrainBox()->setValue(120);
+        s->TestBox()->setValue(60);
+        QVERIFY(clickAndWait(s->StartButton(), s));
+        const Search::Result &r = s->LastResult();
+        // The empty scheme hits every period: 100% less 5 points.
+        QCOMPARE(r.minHitRate, 0.95);
+        QVERIFY2(s->StatusLabel()->text().contains(QStringLiteral("目标命中率 95%：起始方案训练期命中率 100.0% 减 5 个百分点")),
+                 qPrintable(s->StatusLabel()->text()));
+        s->HitRateBox()->setValue(80);
+        QVERIFY(!s->TargetLabel()->isVisible());
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // 滚动检验: the record of the folds beside the scheme without searching, a
+    // row per fold, the chart, and copy, CSV and picture as the backtest gives them.
+    void rollingRunShowsItsRecord()
+    {
+        MsgBox::Capture boxes;
+        BacktestWindow *b = openBacktest();
+        showTab(b, BacktestWindow::TabSearch);
+        SearchTab *s = b->SearchPage();
+        QTest::mouseClick(s->RollingChoice(), Qt::LeftButton);
+        QVERIFY(s->PeriodsBox()->isVisible());
+        QVERIFY(!s->TestBox()->isVisible());
+        QCOMPARE(s->StartButton()->text(), QStringLiteral("开始检验"));
+        QCOMPARE(s->PeriodsBox()->value(), Rolling::kDefaultPeriods);
+        QVERIFY(s->LimitLabel()->isVisible());
+        s->PeriodsBox()->setValue(100);
+        s->FoldBox()->setValue(25);
+        s->TrainBox()->setValue(100);
+        QVERIFY(!s->LimitLabel()->isVisible());
+        s->HitRateBox()->setValue(100);
+        QVERIFY(clickAndWait(s->StartButton(), s));
+        const Rolling::Result &r = s->LastRolling();
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.folds.size(), 4);
+        QCOMPARE(s->FoldsGrid()->rows(), 4);
+        QCOMPARE(s->FoldsGrid()->text(0, 3), QString::number(r.folds[0].span.hits));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Record, SearchTab::FigPeriods)->text(), QStringLiteral("100"));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Unsearched, SearchTab::FigHits)->text(),
+                 QString::number(r.unsearched.hits));
+        QCOMPARE(s->SentenceLabel(SearchTab::Span::Record)->text(), Rolling::RecordSentence(r));
+        QCOMPARE(s->ComparisonLabel()->text(), Rolling::Comparison(r));
+        // Two lines and their bands, each band as an upper and a lower half.
+        QCOMPARE(s->RollingChart()->chart()->series().size(), 6);
+
+        s->findChild<QPushButton *>("copyRows")->click();
+        QCOMPARE(QApplication::clipboard()->text().section(u'\n', 0, 0),
+                 Rolling::Table(r).first().join(u'\t'));
+        const QString csv = m_dir.filePath("folds.csv"), png = m_dir.filePath("folds.png");
+        {
+            DialogHost::Capture files;
+            files.chooseNext(csv);
+            files.chooseNext(png);
+            s->findChild<QPushButton *>("saveCsv")->click();
+            s->findChild<QPushButton *>("saveChart")->click();
+        }
+        QCOMPARE(Csv::Parse(QString::fromUtf8(readAll(csv).mid(3))).records, Rolling::Table(r));
+        QImage picture(png);
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.height() > s->RollingChart()->height());
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void stoppedRollingKeepsItsFolds()
+    {
+        MsgBox::Capture boxes;
+        BacktestWindow *b = openBacktest();
+        showTab(b, BacktestWindow::TabSearch);
+        SearchTab *s = b->SearchPage();
+        QTest::mouseClick(s->RollingChoice(), Qt::LeftButton);
+        s->PeriodsBox()->setValue(120);
+        s->FoldBox()->setValue(1);
+        s->TrainBox()->setValue(100);
+        QSignalSpy done(s, &SearchTab::finished);
+        QTest::mouseClick(s->StartButton(), Qt::LeftButton);
+        QVERIFY(TestSupport::WaitUntil([&] { return s->Progress()->value() > 10; }, 60000));
+        QTest::mouseClick(s->StopButton(), Qt::LeftButton);
+        QVERIFY(TestSupport::WaitUntil([&] { return done.size() > 0; }, 60000));
+        const Rolling::Result &r = s->LastRolling();
+        QVERIFY(r.cancelled);
+        QVERIFY(!r.folds.isEmpty() && r.folds.size() < 120);
+        QCOMPARE(s->FoldsGrid()->rows(), static_cast<int>(r.folds.size()));
+        QVERIFY2(s->StatusLabel()->text().startsWith(Rolling::StoppedMessage(r)), qPrintable(s->StatusLabel()->text()));
+        QVERIFY(boxes.shown().isEmpty());
     }
 };
 
