@@ -1,11 +1,14 @@
 // Condition search: the variants it evaluates per second beside independent
-// backtests of the same variants, measured in the same run; and whole searches
-// with every slot the window fills by value over 300 training and 200 test draws.
-// Times and rates are wall-clock: the variants run on every core.
+// backtests of the same variants, measured in the same run; one variant's share
+// of a one-thread step beside one plain pass over a five-star failure array;
+// whole searches with every slot the window fills by value over 300 training
+// and 200 test draws; rolling walk-forward runs. Times and rates are
+// wall-clock: the variants run on every core (pin them with taskset).
 
 #include "core/generation/backtest.h"
 #include "core/generation/engines/five_digit_lookup.h"
 #include "core/generation/kit/engine.h"
+#include "core/generation/rolling.h"
 #include "core/generation/search.h"
 #include "io/store/store_five_digit_lookup.h"
 #include "support/synthetic_draws.h"
@@ -201,6 +204,31 @@ BENCHMARK_CAPTURE(Search_Whole_300_200, five_history, "5", kFiveScheme)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// Rolling walk-forward over the newest 1000 draws in folds of 50, each searched
+// on the 300 draws before it: twenty whole searches and their replays.
+void Rolling_1000_50_300(benchmark::State &state, const char *key, const char *scheme)
+{
+    const auto e = engineOf(state, key, scheme);
+    if (!e)
+        return;
+    Rolling::Options o;
+    o.periods = 1000;
+    o.foldPeriods = 50;
+    o.search.trainPeriods = 300;
+    const auto d = draws(Rolling::DrawsNeeded(*e, o));
+    FixedFiveDigitLookup lookup(&table());
+    Rolling::Result r;
+    for (auto _ : state)
+        r = Rolling::Run(*e, d, o, &lookup);
+    if (!r.refusal.isEmpty())
+        state.SkipWithError("refused");
+    state.counters["folds"] = static_cast<double>(r.folds.size());
+    state.counters["record_hit_rate"] = r.record.hitRate;
+    state.counters["record_p"] = r.record.chance.upper;
+}
+BENCHMARK_CAPTURE(Rolling_1000_50_300, three, "3", "{}")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(Rolling_1000_50_300, five, "5", "{}")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
