@@ -135,12 +135,12 @@ Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &draws,
 
 QString RecordSentence(const Result &result)
 {
-    return Chance::Sentence(QStringLiteral("每段重新搜索："), result.record.chance);
+    return Chance::Sentence(QStringLiteral("搜索记录"), result.record.chance);
 }
 
 QString UnsearchedSentence(const Result &result)
 {
-    return Chance::Sentence(QStringLiteral("起始方案不搜索："), result.unsearched.chance);
+    return Chance::Sentence(QStringLiteral("不搜索"), result.unsearched.chance);
 }
 
 QString Comparison(const Result &result)
@@ -168,18 +168,23 @@ QString StoppedMessage(const Result &result)
 QList<QStringList> Table(const Result &result)
 {
     QList<QStringList> rows{{QStringLiteral("段"), QStringLiteral("期号"), QStringLiteral("改动的条件"),
-                             QStringLiteral("命中期数"), QStringLiteral("期数"), QStringLiteral("随机期望命中")}};
+                             QStringLiteral("命中期数"), QStringLiteral("期数"), QStringLiteral("随机期望命中"),
+                             QStringLiteral("新条件")}};
     for (qsizetype j = 0; j < result.folds.size(); ++j) {
         const Fold &f = result.folds[j];
-        QStringList changed;
-        for (const Search::Change &c : f.changes)
-            changed << c.caption + QStringLiteral("：") + c.after;
+        QStringList captions, after;
+        for (const Search::Change &c : f.changes) {
+            captions << c.caption;
+            after << c.caption + QStringLiteral("：") + c.after;
+        }
+        const QString none = QStringLiteral("（未改）");
         rows << QStringList{QString::number(j + 1),
                             f.firstPeriod + QStringLiteral(" – ") + f.lastPeriod,
-                            changed.isEmpty() ? QStringLiteral("（未改）") : changed.join(QStringLiteral("；")),
+                            captions.isEmpty() ? none : captions.join(QStringLiteral("、")),
                             QString::number(f.span.hits),
                             QString::number(f.span.periods),
-                            Chance::ExpectedText(f.span.chance.expected)};
+                            Chance::ExpectedText(f.span.chance.expected),
+                            after.isEmpty() ? none : after.join(QStringLiteral("；"))};
     }
     return rows;
 }

@@ -74,7 +74,7 @@ QString Comparison(const Result &result);
 // Said when stopped: how many folds the record holds.
 QString StoppedMessage(const Result &result);
 
-// The folds under their header (段 期号 改动的条件 命中期数 期数 随机期望命中),
+// The folds under their header (段 期号 改动的条件 命中期数 期数 随机期望命中 新条件),
 // as the tab shows, copies and saves them.
 QList<QStringList> Table(const Result &result);
 

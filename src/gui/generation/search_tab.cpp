@@ -73,6 +73,9 @@ SearchTab::SearchTab(ReplaySource source, const Generation::Engine &engine, cons
     m_test = spanBox(Search::kDefaultTest, this);
     m_periods = spanBox(Rolling::kDefaultPeriods, this);
     m_fold = spanBox(Rolling::kDefaultFold, this);
+    m_train->setObjectName(QStringLiteral("trainPeriods"));
+    m_periods->setObjectName(QStringLiteral("rollingPeriods"));
+    m_fold->setObjectName(QStringLiteral("rollingFold"));
     m_limit = new QLabel(this);
     m_limit->setStyleSheet(QStringLiteral("color: #b03000"));
     m_limit->hide();
@@ -101,6 +104,7 @@ SearchTab::SearchTab(ReplaySource source, const Generation::Engine &engine, cons
     m_hitRate->setSpecialValueText(QStringLiteral("自动"));
     m_hitRate->setValue(0);
     m_hitRate->setSuffix(QStringLiteral("%"));
+    m_hitRate->setObjectName(QStringLiteral("minHitRate"));
     m_target = new QLabel(
         QStringLiteral("自动＝起始方案训练期命中率减%1个百分点：只让出少量命中来省注数。").arg(Search::kAutoMarginPoints),
         this);
@@ -219,8 +223,9 @@ QWidget *SearchTab::makeRollingPage()
     m_chart->chart()->legend()->setAlignment(Qt::AlignBottom);
     m_folds = new DataGrid(page);
     m_folds->setHeaderRows({Rolling::Table({}).first()});
-    m_folds->setColumnWidths({40, 170, 360, 70, 50, 90});
-    m_folds->grid()->setToolTipColumn(2);
+    m_folds->setColumnWidths({32, 140, 150, 60, 40, 84, 300});
+    m_folds->grid()->setToolTipColumn(6);
+    m_folds->horizontalHeader()->setStretchLastSection(true);
     QHBoxLayout *buttons = TableExport::Buttons(
         this, {[this](const QString &what) {
                    if (!m_rolled.folds.isEmpty())
@@ -230,8 +235,8 @@ QWidget *SearchTab::makeRollingPage()
                },
                [this] { return Rolling::Table(m_rolled); }, [this] { return RollingImage(); }});
     auto *lower = new QHBoxLayout;
-    lower->addWidget(m_folds, 3);
-    lower->addWidget(m_chart, 4);
+    lower->addWidget(m_folds, 1);
+    lower->addWidget(m_chart, 1);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(sideBySide);
@@ -270,7 +275,10 @@ SearchTab::SpanView SearchTab::makeSpan(const QString &title)
                                                            u"盈亏：",     u"随机期望盈亏："};
     SpanView v;
     v.box = new QGroupBox(title, this);
-    auto *form = new QFormLayout(v.box);
+    // The sentence under the figures, wrapped to the box's width.
+    auto *outer = new QVBoxLayout(v.box);
+    auto *form = new QFormLayout;
+    outer->addLayout(form);
     for (int f = 0; f < FigureCount; ++f) {
         v.figures[static_cast<std::size_t>(f)] = new QLabel(v.box);
         form->addRow(QString::fromUtf16(kCaptions[f]), v.figures[static_cast<std::size_t>(f)]);
@@ -279,7 +287,7 @@ SearchTab::SpanView SearchTab::makeSpan(const QString &title)
     v.sentence->setWordWrap(true);
     v.sentence->setStyleSheet(QStringLiteral("font-weight: bold"));
     v.sentence->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(v.sentence);
+    outer->addWidget(v.sentence);
     return v;
 }
 
