@@ -14,8 +14,8 @@
 #include "support/synthetic_draws.h"
 
 #include <QJsonDocument>
-#include <chrono>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 

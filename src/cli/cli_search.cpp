@@ -171,8 +171,8 @@ int RunSearch(const QStringList &args, CliIo &io)
                         .arg(f.span.hits)
                         .arg(f.span.chance.expected, 0, 'g', 10);
         io.out << QStringLiteral("{\"record\":") << spanJson(r.record) << QStringLiteral(",\"unsearched\":")
-               << spanJson(r.unsearched) << QStringLiteral(",\"folds\":[") << rows.join(u',')
-               << QStringLiteral("]}") << '\n';
+               << spanJson(r.unsearched) << QStringLiteral(",\"folds\":[") << rows.join(u',') << QStringLiteral("]}")
+               << '\n';
         return kCliOk;
     }
     const Search::Result r = Search::Run(*engine, draws, o, &lookup);
@@ -185,7 +185,7 @@ int RunSearch(const QStringList &args, CliIo &io)
     if (const QString unchanged = Search::UnchangedMessage(r, o); !unchanged.isEmpty())
         io.err << unchanged << Qt::endl;
     io.out << QStringLiteral("{\"scheme\":") << schemeJson(r.scheme) << QStringLiteral(",\"train\":")
-           << spanJson(r.train) << QStringLiteral(",\"test\":") << spanJson(r.test)
-           << QStringLiteral(",\"changed\":") << changedJson(r.changes) << QStringLiteral("}") << '\n';
+           << spanJson(r.train) << QStringLiteral(",\"test\":") << spanJson(r.test) << QStringLiteral(",\"changed\":")
+           << changedJson(r.changes) << QStringLiteral("}") << '\n';
     return kCliOk;
 }

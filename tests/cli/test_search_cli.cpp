@@ -97,7 +97,8 @@ private slots:
         const Rolling::Result e = Rolling::Run(*Generation::MakeEngine("3"), draws, options, nullptr);
         for (const auto &[key, span] : {std::pair{"record", e.record}, std::pair{"unsearched", e.unsearched}}) {
             const QJsonObject s = o.value(key).toObject();
-            QCOMPARE(s.keys(), (QStringList{"average_count", "expected_hits", "hit_rate", "hits", "p_value", "periods"}));
+            QCOMPARE(s.keys(),
+                     (QStringList{"average_count", "expected_hits", "hit_rate", "hits", "p_value", "periods"}));
             QCOMPARE(s.value("periods").toInt(), 50);
             QCOMPARE(s.value("hits").toInt(), span.hits);
             QCOMPARE(s.value("average_count").toDouble(), span.averageCount);

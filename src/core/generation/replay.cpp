@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -173,7 +173,8 @@ struct Pool::Data {
     }
 };
 
-Pool::Pool(int threads) : d(std::make_unique<Data>())
+Pool::Pool(int threads)
+    : d(std::make_unique<Data>())
 {
     const int n = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     for (int t = 1; t < std::max(1, n); ++t)
@@ -299,7 +300,8 @@ struct Evaluator::Data {
     // over the sets gives those agreeing at exactly k places.
     int fallCount(const ReplayBasis &b, const Codes &c, const Input &in) const
     {
-        return fallCount(b, in, [&](std::size_t bit, int index) { return c.matching[bit][static_cast<std::size_t>(index)]; });
+        return fallCount(b, in,
+                         [&](std::size_t bit, int index) { return c.matching[bit][static_cast<std::size_t>(index)]; });
     }
     // The same over any pattern counts of the two bits, matching(bit, pattern): the sum is linear in them.
     template <typename Matching> int fallCount(const ReplayBasis &b, const Input &in, Matching matching) const
@@ -493,7 +495,9 @@ struct Evaluator::Scratch::Data {
     std::array<bool, 3> wiped{};  // touched too often to list: cleared whole
 };
 
-Evaluator::Scratch::Scratch() : d(std::make_unique<Data>()) {}
+Evaluator::Scratch::Scratch()
+    : d(std::make_unique<Data>())
+{}
 Evaluator::Scratch::~Scratch() = default;
 
 bool Evaluator::Incremental(const ReplayBasis &v) const
@@ -501,8 +505,7 @@ bool Evaluator::Incremental(const ReplayBasis &v) const
     const ReplayBasis &b = *d->base;
     if (v.width != b.width || v.recentSlot != b.recentSlot || v.recentOccurring != b.recentOccurring ||
         v.recentNeedsPasser != b.recentNeedsPasser || v.fallSlot != b.fallSlot || v.fallInForce != b.fallInForce ||
-        v.fallKills != b.fallKills || v.straightForms != b.straightForms ||
-        v.failed.size() != b.failed.size())
+        v.fallKills != b.fallKills || v.straightForms != b.straightForms || v.failed.size() != b.failed.size())
         return false;
     // The counts are decided by the tolerance at each count the periods reach:
     // the slots in force plus the history slots joining them.
@@ -539,8 +542,12 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
                 if (kept(f, h, usedAt(v, still + e)))
                     codeOf[static_cast<std::size_t>(e)][static_cast<std::size_t>(f)] |=
                         static_cast<std::uint8_t>(1u << h);
-    auto codeV = [&](int e, int n) { return codeOf[static_cast<std::size_t>(e)][v.failed[static_cast<std::size_t>(n)]]; };
-    auto codeB = [&](int e, int n) { return codeOf[static_cast<std::size_t>(e)][b.failed[static_cast<std::size_t>(n)]]; };
+    auto codeV = [&](int e, int n) {
+        return codeOf[static_cast<std::size_t>(e)][v.failed[static_cast<std::size_t>(n)]];
+    };
+    auto codeB = [&](int e, int n) {
+        return codeOf[static_cast<std::size_t>(e)][b.failed[static_cast<std::size_t>(n)]];
+    };
 
     const bool counted = b.straightForms.empty();
     const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
@@ -608,12 +615,11 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
         if (counted) {
             level(e);
             const auto ue = static_cast<std::size_t>(e);
-            const int change =
-                fallIn ? D.fallCount(v, in,
-                                     [&](std::size_t bit, int index) {
-                                         return S.delta[ue][static_cast<std::size_t>(index)][bit];
-                                     })
-                       : plain[ue];
+            const int change = fallIn ? D.fallCount(v, in,
+                                                    [&](std::size_t bit, int index) {
+                                                        return S.delta[ue][static_cast<std::size_t>(index)][bit];
+                                                    })
+                                      : plain[ue];
             // The recent numbers among the changed fail once more, as in a whole replay.
             int recent = 0;
             if (h.recentIn) {
@@ -833,11 +839,12 @@ void IndexKillSets(KillSets &sets)
     sets.ids.assign(static_cast<std::size_t>(sets.first[space]), 0);
     std::vector<int> at(sets.first.begin(), sets.first.end() - 1);
     for (std::size_t v = 0; v < sets.named.size(); ++v)
-        each(sets.named[v], [&](std::size_t n) { sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v); });
+        each(sets.named[v],
+             [&](std::size_t n) { sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v); });
 }
 
 std::shared_ptr<const ReplayBasis> AfterKill(const ReplayBasis &base, const KillSets &sets,
-                                              const std::vector<Bits> &slotFails, const KillMove &move)
+                                             const std::vector<Bits> &slotFails, const KillMove &move)
 {
     auto next = std::make_shared<ReplayBasis>(base);
     const auto v = static_cast<std::size_t>(move.value);
@@ -951,7 +958,8 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
     std::vector<const Bits *> failsOf(moves.size(), nullptr);
     std::vector<qint64> change(moves.size(), 0);
     std::vector<int> hitChange(moves.size(), 0);
-    std::vector<std::array<qint64, 3>> fallShift(moves.size());  // Σ over the move's numbers of shift(x = 1) - shift(x = 0)
+    std::vector<std::array<qint64, 3>> fallShift(
+        moves.size());  // Σ over the move's numbers of shift(x = 1) - shift(x = 0)
     SpreadOver(static_cast<int>(moves.size()), 8, spread, [&](int move, int) {
         const auto m = static_cast<std::size_t>(move);
         const int v = moves[m].value;
@@ -969,7 +977,8 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
         if (!same)
             return;
         const Bits &named = sets.named[static_cast<std::size_t>(v)];
-        const Bits *fails = slotFails[static_cast<std::size_t>(slot)].empty() ? nullptr : &slotFails[static_cast<std::size_t>(slot)];
+        const Bits *fails =
+            slotFails[static_cast<std::size_t>(slot)].empty() ? nullptr : &slotFails[static_cast<std::size_t>(slot)];
         // The numbers the move fails anew; a slot failing every number is left to a replay.
         bool any = false, every = true;
         std::array<std::array<qint64, 2>, 3> sum{};
@@ -1047,8 +1056,8 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             }
         const int t = in.target;
         if (D.drawable(b, t)) {
-            const bool now = kept(b.failed[static_cast<std::size_t>(t)] + 1, D.historyFailures(b, in, h, t),
-                                  usedAt(b, h.inForce));
+            const bool now =
+                kept(b.failed[static_cast<std::size_t>(t)] + 1, D.historyFailures(b, in, h, t), usedAt(b, h.inForce));
             const int s = static_cast<int>(now) - static_cast<int>(base[i].hit);
             if (s)
                 forMoves(t, [&](std::size_t m) { hitChange[m] += s; });

@@ -38,7 +38,7 @@ using Outcomes = std::vector<Outcome>;
 class Pool;
 
 struct Options {
-    int threads = 0;  // 0: one per core; ignored with a pool
+    int threads = 0;       // 0: one per core; ignored with a pool
     Pool *pool = nullptr;  // threads kept for many runs; none: threads made for this run
     const std::atomic_bool *cancel = nullptr;
     std::function<void(int done, int total)> progress;  // from worker threads
@@ -117,7 +117,7 @@ struct KillTotals {
 // force. What Evaluator::Kills counted the move from; the base's failuresAt is
 // kept, so only counts and hits are read from it.
 std::shared_ptr<const Generation::ReplayBasis> AfterKill(const Generation::ReplayBasis &base, const KillSets &sets,
-                                                          const std::vector<Bits> &slotFails, const KillMove &move);
+                                                         const std::vector<Bits> &slotFails, const KillMove &move);
 
 // One window's schemes over the same periods, read once.
 class Evaluator

@@ -148,7 +148,7 @@ QString Comparison(const Result &result)
     if (result.record.periods <= 0)
         return {};
     const int more = result.record.hits - result.unsearched.hits;
-    const QString hits = more == 0 ? QStringLiteral("命中期数相同")
+    const QString hits = more == 0  ? QStringLiteral("命中期数相同")
                          : more > 0 ? QStringLiteral("多中 %1 期").arg(more)
                                     : QStringLiteral("少中 %1 期").arg(-more);
     return QStringLiteral("同样 %1 期，每段重新搜索比不搜索%2，平均注数 %3 对 %4。")

@@ -20,9 +20,9 @@ inline constexpr int kDefaultFold = 50;
 inline constexpr int kDefaultPeriods = 1000;
 
 struct Options {
-    int foldPeriods = kDefaultFold;   // K: each fold's periods
-    int periods = kDefaultPeriods;    // N: the newest periods judged
-    Search::Options search;           // T is search.trainPeriods; testPeriods is each fold's
+    int foldPeriods = kDefaultFold;  // K: each fold's periods
+    int periods = kDefaultPeriods;   // N: the newest periods judged
+    Search::Options search;          // T is search.trainPeriods; testPeriods is each fold's
 };
 
 struct Fold {
@@ -36,8 +36,8 @@ struct Fold {
 // One period of the record, oldest first.
 struct Period {
     QString period, draw;
-    bool hit = false, startHit = false;       // the searched scheme, the start scheme
-    double chance = 0, startChance = 0;       // random play of their counts
+    bool hit = false, startHit = false;  // the searched scheme, the start scheme
+    double chance = 0, startChance = 0;  // random play of their counts
     int count = 0, startCount = 0;
 };
 
@@ -46,7 +46,7 @@ struct Result {
     // against the stored draws). Nothing else is set then.
     QString refusal;
     bool lookupUnreadable = false;
-    bool cancelled = false;         // stopped: the folds done until then are the record
+    bool cancelled = false;  // stopped: the folds done until then are the record
     bool replayedAsWritten = false;
     int foldsPlanned = 0;
 

@@ -108,7 +108,8 @@ QStringList listValues(const Engine &e, const QString &key)
 
 // The moves from a scheme in the listed slots, in slot order and then value order;
 // without `values` only what they add (valueOfMove gives the rest).
-std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys, bool withValues = true)
+std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys,
+                          bool withValues = true)
 {
     const int w = widthOf(e);
     std::vector<Move> out;
@@ -449,8 +450,8 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
             }
         }
         adds[static_cast<std::size_t>(k)] = !made || (!additive && !joined) ? Adds::Neither
-                                            : additive                   ? Adds::Each
-                                                                         : Adds::Once;
+                                            : additive                      ? Adds::Each
+                                                                            : Adds::Once;
     });
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Adds a = adds[static_cast<std::size_t>(slotKeys.indexOf(all[i].key))];
@@ -531,7 +532,6 @@ std::vector<Replay::Bits> slotFailsOf(const KillKit &kit, const Engine &e, const
     }
     return fails;
 }
-
 
 // The moves as kill moves of the kit; value -1 where a move is replayed instead.
 std::vector<Replay::KillMove> killMovesOf(const KillKit &kit, const Generation::ReplayBasis &basis,
@@ -696,8 +696,9 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
     std::shared_ptr<const KillKit> kit;
     if (options.countKills)
-        kit = given && given->window == engine.Key() && given->slotKeys == slotKeys ? given
-                                                                                   : killKitOf(engine, slotKeys, &fixed, pool);
+        kit = given && given->window == engine.Key() && given->slotKeys == slotKeys
+                  ? given
+                  : killKitOf(engine, slotKeys, &fixed, pool);
     // The share of the whole search: each step takes half of what is left, as
     // long as the search goes on.
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
@@ -744,7 +745,8 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 return;
             const auto b = e->Basis(&fixed);
             Judged &j = judged[static_cast<std::size_t>(i)];
-            j.tally = tallyOf(evaluator.Variant(*b, outcomes, false, &scratch[static_cast<std::size_t>(worker)]), options);
+            j.tally =
+                tallyOf(evaluator.Variant(*b, outcomes, false, &scratch[static_cast<std::size_t>(worker)]), options);
             j.usable = true;
         });
         r.variants += total;
@@ -884,8 +886,7 @@ QString UnchangedMessage(const Result &result, const Options &options)
         return {};
     if (options.objective == Objective::FewestCount && result.start.hitRate < result.minHitRate)
         return QStringLiteral("起始方案训练期命中率%1%已低于目标%2%，没有可加的杀号，方案未变。")
-            .arg(QString::number(result.start.hitRate * 100, 'f', 1),
-                 QString::number(result.minHitRate * 100, 'g', 4));
+            .arg(QString::number(result.start.hitRate * 100, 'f', 1), QString::number(result.minHitRate * 100, 'g', 4));
     return QStringLiteral("没有能改进训练期的杀号，方案未变。");
 }
 

@@ -40,12 +40,12 @@ struct Options {
     int trainPeriods = kDefaultTrain;  // the older span, searched on
     int testPeriods = kDefaultTest;    // the newest draws, only judged
     Objective objective = Objective::FewestCount;
-    double minHitRate = kAutoHitRate;        // 0 .. 1; kAutoHitRate: from the start scheme (AutoHitRate)
-    double ticketCost = 2.0;                 // 元 per number
-    double prizePerHit = 0.0;                // 元 per period that hits
-    QStringList slotKeys;                    // scheme keys the search may change; empty: Slots(engine)
-    int threads = 0;                         // 0: one per core
-    int maxSteps = 200;                      // kill values added at most
+    double minHitRate = kAutoHitRate;  // 0 .. 1; kAutoHitRate: from the start scheme (AutoHitRate)
+    double ticketCost = 2.0;           // 元 per number
+    double prizePerHit = 0.0;          // 元 per period that hits
+    QStringList slotKeys;              // scheme keys the search may change; empty: Slots(engine)
+    int threads = 0;                   // 0: one per core
+    int maxSteps = 200;                // kill values added at most
     // Where only numbers without a failure are kept, moves that no later step
     // could take are not tried again; the result is the same either way.
     bool skipSpent = true;
@@ -81,10 +81,10 @@ struct Result {
     bool cancelled = false;
     bool replayedAsWritten = false;  // the scheme records no history fill
 
-    QJsonObject scheme;  // the found scheme, with "window": what the windows load
-    Span start;          // the starting scheme over the training span
+    QJsonObject scheme;     // the found scheme, with "window": what the windows load
+    Span start;             // the starting scheme over the training span
     double minHitRate = 0;  // the target the fewest-count search kept, given or from the start scheme
-    Span train, test;    // the found scheme over each span
+    Span train, test;       // the found scheme over each span
     QList<Change> changes;
     int steps = 0;     // kill values added
     int variants = 0;  // variants evaluated
@@ -123,8 +123,8 @@ int DrawsNeeded(const Generation::Engine &engine, const Options &options);
 
 // Searches from the engine's scheme over the draws (newest first). The engine
 // itself is not changed. When cancelled, the steps taken until then are the
-// result (Result::cancelled set); before the first, the start scheme. A five-star search reads 五星号 through `lookup` on the
-// calling thread: a caller off the data file's thread passes a table read before.
+// result (Result::cancelled set); before the first, the start scheme. A five-star search reads 五星号 through `lookup`
+// on the calling thread: a caller off the data file's thread passes a table read before.
 Result Run(const Generation::Engine &engine, const QList<Backtest::Draw> &drawsNewestFirst, const Options &options,
            FiveDigitLookup *lookup, const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
 // What every search of one window over the same slots shares: the numbers each

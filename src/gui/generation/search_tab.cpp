@@ -11,23 +11,23 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
-#include <QLegend>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QStackedWidget>
-#include <QValueAxis>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -105,9 +105,9 @@ SearchTab::SearchTab(ReplaySource source, const Generation::Engine &engine, cons
     m_hitRate->setValue(0);
     m_hitRate->setSuffix(QStringLiteral("%"));
     m_hitRate->setObjectName(QStringLiteral("minHitRate"));
-    m_target = new QLabel(
-        QStringLiteral("自动＝起始方案训练期命中率减%1个百分点：只让出少量命中来省注数。").arg(Search::kAutoMarginPoints),
-        this);
+    m_target = new QLabel(QStringLiteral("自动＝起始方案训练期命中率减%1个百分点：只让出少量命中来省注数。")
+                              .arg(Search::kAutoMarginPoints),
+                          this);
     m_target->setStyleSheet(QStringLiteral("color: #606060"));
     m_byBalance = new QRadioButton(QStringLiteral("最佳盈亏（按【回测】页的成本与奖金）"), this);
     auto *objectives = new QButtonGroup(this);
@@ -226,14 +226,14 @@ QWidget *SearchTab::makeRollingPage()
     m_folds->setColumnWidths({32, 140, 150, 60, 40, 84, 300});
     m_folds->grid()->setToolTipColumn(6);
     m_folds->horizontalHeader()->setStretchLastSection(true);
-    QHBoxLayout *buttons = TableExport::Buttons(
-        this, {[this](const QString &what) {
-                   if (!m_rolled.folds.isEmpty())
-                       return true;
-                   MsgBox::Information(this, QStringLiteral("尚无检验结果可%1。").arg(what));
-                   return false;
-               },
-               [this] { return Rolling::Table(m_rolled); }, [this] { return RollingImage(); }});
+    QHBoxLayout *buttons =
+        TableExport::Buttons(this, {[this](const QString &what) {
+                                        if (!m_rolled.folds.isEmpty())
+                                            return true;
+                                        MsgBox::Information(this, QStringLiteral("尚无检验结果可%1。").arg(what));
+                                        return false;
+                                    },
+                                    [this] { return Rolling::Table(m_rolled); }, [this] { return RollingImage(); }});
     auto *lower = new QHBoxLayout;
     lower->addWidget(m_folds, 1);
     lower->addWidget(m_chart, 1);
@@ -387,15 +387,15 @@ void SearchTab::launchRolling(std::shared_ptr<const Generation::Engine> engine, 
     m_runs.Launch<Rolling::Result>(
         [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel,
                                                                   const RunSlot::Post &post) {
-            const Rolling::Progress progress = [this, post, last = std::make_shared<std::atomic_int>(-1)](
-                                                   int done, int folds, double share) {
-                const int at = static_cast<int>(share * 1000);
-                if (last->exchange(at) == at)
-                    return;
-                post([this, done, folds, at] {
-                    m_bar.Count(at, 1000, QStringLiteral("已完成 %1/%2 段").arg(done).arg(folds));
-                });
-            };
+            const Rolling::Progress progress =
+                [this, post, last = std::make_shared<std::atomic_int>(-1)](int done, int folds, double share) {
+                    const int at = static_cast<int>(share * 1000);
+                    if (last->exchange(at) == at)
+                        return;
+                    post([this, done, folds, at] {
+                        m_bar.Count(at, 1000, QStringLiteral("已完成 %1/%2 段").arg(done).arg(folds));
+                    });
+                };
             return Rolling::Run(*engine, draws, options, lookup, progress, cancel);
         },
         [this, options](const Rolling::Result &result) {
@@ -416,7 +416,7 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
         [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel,
                                                                   const RunSlot::Post &post) {
             const Search::Progress progress = [this, post, last = std::make_shared<std::atomic_int>(-1)](int step,
-                                                                                                      double share) {
+                                                                                                         double share) {
                 // A thousand updates at most over the whole search.
                 const int at = static_cast<int>(share * 1000);
                 if (last->exchange(at) == at)
@@ -514,8 +514,9 @@ void SearchTab::showResult(const Search::Result &result)
     }
     const QString unchanged = Search::UnchangedMessage(result, m_options);
     QString status =
-        result.cancelled
-            ? QStringLiteral("搜索已停止：保留已找到的 %1 个杀号值，比较了 %2 个方案。").arg(result.steps).arg(result.variants)
+        result.cancelled ? QStringLiteral("搜索已停止：保留已找到的 %1 个杀号值，比较了 %2 个方案。")
+                               .arg(result.steps)
+                               .arg(result.variants)
         : !unchanged.isEmpty()
             ? unchanged
             : QStringLiteral("搜索完成：加入 %1 个杀号值，比较了 %2 个方案。").arg(result.steps).arg(result.variants);
@@ -553,8 +554,8 @@ void SearchTab::showRolling(const Rolling::Result &result)
         fillChart();
         if (rollingMode())
             m_status->setText(!result.refusal.isEmpty() ? QStringLiteral("检验未进行。")
-                              : result.cancelled       ? QStringLiteral("检验已停止，尚无完成的段。")
-                                                       : QStringLiteral("尚未检验。"));
+                              : result.cancelled        ? QStringLiteral("检验已停止，尚无完成的段。")
+                                                        : QStringLiteral("尚未检验。"));
         return;
     }
     showSpan(m_recordView, result.record, QString());
@@ -617,13 +618,12 @@ void SearchTab::fillChart()
         return s;
     };
     const QColor blue(0x20, 0x60, 0xc0), orange(0xd0, 0x70, 0x10);
-    QList<QLineSeries *> all{
-        line(QStringLiteral("每段重新搜索"), blue, Qt::SolidLine, searched.excess, 1),
-        line(QStringLiteral("起始方案不搜索"), orange, Qt::SolidLine, plain.excess, 1),
-        line(QStringLiteral("搜索 ±2σ"), blue, Qt::DashLine, searched.band, 1),
-        line(QString(), blue, Qt::DashLine, searched.band, -1),
-        line(QStringLiteral("不搜索 ±2σ"), orange, Qt::DotLine, plain.band, 1),
-        line(QString(), orange, Qt::DotLine, plain.band, -1)};
+    QList<QLineSeries *> all{line(QStringLiteral("每段重新搜索"), blue, Qt::SolidLine, searched.excess, 1),
+                             line(QStringLiteral("起始方案不搜索"), orange, Qt::SolidLine, plain.excess, 1),
+                             line(QStringLiteral("搜索 ±2σ"), blue, Qt::DashLine, searched.band, 1),
+                             line(QString(), blue, Qt::DashLine, searched.band, -1),
+                             line(QStringLiteral("不搜索 ±2σ"), orange, Qt::DotLine, plain.band, 1),
+                             line(QString(), orange, Qt::DotLine, plain.band, -1)};
     // The lower halves of the bands go without a legend entry of their own.
     for (QLineSeries *s : all)
         if (s->name().isEmpty())
@@ -648,8 +648,8 @@ void SearchTab::fillChart()
 
 QImage SearchTab::RollingImage() const
 {
-    return TableExport::Picture(m_chart, {m_recordView.sentence->text(), m_plainView.sentence->text(),
-                                          m_comparison->text(), m_status->text()});
+    return TableExport::Picture(
+        m_chart, {m_recordView.sentence->text(), m_plainView.sentence->text(), m_comparison->text(), m_status->text()});
 }
 
 bool SearchTab::haveScheme(const QString &what)

@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("scheme");
         QTest::newRow("three, 直落 and recent numbers")
-            << "3" << QByteArray(R"j({"direct_fall": "2", "recent_numbers_from": {"periods": 3, "positions": "345"}})j");
+            << "3"
+            << QByteArray(R"j({"direct_fall": "2", "recent_numbers_from": {"periods": 3, "positions": "345"}})j");
         QTest::newRow("two") << "2" << QByteArray("{}");
     }
     void eachFoldIsTheSearchOnTheDrawsBeforeIt()
@@ -156,7 +157,8 @@ private slots:
         QTest::addColumn<int>("fold");
         QTest::addColumn<int>("train");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("short of draws") << 100 << 10 << 60 << Rolling::ShortOfDrawsMessage(folds(100, 10, 60, 0.5), 149);
+        QTest::newRow("short of draws") << 100 << 10 << 60
+                                        << Rolling::ShortOfDrawsMessage(folds(100, 10, 60, 0.5), 149);
         QTest::newRow("fold longer than the run")
             << 20 << 30 << 10 << QStringLiteral("每段期数（30期）不能多于检验期数（20期）。");
         QTest::newRow("no periods") << 0 << 10 << 10 << QStringLiteral("检验期数、每段期数和训练期数都至少为1期。");

@@ -102,15 +102,20 @@ private slots:
         QCOMPARE(counted.moveFigures.size(), replayed.moveFigures.size());
         for (qsizetype step = 0; step < counted.moveFigures.size(); ++step)
             for (qsizetype m = 0; m < counted.moveFigures[step].size(); ++m)
-                QVERIFY2(counted.moveFigures[step][m] == replayed.moveFigures[step][m],
-                         qPrintable(QStringLiteral("step %1 move %2 of %3: %4/%5 counted, %6/%7 replayed")
-                                        .arg(step + 1)
-                                        .arg(m)
-                                        .arg(QJsonDocument(e->Save()).toJson(QJsonDocument::Compact))
-                                        .arg(counted.moveFigures[step][m].first)
-                                        .arg(counted.moveFigures[step][m].second)
-                                        .arg(replayed.moveFigures[step][m].first)
-                                        .arg(replayed.moveFigures[step][m].second) + (step == 0 ? QString(QJsonDocument(Search::StepVariants(*e, e->Save(), Search::Slots(*e)).at(m)).toJson(QJsonDocument::Compact)) : QString())));
+                QVERIFY2(
+                    counted.moveFigures[step][m] == replayed.moveFigures[step][m],
+                    qPrintable(
+                        QStringLiteral("step %1 move %2 of %3: %4/%5 counted, %6/%7 replayed")
+                            .arg(step + 1)
+                            .arg(m)
+                            .arg(QJsonDocument(e->Save()).toJson(QJsonDocument::Compact))
+                            .arg(counted.moveFigures[step][m].first)
+                            .arg(counted.moveFigures[step][m].second)
+                            .arg(replayed.moveFigures[step][m].first)
+                            .arg(replayed.moveFigures[step][m].second) +
+                        (step == 0 ? QString(QJsonDocument(Search::StepVariants(*e, e->Save(), Search::Slots(*e)).at(m))
+                                                 .toJson(QJsonDocument::Compact))
+                                   : QString())));
         QCOMPARE(counted.scheme, replayed.scheme);
         QCOMPARE(counted.test.hits, replayed.test.hits);
     }

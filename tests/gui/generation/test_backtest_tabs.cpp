@@ -23,14 +23,14 @@
 #include "support/synthetic_draws.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
-#include <QImage>
-#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -94,8 +94,7 @@ class TestBacktestTabs : public QObject, TestSupport::GenerationWindowFixture<Fr
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     }
 
-    template <typename Tab>
-    static bool clickAndWait(QPushButton *start, Tab *tab)
+    template <typename Tab> static bool clickAndWait(QPushButton *start, Tab *tab)
     {
         QSignalSpy done(tab, &Tab::finished);
         QTest::mouseClick(start, Qt::LeftButton);
@@ -113,7 +112,8 @@ private slots:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(m_store.Open(m_dir.path()));
-        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(SyntheticNumbers(kStored, 7, PlantedBaiShi))));
+        QVERIFY(
+            StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(SyntheticNumbers(kStored, 7, PlantedBaiShi))));
     }
 
     void init()
@@ -249,7 +249,8 @@ private slots:
         QCOMPARE(s->FigureLabel(SpanOf::Test, F::FigPValue)->text(), Chance::PText(r.test.chance.upper));
         QCOMPARE(s->FigureLabel(SpanOf::Test, F::FigBalance)->text(), QStringLiteral("未填奖金"));
         QCOMPARE(s->SentenceLabel(SpanOf::Test)->text(), Search::Sentence(r.test, QStringLiteral("测试期")));
-        QVERIFY(s->StartLabel()->text().startsWith(QStringLiteral("原方案在训练期：命中 120/120 期（100.0%），平均 1000.0 注")));
+        QVERIFY(s->StartLabel()->text().startsWith(
+            QStringLiteral("原方案在训练期：命中 120/120 期（100.0%），平均 1000.0 注")));
         QVERIFY(!r.changes.isEmpty());
         QCOMPARE(s->ChangesGrid()->rows(), static_cast<int>(r.changes.size()));
         QCOMPARE(s->ChangesGrid()->text(0, SearchTab::ColCaption), QStringLiteral("杀定位"));
@@ -323,7 +324,8 @@ private slots:
         QTest::addColumn<bool>("noKinds");
         QTest::addColumn<int>("train");
         QTest::addColumn<QString>("message");
-        QTest::newRow("best balance without a prize") << true << false << 120 << QStringLiteral("请先在【回测】页填写奖金。");
+        QTest::newRow("best balance without a prize")
+            << true << false << 120 << QStringLiteral("请先在【回测】页填写奖金。");
         QTest::newRow("no kind ticked") << false << true << 120 << QStringLiteral("请至少勾选一种可改条件。");
         QTest::newRow("short of draws") << false << false << 300 << Search::ShortOfDrawsMessage(300, 60, kStored - 1);
     }
@@ -381,8 +383,9 @@ private slots:
         const Search::Result &r = s->LastResult();
         QVERIFY(!s->Running());
         QVERIFY(r.cancelled);
-        QVERIFY2(s->StatusLabel()->text().startsWith(QStringLiteral("搜索已停止：保留已找到的 %1 个杀号值").arg(r.steps)),
-                 qPrintable(s->StatusLabel()->text()));
+        QVERIFY2(
+            s->StatusLabel()->text().startsWith(QStringLiteral("搜索已停止：保留已找到的 %1 个杀号值").arg(r.steps)),
+            qPrintable(s->StatusLabel()->text()));
         QVERIFY(!r.scheme.isEmpty());
         QCOMPARE(s->ChangesGrid()->rows(), static_cast<int>(r.changes.size()));
         QCOMPARE(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigPeriods)->text(), QStringLiteral("60"));
@@ -405,7 +408,8 @@ private slots:
         const Search::Result &r = s->LastResult();
         // The empty scheme hits every period: 100% less 5 points.
         QCOMPARE(r.minHitRate, 0.95);
-        QVERIFY2(s->StatusLabel()->text().contains(QStringLiteral("目标命中率 95%：起始方案训练期命中率 100.0% 减 5 个百分点")),
+        QVERIFY2(s->StatusLabel()->text().contains(
+                     QStringLiteral("目标命中率 95%：起始方案训练期命中率 100.0% 减 5 个百分点")),
                  qPrintable(s->StatusLabel()->text()));
         s->HitRateBox()->setValue(80);
         QVERIFY(!s->TargetLabel()->isVisible());
@@ -446,8 +450,7 @@ private slots:
         QCOMPARE(s->RollingChart()->chart()->series().size(), 6);
 
         s->findChild<QPushButton *>("copyRows")->click();
-        QCOMPARE(QApplication::clipboard()->text().section(u'\n', 0, 0),
-                 Rolling::Table(r).first().join(u'\t'));
+        QCOMPARE(QApplication::clipboard()->text().section(u'\n', 0, 0), Rolling::Table(r).first().join(u'\t'));
         const QString csv = m_dir.filePath("folds.csv"), png = m_dir.filePath("folds.png");
         {
             DialogHost::Capture files;
