@@ -149,19 +149,22 @@ int RunSearch(const QStringList &args, CliIo &io)
         draws.append({r.qiHao, r.kaiJiangHao});
 
     StoreFiveDigitLookup lookup(DataPaths::ResolveDataDir(io.dataDir));
-    auto unreadable = [&] {
-        return CliBadInput(
-            io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
-                                   QStringLiteral("cannot read the lookup table 五星号: ") + lookup.LastError()));
-    };
-    if (folds) {
-        const Rolling::Result r = Rolling::Run(*engine, draws, rolling, &lookup);
+    // A run that did not go exits with its status; one replayed as written says so.
+    auto ended = [&](const auto &r) -> std::optional<int> {
         if (r.lookupUnreadable)
-            return unreadable();
+            return CliBadInput(
+                io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
+                                       QStringLiteral("cannot read the lookup table 五星号: ") + lookup.LastError()));
         if (!r.refusal.isEmpty())
             return CliRefused(io, r.refusal);
         if (r.replayedAsWritten)
             io.err << Backtest::AsWrittenMessage() << Qt::endl;
+        return std::nullopt;
+    };
+    if (folds) {
+        const Rolling::Result r = Rolling::Run(*engine, draws, rolling, &lookup);
+        if (const auto status = ended(r))
+            return *status;
         QStringList rows;
         for (const Rolling::Fold &f : r.folds)
             rows << QStringLiteral("{\"first_period\":%1,\"last_period\":%2,\"scheme\":%3,\"changed\":%4,"
@@ -176,12 +179,8 @@ int RunSearch(const QStringList &args, CliIo &io)
         return kCliOk;
     }
     const Search::Result r = Search::Run(*engine, draws, o, &lookup);
-    if (r.lookupUnreadable)
-        return unreadable();
-    if (!r.refusal.isEmpty())
-        return CliRefused(io, r.refusal);
-    if (r.replayedAsWritten)
-        io.err << Backtest::AsWrittenMessage() << Qt::endl;
+    if (const auto status = ended(r))
+        return *status;
     if (const QString unchanged = Search::UnchangedMessage(r, o); !unchanged.isEmpty())
         io.err << unchanged << Qt::endl;
     io.out << QStringLiteral("{\"scheme\":") << schemeJson(r.scheme) << QStringLiteral(",\"train\":")

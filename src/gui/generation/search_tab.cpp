@@ -468,26 +468,36 @@ void SearchTab::showSpan(SpanView &view, const Search::Span &span, const QString
     view.sentence->setText(Search::Sentence(span, subject));
 }
 
-void SearchTab::showResult(const Search::Result &result)
+void SearchTab::showNotes(const QString &refusal, bool replayedAsWritten)
 {
-    m_result = result;
     QStringList notes;
-    if (!result.refusal.isEmpty()) {
-        notes << result.refusal;
-        MsgBox::Information(this, result.refusal);
+    if (!refusal.isEmpty()) {
+        notes << refusal;
+        MsgBox::Information(this, refusal);
     }
-    if (result.replayedAsWritten)
+    if (replayedAsWritten)
         notes << Backtest::AsWrittenMessage();
     m_note->setText(notes.join(u'\n'));
     m_note->setVisible(!notes.isEmpty());
+}
 
+void SearchTab::clearSpans(std::initializer_list<SpanView *> views)
+{
+    for (SpanView *v : views) {
+        for (QLabel *l : v->figures)
+            l->clear();
+        v->sentence->clear();
+    }
+}
+
+void SearchTab::showResult(const Search::Result &result)
+{
+    m_result = result;
+    if (!rollingMode())
+        showNotes(result.refusal, result.replayedAsWritten);
     const bool found = result.refusal.isEmpty() && !result.scheme.isEmpty();
     if (!found) {
-        for (SpanView *v : {&m_trainView, &m_testView}) {
-            for (QLabel *l : v->figures)
-                l->clear();
-            v->sentence->clear();
-        }
+        clearSpans({&m_trainView, &m_testView});
         m_startFigures->clear();
         m_changes->setRows(0);
         m_status->setText(result.refusal.isEmpty() ? QStringLiteral("尚未搜索。") : QStringLiteral("搜索未进行。"));
@@ -531,24 +541,11 @@ void SearchTab::showResult(const Search::Result &result)
 void SearchTab::showRolling(const Rolling::Result &result)
 {
     m_rolled = result;
-    QStringList notes;
-    if (!result.refusal.isEmpty()) {
-        notes << result.refusal;
-        MsgBox::Information(this, result.refusal);
-    }
-    if (result.replayedAsWritten)
-        notes << Backtest::AsWrittenMessage();
-    if (rollingMode()) {
-        m_note->setText(notes.join(u'\n'));
-        m_note->setVisible(!notes.isEmpty());
-    }
+    if (rollingMode())
+        showNotes(result.refusal, result.replayedAsWritten);
     const bool done = result.refusal.isEmpty() && !result.folds.isEmpty();
     if (!done) {
-        for (SpanView *v : {&m_recordView, &m_plainView}) {
-            for (QLabel *l : v->figures)
-                l->clear();
-            v->sentence->clear();
-        }
+        clearSpans({&m_recordView, &m_plainView});
         m_comparison->clear();
         m_folds->setRows(0);
         fillChart();

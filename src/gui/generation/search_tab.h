@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class DataGrid;
@@ -125,6 +126,8 @@ private:
     void showMode();
     void launch(std::shared_ptr<const Generation::Engine> engine, Search::Options options);
     void launchRolling(std::shared_ptr<const Generation::Engine> engine, Rolling::Options options);
+    void showNotes(const QString &refusal, bool replayedAsWritten);
+    void clearSpans(std::initializer_list<SpanView *> views);
     void showResult(const Search::Result &result);
     void showRolling(const Rolling::Result &result);
     void fillChart();

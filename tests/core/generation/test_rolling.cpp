@@ -5,21 +5,12 @@
 
 #include "core/generation/kit/engine.h"
 #include "core/generation/rolling.h"
-#include "support/synthetic_draws.h"
+#include "support/synthetic_history.h"
 
 #include <QJsonDocument>
 #include <QtTest>
 
 namespace {
-
-// Newest first.
-QList<Backtest::Draw> history(int count, unsigned seed, const std::function<bool(const QString &)> &keep = {})
-{
-    QList<Backtest::Draw> draws;
-    for (const QString &n : SyntheticNumbers(count, seed, keep))
-        draws.append({QString::number(270000 - draws.size()), n});
-    return draws;
-}
 
 Rolling::Options folds(int periods, int fold, int train, double rate)
 {
@@ -40,7 +31,7 @@ class TestRolling : public QObject
 private slots:
     void plantedPatternBeatsChanceOutOfSample()
     {
-        const auto draws = history(520, 7, PlantedBaiShi);
+        const auto draws = SyntheticHistory(520, 7, PlantedBaiShi);
         const auto engine = Generation::MakeEngine("3");
         const Rolling::Result r = Rolling::Run(*engine, draws, folds(300, 50, 200, 1.0), nullptr);
         QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
@@ -70,7 +61,7 @@ private slots:
         const auto engine = Generation::MakeEngine("3");
         int below = 0, fitted = 0, trained = 0;
         for (unsigned seed = 1; seed <= 20; ++seed) {
-            const auto draws = history(401, 100 + seed);
+            const auto draws = SyntheticHistory(401, 100 + seed);
             const Rolling::Result r = Rolling::Run(*engine, draws, folds(200, 50, 200, 0.6), nullptr);
             QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
             below += r.record.chance.upper < 0.05;
@@ -97,7 +88,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QByteArray, scheme);
-        const auto draws = history(260, 9);
+        const auto draws = SyntheticHistory(260, 9);
         auto engine = Generation::MakeEngine(key);
         QVERIFY(engine->Load(QJsonDocument::fromJson(scheme).object()).isEmpty());
         // 130 periods in folds of 40: the newest fold is 10 periods.
@@ -131,7 +122,7 @@ private slots:
 
     void stoppingKeepsTheFoldsDone()
     {
-        const auto draws = history(320, 4);
+        const auto draws = SyntheticHistory(320, 4);
         const auto engine = Generation::MakeEngine("3");
         const Rolling::Options o = folds(200, 50, 100, 0.7);
         const Rolling::Result whole = Rolling::Run(*engine, draws, o, nullptr);
@@ -169,8 +160,8 @@ private slots:
         QFETCH(int, fold);
         QFETCH(int, train);
         QFETCH(QString, refusal);
-        const Rolling::Result r =
-            Rolling::Run(*Generation::MakeEngine("3"), history(150, 1), folds(periods, fold, train, 0.5), nullptr);
+        const Rolling::Result r = Rolling::Run(*Generation::MakeEngine("3"), SyntheticHistory(150, 1),
+                                               folds(periods, fold, train, 0.5), nullptr);
         QCOMPARE(r.refusal, refusal);
         QVERIFY(r.folds.isEmpty());
     }

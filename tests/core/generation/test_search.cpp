@@ -7,22 +7,13 @@
 #include "core/generation/kit/engine.h"
 #include "core/generation/search.h"
 #include "io/store/store_five_digit_lookup.h"
-#include "support/synthetic_draws.h"
+#include "support/synthetic_history.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
-
-// Newest first.
-QList<Backtest::Draw> history(int count, unsigned seed, const std::function<bool(const QString &)> &keep = {})
-{
-    QList<Backtest::Draw> draws;
-    for (const QString &n : SyntheticNumbers(count, seed, keep))
-        draws.append({QString::number(270000 - draws.size()), n});
-    return draws;
-}
 
 constexpr auto planted = PlantedBaiShi;
 
@@ -89,7 +80,7 @@ private slots:
             QVERIFY(e->Load(next.at(random.bounded(next.size()))).isEmpty());
         }
         FixedFiveDigitLookup lookup(&m_table);
-        const auto draws = history(60, seed);
+        const auto draws = SyntheticHistory(60, seed);
         Search::Options o = spans(40, 10);
         o.minHitRate = 0.4 + 0.1 * random.bounded(5);
         o.maxSteps = 3;
@@ -122,7 +113,7 @@ private slots:
 
     void plantedPatternIsFoundAndHolds()
     {
-        const auto draws = history(520, 7, planted);
+        const auto draws = SyntheticHistory(520, 7, planted);
         const auto engine = engineOf("3");
         Search::Options o = spans(300, 200);
         o.minHitRate = 1.0;
@@ -158,7 +149,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(double, rate);
-        const auto draws = history(520, 11);
+        const auto draws = SyntheticHistory(520, 11);
         const auto engine = engineOf(key);
         Search::Options o = spans(300, 200);
         o.minHitRate = rate;
@@ -200,7 +191,7 @@ private slots:
         QFETCH(QByteArray, scheme);
         QFETCH(QStringList, slotKeys);
         QFETCH(bool, balance);
-        const auto draws = history(140, 3, planted);
+        const auto draws = SyntheticHistory(140, 3, planted);
         const auto engine = engineOf(key, scheme);
         Search::Options o = spans(80, 50);
         o.slotKeys = slotKeys;
@@ -256,7 +247,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, scheme);
         QFETCH(double, rate);
-        const auto draws = history(200, 17);
+        const auto draws = SyntheticHistory(200, 17);
         const auto engine = engineOf(key, scheme);
         Search::Options o = spans(120, 60);
         o.minHitRate = rate;
@@ -278,7 +269,7 @@ private slots:
 
     void sameInputSameScheme()
     {
-        const auto draws = history(260, 5);
+        const auto draws = SyntheticHistory(260, 5);
         const auto engine = engineOf("3");
         Search::Options o = spans(150, 100);
         o.minHitRate = 0.7;
@@ -295,7 +286,7 @@ private slots:
     // Stopped before the first step: the start scheme, marked as stopped; later, the steps taken.
     void cancelledKeepsTheStepsTaken()
     {
-        const auto draws = history(260, 5);
+        const auto draws = SyntheticHistory(260, 5);
         const auto engine = engineOf("3");
         std::atomic_bool cancel{true};
         const Search::Result none = Search::Run(*engine, draws, spans(150, 100), nullptr, {}, &cancel);
@@ -361,7 +352,7 @@ private slots:
         o.objective = QTest::currentDataTag() == QByteArray("balance without a prize") ? Search::Objective::Balance
                                                                                        : Search::Objective::FewestCount;
         const auto engine = engineOf(key, scheme);
-        const auto draws = history(60, 1);
+        const auto draws = SyntheticHistory(60, 1);
         if (refusal.isEmpty()) {
             Backtest::Options b;
             b.periods = test;
