@@ -4,6 +4,7 @@
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
 #include "core/model/shown_value.h"
+#include "io/platform/data_paths.h"
 
 #include <QFile>
 #include <optional>
@@ -131,6 +132,12 @@ QString CliShown(const QString &text, CliElide elide)
 QString CliDataFileMessage(const QString &file, const QString &reason)
 {
     return QStringLiteral("the data file \"%1\" cannot be used: %2").arg(CliShownPath(file), reason);
+}
+
+QString CliLookupMessage(const CliIo &io, const QString &error)
+{
+    return CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
+                              QStringLiteral("cannot read the lookup table 五星号: ") + error);
 }
 
 void CliWrite(QTextStream &out, QStringView text)

@@ -152,9 +152,7 @@ int RunSearch(const QStringList &args, CliIo &io)
     // A run that did not go exits with its status; one replayed as written says so.
     auto ended = [&](const auto &r) -> std::optional<int> {
         if (r.lookupUnreadable)
-            return CliBadInput(
-                io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
-                                       QStringLiteral("cannot read the lookup table 五星号: ") + lookup.LastError()));
+            return CliBadInput(io, CliLookupMessage(io, lookup.LastError()));
         if (!r.refusal.isEmpty())
             return CliRefused(io, r.refusal);
         if (r.replayedAsWritten)
