@@ -180,9 +180,11 @@ void Search_Whole_300_200(benchmark::State &state, const char *key, const char *
         return;
     const auto d = draws(600);
     FixedFiveDigitLookup lookup(&table());
+    Search::Options o;
+    o.minHitRate = 0.9;  // the fixed target the earlier figures were measured at
     Search::Result r;
     for (auto _ : state)
-        r = Search::Run(*e, d, Search::Options(), &lookup);
+        r = Search::Run(*e, d, o, &lookup);
     state.counters["steps"] = r.steps;
     state.counters["variants"] = r.variants;
     state.counters["train_count"] = r.train.averageCount;

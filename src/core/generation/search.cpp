@@ -799,14 +799,16 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             break;
         const Move &m = moves[static_cast<std::size_t>(best)];
         current[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
-        // A counted move's numbers are known: the next base follows from this one.
+        // A counted move's numbers are known: the next base follows from this one,
+        // and its outcomes from the numbers it changed.
         if (judged[static_cast<std::size_t>(best)].counted) {
             basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)]);
+            outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front());
         } else {
             now = prepared(*now, current, &fixed);
             basis = now->Basis(&fixed);
+            outcomes = outcomesOf(basis);
         }
-        outcomes = outcomesOf(basis);
         r.steps = step;
     }
     // The training span as the window itself replays the found scheme.
