@@ -478,12 +478,18 @@ private slots:
         s->TrainBox()->setValue(100);
         QSignalSpy done(s, &SearchTab::finished);
         QTest::mouseClick(s->StartButton(), Qt::LeftButton);
-        QVERIFY(TestSupport::WaitUntil([&] { return s->Progress()->value() > 10; }, 60000));
+        // Stopped once two folds are done, as the bar counts them.
+        QVERIFY(TestSupport::WaitUntil(
+            [&] {
+                const QString f = s->Progress()->format();
+                return f.startsWith(QStringLiteral("已完成 ")) && f.mid(4).section(u'/', 0, 0).toInt() >= 2;
+            },
+            60000));
         QTest::mouseClick(s->StopButton(), Qt::LeftButton);
         QVERIFY(TestSupport::WaitUntil([&] { return done.size() > 0; }, 60000));
         const Rolling::Result &r = s->LastRolling();
         QVERIFY(r.cancelled);
-        QVERIFY(!r.folds.isEmpty() && r.folds.size() < 120);
+        QVERIFY2(r.folds.size() >= 2 && r.folds.size() < 120, qPrintable(QString::number(r.folds.size())));
         QCOMPARE(s->FoldsGrid()->rows(), static_cast<int>(r.folds.size()));
         QVERIFY2(s->StatusLabel()->text().startsWith(Rolling::StoppedMessage(r)), qPrintable(s->StatusLabel()->text()));
         QVERIFY(boxes.shown().isEmpty());
