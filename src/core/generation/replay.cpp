@@ -3,6 +3,7 @@
 #include "core/generation/kit/slot_rules.h"
 #include "core/model/base_set_text.h"
 
+#include <QThread>
 #include <algorithm>
 #include <bit>
 #include <bitset>
@@ -145,6 +146,17 @@ struct History {
 
 }  // namespace
 
+namespace {
+
+// The cores this process may run on (an affinity mask or a container's limit
+// counts), not every core of the machine.
+int cores()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+}  // namespace
+
 struct Pool::Data {
     std::mutex lock;
     std::condition_variable wake, finished;
@@ -176,7 +188,7 @@ struct Pool::Data {
 Pool::Pool(int threads)
     : d(std::make_unique<Data>())
 {
-    const int n = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    const int n = threads > 0 ? threads : cores();
     for (int t = 1; t < std::max(1, n); ++t)
         d->threads.emplace_back([this, t] { d->serve(t); });
 }
@@ -215,7 +227,7 @@ int ThreadsOf(const Options &options)
 {
     if (options.pool)
         return options.pool->Threads();
-    return std::max(1, options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency()));
+    return std::max(1, options.threads > 0 ? options.threads : cores());
 }
 
 bool SpreadOver(int total, int chunk, const Options &options, const std::function<void(int, int)> &one)
