@@ -879,8 +879,7 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
     const Data &D = *d;
     const ReplayBasis &b = *D.base;
     const int space = D.space;
-    if (!b.straightForms.empty() || sets.space != space || base.size() != D.inputs.size() ||
-        static_cast<int>(b.failed.size()) != space)
+    if (sets.space != space || base.size() != D.inputs.size() || static_cast<int>(b.failed.size()) != space)
         return {};
     const std::size_t words = static_cast<std::size_t>(space + 63) / 64;
     const int still = static_cast<int>(b.inForce.count());
@@ -903,8 +902,11 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
         complementAt[e] += complement[i];
         walked += complement[i] ? space - falling : falling;
     }
-    // Past this a step costs less move by move.
-    if (walked > 4LL * space)
+    // Each number walked visits the values naming it; replaying each move instead
+    // costs a pass over the numbers and a few dozen steps a period. Past that, it does.
+    const double perNumber = static_cast<double>(sets.ids.size()) / std::max(1, space);
+    if (static_cast<double>(walked) * perNumber >
+        static_cast<double>(moves.size()) * (space + 64.0 * static_cast<double>(D.inputs.size())))
         return {};
 
     // A number's code at a level: bit h kept when the history adds h failures.

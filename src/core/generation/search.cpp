@@ -722,6 +722,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             const std::vector<Replay::KillTotals> counted = evaluator.Kills(outcomes, kit->sets, fails, kills, onPool);
             for (std::size_t i = 0; i < counted.size(); ++i)
                 if (counted[i].counted) {
+                    ++r.counted;
                     judged[i].usable = true;
                     judged[i].counted = true;
                     judged[i].tally = tallyOf(counted[i].hits, counted[i].count, options);

@@ -88,6 +88,7 @@ struct Result {
     QList<Change> changes;
     int steps = 0;     // kill values added
     int variants = 0;  // variants evaluated
+    int counted = 0;   // of those, counted from the kill sets rather than replayed
     // With Options::keepMoveFigures, per step every move's training hits and 注
     // (hits -1: the window refused the variant), in move order.
     QList<QList<QPair<int, qint64>>> moveFigures;

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -73,6 +74,17 @@ private slots:
             scheme["recent_numbers_from"] = QJsonObject{{"periods", random.bounded(1, 6)}, {"positions", places}};
         const char *tolerances[] = {"0", "01", "1", "012"};
         scheme["tolerance"] = tolerances[random.bounded(4)];
+        // Some with a base set: the numbers outside it are never the window's. Five-star
+        // only once and on few slots: every variant replayed parses its numbers.
+        const bool fiveWithBase = key == u"5" && seed == 4;
+        if (seed % 2 == 0 && key != u"group" && (width <= 4 || fiveWithBase)) {
+            QStringList base;
+            const int space = static_cast<int>(std::pow(10, width));
+            for (int v = 0; v < space; ++v)
+                if (fiveWithBase ? random.bounded(40) == 0 : random.bounded(3) != 0)
+                    base << QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+            scheme["base_set"] = base.join(u' ');
+        }
         QVERIFY(e->Load(scheme).isEmpty());
         // A few values already held, of random slots.
         for (int k = random.bounded(5); k > 0; --k) {
@@ -83,7 +95,9 @@ private slots:
         const auto draws = SyntheticHistory(60, seed);
         Search::Options o = spans(40, 10);
         o.minHitRate = 0.4 + 0.1 * random.bounded(5);
-        o.maxSteps = 3;
+        o.maxSteps = fiveWithBase ? 1 : 3;
+        if (fiveWithBase)
+            o.slotKeys = QStringList{"kill_position", "spans", "big_small"};
         o.keepMoveFigures = true;
         o.threads = 2;
         const Search::Result counted = Search::Run(*e, draws, o, &lookup);
@@ -109,6 +123,10 @@ private slots:
                                    : QString())));
         QCOMPARE(counted.scheme, replayed.scheme);
         QCOMPARE(counted.test.hits, replayed.test.hits);
+        // Moves were counted from the kill sets (not those whose slot joining changes the
+        // tolerance): the comparison is of the two paths.
+        QVERIFY2(counted.counted > 0, qPrintable(QStringLiteral("none of %1").arg(counted.variants)));
+        QCOMPARE(replayed.counted, 0);
     }
 
     void plantedPatternIsFoundAndHolds()
