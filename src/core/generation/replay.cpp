@@ -967,6 +967,17 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
                 }
     });
 
+    // The levels and history failures the periods use, for the loop over each move's words.
+    struct Active {
+        std::size_t e, x;
+        const std::uint64_t *gains, *losses;
+    };
+    std::vector<Active> active;
+    for (std::size_t e = 0; e < 3; ++e)
+        for (std::size_t x = 0; x < 2; ++x)
+            if (!gains[e][x].empty())
+                active.push_back({e, x, gains[e][x].data(), losses[e][x].data()});
+
     std::vector<KillTotals> out(moves.size());
     std::vector<int> moveOf(sets.named.size(), -1);
     std::vector<const Bits *> failsOf(moves.size(), nullptr);
@@ -996,6 +1007,7 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
         // The numbers the move fails anew; a slot failing every number is left to a replay.
         bool any = false, every = true;
         std::array<std::array<qint64, 2>, 3> sum{};
+        std::array<qint64, 6> counts{};
         for (std::size_t w = 0; w < words; ++w) {
             const std::uint64_t f = fails ? (*fails)[w] : 0;
             const std::uint64_t c = named[w] & ~f & ~never[w];
@@ -1003,11 +1015,11 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             every = every && (named[w] | f | never[w]) == ~0ull;
             if (!c)
                 continue;
-            for (std::size_t e = 0; e < 3; ++e)
-                for (std::size_t x = 0; x < 2; ++x)
-                    if (!gains[e][x].empty())
-                        sum[e][x] += bitsIn(c & gains[e][x][w]) - bitsIn(c & losses[e][x][w]);
+            for (std::size_t a = 0; a < active.size(); ++a)
+                counts[a] += bitsIn(c & active[a].gains[w]) - bitsIn(c & active[a].losses[w]);
         }
+        for (std::size_t a = 0; a < active.size(); ++a)
+            sum[active[a].e][active[a].x] = counts[a];
         if (!any || every)
             return;
         out[m].counted = true;
