@@ -1047,7 +1047,15 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
     const auto threads = static_cast<std::size_t>(ThreadsOf(options));
     std::vector<std::vector<qint64>> changeBy(threads, std::vector<qint64>(moves.size(), 0));
     std::vector<std::vector<int>> hitsBy(threads, std::vector<int>(moves.size(), 0));
-    SpreadOver(static_cast<int>(D.inputs.size()), 4, spread, [&](int period, int worker) {
+    // Without 直落 or the recent numbers a period is one look-up: not worth waking the threads.
+    const bool light =
+        std::none_of(history.begin(), history.end(), [](const History &h) { return h.fallIn || h.recentIn; });
+    Options periods = spread;
+    if (light) {
+        periods.pool = nullptr;
+        periods.threads = 1;
+    }
+    SpreadOver(static_cast<int>(D.inputs.size()), 4, periods, [&](int period, int worker) {
         const auto i = static_cast<std::size_t>(period);
         std::vector<qint64> &change = changeBy[static_cast<std::size_t>(worker)];
         std::vector<int> &hitChange = hitsBy[static_cast<std::size_t>(worker)];

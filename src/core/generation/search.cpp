@@ -735,6 +735,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             spreadOver.progress = [&](int done, int all) {
                 progress(step, shareAt(step, static_cast<double>(done) / std::max(1, all)));
             };
+        // Only the moves not counted are replayed, on the threads when there are any.
+        if (std::all_of(judged.begin(), judged.end(), [](const Judged &j) { return j.counted; })) {
+            spreadOver.pool = nullptr;
+            spreadOver.threads = 1;
+        }
         const bool went = Replay::SpreadOver(total, 1, spreadOver, [&](int i, int worker) {
             if (judged[static_cast<std::size_t>(i)].counted)
                 return;
