@@ -1,17 +1,21 @@
 // Condition search: the variants it evaluates per second beside independent
-// backtests of the same variants, measured in the same run; and whole searches
-// with every slot the window fills by value over 300 training and 200 test draws.
-// Times and rates are wall-clock: the variants run on every core.
+// backtests of the same variants, measured in the same run; one variant's share
+// of a one-thread step beside one plain pass over a five-star failure array;
+// whole searches with every slot the window fills by value over 300 training
+// and 200 test draws; rolling walk-forward runs. Times and rates are
+// wall-clock: the variants run on every core (pin them with taskset).
 
 #include "core/generation/backtest.h"
 #include "core/generation/engines/five_digit_lookup.h"
 #include "core/generation/kit/engine.h"
+#include "core/generation/rolling.h"
 #include "core/generation/search.h"
 #include "io/store/store_five_digit_lookup.h"
 #include "support/synthetic_draws.h"
 
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -72,6 +76,53 @@ void Search_OneStep(benchmark::State &state, const char *key, const char *scheme
 }
 BENCHMARK_CAPTURE(Search_OneStep, five, "5", kFiveScheme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// One step on one thread, its time divided by its variants: what one variant costs.
+void Search_StepPerVariant(benchmark::State &state, const char *key, const char *scheme)
+{
+    const auto e = engineOf(state, key, scheme);
+    if (!e)
+        return;
+    const auto d = draws(600);
+    FixedFiveDigitLookup lookup(&table());
+    Search::Options o;
+    o.maxSteps = 1;
+    o.threads = 1;
+    // What a whole search shares is made once, before.
+    Replay::Pool pool(1);
+    const auto kit = Search::MakeKillKit(*e, o, &lookup, pool);
+    int variants = 0;
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        const Search::Result r = Search::Run(*e, d, o, &lookup, pool, {}, nullptr, kit);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        if (!r.refusal.isEmpty() || r.variants == 0)
+            state.SkipWithError("refused");
+        variants = r.variants;
+        state.SetIterationTime(took.count() / std::max(1, r.variants));
+    }
+    state.counters["variants"] = variants;
+}
+BENCHMARK_CAPTURE(Search_StepPerVariant, five, "5", kFiveScheme)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The baseline of a variant's cost: one plain pass over a five-star failure array.
+void Baseline_PassFailureArray(benchmark::State &state)
+{
+    std::vector<std::uint8_t> failed(100000);
+    for (std::size_t i = 0; i < failed.size(); ++i)
+        failed[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 29);
+    for (auto _ : state) {
+        int kept = 0;
+        for (std::uint8_t f : failed)
+            kept += f < 2;
+        benchmark::DoNotOptimize(kept);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Baseline_PassFailureArray)->Unit(benchmark::kMicrosecond);
+
 // A five-star scheme holding a base set of 50 000 numbers, as users paste one.
 void Search_OneStep_FiveBaseSet(benchmark::State &state)
 {
@@ -129,9 +180,11 @@ void Search_Whole_300_200(benchmark::State &state, const char *key, const char *
         return;
     const auto d = draws(600);
     FixedFiveDigitLookup lookup(&table());
+    Search::Options o;
+    o.minHitRate = 0.9;  // the fixed target the earlier figures were measured at
     Search::Result r;
     for (auto _ : state)
-        r = Search::Run(*e, d, Search::Options(), &lookup);
+        r = Search::Run(*e, d, o, &lookup);
     state.counters["steps"] = r.steps;
     state.counters["variants"] = r.variants;
     state.counters["train_count"] = r.train.averageCount;
@@ -153,6 +206,31 @@ BENCHMARK_CAPTURE(Search_Whole_300_200, five_history, "5", kFiveScheme)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// Rolling walk-forward over the newest 1000 draws in folds of 50, each searched
+// on the 300 draws before it: twenty whole searches and their replays.
+void Rolling_1000_50_300(benchmark::State &state, const char *key, const char *scheme)
+{
+    const auto e = engineOf(state, key, scheme);
+    if (!e)
+        return;
+    Rolling::Options o;
+    o.periods = 1000;
+    o.foldPeriods = 50;
+    o.search.trainPeriods = 300;
+    const auto d = draws(Rolling::DrawsNeeded(*e, o));
+    FixedFiveDigitLookup lookup(&table());
+    Rolling::Result r;
+    for (auto _ : state)
+        r = Rolling::Run(*e, d, o, &lookup);
+    if (!r.refusal.isEmpty())
+        state.SkipWithError("refused");
+    state.counters["folds"] = static_cast<double>(r.folds.size());
+    state.counters["record_hit_rate"] = r.record.hitRate;
+    state.counters["record_p"] = r.record.chance.upper;
+}
+BENCHMARK_CAPTURE(Rolling_1000_50_300, three, "3", "{}")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(Rolling_1000_50_300, five, "5", "{}")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -110,6 +110,10 @@ public:
             [this] { return searchDone(); },
             [this] { return settle(3); },
             [this] { return shootTop(QStringLiteral("BacktestWindow"), QStringLiteral("search")); },
+            [this] { return startRolling(); },
+            [this] { return rollingDone(); },
+            [this] { return settle(3); },
+            [this] { return shootTop(QStringLiteral("BacktestWindow"), QStringLiteral("rolling")); },
             [this] { return openTrendView(); },
             [this] { return settle(4); },
             [this] { return shootTop(QStringLiteral("FrmJiangHao"), QStringLiteral("analysis-trend")); },
@@ -276,6 +280,24 @@ private:
         });
     }
     bool searchDone() { return backtestSays(QStringLiteral("搜索完成")); }
+
+    // 滚动检验 at the default target: 300 periods in folds of 30, each searched on the 200 before it.
+    bool startRolling()
+    {
+        QWidget *backtest = topLevel(QStringLiteral("BacktestWindow"));
+        QAbstractButton *rolling = backtest ? buttonByText(backtest, QStringLiteral("滚动检验")) : nullptr;
+        if (!rolling)
+            return false;
+        rolling->click();
+        return startTab(QStringLiteral("条件搜索"), QStringLiteral("开始检验"), [](QWidget *w) {
+            const std::pair<const char *, int> values[] = {
+                {"trainPeriods", 200}, {"rollingPeriods", 300}, {"rollingFold", 30}, {"minHitRate", 0}};
+            for (const auto &[name, value] : values)
+                if (auto *box = w->findChild<QSpinBox *>(QString::fromLatin1(name)))
+                    box->setValue(value);
+        });
+    }
+    bool rollingDone() { return backtestSays(QStringLiteral("检验完成")); }
 
     bool openTrendView()
     {

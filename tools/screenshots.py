@@ -6,7 +6,7 @@ folder, so it starts its demo service and shows demo draws, and drives it throug
 build/lib/libcuisun_screenshot_driver.so (LD_PRELOAD): the main window, the
 ranked-plans page, the five- and three-star windows with a result and the analysis
 window's distribution chart with its trend lines, and a backtest of the three-star conditions with a
-condition search from them. Each is saved as the screen shows
+condition search and a rolling walk-forward from them. Each is saved as the screen shows
 it into docs/images/ (or OUT_DIR).
 
 usage: tools/screenshots.py [BUILD_DIR] [--out OUT_DIR] [--screen WxH]
@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-SHOTS = ["main-window", "plans", "five-star", "three-star", "backtest", "search", "analysis-trend"]
+SHOTS = ["main-window", "plans", "five-star", "three-star", "backtest", "search", "rolling", "analysis-trend"]
 
 
 def main():

@@ -105,9 +105,7 @@ int runReplay(const QStringList &args, const QString &command, bool takesCsv, bo
     options.slotRecords = slotRecords;
     const Backtest::Result r = Backtest::Run(*engine, draws, options, &lookup);
     if (r.lookupUnreadable)
-        return CliBadInput(
-            io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
-                                   QStringLiteral("cannot read the lookup table 五星号: ") + lookup.LastError()));
+        return CliBadInput(io, CliLookupMessage(io, lookup.LastError()));
     if (!r.refusal.isEmpty())
         return CliRefused(io, r.refusal);
     if (r.shortOfDraws)

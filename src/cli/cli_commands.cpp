@@ -4,6 +4,7 @@
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
 #include "core/model/shown_value.h"
+#include "io/platform/data_paths.h"
 
 #include <QFile>
 #include <optional>
@@ -133,6 +134,12 @@ QString CliDataFileMessage(const QString &file, const QString &reason)
     return QStringLiteral("the data file \"%1\" cannot be used: %2").arg(CliShownPath(file), reason);
 }
 
+QString CliLookupMessage(const CliIo &io, const QString &error)
+{
+    return CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
+                              QStringLiteral("cannot read the lookup table 五星号: ") + error);
+}
+
 void CliWrite(QTextStream &out, QStringView text)
 {
     constexpr qsizetype kPiece = 1 << 16;
@@ -257,8 +264,11 @@ QString CliUsage()
         "                                  replays the scheme at each of the newest N stored draws as if\n"
         "                                  run just before it (NewJiangHao, 杀直落码 and a 杀最近开出号 loaded\n"
         "                                  by \"加载\" filled again from the older draws only); one JSON\n"
-        "                                  object: rows (oldest first: period, draw, count, hit), hits,\n"
-        "                                  hit_rate, longest_hit, longest_miss, current_miss; --csv: rows\n"
+        "                                  object: rows (oldest first: period, draw, count, hit, chance:\n"
+        "                                  the chance a random set of that count holds the draw), hits,\n"
+        "                                  hit_rate, longest_hit, longest_miss, current_miss, expected_hits\n"
+        "                                  (the sum of the chances) and p_value (the exact chance that\n"
+        "                                  random play hits at least as often); --csv: rows\n"
         "  evaluate --periods N SCHEME.json\n"
         "                                  each slot of the scheme over the same periods: one JSON object,\n"
         "                                  slots (slot: its scheme key, misfires: periods it failed the draw,\n"
@@ -268,12 +278,24 @@ QString CliUsage()
         "         [--slots LIST] SCHEME.json\n"
         "                                  adds kill values to the scheme, one at a time, while they improve\n"
         "                                  it over the N draws before the newest M (the fewest average count\n"
-        "                                  at a hit rate of at least R, default 0.9; or the best balance at\n"
-        "                                  cost C, default 2, and prize P per hit), then judges the found\n"
-        "                                  scheme on the newest M draws, which it never saw; LIST: scheme keys\n"
+        "                                  at a hit rate of at least R, by default the start scheme's own\n"
+        "                                  training hit rate less 5 points; or the best balance at cost C,\n"
+        "                                  default 2, and prize P per hit), then judges the found scheme on\n"
+        "                                  the newest M draws, which it never saw; LIST: scheme keys\n"
         "                                  (default every slot filled by value); one JSON object: scheme,\n"
         "                                  train and test (periods, hits, hit_rate, average_count,\n"
-        "                                  expected_hits, p_value), changed (the scheme keys it changed)\n"
+        "                                  expected_hits, p_value), changed (the scheme keys it changed).\n"
+        "                                  Each step takes the value that saves the most count per training\n"
+        "                                  hit given up (saved / (1 + hits lost)) among those keeping the\n"
+        "                                  rate, or the best balance; ties go to the first in the window's\n"
+        "                                  slot order, then value order\n"
+        "  search --rolling K --periods P --train N [objective options] [--slots LIST] SCHEME.json\n"
+        "                                  rolling walk-forward: the newest P draws in folds of K, oldest\n"
+        "                                  first, each searched on the N draws before it and judged on its\n"
+        "                                  own draws; one JSON object: record (the folds together) and\n"
+        "                                  unsearched (the scheme's own backtest over the same draws), each\n"
+        "                                  with the fields of test, and folds (first_period, last_period,\n"
+        "                                  scheme, changed, hits, expected_hits)\n"
         "  verify --positions P --periods N\n"
         "                                  checks the base set on standard input against the newest N\n"
         "                                  stored draws at positions P (1 = 万 ... 5 = 个, ascending, e.g.\n"

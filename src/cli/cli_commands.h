@@ -83,6 +83,8 @@ int RunIntersect(const QStringList &args, CliIo &io);
 std::optional<int> OpenCliStore(DataStore &store, CliIo &io);
 // The one line of every command about a data file it cannot use: its path and why.
 QString CliDataFileMessage(const QString &file, const QString &reason);
+// That line when 五星号 cannot be read from the data file of --data-dir.
+QString CliLookupMessage(const CliIo &io, const QString &error);
 // backtest --periods N [--csv] SCHEME.json: a scheme replayed over the newest draws.
 int RunBacktest(const QStringList &args, CliIo &io);
 // evaluate --periods N SCHEME.json: each slot's misfires beside a random kill's.

@@ -42,11 +42,13 @@ int ReadSchemeEngine(const QString &path, SchemeFile::Use use, CliIo &io, std::u
     const bool opened =
         path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));
     if (!opened)
-        return report(io, kCliBadInput, QStringLiteral("cannot read \"%1\": %2").arg(CliShownPath(path), in.errorString()));
+        return report(io, kCliBadInput,
+                      QStringLiteral("cannot read \"%1\": %2").arg(CliShownPath(path), in.errorString()));
     SchemeFile::Loaded loaded;
     {
         // The bytes go as soon as they are read.
-        const auto read = ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + CliShownPath(path) + u'"', io);
+        const auto read =
+            ReadCliInput(in, path == u"-" ? QStringLiteral("standard input") : u'"' + CliShownPath(path) + u'"', io);
         if (!read)
             return kCliBadInput;
         loaded = SchemeFile::Read(*read, use);
@@ -68,9 +70,7 @@ int PrepareForCli(Generation::Engine &engine, StoreFiveDigitLookup *lookup, CliI
     case Generation::Prepared::Refusal::Message:
         return CliRefused(io, p.message);
     case Generation::Prepared::Refusal::LookupUnreadable:
-        return report(io, kCliBadInput,
-                      CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
-                                         QStringLiteral("cannot read the lookup table 五星号: ") + lookup->LastError()));
+        return report(io, kCliBadInput, CliLookupMessage(io, lookup->LastError()));
     }
     return kCliOk;
 }

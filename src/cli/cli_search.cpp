@@ -5,6 +5,7 @@
 #include "cli/json_out.h"
 #include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme_file.h"
+#include "core/generation/rolling.h"
 #include "core/generation/search.h"
 #include "io/platform/data_paths.h"
 #include "io/store/data_store.h"
@@ -34,15 +35,29 @@ std::optional<double> numberArg(const QStringList &args, qsizetype &i, double lo
     return ok && std::isfinite(v) && v >= lo && v <= hi ? std::optional<double>(v) : std::nullopt;
 }
 
+QString changedJson(const QList<Search::Change> &changes)
+{
+    QStringList keys;
+    for (const Search::Change &c : changes)
+        keys << JsonLine::quote(c.slot);
+    return u'[' + keys.join(u',') + u']';
+}
+
+QString schemeJson(const QJsonObject &scheme)
+{
+    return QString::fromUtf8(QJsonDocument(scheme).toJson(QJsonDocument::Compact));
+}
+
 }  // namespace
 
 int RunSearch(const QStringList &args, CliIo &io)
 {
     const QString usage = QStringLiteral(
-        "usage: cuisun-cli search --train N --test M [--min-hit-rate R | --objective balance --cost C --prize P] "
-        "[--slots LIST] SCHEME.json");
+        "usage: cuisun-cli search --train N (--test M | --rolling K --periods P) [--min-hit-rate R | --objective "
+        "balance --cost C --prize P] [--slots LIST] SCHEME.json");
     Search::Options o;
-    bool train = false, test = false, rate = false, cost = false, prize = false;
+    Rolling::Options rolling;
+    bool train = false, test = false, rate = false, cost = false, prize = false, folds = false, periods = false;
     QString path, slotList;
     bool haveSlots = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -57,6 +72,12 @@ int RunSearch(const QStringList &args, CliIo &io)
                 return bad(periodsText);
             (a == u"--train" ? o.trainPeriods : o.testPeriods) = *v;
             (a == u"--train" ? train : test) = true;
+        } else if (a == u"--rolling" || a == u"--periods") {
+            const auto v = CliWholeArg(args, i, 1, Backtest::kMaxPeriods);
+            if (!v)
+                return bad(periodsText);
+            (a == u"--rolling" ? rolling.foldPeriods : rolling.periods) = *v;
+            (a == u"--rolling" ? folds : periods) = true;
         } else if (a == u"--min-hit-rate") {
             const auto v = numberArg(args, i, 0, 1);
             if (!v)
@@ -88,7 +109,15 @@ int RunSearch(const QStringList &args, CliIo &io)
             return CliBadInput(io, QStringLiteral("search takes one scheme file"));
         }
     }
-    if (path.isEmpty() || !train || !test)
+    if (folds != periods)
+        return CliBadInput(io, QStringLiteral("--rolling K and --periods P go together"));
+    if (folds && test)
+        return CliBadInput(io, QStringLiteral("--test goes with a single search, not --rolling"));
+    if (folds && rolling.foldPeriods > rolling.periods)
+        return CliBadInput(io, QStringLiteral("--rolling takes at most the --periods (%1), not \"%2\"")
+                                   .arg(rolling.periods)
+                                   .arg(rolling.foldPeriods));
+    if (path.isEmpty() || !train || (!test && !folds))
         return CliBadInput(io, usage);
     const bool balance = o.objective == Search::Objective::Balance;
     if (balance && rate)
@@ -113,29 +142,47 @@ int RunSearch(const QStringList &args, CliIo &io)
     DataStore store;
     if (!OpenCliStore(store, io))
         return kCliBadInput;
+    rolling.search = o;
     QList<Backtest::Draw> draws;
-    for (const KaiJiangRecord &r :
-         store.draws().RecentDraws(Search::DrawsNeeded(*engine, o), DrawTable::DrawOrder::ByQiShu))
+    const int needed = folds ? Rolling::DrawsNeeded(*engine, rolling) : Search::DrawsNeeded(*engine, o);
+    for (const KaiJiangRecord &r : store.draws().RecentDraws(needed, DrawTable::DrawOrder::ByQiShu))
         draws.append({r.qiHao, r.kaiJiangHao});
 
     StoreFiveDigitLookup lookup(DataPaths::ResolveDataDir(io.dataDir));
+    // A run that did not go exits with its status; one replayed as written says so.
+    auto ended = [&](const auto &r) -> std::optional<int> {
+        if (r.lookupUnreadable)
+            return CliBadInput(io, CliLookupMessage(io, lookup.LastError()));
+        if (!r.refusal.isEmpty())
+            return CliRefused(io, r.refusal);
+        if (r.replayedAsWritten)
+            io.err << Backtest::AsWrittenMessage() << Qt::endl;
+        return std::nullopt;
+    };
+    if (folds) {
+        const Rolling::Result r = Rolling::Run(*engine, draws, rolling, &lookup);
+        if (const auto status = ended(r))
+            return *status;
+        QStringList rows;
+        for (const Rolling::Fold &f : r.folds)
+            rows << QStringLiteral("{\"first_period\":%1,\"last_period\":%2,\"scheme\":%3,\"changed\":%4,"
+                                   "\"hits\":%5,\"expected_hits\":%6}")
+                        .arg(JsonLine::quote(f.firstPeriod), JsonLine::quote(f.lastPeriod), schemeJson(f.scheme),
+                             changedJson(f.changes))
+                        .arg(f.span.hits)
+                        .arg(f.span.chance.expected, 0, 'g', 10);
+        io.out << QStringLiteral("{\"record\":") << spanJson(r.record) << QStringLiteral(",\"unsearched\":")
+               << spanJson(r.unsearched) << QStringLiteral(",\"folds\":[") << rows.join(u',') << QStringLiteral("]}")
+               << '\n';
+        return kCliOk;
+    }
     const Search::Result r = Search::Run(*engine, draws, o, &lookup);
-    if (r.lookupUnreadable)
-        return CliBadInput(
-            io, CliDataFileMessage(DataPaths::DataFile(DataPaths::ResolveDataDir(io.dataDir)),
-                                   QStringLiteral("cannot read the lookup table 五星号: ") + lookup.LastError()));
-    if (!r.refusal.isEmpty())
-        return CliRefused(io, r.refusal);
-    if (r.replayedAsWritten)
-        io.err << Backtest::AsWrittenMessage() << Qt::endl;
+    if (const auto status = ended(r))
+        return *status;
     if (const QString unchanged = Search::UnchangedMessage(r, o); !unchanged.isEmpty())
         io.err << unchanged << Qt::endl;
-    QStringList changed;
-    for (const Search::Change &c : r.changes)
-        changed << JsonLine::quote(c.slot);
-    io.out << QStringLiteral("{\"scheme\":")
-           << QString::fromUtf8(QJsonDocument(r.scheme).toJson(QJsonDocument::Compact)) << QStringLiteral(",\"train\":")
-           << spanJson(r.train) << QStringLiteral(",\"test\":") << spanJson(r.test) << QStringLiteral(",\"changed\":[")
-           << changed.join(u',') << QStringLiteral("]}") << '\n';
+    io.out << QStringLiteral("{\"scheme\":") << schemeJson(r.scheme) << QStringLiteral(",\"train\":")
+           << spanJson(r.train) << QStringLiteral(",\"test\":") << spanJson(r.test) << QStringLiteral(",\"changed\":")
+           << changedJson(r.changes) << QStringLiteral("}") << '\n';
     return kCliOk;
 }

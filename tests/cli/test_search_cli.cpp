@@ -3,6 +3,7 @@
 
 #include "core/generation/backtest.h"
 #include "core/generation/kit/engine.h"
+#include "core/generation/rolling.h"
 #include "core/generation/search.h"
 #include "io/store/data_store.h"
 #include "support/cli_process.h"
@@ -75,6 +76,48 @@ private slots:
         QVERIFY2(g.status == 0, qPrintable(g.err));
     }
 
+    // --rolling: the record and the start scheme's own backtest, a row per fold, as the engine gives them.
+    void rollingAsTheEngineDoes()
+    {
+        const Run r = search({"--rolling", "20", "--periods", "50", "--train", "100", "--min-hit-rate", "1", "--slots",
+                              "kill_position"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o.keys(), (QStringList{"folds", "record", "unsearched"}));
+
+        QList<Backtest::Draw> draws;
+        for (const KaiJiangRecord &d : StoredDraws(m_numbers))
+            draws.append({d.qiHao, d.kaiJiangHao});
+        Rolling::Options options;
+        options.foldPeriods = 20;
+        options.periods = 50;
+        options.search.trainPeriods = 100;
+        options.search.minHitRate = 1;
+        options.search.slotKeys = QStringList{"kill_position"};
+        const Rolling::Result e = Rolling::Run(*Generation::MakeEngine("3"), draws, options, nullptr);
+        for (const auto &[key, span] : {std::pair{"record", e.record}, std::pair{"unsearched", e.unsearched}}) {
+            const QJsonObject s = o.value(key).toObject();
+            QCOMPARE(s.keys(),
+                     (QStringList{"average_count", "expected_hits", "hit_rate", "hits", "p_value", "periods"}));
+            QCOMPARE(s.value("periods").toInt(), 50);
+            QCOMPARE(s.value("hits").toInt(), span.hits);
+            QCOMPARE(s.value("average_count").toDouble(), span.averageCount);
+            QVERIFY(qAbs(s.value("p_value").toDouble() - span.chance.upper) <= 1e-5 * span.chance.upper);
+        }
+        const QJsonArray folds = o.value("folds").toArray();
+        QCOMPARE(folds.size(), 3);  // 20, 20 and the newest 10
+        for (int j = 0; j < folds.size(); ++j) {
+            const QJsonObject f = folds[j].toObject();
+            QCOMPARE(f.value("first_period").toString(), e.folds[j].firstPeriod);
+            QCOMPARE(f.value("last_period").toString(), e.folds[j].lastPeriod);
+            QCOMPARE(f.value("scheme").toObject(), e.folds[j].scheme);
+            QCOMPARE(f.value("hits").toInt(), e.folds[j].span.hits);
+            QCOMPARE(f.value("expected_hits").toDouble(), e.folds[j].span.chance.expected);
+            QCOMPARE(f.value("changed").toArray().first().toString(), QStringLiteral("kill_position"));
+        }
+        QCOMPARE(folds.last().toObject().value("last_period").toString(), StoredDraws(m_numbers).first().qiHao);
+    }
+
     void balance()
     {
         const Run r = search({"--train", "100", "--test", "50", "--objective", "balance", "--cost", "1", "--prize",
@@ -106,6 +149,22 @@ private slots:
                                                << 2 << "cuisun-cli: 三星做号无法搜索“kill_digits”";
         QTest::newRow("spans beyond the stored draws")
             << QStringList{"--train", "150", "--test", "50"} << 1 << Search::ShortOfDrawsMessage(150, 50, 180);
+        QTest::newRow("rolling without periods") << QStringList{"--train", "10", "--rolling", "5"} << 2
+                                                 << "cuisun-cli: --rolling K and --periods P go together";
+        QTest::newRow("rolling with a test span")
+            << QStringList{"--train", "10", "--test", "10", "--rolling", "5", "--periods", "20"} << 2
+            << "cuisun-cli: --test goes with a single search, not --rolling";
+        QTest::newRow("fold of 0") << QStringList{"--train", "10", "--rolling", "0", "--periods", "20"} << 2
+                                   << "cuisun-cli: --rolling takes a whole number from 1 to 5000, not \"0\"";
+        QTest::newRow("fold longer than the run")
+            << QStringList{"--train", "10", "--rolling", "30", "--periods", "20"} << 2
+            << "cuisun-cli: --rolling takes at most the --periods (20), not \"30\"";
+        Rolling::Options beyond;
+        beyond.periods = 100;
+        beyond.search.trainPeriods = 100;
+        QTest::newRow("rolling beyond the stored draws")
+            << QStringList{"--train", "100", "--rolling", "10", "--periods", "100"} << 1
+            << Rolling::ShortOfDrawsMessage(beyond, 180);
     }
     void badInput()
     {

@@ -3,9 +3,12 @@
 #include "core/generation/kit/slot_rules.h"
 #include "core/model/base_set_text.h"
 
+#include <QThread>
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -52,6 +55,16 @@ struct Codes {
     // the numbers matching it that have the bit (see matchCounts).
     std::array<std::vector<std::int32_t>, 2> matching;
 };
+
+// Set sizes of up to five places, without a library call per set.
+constexpr std::array<std::uint8_t, 32> kSetSize = [] {
+    std::array<std::uint8_t, 32> a{};
+    for (unsigned s = 0; s < 32; ++s)
+        a[s] = static_cast<std::uint8_t>((s & 1) + ((s >> 1) & 1) + ((s >> 2) & 1) + ((s >> 3) & 1) + ((s >> 4) & 1));
+    return a;
+}();
+
+constexpr std::array<int, 6> kPower11{1, 11, 121, 1331, 14641, 161051};
 
 int powerOf11(int n)
 {
@@ -133,12 +146,96 @@ struct History {
 
 }  // namespace
 
-bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one)
+namespace {
+
+// The cores this process may run on (an affinity mask or a container's limit
+// counts), not every core of the machine.
+int cores()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+}  // namespace
+
+struct Pool::Data {
+    std::mutex lock;
+    std::condition_variable wake, finished;
+    std::vector<std::thread> threads;
+    const std::function<void(int)> *work = nullptr;
+    unsigned round = 0;
+    int running = 0;
+    bool closing = false;
+
+    void serve(int worker)
+    {
+        unsigned seen = 0;
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock);
+            wake.wait(hold, [&] { return closing || round != seen; });
+            if (closing)
+                return;
+            seen = round;
+            const std::function<void(int)> *w = work;
+            hold.unlock();
+            (*w)(worker);
+            hold.lock();
+            if (--running == 0)
+                finished.notify_all();
+        }
+    }
+};
+
+Pool::Pool(int threads)
+    : d(std::make_unique<Data>())
+{
+    const int n = threads > 0 ? threads : cores();
+    for (int t = 1; t < std::max(1, n); ++t)
+        d->threads.emplace_back([this, t] { d->serve(t); });
+}
+
+Pool::~Pool()
+{
+    {
+        const std::lock_guard<std::mutex> hold(d->lock);
+        d->closing = true;
+    }
+    d->wake.notify_all();
+    for (std::thread &t : d->threads)
+        t.join();
+}
+
+int Pool::Threads() const
+{
+    return static_cast<int>(d->threads.size()) + 1;
+}
+
+void Pool::Run(const std::function<void(int)> &work)
+{
+    {
+        const std::lock_guard<std::mutex> hold(d->lock);
+        d->work = &work;
+        d->running = static_cast<int>(d->threads.size());
+        ++d->round;
+    }
+    d->wake.notify_all();
+    work(0);
+    std::unique_lock<std::mutex> hold(d->lock);
+    d->finished.wait(hold, [&] { return d->running == 0; });
+}
+
+int ThreadsOf(const Options &options)
+{
+    if (options.pool)
+        return options.pool->Threads();
+    return std::max(1, options.threads > 0 ? options.threads : cores());
+}
+
+bool SpreadOver(int total, int chunk, const Options &options, const std::function<void(int, int)> &one)
 {
     const int each = std::max(1, chunk);
     std::atomic_int next{0}, done{0};
     std::atomic_bool stopped{false};
-    auto work = [&] {
+    const std::function<void(int)> work = [&](int worker) {
         for (int first = next.fetch_add(each); first < total; first = next.fetch_add(each)) {
             if (stopped || (options.cancel && options.cancel->load())) {
                 stopped = true;
@@ -146,21 +243,30 @@ bool Spread(int total, int chunk, const Options &options, const std::function<vo
             }
             const int last = std::min(total, first + each);
             for (int i = first; i < last; ++i)
-                one(i);
+                one(i, worker);
             const int now = done += last - first;
             if (options.progress)
                 options.progress(now, total);
         }
     };
-    const int cores = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    const int threads = std::clamp(cores, 1, std::max(1, (total + each - 1) / each));
+    const int chunks = (total + each - 1) / each;
+    if (options.pool && chunks > 1) {
+        options.pool->Run(work);
+        return !stopped;
+    }
+    const int threads = std::clamp(ThreadsOf(options), 1, std::max(1, chunks));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, t);
+    work(0);
     for (std::thread &t : pool)
         t.join();
     return !stopped;
+}
+
+bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one)
+{
+    return SpreadOver(total, chunk, options, [&](int i, int) { one(i); });
 }
 
 struct Evaluator::Data {
@@ -206,6 +312,12 @@ struct Evaluator::Data {
     // over the sets gives those agreeing at exactly k places.
     int fallCount(const ReplayBasis &b, const Codes &c, const Input &in) const
     {
+        return fallCount(b, in,
+                         [&](std::size_t bit, int index) { return c.matching[bit][static_cast<std::size_t>(index)]; });
+    }
+    // The same over any pattern counts of the two bits, matching(bit, pattern): the sum is linear in them.
+    template <typename Matching> int fallCount(const ReplayBasis &b, const Input &in, Matching matching) const
+    {
         const int w = width;
         std::array<int, 5> places{};
         int m = 0;
@@ -223,11 +335,11 @@ struct Evaluator::Data {
                 if ((set >> j) & 1u) {
                     const int i = places[static_cast<std::size_t>(j)];
                     // Place i (from the most significant) sits at scale 11^(w - 1 - i).
-                    index += (in.ref[static_cast<std::size_t>(i)] - 10) * powerOf11(w - 1 - i);
+                    index += (in.ref[static_cast<std::size_t>(i)] - 10) * kPower11[static_cast<std::size_t>(w - 1 - i)];
                 }
-            const auto j = static_cast<std::size_t>(std::popcount(set));
+            const auto j = static_cast<std::size_t>(kSetSize[set]);
             for (std::size_t bit = 0; bit < 2; ++bit)
-                at[bit][j] += c.matching[bit][static_cast<std::size_t>(index)];
+                at[bit][j] += matching(bit, index);
         }
         qint64 count = 0;
         for (int k = 0; k <= m; ++k) {
@@ -386,34 +498,121 @@ std::optional<Outcomes> Evaluator::Base(const Options &options) const
     return d->replay(*d->base, options);
 }
 
-Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slotVerdicts) const
+// Per level of history failures (0 .. 2 slots joining those in force): the
+// pattern counts of what a variant changes, for the two code bits, and the
+// entries touched, to clear them after.
+struct Evaluator::Scratch::Data {
+    std::array<std::vector<std::array<std::int32_t, 2>>, 3> delta;
+    std::array<std::vector<int>, 3> touched;
+    std::array<bool, 3> wiped{};  // touched too often to list: cleared whole
+};
+
+Evaluator::Scratch::Scratch()
+    : d(std::make_unique<Data>())
+{}
+Evaluator::Scratch::~Scratch() = default;
+
+bool Evaluator::Incremental(const ReplayBasis &v) const
+{
+    const ReplayBasis &b = *d->base;
+    if (v.width != b.width || v.recentSlot != b.recentSlot || v.recentOccurring != b.recentOccurring ||
+        v.recentNeedsPasser != b.recentNeedsPasser || v.fallSlot != b.fallSlot || v.fallInForce != b.fallInForce ||
+        v.fallKills != b.fallKills || v.straightForms != b.straightForms || v.failed.size() != b.failed.size())
+        return false;
+    // The counts are decided by the tolerance at each count the periods reach:
+    // the slots in force plus the history slots joining them.
+    const int still = static_cast<int>(b.inForce.count()), now = static_cast<int>(v.inForce.count());
+    for (int extra = 0; extra <= 2; ++extra)
+        if (usedAt(v, now + extra) != usedAt(b, still + extra))
+            return false;
+    return true;
+}
+
+Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slotVerdicts, Scratch *scratch) const
 {
     const Data &D = *d;
     const ReplayBasis &b = *D.base;
-    const bool alike = v.width == b.width && v.inForce.count() == b.inForce.count() && v.used == b.used &&
-                       v.recentSlot == b.recentSlot && v.recentOccurring == b.recentOccurring &&
-                       v.recentNeedsPasser == b.recentNeedsPasser && v.fallSlot == b.fallSlot &&
-                       v.fallInForce == b.fallInForce && v.fallKills == b.fallKills &&
-                       v.straightForms == b.straightForms && base.size() == D.inputs.size();
-    std::vector<int> changed;
-    if (alike)
-        for (int n = 0; n < D.space; ++n)
-            if (v.failed[static_cast<std::size_t>(n)] != b.failed[static_cast<std::size_t>(n)])
-                changed.push_back(n);
-    // From the changed numbers while that is less work than replaying whole: a
-    // number judged alone costs about 64 steps of a pass over the numbers; a whole
-    // replay makes the codes and, with 直落, the pattern counts (two sweeps of
-    // 11^width per place), then a few dozen lookups a period.
-    constexpr double kAlone = 64;
-    const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
-    const double full = fallIn ? 2.0 * D.width * powerOf11(D.width) + 64.0 * static_cast<double>(D.inputs.size())
-                               : static_cast<double>(D.space);
-    if (!alike || kAlone * static_cast<double>(changed.size()) * static_cast<double>(D.inputs.size()) > full) {
+    if (!Incremental(v) || base.size() != D.inputs.size()) {
         Options single;
         single.threads = 1;
         single.slotVerdicts = slotVerdicts;
         return *D.replay(v, single);
     }
+    std::vector<int> changed;
+    {
+        const std::uint8_t *fv = v.failed.data(), *fb = b.failed.data();
+        for (int n = 0; n < D.space; ++n)
+            if (fv[n] != fb[n])
+                changed.push_back(n);
+    }
+    const int still = static_cast<int>(v.inForce.count());
+    // A number's code at a level: bit h kept when the history adds h failures.
+    std::array<std::array<std::uint8_t, 256>, 3> codeOf{};
+    for (int e = 0; e < 3; ++e)
+        for (int f = 0; f < ReplayBasis::kNever; ++f)
+            for (int h = 0; h < 3; ++h)
+                if (kept(f, h, usedAt(v, still + e)))
+                    codeOf[static_cast<std::size_t>(e)][static_cast<std::size_t>(f)] |=
+                        static_cast<std::uint8_t>(1u << h);
+    auto codeV = [&](int e, int n) {
+        return codeOf[static_cast<std::size_t>(e)][v.failed[static_cast<std::size_t>(n)]];
+    };
+    auto codeB = [&](int e, int n) {
+        return codeOf[static_cast<std::size_t>(e)][b.failed[static_cast<std::size_t>(n)]];
+    };
+
+    const bool counted = b.straightForms.empty();
+    const bool fallIn = b.fallSlot >= 0 && b.fallInForce;
+    Scratch own;
+    Scratch::Data &S = *(scratch ? scratch : &own)->d;
+    std::array<bool, 3> made{};
+    std::array<int, 3> plain{};  // without 直落: the change in the kept count, the same every period
+    // Made the first time a period needs the level.
+    auto level = [&](int e) {
+        const auto ue = static_cast<std::size_t>(e);
+        if (made[ue])
+            return;
+        made[ue] = true;
+        if (!fallIn) {
+            for (int n : changed)
+                plain[ue] += (codeV(e, n) & 1) - (codeB(e, n) & 1);
+            return;
+        }
+        const auto size = static_cast<std::size_t>(powerOf11(D.width));
+        std::vector<std::array<std::int32_t, 2>> &delta = S.delta[ue];
+        if (delta.size() != size)
+            delta.assign(size, {0, 0});
+        std::vector<int> &touched = S.touched[ue];
+        const int patterns = 1 << D.width;
+        // Listing the entries costs more than clearing the table whole past this.
+        S.wiped[ue] = static_cast<std::size_t>(patterns) * changed.size() > size / 4;
+        // Every pattern a number matches: each place its digit or "any".
+        std::array<int, 32> at{};
+        for (int n : changed) {
+            const int cv = codeV(e, n), cb = codeB(e, n);
+            const int d0 = (cv & 1) - (cb & 1), d1 = ((cv >> 1) & 1) - ((cb >> 1) & 1);
+            if (!d0 && !d1)
+                continue;
+            at[0] = 0;
+            int count = 1;
+            for (int p = 0, rest = n; p < D.width; ++p, rest /= 10) {
+                const int digit = rest % 10, scale = kPower11[static_cast<std::size_t>(p)];
+                const int up = (10 - digit) * scale;
+                for (int j = 0; j < count; ++j) {
+                    at[static_cast<std::size_t>(j)] += digit * scale;
+                    at[static_cast<std::size_t>(count + j)] = at[static_cast<std::size_t>(j)] + up;
+                }
+                count *= 2;
+            }
+            for (int j = 0; j < patterns; ++j) {
+                std::array<std::int32_t, 2> &cell = delta[static_cast<std::size_t>(at[static_cast<std::size_t>(j)])];
+                cell[0] += d0;
+                cell[1] += d1;
+            }
+            if (!S.wiped[ue])
+                touched.insert(touched.end(), at.begin(), at.begin() + patterns);
+        }
+    };
 
     const std::map<int, SlotVerdicts> verdicts = slotVerdicts ? D.verdictsOf(v) : std::map<int, SlotVerdicts>();
     Outcomes out(D.inputs.size());
@@ -421,15 +620,48 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
         const Input &in = D.inputs[i];
         Outcome &o = out[i];
         const History h = D.history(v, in);
+        const int e = h.recentIn + h.fallIn;
         const DigitToggles used = usedAt(v, h.inForce);
         o.count = base[i].count;
         o.straight = base[i].straight;
-        for (int n : changed) {
-            const int extra = D.historyFailures(v, in, h, n);
-            const int change = kept(v.failed[static_cast<std::size_t>(n)], extra, used) -
-                               kept(b.failed[static_cast<std::size_t>(n)], extra, used);
-            o.count += change;
-            o.straight += change * weightOf(v, n);
+        if (counted) {
+            level(e);
+            const auto ue = static_cast<std::size_t>(e);
+            const int change = fallIn ? D.fallCount(v, in,
+                                                    [&](std::size_t bit, int index) {
+                                                        return S.delta[ue][static_cast<std::size_t>(index)][bit];
+                                                    })
+                                      : plain[ue];
+            // The recent numbers among the changed fail once more, as in a whole replay.
+            int recent = 0;
+            if (h.recentIn) {
+                auto one = [&](int n) {
+                    const int f = D.fallFailures(v, in, h, n);
+                    auto shift = [&](int code) { return ((code >> (f + 1)) & 1) - ((code >> f) & 1); };
+                    const bool vIn = v.failed[static_cast<std::size_t>(n)] != ReplayBasis::kNever;
+                    const bool bIn = b.failed[static_cast<std::size_t>(n)] != ReplayBasis::kNever;
+                    recent += (vIn ? shift(codeV(e, n)) : 0) - (bIn ? shift(codeB(e, n)) : 0);
+                };
+                if (in.recent.size() < changed.size()) {
+                    for (int n : in.recent)
+                        if (std::binary_search(changed.begin(), changed.end(), n))
+                            one(n);
+                } else {
+                    for (int n : changed)
+                        if (std::binary_search(in.recent.begin(), in.recent.end(), n))
+                            one(n);
+                }
+            }
+            o.count += change + recent;
+            o.straight = o.count;
+        } else {
+            for (int n : changed) {
+                const int extra = D.historyFailures(v, in, h, n);
+                const int change = kept(v.failed[static_cast<std::size_t>(n)], extra, used) -
+                                   kept(b.failed[static_cast<std::size_t>(n)], extra, used);
+                o.count += change;
+                o.straight += change * weightOf(v, n);
+            }
         }
         if (!D.drawable(v, in.target))
             continue;
@@ -438,6 +670,15 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
             continue;
         const auto it = verdicts.find(in.target);
         D.judgeDraw(v, in, h, it == verdicts.end() ? nullptr : &it->second, o);
+    }
+    for (std::size_t e = 0; e < 3; ++e) {
+        if (S.wiped[e])
+            std::fill(S.delta[e].begin(), S.delta[e].end(), std::array<std::int32_t, 2>{0, 0});
+        else
+            for (int at : S.touched[e])
+                S.delta[e][static_cast<std::size_t>(at)] = {0, 0};
+        S.touched[e].clear();
+        S.wiped[e] = false;
     }
     return out;
 }
@@ -525,6 +766,353 @@ std::vector<SlotSummary> Evaluator::Slots(const Outcomes &base) const
         if (r.periods > 0) {
             r.killShare /= r.periods;
             out.push_back(r);
+        }
+    return out;
+}
+
+}  // namespace Replay
+
+namespace Replay {
+
+namespace {
+
+// Bits set in a word, without a library call per word.
+inline int bitsIn(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// Calls f(n) for every number of `width` places whose count of places agreeing
+// with `ref` is in `want`; a branch that cannot reach such a count is not walked.
+template <typename F>
+void eachAgreeing(const std::array<int, 5> &ref, int width, const std::bitset<6> &want, int place, int value,
+                  int agreeing, F &f)
+{
+    if (place == width) {
+        if (want[static_cast<std::size_t>(agreeing)])
+            f(value);
+        return;
+    }
+    int known = 0;
+    for (int i = place; i < width; ++i)
+        known += ref[static_cast<std::size_t>(i)] >= 0;
+    bool reachable = false;
+    for (int a = agreeing; a <= agreeing + known; ++a)
+        reachable = reachable || want[static_cast<std::size_t>(a)];
+    if (!reachable)
+        return;
+    const int r = ref[static_cast<std::size_t>(place)];
+    for (int digit = 0; digit < 10; ++digit)
+        eachAgreeing(ref, width, want, place + 1, value * 10 + digit, agreeing + (digit == r), f);
+}
+
+// How many numbers agree with `ref` at a count of places in `want`.
+qint64 agreeingSize(const std::array<int, 5> &ref, int width, const std::bitset<6> &want)
+{
+    int m = 0;
+    for (int i = 0; i < width; ++i)
+        m += ref[static_cast<std::size_t>(i)] >= 0;
+    qint64 size = 0, choose = 1;
+    for (int a = 0; a <= m; ++a) {
+        if (want[static_cast<std::size_t>(a)]) {
+            qint64 n = choose;
+            for (int k = 0; k < m - a; ++k)
+                n *= 9;
+            for (int k = 0; k < width - m; ++k)
+                n *= 10;
+            size += n;
+        }
+        choose = choose * (m - a) / (a + 1);
+    }
+    return size;
+}
+
+}  // namespace
+
+void IndexKillSets(KillSets &sets)
+{
+    const auto space = static_cast<std::size_t>(sets.space);
+    sets.first.assign(space + 1, 0);
+    auto each = [&](const Bits &bits, auto f) {
+        for (std::size_t w = 0; w < bits.size(); ++w)
+            for (std::uint64_t x = bits[w]; x; x &= x - 1) {
+                const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(x));
+                if (n < space)
+                    f(n);
+            }
+    };
+    for (const Bits &bits : sets.named)
+        each(bits, [&](std::size_t n) { ++sets.first[n + 1]; });
+    for (std::size_t n = 0; n < space; ++n)
+        sets.first[n + 1] += sets.first[n];
+    sets.ids.assign(static_cast<std::size_t>(sets.first[space]), 0);
+    std::vector<int> at(sets.first.begin(), sets.first.end() - 1);
+    for (std::size_t v = 0; v < sets.named.size(); ++v)
+        each(sets.named[v],
+             [&](std::size_t n) { sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v); });
+}
+
+std::shared_ptr<const ReplayBasis> AfterKill(const ReplayBasis &base, const KillSets &sets,
+                                             const std::vector<Bits> &slotFails, const KillMove &move)
+{
+    auto next = std::make_shared<ReplayBasis>(base);
+    const auto v = static_cast<std::size_t>(move.value);
+    const auto slot = static_cast<std::size_t>(sets.slot[v]);
+    const Bits &named = sets.named[v];
+    const Bits *fails = slotFails[slot].empty() ? nullptr : &slotFails[slot];
+    for (std::size_t n = 0; n < next->failed.size(); ++n) {
+        std::uint8_t &f = next->failed[n];
+        const bool fresh = ((named[n / 64] >> (n % 64)) & 1) && !(fails && (((*fails)[n / 64] >> (n % 64)) & 1));
+        if (fresh && f != ReplayBasis::kNever)
+            ++f;
+    }
+    next->inForce[slot] = true;
+    return next;
+}
+
+std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &sets, const std::vector<Bits> &slotFails,
+                                         const std::vector<KillMove> &moves, const Options &options) const
+{
+    const Data &D = *d;
+    const ReplayBasis &b = *D.base;
+    const int space = D.space;
+    if (sets.space != space || base.size() != D.inputs.size() || static_cast<int>(b.failed.size()) != space)
+        return {};
+    const std::size_t words = static_cast<std::size_t>(space + 63) / 64;
+    const int still = static_cast<int>(b.inForce.count());
+
+    // The periods by their level: how many history slots join those in force.
+    std::vector<History> history(D.inputs.size());
+    std::array<int, 3> periodsAt{}, complementAt{};
+    std::vector<char> complement(D.inputs.size(), 0);
+    qint64 walked = 0;
+    for (std::size_t i = 0; i < D.inputs.size(); ++i) {
+        const History h = D.history(b, D.inputs[i]);
+        history[i] = h;
+        const auto e = static_cast<std::size_t>(h.recentIn + h.fallIn);
+        ++periodsAt[e];
+        if (!h.fallIn)
+            continue;
+        // 直落 fails the numbers agreeing at some counts of places: walked, or the rest when fewer.
+        const qint64 falling = agreeingSize(D.inputs[i].ref, D.width, b.fallKills);
+        complement[i] = falling > space / 2;
+        complementAt[e] += complement[i];
+        walked += complement[i] ? space - falling : falling;
+    }
+    // Each number walked visits the values naming it; replaying each move instead
+    // costs a pass over the numbers and a few dozen steps a period. Past that, it does.
+    const double perNumber = static_cast<double>(sets.ids.size()) / std::max(1, space);
+    if (static_cast<double>(walked) * perNumber >
+        static_cast<double>(moves.size()) * (space + 64.0 * static_cast<double>(D.inputs.size())))
+        return {};
+
+    // A number's code at a level: bit h kept when the history adds h failures.
+    std::array<std::array<std::uint8_t, 257>, 3> codeOf{};
+    for (int e = 0; e < 3; ++e)
+        for (int f = 0; f < ReplayBasis::kNever; ++f)
+            for (int h = 0; h < 3; ++h)
+                if (kept(f, h, usedAt(b, still + e)))
+                    codeOf[static_cast<std::size_t>(e)][static_cast<std::size_t>(f)] |=
+                        static_cast<std::uint8_t>(1u << h);
+    // What one failure more does to a number at a level with x history failures: +1, 0 or -1.
+    auto shift = [&](std::size_t e, int n, int x) {
+        const std::uint8_t f = b.failed[static_cast<std::size_t>(n)];
+        const int before = codeOf[e][f], after = codeOf[e][static_cast<std::size_t>(f) + 1];
+        return ((after >> x) & 1) - ((before >> x) & 1);
+    };
+
+    // The numbers that are not the window's, and the bits past the last number.
+    Bits never(words, 0);
+    // By level and history failures 0 or 1: the numbers one failure more gains or loses.
+    std::array<std::array<Bits, 2>, 3> gains, losses;
+    std::array<std::array<std::array<int, 256>, 2>, 3> shiftOf{};
+    for (std::size_t e = 0; e < 3; ++e)
+        for (std::size_t x = 0; x < 2; ++x) {
+            if (!periodsAt[e] || (x == 1 && !complementAt[e]))
+                continue;
+            gains[e][x].assign(words, 0);
+            losses[e][x].assign(words, 0);
+            for (std::size_t f = 0; f < ReplayBasis::kNever; ++f)
+                shiftOf[e][x][f] = ((codeOf[e][f + 1] >> x) & 1) - ((codeOf[e][f] >> x) & 1);
+        }
+    Options spread = options;
+    spread.progress = nullptr;
+    spread.cancel = nullptr;
+    SpreadOver(static_cast<int>(words), 64, spread, [&](int word, int) {
+        const auto w = static_cast<std::size_t>(word);
+        std::uint64_t out = 0;
+        std::array<std::array<std::uint64_t, 2>, 3> up{}, down{};
+        for (std::size_t k = 0; k < 64; ++k) {
+            const std::size_t n = w * 64 + k;
+            if (n >= static_cast<std::size_t>(space) || b.failed[n] == ReplayBasis::kNever) {
+                out |= 1ull << k;
+                continue;
+            }
+            for (std::size_t e = 0; e < 3; ++e)
+                for (std::size_t x = 0; x < 2; ++x) {
+                    const int s = shiftOf[e][x][b.failed[n]];
+                    up[e][x] |= static_cast<std::uint64_t>(s > 0) << k;
+                    down[e][x] |= static_cast<std::uint64_t>(s < 0) << k;
+                }
+        }
+        never[w] = out;
+        for (std::size_t e = 0; e < 3; ++e)
+            for (std::size_t x = 0; x < 2; ++x)
+                if (!gains[e][x].empty()) {
+                    gains[e][x][w] = up[e][x];
+                    losses[e][x][w] = down[e][x];
+                }
+    });
+
+    // The levels and history failures the periods use, for the loop over each move's words.
+    struct Active {
+        std::size_t e, x;
+        const std::uint64_t *gains, *losses;
+    };
+    std::vector<Active> active;
+    for (std::size_t e = 0; e < 3; ++e)
+        for (std::size_t x = 0; x < 2; ++x)
+            if (!gains[e][x].empty())
+                active.push_back({e, x, gains[e][x].data(), losses[e][x].data()});
+
+    std::vector<KillTotals> out(moves.size());
+    std::vector<int> moveOf(sets.named.size(), -1);
+    std::vector<const Bits *> failsOf(moves.size(), nullptr);
+    std::vector<qint64> change(moves.size(), 0);
+    std::vector<int> hitChange(moves.size(), 0);
+    std::vector<std::array<qint64, 3>> fallShift(
+        moves.size());  // Σ over the move's numbers of shift(x = 1) - shift(x = 0)
+    SpreadOver(static_cast<int>(moves.size()), 8, spread, [&](int move, int) {
+        const auto m = static_cast<std::size_t>(move);
+        const int v = moves[m].value;
+        if (v < 0 || v >= static_cast<int>(sets.named.size()))
+            return;
+        const int slot = sets.slot[static_cast<std::size_t>(v)];
+        if (slot < 0 || slot >= static_cast<int>(slotFails.size()))
+            return;
+        // A slot joining those in force must not change the tolerance any period uses.
+        bool same = true;
+        if (moves[m].entersInForce)
+            for (int e = 0; e < 3; ++e)
+                if (periodsAt[static_cast<std::size_t>(e)] && usedAt(b, still + 1 + e) != usedAt(b, still + e))
+                    same = false;
+        if (!same)
+            return;
+        const Bits &named = sets.named[static_cast<std::size_t>(v)];
+        const Bits *fails =
+            slotFails[static_cast<std::size_t>(slot)].empty() ? nullptr : &slotFails[static_cast<std::size_t>(slot)];
+        // The numbers the move fails anew; a slot failing every number is left to a replay.
+        bool any = false, every = true;
+        std::array<std::array<qint64, 2>, 3> sum{};
+        std::array<qint64, 6> counts{};
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t f = fails ? (*fails)[w] : 0;
+            const std::uint64_t c = named[w] & ~f & ~never[w];
+            any = any || c;
+            every = every && (named[w] | f | never[w]) == ~0ull;
+            if (!c)
+                continue;
+            for (std::size_t a = 0; a < active.size(); ++a)
+                counts[a] += bitsIn(c & active[a].gains[w]) - bitsIn(c & active[a].losses[w]);
+        }
+        for (std::size_t a = 0; a < active.size(); ++a)
+            sum[active[a].e][active[a].x] = counts[a];
+        if (!any || every)
+            return;
+        out[m].counted = true;
+        moveOf[static_cast<std::size_t>(v)] = static_cast<int>(m);
+        failsOf[m] = fails;
+        for (std::size_t e = 0; e < 3; ++e) {
+            change[m] += periodsAt[e] * sum[e][0];
+            fallShift[m][e] = sum[e][1] - sum[e][0];
+            change[m] += complementAt[e] * fallShift[m][e];
+        }
+    });
+
+    auto failedBy = [](const Bits *fails, int n) {
+        return fails && (((*fails)[static_cast<std::size_t>(n) / 64] >> (n % 64)) & 1);
+    };
+    // Each counted move naming n anew, with by(m).
+    auto forMoves = [&](int n, auto by) {
+        for (int k = sets.first[static_cast<std::size_t>(n)]; k < sets.first[static_cast<std::size_t>(n) + 1]; ++k) {
+            const int m = moveOf[sets.ids[static_cast<std::size_t>(k)]];
+            if (m >= 0 && !failedBy(failsOf[static_cast<std::size_t>(m)], n))
+                by(static_cast<std::size_t>(m));
+        }
+    };
+    // The periods spread over the threads, each adding into its own tallies.
+    const auto threads = static_cast<std::size_t>(ThreadsOf(options));
+    std::vector<std::vector<qint64>> changeBy(threads, std::vector<qint64>(moves.size(), 0));
+    std::vector<std::vector<int>> hitsBy(threads, std::vector<int>(moves.size(), 0));
+    // Without 直落 or the recent numbers a period is one look-up: not worth waking the threads.
+    const bool light =
+        std::none_of(history.begin(), history.end(), [](const History &h) { return h.fallIn || h.recentIn; });
+    Options periods = spread;
+    if (light) {
+        periods.pool = nullptr;
+        periods.threads = 1;
+    }
+    SpreadOver(static_cast<int>(D.inputs.size()), 4, periods, [&](int period, int worker) {
+        const auto i = static_cast<std::size_t>(period);
+        std::vector<qint64> &change = changeBy[static_cast<std::size_t>(worker)];
+        std::vector<int> &hitChange = hitsBy[static_cast<std::size_t>(worker)];
+        const Input &in = D.inputs[i];
+        const History &h = history[i];
+        const auto e = static_cast<std::size_t>(h.recentIn + h.fallIn);
+        if (h.fallIn) {
+            // The numbers 直落 fails shift as with one history failure; walked
+            // from the rest, the whole was already counted that way.
+            const int sign = complement[i] ? -1 : 1;
+            std::bitset<6> want = b.fallKills;
+            if (complement[i])
+                want = ~want;
+            auto one = [&](int n) {
+                if (b.failed[static_cast<std::size_t>(n)] == ReplayBasis::kNever)
+                    return;
+                const int s = shift(e, n, 1) - shift(e, n, 0);
+                if (s)
+                    forMoves(n, [&](std::size_t m) { change[m] += sign * s; });
+            };
+            eachAgreeing(in.ref, D.width, want, 0, 0, 0, one);
+        }
+        // The recent numbers fail once more.
+        if (h.recentIn)
+            for (int n : in.recent) {
+                if (n < 0 || n >= space || b.failed[static_cast<std::size_t>(n)] == ReplayBasis::kNever)
+                    continue;
+                const int x = D.fallFailures(b, in, h, n);
+                const int s = shift(e, n, x + 1) - shift(e, n, x);
+                if (s)
+                    forMoves(n, [&](std::size_t m) { change[m] += s; });
+            }
+        const int t = in.target;
+        if (D.drawable(b, t)) {
+            const bool now =
+                kept(b.failed[static_cast<std::size_t>(t)] + 1, D.historyFailures(b, in, h, t), usedAt(b, h.inForce));
+            const int s = static_cast<int>(now) - static_cast<int>(base[i].hit);
+            if (s)
+                forMoves(t, [&](std::size_t m) { hitChange[m] += s; });
+        }
+    });
+    for (std::size_t t = 0; t < threads; ++t)
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            change[m] += changeBy[t][m];
+            hitChange[m] += hitsBy[t][m];
+        }
+
+    qint64 count = 0;
+    int hits = 0;
+    for (const Outcome &o : base) {
+        count += o.count;
+        hits += o.hit;
+    }
+    for (std::size_t m = 0; m < moves.size(); ++m)
+        if (out[m].counted) {
+            out[m].count = count + change[m];
+            out[m].hits = hits + hitChange[m];
         }
     return out;
 }

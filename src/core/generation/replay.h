@@ -35,17 +35,43 @@ struct Outcome {
 };
 using Outcomes = std::vector<Outcome>;
 
+class Pool;
+
 struct Options {
-    int threads = 0;  // 0: one per core
+    int threads = 0;       // 0: one per core; ignored with a pool
+    Pool *pool = nullptr;  // threads kept for many runs; none: threads made for this run
     const std::atomic_bool *cancel = nullptr;
     std::function<void(int done, int total)> progress;  // from worker threads
     // Outcome::drawFailed and decisive; off when only counts and hits are wanted.
     bool slotVerdicts = true;
 };
 
+// Threads kept for the runs of a long piece of work (a whole search), so each
+// run does not start its own. One run at a time.
+class Pool
+{
+public:
+    explicit Pool(int threads = 0);  // 0: one per core
+    ~Pool();
+    Pool(const Pool &) = delete;
+    Pool &operator=(const Pool &) = delete;
+
+    int Threads() const;  // the calling thread included
+    // Runs work(worker) on every thread, the caller as worker 0, and returns when all are done.
+    void Run(const std::function<void(int worker)> &work);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 // Runs one(i) for i in [0, total), `chunk` at a time, over the threads of the
 // options; progress counts the i done. False when cancelled.
 bool Spread(int total, int chunk, const Options &options, const std::function<void(int)> &one);
+// The same, telling one() which thread runs it (0 .. threads - 1).
+bool SpreadOver(int total, int chunk, const Options &options, const std::function<void(int i, int worker)> &one);
+// The threads a run of the options uses at most.
+int ThreadsOf(const Options &options);
 
 // What one slot did to the draws over the periods whose draw is one of the
 // window's numbers. Shares count numbers in straight forms.
@@ -57,6 +83,41 @@ struct SlotSummary {
     double killShare = 0;         // its average share of the numbers failed, over the periods in force
     double expectedMisfires = 0;  // a random kill of the same shares: their sum
 };
+
+// Numbers as bit sets over a window's values, 64 to a word.
+using Bits = std::vector<std::uint64_t>;
+
+// The sets of numbers single kill values name in their slots, made once for a
+// window from its own engine (a scheme holding that value alone), and, by
+// number, the values naming it.
+struct KillSets {
+    int space = 0;
+    std::vector<Bits> named;  // by value id
+    std::vector<int> slot;    // by value id: the one slot the value puts in force
+    std::vector<int> first;   // by number: where its value ids start in `ids`; space + 1 entries
+    std::vector<std::uint16_t> ids;
+};
+// `named` and `slot` filled; makes the index by number.
+void IndexKillSets(KillSets &sets);
+
+// A kill move of a search step: one value more in its slot.
+struct KillMove {
+    int value = -1;              // the value id in KillSets
+    bool entersInForce = false;  // the slot held nothing before
+};
+// A kill move's figures over the periods; counted false when it has to be
+// replayed instead (its slot would fail every number, or the tolerance changes).
+struct KillTotals {
+    bool counted = false;
+    int hits = 0;
+    qint64 count = 0;
+};
+
+// The base with a kill move taken: its numbers fail once more, its slot in
+// force. What Evaluator::Kills counted the move from; the base's failuresAt is
+// kept, so only counts and hits are read from it.
+std::shared_ptr<const Generation::ReplayBasis> AfterKill(const Generation::ReplayBasis &base, const KillSets &sets,
+                                                         const std::vector<Bits> &slotFails, const KillMove &move);
 
 // One window's schemes over the same periods, read once.
 class Evaluator
@@ -72,10 +133,35 @@ public:
 
     // The base scheme, its periods shared among the threads; nullopt when cancelled.
     std::optional<Outcomes> Base(const Options &options = {}) const;
+    // Working memory for Variant, one per thread that calls it.
+    class Scratch
+    {
+    public:
+        Scratch();
+        ~Scratch();
+
+    private:
+        friend class Evaluator;
+        struct Data;
+        std::unique_ptr<Data> d;
+    };
+
     // A variant of the base (a basis of the same window), on the calling thread.
-    // When it keeps the base's slots in force, tolerance and history slots, it is
-    // counted from the base's outcomes and the numbers whose failures differ.
-    Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base, bool slotVerdicts = true) const;
+    // When it uses the same tolerance at every count of slots the periods reach
+    // and the same history slots, it is counted from the base's outcomes and the
+    // numbers whose failures differ.
+    Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base, bool slotVerdicts = true,
+                     Scratch *scratch = nullptr) const;
+    // Whether Variant counts this variant from the base's outcomes.
+    bool Incremental(const Generation::ReplayBasis &variant) const;
+
+    // Kill moves from the base, counted together: a move's slot then fails the
+    // numbers its value names that the slot does not fail yet (slotFails, by
+    // slot: the numbers the slot fails in the base; empty: none). The same
+    // figures as Variant on each move's own basis, without making it. Empty when
+    // the base's periods cannot be counted this way.
+    std::vector<KillTotals> Kills(const Outcomes &base, const KillSets &sets, const std::vector<Bits> &slotFails,
+                                  const std::vector<KillMove> &moves, const Options &options = {}) const;
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
     std::optional<std::vector<Outcomes>>
     Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants, const Outcomes &base,

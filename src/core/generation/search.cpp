@@ -9,11 +9,13 @@
 #include "core/model/digit_attributes.h"
 #include "core/model/positions.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace Search {
 
@@ -104,8 +106,10 @@ QStringList listValues(const Engine &e, const QString &key)
     return out;
 }
 
-// The moves from a scheme in the listed slots, in slot order and then value order.
-std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys)
+// The moves from a scheme in the listed slots, in slot order and then value order;
+// without `values` only what they add (valueOfMove gives the rest).
+std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys,
+                          bool withValues = true)
 {
     const int w = widthOf(e);
     std::vector<Move> out;
@@ -122,8 +126,11 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     const QString row = rows.at(r).toString();
                     if (row.contains(QChar(u'0' + d)))
                         continue;
-                    QJsonArray next = rows;
-                    next[r] = digitsText(row, QChar(u'0' + d));
+                    QJsonArray next;
+                    if (withValues) {
+                        next = rows;
+                        next[r] = digitsText(row, QChar(u'0' + d));
+                    }
                     out.push_back({key, next, QStringLiteral("%1:%2").arg(r).arg(d)});
                 }
         } else if (key == u"spans" || key == u"kill_digits") {
@@ -162,24 +169,42 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
         } else {
             // The values in the window's order after whatever else the field holds.
             const QString text = now.toString();
-            const QStringList have = text.isEmpty() ? QStringList() : text.split(u',');
+            const QStringList pieces = text.isEmpty() ? QStringList() : text.split(u',');
             const QStringList values = listValues(e, key);
+            const QSet<QString> have(pieces.begin(), pieces.end()), known(values.begin(), values.end());
             QStringList others;
-            for (const QString &piece : have)
-                if (!values.contains(piece))
+            for (const QString &piece : pieces)
+                if (!known.contains(piece))
                     others << piece;
-            for (const QString &v : values) {
-                if (have.contains(v))
+            // Which values the field holds, by index: each move is the field with one more.
+            std::vector<char> held(static_cast<std::size_t>(values.size()));
+            for (qsizetype i = 0; i < values.size(); ++i)
+                held[static_cast<std::size_t>(i)] = have.contains(values.at(i));
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (held[static_cast<std::size_t>(i)])
                     continue;
-                QStringList next = others;
-                for (const QString &w : values)
-                    if (w == v || have.contains(w))
-                        next << w;
-                out.push_back({key, next.join(u','), v});
+                QString text;
+                if (withValues) {
+                    QStringList next = others;
+                    for (qsizetype j = 0; j < values.size(); ++j)
+                        if (j == i || held[static_cast<std::size_t>(j)])
+                            next << values.at(j);
+                    text = next.join(u',');
+                }
+                out.push_back({key, text, values.at(i)});
             }
         }
     }
     return out;
+}
+
+// The scheme value of a move made without it.
+QJsonValue valueOfMove(const Engine &e, const QJsonObject &scheme, const Move &m)
+{
+    for (const Move &full : movesOf(e, scheme, {m.key}))
+        if (full.added == m.added)
+            return full.value;
+    return {};
 }
 
 // A slot's value as a person reads it.
@@ -215,15 +240,17 @@ struct Tally {
     double balance = 0;
 };
 
+Tally tallyOf(int hits, qint64 count, const Options &opt);
+
 Tally tallyOf(const Replay::Outcomes &o, const Options &opt)
 {
-    Tally t;
+    int hits = 0;
+    qint64 count = 0;
     for (const Replay::Outcome &p : o) {
-        t.hits += p.hit;
-        t.count += p.count;
+        hits += p.hit;
+        count += p.count;
     }
-    t.balance = t.hits * opt.prizePerHit - static_cast<double>(t.count) * opt.ticketCost;
-    return t;
+    return tallyOf(hits, count, opt);
 }
 
 // A span's figures as a backtest of the same outcomes gives them.
@@ -232,7 +259,13 @@ Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
     Backtest::Options priced;
     priced.ticketCost = opt.ticketCost;
     priced.prizePerHit = opt.prizePerHit;
-    const Backtest::Result t = Backtest::Summarise(e.Form(), o, priced);
+    return SpanOf(Backtest::Summarise(e.Form(), o, priced));
+}
+
+}  // namespace
+
+Span SpanOf(const Backtest::Result &t)
+{
     Span s;
     s.periods = t.Periods();
     s.hits = t.hits;
@@ -246,8 +279,29 @@ Span spanOf(const Engine &e, const Replay::Outcomes &o, const Options &opt)
     return s;
 }
 
+namespace {
+
+QList<double> chancesOf(const Engine &e, const Replay::Outcomes &o)
+{
+    QList<double> out;
+    out.reserve(static_cast<qsizetype>(o.size()));
+    for (const Replay::Outcome &p : o)
+        out << Chance::Of(e.Form(), p.straight);
+    return out;
+}
+
+Tally tallyOf(int hits, qint64 count, const Options &opt)
+{
+    Tally t;
+    t.hits = hits;
+    t.count = count;
+    t.balance = t.hits * opt.prizePerHit - static_cast<double>(t.count) * opt.ticketCost;
+    return t;
+}
+
 struct Judged {
     bool usable = false;
+    bool counted = false;  // by the kill sets, not replayed
     Tally tally;
 };
 
@@ -260,6 +314,240 @@ std::unique_ptr<Engine> prepared(const Engine &like, const QJsonObject &scheme, 
     if (!e->Prepare(lookup).Ok())
         return nullptr;
     return e;
+}
+
+// The name of a kill value: its slot key and what it adds ("kill_position=2:7").
+QString valueName(const QString &key, const QString &added)
+{
+    return key + u'=' + added;
+}
+
+// The value a move adds, by name.
+QString addedName(const QJsonObject &scheme, const Move &m)
+{
+    if (m.key == u"banker" && m.added.startsWith(u'-'))
+        return scheme.value(m.key).toObject().value(u"digits").toString() + u':' + m.added.mid(1);
+    return m.added;
+}
+
+// Every single kill value of the listed slots, each with the numbers it names
+// alone, as the window's own engine fails them with that value as the only
+// condition. Made once for a search (or a rolling run) on the pool.
+}  // namespace
+
+struct KillKit {
+    QString window;
+    QStringList slotKeys;
+    Replay::KillSets sets;
+    QHash<QString, int> ids;  // by valueName
+    QStringList keys;         // by value id: its slot key
+    QSet<QString> additive;   // slot keys whose values each add a failure
+};
+
+namespace {
+
+std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList &slotKeys, FiveDigitLookup *lookup,
+                                         Replay::Pool &pool)
+{
+    auto kit = std::make_shared<KillKit>();
+    kit->window = engine.Key();
+    kit->slotKeys = slotKeys;
+    const std::vector<Move> all = movesOf(engine, QJsonObject(), slotKeys);
+    const int space = ModFunction::PowerOfTen(widthOf(engine));
+    const std::size_t words = static_cast<std::size_t>(space + 63) / 64;
+    kit->sets.space = space;
+    kit->sets.named.assign(all.size(), Replay::Bits(words, 0));
+    kit->sets.slot.assign(all.size(), -1);
+    Replay::Options spread;
+    spread.pool = &pool;
+    Replay::Spread(static_cast<int>(all.size()), 4, spread, [&](int i) {
+        const Move &m = all[static_cast<std::size_t>(i)];
+        std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
+        if (!e || !e->Load(QJsonObject{{m.key, m.value}}).isEmpty() || !e->Prepare(lookup).Ok())
+            return;
+        const auto b = e->Basis(lookup);
+        if (b->inForce.count() != 1 || static_cast<int>(b->failed.size()) != space)
+            return;
+        Replay::Bits &named = kit->sets.named[static_cast<std::size_t>(i)];
+        for (int n = 0; n < space; ++n) {
+            const std::uint8_t f = b->failed[static_cast<std::size_t>(n)];
+            if (f != Generation::ReplayBasis::kNever && f > 0)
+                named[static_cast<std::size_t>(n) / 64] |= 1ull << (n % 64);
+        }
+        for (int slot = 0; slot < Generation::kMaxSlots; ++slot)
+            if (b->inForce[static_cast<std::size_t>(slot)])
+                kit->sets.slot[static_cast<std::size_t>(i)] = slot;
+    });
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        kit->ids.insert(valueName(all[i].key, all[i].added), static_cast<int>(i));
+        kit->keys << all[i].key;
+    }
+    // How a slot's values add up: a number fails once for all of them, or once
+    // for each (the pair field of some windows). Two values naming some numbers
+    // alike tell, as the engine fails them together; a slot that does neither is
+    // left to replays.
+    enum class Adds : char { Once, Each, Neither };
+    std::vector<Adds> adds(static_cast<std::size_t>(slotKeys.size()), Adds::Once);
+    Replay::Spread(static_cast<int>(slotKeys.size()), 1, spread, [&](int k) {
+        const QString &key = slotKeys.at(k);
+        std::vector<std::size_t> of;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].key == key && kit->sets.slot[i] >= 0)
+                of.push_back(i);
+        // Values naming no number alike (sums, patterns) tell nothing and need no check.
+        {
+            Replay::Bits seen(words, 0);
+            bool overlap = false;
+            for (std::size_t i : of)
+                for (std::size_t w = 0; w < words; ++w) {
+                    overlap = overlap || (seen[w] & kit->sets.named[i][w]);
+                    seen[w] |= kit->sets.named[i][w];
+                }
+            if (!overlap)
+                return;
+        }
+        // The first two values, the second a move from the first, naming some numbers alike.
+        std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
+        std::optional<std::pair<std::size_t, std::size_t>> pair;
+        QJsonObject both;
+        for (std::size_t a = 0; a < of.size() && !pair && e; ++a) {
+            const Move &first = all[of[a]];
+            const QJsonObject one{{first.key, first.value}};
+            if (!e->Load(one).isEmpty())
+                continue;
+            for (const Move &m : movesOf(*e, one, {key})) {
+                const int id = kit->ids.value(valueName(key, addedName(one, m)), -1);
+                if (id < 0 || kit->sets.slot[static_cast<std::size_t>(id)] != kit->sets.slot[of[a]])
+                    continue;
+                const Replay::Bits &x = kit->sets.named[of[a]], &y = kit->sets.named[static_cast<std::size_t>(id)];
+                bool overlap = false;
+                for (std::size_t w = 0; w < words && !overlap; ++w)
+                    overlap = (x[w] & y[w]) != 0;
+                if (overlap) {
+                    pair = std::pair{of[a], static_cast<std::size_t>(id)};
+                    both = one;
+                    both[key] = m.value;
+                    break;
+                }
+            }
+        }
+        if (!pair)
+            return;
+        bool additive = true, joined = true;
+        bool made = e->Load(both).isEmpty() && e->Prepare(lookup).Ok();
+        if (made) {
+            const auto b = e->Basis(lookup);
+            const Replay::Bits &x = kit->sets.named[pair->first], &y = kit->sets.named[pair->second];
+            made = static_cast<int>(b->failed.size()) == space;
+            for (int n = 0; n < space && made; ++n) {
+                const auto w = static_cast<std::size_t>(n) / 64;
+                const int inX = (x[w] >> (n % 64)) & 1, inY = (y[w] >> (n % 64)) & 1;
+                const int f = b->failed[static_cast<std::size_t>(n)] == Generation::ReplayBasis::kNever
+                                  ? 0
+                                  : b->failed[static_cast<std::size_t>(n)];
+                additive = additive && f == inX + inY;
+                joined = joined && f == (inX | inY);
+            }
+        }
+        adds[static_cast<std::size_t>(k)] = !made || (!additive && !joined) ? Adds::Neither
+                                            : additive                      ? Adds::Each
+                                                                            : Adds::Once;
+    });
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Adds a = adds[static_cast<std::size_t>(slotKeys.indexOf(all[i].key))];
+        if (a == Adds::Neither)
+            kit->sets.slot[i] = -1;
+        else if (a == Adds::Each)
+            kit->additive.insert(all[i].key);
+    }
+    Replay::IndexKillSets(kit->sets);
+    return kit;
+}
+
+// The kill values a slot holds, by name; nullopt when it holds something else.
+std::optional<QStringList> heldValues(const Engine &e, const QJsonObject &scheme, const QString &key)
+{
+    const QJsonValue now = scheme.value(key);
+    QStringList out;
+    if (key == u"kill_position") {
+        const QJsonArray rows = now.toArray();
+        for (int r = 0; r < rows.size(); ++r)
+            for (QChar c : rows.at(r).toString())
+                out << QStringLiteral("%1:%2").arg(r).arg(c);
+    } else if (key == u"spans" || key == u"kill_digits") {
+        for (QChar c : now.toString())
+            out << QString(c);
+    } else if (key == u"banker") {
+        const QJsonObject b = now.toObject();
+        const QString digits = b.value(u"digits").toString();
+        if (digits.isEmpty())
+            return out;
+        if (digits.size() != 1 || !b.value(u"weighted").toBool())
+            return std::nullopt;
+        const QString hits = b.value(u"hits").toString();
+        for (int k = 0; k <= widthOf(e); ++k)
+            if (!hits.contains(QChar(u'0' + k)))
+                out << digits + u':' + QString::number(k);
+    } else {
+        const QString text = now.toString();
+        if (!text.isEmpty())
+            out = text.split(u',');
+    }
+    return out;
+}
+
+// By slot: the numbers each slot fails in the scheme, from the values it holds.
+std::vector<Replay::Bits> slotFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme,
+                                      const QStringList &slotKeys, std::vector<bool> &known)
+{
+    std::vector<Replay::Bits> fails(Generation::kMaxSlots);
+    known.assign(Generation::kMaxSlots, true);
+    // A slot holding something the kit does not name is left to replays.
+    auto unknown = [&](const QString &key) {
+        for (qsizetype v = 0; v < kit.keys.size(); ++v)
+            if (kit.keys.at(v) == key && kit.sets.slot[static_cast<std::size_t>(v)] >= 0)
+                known[static_cast<std::size_t>(kit.sets.slot[static_cast<std::size_t>(v)])] = false;
+    };
+    for (const QString &key : slotKeys) {
+        const std::optional<QStringList> held = heldValues(e, scheme, key);
+        for (const QString &value : held ? *held : QStringList()) {
+            const int id = kit.ids.value(valueName(key, value), -1);
+            const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
+            if (slot < 0) {
+                unknown(key);
+                continue;
+            }
+            // Each value of an additive slot fails its numbers once more, whatever else it holds.
+            if (kit.additive.contains(key))
+                continue;
+            Replay::Bits &f = fails[static_cast<std::size_t>(slot)];
+            const Replay::Bits &named = kit.sets.named[static_cast<std::size_t>(id)];
+            if (f.empty())
+                f.assign(named.size(), 0);
+            for (std::size_t w = 0; w < named.size(); ++w)
+                f[w] |= named[w];
+        }
+        if (!held)
+            unknown(key);
+    }
+    return fails;
+}
+
+// The moves as kill moves of the kit; value -1 where a move is replayed instead.
+std::vector<Replay::KillMove> killMovesOf(const KillKit &kit, const Generation::ReplayBasis &basis,
+                                          const QJsonObject &scheme, const std::vector<Move> &moves,
+                                          const std::vector<bool> &known)
+{
+    std::vector<Replay::KillMove> out(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const int id = kit.ids.value(valueName(moves[i].key, addedName(scheme, moves[i])), -1);
+        const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
+        if (slot < 0 || !known[static_cast<std::size_t>(slot)])
+            continue;
+        out[i].value = id;
+        out[i].entersInForce = !basis.inForce[static_cast<std::size_t>(slot)];
+    }
+    return out;
 }
 
 }  // namespace
@@ -312,6 +600,25 @@ int DrawsNeeded(const Engine &engine, const Options &options)
 
 Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Options &options, FiveDigitLookup *lookup,
            const Progress &progress, const std::atomic_bool *cancel)
+{
+    Replay::Pool pool(options.threads);
+    return Run(engine, draws, options, lookup, pool, progress, cancel);
+}
+
+std::shared_ptr<const KillKit> MakeKillKit(const Engine &engine, const Options &options, FiveDigitLookup *lookup,
+                                           Replay::Pool &pool)
+{
+    const QStringList slotKeys = options.slotKeys.isEmpty() ? Slots(engine) : options.slotKeys;
+    if (!SlotsProblem(engine, slotKeys).isEmpty())
+        return nullptr;
+    const FiveDigitTable *table = engine.Key() == u"5" && lookup ? lookup->Table() : nullptr;
+    FixedFiveDigitLookup fixed(table);
+    return killKitOf(engine, slotKeys, &fixed, pool);
+}
+
+Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Options &options, FiveDigitLookup *lookup,
+           Replay::Pool &pool, const Progress &progress, const std::atomic_bool *cancel,
+           std::shared_ptr<const KillKit> given)
 {
     Result r;
     const QStringList slotKeys = options.slotKeys.isEmpty() ? Slots(engine) : options.slotKeys;
@@ -366,13 +673,16 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     Replay::Options single;
     single.threads = 1;
     single.slotVerdicts = false;  // only counts and hits are compared
+    Replay::Options onPool = single;
+    onPool.pool = &pool;
     auto outcomesOf = [&](const std::shared_ptr<const ReplayBasis> &b) {
-        return *Replay::Evaluator(b, ready.periods).Base(single);
+        return *Replay::Evaluator(b, ready.periods).Base(onPool);
     };
     Replay::Outcomes outcomes = outcomesOf(basis);
     r.start = spanOf(engine, outcomes, options);
 
-    const int needed = static_cast<int>(std::ceil(std::clamp(options.minHitRate, 0.0, 1.0) * train - 1e-9));
+    r.minHitRate = options.minHitRate < 0 ? AutoHitRate(r.start.hitRate) : std::clamp(options.minHitRate, 0.0, 1.0);
+    const int needed = static_cast<int>(std::ceil(r.minHitRate * train - 1e-9));
     const bool fewest = options.objective == Objective::FewestCount;
     // When only numbers with no failure are kept, every move only kills more, and
     // the scheme only grows: a move that keeps too few hits, or saves nothing,
@@ -383,9 +693,18 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         });
     QSet<QString> spent;  // moves (slot and what they add) no later step can take
     auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
+    std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
+    std::shared_ptr<const KillKit> kit;
+    if (options.countKills)
+        kit = given && given->window == engine.Key() && given->slotKeys == slotKeys
+                  ? given
+                  : killKitOf(engine, slotKeys, &fixed, pool);
+    // The share of the whole search: each step takes half of what is left, as
+    // long as the search goes on.
+    auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
-        std::vector<Move> moves = movesOf(engine, current, slotKeys);
+        std::vector<Move> moves = movesOf(engine, current, slotKeys, !kit);
         if (fewest && onlyClean)
             std::erase_if(moves, [&](const Move &m) { return spent.contains(moveKey(m)); });
         if (moves.empty())
@@ -393,28 +712,60 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         const Replay::Evaluator evaluator(basis, ready.periods);
         std::vector<Judged> judged(moves.size());
         const int total = static_cast<int>(moves.size());
+        // Kill moves counted together from the base; the rest each replayed.
+        std::vector<Replay::Bits> fails;
+        std::vector<Replay::KillMove> kills;
+        if (kit) {
+            std::vector<bool> known;
+            fails = slotFailsOf(*kit, engine, current, slotKeys, known);
+            kills = killMovesOf(*kit, *basis, current, moves, known);
+            const std::vector<Replay::KillTotals> counted = evaluator.Kills(outcomes, kit->sets, fails, kills, onPool);
+            for (std::size_t i = 0; i < counted.size(); ++i)
+                if (counted[i].counted) {
+                    ++r.counted;
+                    judged[i].usable = true;
+                    judged[i].counted = true;
+                    judged[i].tally = tallyOf(counted[i].hits, counted[i].count, options);
+                }
+        }
         Replay::Options spreadOver;
-        spreadOver.threads = options.threads;
+        spreadOver.pool = &pool;
         spreadOver.cancel = cancel;
         if (progress)
-            spreadOver.progress = [&](int done, int all) { progress(step, done, all); };
-        const bool went = Replay::Spread(total, 1, spreadOver, [&](int i) {
+            spreadOver.progress = [&](int done, int all) {
+                progress(step, shareAt(step, static_cast<double>(done) / std::max(1, all)));
+            };
+        // Only the moves not counted are replayed, on the threads when there are any.
+        if (std::all_of(judged.begin(), judged.end(), [](const Judged &j) { return j.counted; })) {
+            spreadOver.pool = nullptr;
+            spreadOver.threads = 1;
+        }
+        const bool went = Replay::SpreadOver(total, 1, spreadOver, [&](int i, int worker) {
+            if (judged[static_cast<std::size_t>(i)].counted)
+                return;
             const Move &m = moves[static_cast<std::size_t>(i)];
             QJsonObject scheme = current;
-            scheme[m.key] = m.value;
+            scheme[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
             const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
             if (!e)
                 return;
             const auto b = e->Basis(&fixed);
             Judged &j = judged[static_cast<std::size_t>(i)];
-            j.tally = tallyOf(evaluator.Variant(*b, outcomes, false), options);
+            j.tally =
+                tallyOf(evaluator.Variant(*b, outcomes, false, &scratch[static_cast<std::size_t>(worker)]), options);
             j.usable = true;
         });
         r.variants += total;
         if (!went) {
-            Result c;
-            c.cancelled = true;
-            return c;
+            // The steps taken so far are the result.
+            r.cancelled = true;
+            break;
+        }
+        if (options.keepMoveFigures) {
+            QList<QPair<int, qint64>> figures;
+            for (const Judged &j : judged)
+                figures.append({j.usable ? j.tally.hits : -1, j.usable ? j.tally.count : 0});
+            r.moveFigures << figures;
         }
         // The first best move in move order, so the same input finds the same scheme.
         int best = -1;
@@ -453,11 +804,28 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         if (best < 0)
             break;
         const Move &m = moves[static_cast<std::size_t>(best)];
-        current[m.key] = m.value;
-        now = prepared(*now, current, &fixed);
-        basis = now->Basis(&fixed);
-        outcomes = outcomesOf(basis);
+        current[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
+        // A counted move's numbers are known: the next base follows from this one,
+        // and its outcomes from the numbers it changed.
+        if (judged[static_cast<std::size_t>(best)].counted) {
+            basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)]);
+            outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front());
+        } else {
+            now = prepared(*now, current, &fixed);
+            basis = now->Basis(&fixed);
+            outcomes = outcomesOf(basis);
+        }
         r.steps = step;
+    }
+    // The training span as the window itself replays the found scheme.
+    if (r.steps > 0) {
+        now = prepared(*now, current, &fixed);
+        if (!now) {
+            r = Result();
+            r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
+            return r;
+        }
+        outcomes = outcomesOf(now->Basis(&fixed));
     }
     r.train = spanOf(engine, outcomes, options);
 
@@ -480,7 +848,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         r.lookupUnreadable = judged.lookupUnreadable;
         return r;
     }
-    r.test = spanOf(engine, *Replay::Evaluator(judged.basis, judged.periods).Base(single), options);
+    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(single);
+    r.test = spanOf(engine, r.testOutcomes, options);
+    r.testChances = chancesOf(engine, r.testOutcomes);
+    if (progress)
+        progress(r.steps, 1.0);
     return r;
 }
 
@@ -499,14 +871,30 @@ QString ShortOfDrawsMessage(int train, int test, int stored)
         .arg(test);
 }
 
+double AutoHitRate(double startHitRate)
+{
+    return std::max(0.0, std::floor(startHitRate * 100 + 1e-9) - kAutoMarginPoints) / 100;
+}
+
+QString TargetText(const Result &result, const Options &options)
+{
+    if (options.objective != Objective::FewestCount)
+        return {};
+    const QString target = QString::number(result.minHitRate * 100, 'g', 4);
+    if (options.minHitRate >= 0)
+        return QStringLiteral("目标命中率 %1%（自定）。").arg(target);
+    return QStringLiteral("目标命中率 %1%：起始方案训练期命中率 %2% 减 %3 个百分点，只让出少量命中来省注数。")
+        .arg(target, QString::number(result.start.hitRate * 100, 'f', 1))
+        .arg(kAutoMarginPoints);
+}
+
 QString UnchangedMessage(const Result &result, const Options &options)
 {
     if (!result.changes.isEmpty())
         return {};
-    if (options.objective == Objective::FewestCount && result.start.hitRate < options.minHitRate)
+    if (options.objective == Objective::FewestCount && result.start.hitRate < result.minHitRate)
         return QStringLiteral("起始方案训练期命中率%1%已低于目标%2%，没有可加的杀号，方案未变。")
-            .arg(QString::number(result.start.hitRate * 100, 'f', 1),
-                 QString::number(options.minHitRate * 100, 'g', 4));
+            .arg(QString::number(result.start.hitRate * 100, 'f', 1), QString::number(result.minHitRate * 100, 'g', 4));
     return QStringLiteral("没有能改进训练期的杀号，方案未变。");
 }
 

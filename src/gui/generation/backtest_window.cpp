@@ -2,20 +2,18 @@
 
 #include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme_file.h"
-#include "core/model/csv.h"
 #include "core/model/round_scale.h"
 #include "gui/generation/evaluation_tab.h"
 #include "gui/generation/search_tab.h"
+#include "gui/generation/table_export.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
 #include "io/platform/backtest_settings.h"
 #include "io/store/store_five_digit_lookup.h"
 
-#include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -28,35 +26,15 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 namespace {
 
-QChartView *makeChartView(const QString &title, int height)
-{
-    auto *chart = new QChart;
-    chart->setTitle(title);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 2, 4, 2));
-    auto *view = new QChartView(chart);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(height);
-    return view;
-}
-
-// An axis on round numbers: `step` apart from `anchor`.
-void roundTicks(QValueAxis *axis, double anchor, double step)
-{
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(anchor);
-    axis->setTickInterval(step);
-}
+using TableExport::RoundTicks;
 
 const QString kNoPrize = QStringLiteral("未填奖金");
 
@@ -121,25 +99,17 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_money->setWordWrap(true);
     m_money->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_strip = makeChartView(QStringLiteral("中挂走势"), 120);
-    m_balance = makeChartView(QStringLiteral("累计盈亏（元）"), 220);
+    m_strip = TableExport::ChartView(QStringLiteral("中挂走势"), 120);
+    m_balance = TableExport::ChartView(QStringLiteral("累计盈亏（元）"), 220);
     m_chartArea = new QWidget(this);
     auto *charts = new QVBoxLayout(m_chartArea);
     charts->setContentsMargins(0, 0, 0, 0);
     charts->addWidget(m_strip, 1);
     charts->addWidget(m_balance, 2);
 
-    auto *copy = new QPushButton(QStringLiteral("复制"), this);
-    auto *saveCsv = new QPushButton(QStringLiteral("保存 CSV…"), this);
-    auto *saveChart = new QPushButton(QStringLiteral("保存图片…"), this);
-    copy->setObjectName(QStringLiteral("copyRows"));
-    saveCsv->setObjectName(QStringLiteral("saveCsv"));
-    saveChart->setObjectName(QStringLiteral("saveChart"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(copy);
-    buttons->addWidget(saveCsv);
-    buttons->addWidget(saveChart);
-    buttons->addStretch(1);
+    QHBoxLayout *buttons =
+        TableExport::Buttons(this, {[this](const QString &what) { return haveRows(what); },
+                                    [this] { return Backtest::Table(m_result); }, [this] { return ChartImage(); }});
 
     auto *right = new QVBoxLayout;
     right->addWidget(m_summary);
@@ -172,12 +142,6 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
 
     connect(m_start, &QPushButton::clicked, this, &BacktestWindow::Start);
     connect(m_stop, &QPushButton::clicked, this, &BacktestWindow::Stop);
-    connect(copy, &QPushButton::clicked, this, [this] {
-        if (haveRows(QStringLiteral("复制")))
-            QApplication::clipboard()->setText(RowsText());
-    });
-    connect(saveCsv, &QPushButton::clicked, this, &BacktestWindow::askSaveCsv);
-    connect(saveChart, &QPushButton::clicked, this, &BacktestWindow::askSaveChart);
     // What was last given to this generation window's backtest; kept as it changes.
     const BacktestSettings::Values kept = BacktestSettings::Load(m_engine->Key());
     m_cost->setValue(kept.ticketCost);
@@ -411,7 +375,7 @@ void BacktestWindow::fillChart()
     auto xAxis = [n, xStep] {
         auto *x = new QValueAxis;
         x->setRange(0, n);
-        roundTicks(x, 0, xStep);
+        RoundTicks(x, 0, xStep);
         x->setLabelFormat(QStringLiteral("%d"));
         return x;
     };
@@ -439,7 +403,7 @@ void BacktestWindow::fillChart()
     auto *by = new QValueAxis;
     const RoundScale::Scale y = RoundScale::Of(low, high, 6);
     by->setRange(y.low, y.high);
-    roundTicks(by, 0, y.step);
+    RoundTicks(by, 0, y.step);
     by->setLabelFormat(y.step < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     if (!priced) {
         // Only the zero line, in the middle, without figures.
@@ -456,70 +420,23 @@ void BacktestWindow::fillChart()
 
 QString BacktestWindow::RowsText() const
 {
-    QStringList lines;
-    for (const QStringList &row : Backtest::Table(m_result))
-        lines << row.join(u'\t');
-    return lines.join(u'\n') + u'\n';
+    return TableExport::Text(Backtest::Table(m_result));
 }
 
 bool BacktestWindow::SaveCsv(const QString &path)
 {
-    if (!haveRows(QStringLiteral("保存")))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Csv::Document(Backtest::Table(m_result))) < 0 || !f.commit()) {
-        MsgBox::Information(this, QStringLiteral("无法保存：") + f.errorString());
-        return false;
-    }
-    return true;
+    return haveRows(QStringLiteral("保存")) && TableExport::SaveCsv(this, path, Backtest::Table(m_result));
 }
 
 QImage BacktestWindow::ChartImage() const
 {
     // The charts under what they show: the scheme, the summary, the verdict and the money.
-    const QPixmap charts = m_chartArea->grab();
-    const qreal ratio = charts.devicePixelRatio();
-    const int width = static_cast<int>(charts.width() / ratio);
-    QTextDocument text;
-    text.setDefaultFont(font());
-    text.setDocumentMargin(8);
-    text.setTextWidth(width);
-    QStringList lines{m_source->text(), m_summary->text(), m_verdict->text(), m_money->text()};
-    lines.removeAll(QString());
-    text.setPlainText(lines.join(u'\n'));
-    const int head = static_cast<int>(std::ceil(text.size().height()));
-    QImage image(QSize(width, head + static_cast<int>(charts.height() / ratio)) * ratio, QImage::Format_ARGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    text.drawContents(&p);
-    p.drawPixmap(0, head, charts);
-    return image;
+    return TableExport::Picture(m_chartArea, {m_source->text(), m_summary->text(), m_verdict->text(), m_money->text()});
 }
 
 bool BacktestWindow::SaveChart(const QString &path)
 {
-    if (!haveRows(QStringLiteral("保存")))
-        return false;
-    if (!ChartImage().save(path, "PNG")) {
-        MsgBox::Information(this, QStringLiteral("无法保存图片：") + path);
-        return false;
-    }
-    return true;
-}
-
-void BacktestWindow::askSaveCsv()
-{
-    if (const auto path = DialogHost::ChooseFile(
-            this, {QStringLiteral("保存 CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv")}))
-        SaveCsv(*path);
-}
-
-void BacktestWindow::askSaveChart()
-{
-    if (const auto path = DialogHost::ChooseFile(
-            this, {QStringLiteral("保存图片"), true, QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png")}))
-        SaveChart(*path);
+    return haveRows(QStringLiteral("保存")) && TableExport::SavePicture(this, path, ChartImage());
 }
 
 void BacktestWindow::closeEvent(QCloseEvent *event)

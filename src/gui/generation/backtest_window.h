@@ -108,8 +108,6 @@ private:
     void showResult(const Backtest::Result &result);
     void showMoney();
     void fillChart();
-    void askSaveCsv();
-    void askSaveChart();
 
     std::shared_ptr<const Generation::Engine> m_engine;
     ConditionsSource m_current;

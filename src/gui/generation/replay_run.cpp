@@ -103,6 +103,7 @@ void RunSlot::Begin()
     if (m_cancel)
         m_cancel->store(true);
     m_cancel = std::make_shared<std::atomic_bool>(false);
+    m_keep = std::make_shared<std::atomic_bool>(false);
     ++m_run;
 }
 
@@ -113,6 +114,15 @@ bool RunSlot::Stop()
     m_cancel->store(true);
     m_cancel.reset();
     ++m_run;
+    return true;
+}
+
+bool RunSlot::StopKeeping()
+{
+    if (!m_cancel)
+        return false;
+    m_keep->store(true);
+    m_cancel->store(true);
     return true;
 }
 

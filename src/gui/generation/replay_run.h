@@ -84,6 +84,9 @@ public:
     // Ends the run going: its work is told to stop and nothing of it arrives.
     // False when none was going.
     bool Stop();
+    // Tells the run going to stop, keeping what it has done: its result (the
+    // work's own, made when it saw the flag) still arrives. False when none was going.
+    bool StopKeeping();
     // `next` once the events waiting now are handled (what was just shown is
     // painted first), while the run begun last is still wanted.
     void Next(std::function<void()> next);
@@ -98,6 +101,7 @@ private:
 
     QThreadPool m_pool;
     std::shared_ptr<std::atomic_bool> m_cancel;  // the run going now, if any
+    std::shared_ptr<std::atomic_bool> m_keep;    // its result is wanted though it was told to stop
     quint64 m_run = 0;
 };
 
@@ -107,6 +111,7 @@ void RunSlot::Launch(std::function<Result(const std::atomic_bool *cancel, const 
 {
     const quint64 run = m_run;
     std::shared_ptr<std::atomic_bool> cancel = m_cancel;
+    std::shared_ptr<std::atomic_bool> keep = m_keep ? m_keep : std::make_shared<std::atomic_bool>(false);
     // The destructor waits for the work, so `this` outlives every call below;
     // what is queued for a gone RunSlot is dropped with it.
     const Post post = [this, run](std::function<void()> f) {
@@ -118,9 +123,9 @@ void RunSlot::Launch(std::function<Result(const std::atomic_bool *cancel, const 
             },
             Qt::QueuedConnection);
     };
-    m_pool.start([this, run, cancel, post, work = std::move(work), done = std::move(done)] {
+    m_pool.start([this, run, cancel, keep, post, work = std::move(work), done = std::move(done)] {
         Result result = work(cancel.get(), post);
-        if (cancel->load())
+        if (cancel->load() && !keep->load())
             return;
         QMetaObject::invokeMethod(
             this,

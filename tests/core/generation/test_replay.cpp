@@ -197,7 +197,8 @@ private slots:
 
     // Variants of a scheme (one kill toggled) evaluated from the base's outcomes
     // must equal their own full replay, whether the variant keeps the base's
-    // slots in force (counted from the changed numbers) or not (replayed whole).
+    // tolerance at every count the periods reach (counted from the changed
+    // numbers) or not (replayed whole).
     void variantsAgreeWithTheirOwnReplay_data() { agreesWithGeneratingEachPeriod_data(); }
     void variantsAgreeWithTheirOwnReplay()
     {

@@ -6,21 +6,15 @@
 #include "core/generation/backtest.h"
 #include "core/generation/kit/engine.h"
 #include "core/generation/search.h"
-#include "support/synthetic_draws.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "support/synthetic_history.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 namespace {
-
-// Newest first.
-QList<Backtest::Draw> history(int count, unsigned seed, const std::function<bool(const QString &)> &keep = {})
-{
-    QList<Backtest::Draw> draws;
-    for (const QString &n : SyntheticNumbers(count, seed, keep))
-        draws.append({QString::number(270000 - draws.size()), n});
-    return draws;
-}
 
 constexpr auto planted = PlantedBaiShi;
 
@@ -47,10 +41,97 @@ class TestSearch : public QObject
 {
     Q_OBJECT
 
+    FiveDigitTable m_table = BuildShippedFiveDigitTable();
+
 private slots:
+    // Kill moves counted together from a step's base give every move of every
+    // step the figures of its own replay: random schemes of each window, with
+    // 直落, the recent numbers and tolerances, some slots already holding values.
+    void countedKillsMatchReplays_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<quint32>("seed");
+        for (const QString &key : Generation::EngineKeys())
+            for (quint32 seed = 1; seed <= 4; ++seed)
+                QTest::newRow(qPrintable(QStringLiteral("%1 #%2").arg(key).arg(seed))) << key << seed;
+    }
+    void countedKillsMatchReplays()
+    {
+        QFETCH(QString, key);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed * 7919u + static_cast<quint32>(key.size()));
+        auto e = Generation::MakeEngine(key);
+        const int width = e->Form().width;
+        const QString places = QStringLiteral("12345").right(width);
+        QJsonObject scheme;
+        QString fall;
+        for (int k = 1; k < width; ++k)
+            if (random.bounded(2))
+                fall += QString::number(k);
+        if (key != u"group" && !fall.isEmpty())
+            scheme["direct_fall"] = fall;
+        if (random.bounded(2))
+            scheme["recent_numbers_from"] = QJsonObject{{"periods", random.bounded(1, 6)}, {"positions", places}};
+        const char *tolerances[] = {"0", "01", "1", "012"};
+        scheme["tolerance"] = tolerances[random.bounded(4)];
+        // Some with a base set: the numbers outside it are never the window's. Five-star
+        // only once and on few slots: every variant replayed parses its numbers.
+        const bool fiveWithBase = key == u"5" && seed == 4;
+        if (seed % 2 == 0 && key != u"group" && (width <= 4 || fiveWithBase)) {
+            QStringList base;
+            const int space = static_cast<int>(std::pow(10, width));
+            for (int v = 0; v < space; ++v)
+                if (fiveWithBase ? random.bounded(40) == 0 : random.bounded(3) != 0)
+                    base << QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+            scheme["base_set"] = base.join(u' ');
+        }
+        QVERIFY(e->Load(scheme).isEmpty());
+        // A few values already held, of random slots.
+        for (int k = random.bounded(5); k > 0; --k) {
+            const QList<QJsonObject> next = Search::StepVariants(*e, e->Save(), Search::Slots(*e));
+            QVERIFY(e->Load(next.at(random.bounded(next.size()))).isEmpty());
+        }
+        FixedFiveDigitLookup lookup(&m_table);
+        const auto draws = SyntheticHistory(60, seed);
+        Search::Options o = spans(40, 10);
+        o.minHitRate = 0.4 + 0.1 * random.bounded(5);
+        o.maxSteps = fiveWithBase ? 1 : 3;
+        if (fiveWithBase)
+            o.slotKeys = QStringList{"kill_position", "spans", "big_small"};
+        o.keepMoveFigures = true;
+        o.threads = 2;
+        const Search::Result counted = Search::Run(*e, draws, o, &lookup);
+        o.countKills = false;
+        const Search::Result replayed = Search::Run(*e, draws, o, &lookup);
+        QVERIFY2(counted.refusal.isEmpty(), qPrintable(counted.refusal));
+        QCOMPARE(counted.moveFigures.size(), replayed.moveFigures.size());
+        for (qsizetype step = 0; step < counted.moveFigures.size(); ++step)
+            for (qsizetype m = 0; m < counted.moveFigures[step].size(); ++m)
+                QVERIFY2(
+                    counted.moveFigures[step][m] == replayed.moveFigures[step][m],
+                    qPrintable(
+                        QStringLiteral("step %1 move %2 of %3: %4/%5 counted, %6/%7 replayed")
+                            .arg(step + 1)
+                            .arg(m)
+                            .arg(QJsonDocument(e->Save()).toJson(QJsonDocument::Compact))
+                            .arg(counted.moveFigures[step][m].first)
+                            .arg(counted.moveFigures[step][m].second)
+                            .arg(replayed.moveFigures[step][m].first)
+                            .arg(replayed.moveFigures[step][m].second) +
+                        (step == 0 ? QString(QJsonDocument(Search::StepVariants(*e, e->Save(), Search::Slots(*e)).at(m))
+                                                 .toJson(QJsonDocument::Compact))
+                                   : QString())));
+        QCOMPARE(counted.scheme, replayed.scheme);
+        QCOMPARE(counted.test.hits, replayed.test.hits);
+        // Moves were counted from the kill sets (not those whose slot joining changes the
+        // tolerance): the comparison is of the two paths.
+        QVERIFY2(counted.counted > 0, qPrintable(QStringLiteral("none of %1").arg(counted.variants)));
+        QCOMPARE(replayed.counted, 0);
+    }
+
     void plantedPatternIsFoundAndHolds()
     {
-        const auto draws = history(520, 7, planted);
+        const auto draws = SyntheticHistory(520, 7, planted);
         const auto engine = engineOf("3");
         Search::Options o = spans(300, 200);
         o.minHitRate = 1.0;
@@ -86,7 +167,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(double, rate);
-        const auto draws = history(520, 11);
+        const auto draws = SyntheticHistory(520, 11);
         const auto engine = engineOf(key);
         Search::Options o = spans(300, 200);
         o.minHitRate = rate;
@@ -128,7 +209,7 @@ private slots:
         QFETCH(QByteArray, scheme);
         QFETCH(QStringList, slotKeys);
         QFETCH(bool, balance);
-        const auto draws = history(140, 3, planted);
+        const auto draws = SyntheticHistory(140, 3, planted);
         const auto engine = engineOf(key, scheme);
         Search::Options o = spans(80, 50);
         o.slotKeys = slotKeys;
@@ -184,7 +265,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QByteArray, scheme);
         QFETCH(double, rate);
-        const auto draws = history(200, 17);
+        const auto draws = SyntheticHistory(200, 17);
         const auto engine = engineOf(key, scheme);
         Search::Options o = spans(120, 60);
         o.minHitRate = rate;
@@ -206,7 +287,7 @@ private slots:
 
     void sameInputSameScheme()
     {
-        const auto draws = history(260, 5);
+        const auto draws = SyntheticHistory(260, 5);
         const auto engine = engineOf("3");
         Search::Options o = spans(150, 100);
         o.minHitRate = 0.7;
@@ -220,13 +301,38 @@ private slots:
         QCOMPARE(many.test.hits, one.test.hits);
     }
 
-    void cancelled()
+    // Stopped before the first step: the start scheme, marked as stopped; later, the steps taken.
+    void cancelledKeepsTheStepsTaken()
     {
-        const auto draws = history(260, 5);
+        const auto draws = SyntheticHistory(260, 5);
+        const auto engine = engineOf("3");
         std::atomic_bool cancel{true};
-        const Search::Result r = Search::Run(*engineOf("3"), draws, spans(150, 100), nullptr, {}, &cancel);
-        QVERIFY(r.cancelled);
-        QVERIFY(r.scheme.isEmpty());
+        const Search::Result none = Search::Run(*engine, draws, spans(150, 100), nullptr, {}, &cancel);
+        QVERIFY(none.cancelled);
+        QCOMPARE(none.steps, 0);
+        QVERIFY(none.changes.isEmpty());
+        QCOMPARE(none.test.periods, 100);
+
+        Search::Options o = spans(150, 100);
+        o.minHitRate = 0.7;
+        o.threads = 2;
+        const Search::Result whole = Search::Run(*engine, draws, o, nullptr);
+        QVERIFY(whole.steps > 3);
+        cancel = false;
+        int seen = 0;
+        const Search::Progress stopAtThird = [&](int step, double) {
+            if (step == 3 && !seen++)
+                cancel = true;
+        };
+        const Search::Result part = Search::Run(*engine, draws, o, nullptr, stopAtThird, &cancel);
+        QVERIFY(part.cancelled);
+        QCOMPARE(part.steps, 2);
+        // The first two steps of the whole search, with their figures.
+        o.maxSteps = 2;
+        const Search::Result two = Search::Run(*engine, draws, o, nullptr);
+        QCOMPARE(part.scheme, two.scheme);
+        QCOMPARE(part.train.hits, two.train.hits);
+        QCOMPARE(part.test.hits, two.test.hits);
     }
 
     void refusals_data()
@@ -264,7 +370,7 @@ private slots:
         o.objective = QTest::currentDataTag() == QByteArray("balance without a prize") ? Search::Objective::Balance
                                                                                        : Search::Objective::FewestCount;
         const auto engine = engineOf(key, scheme);
-        const auto draws = history(60, 1);
+        const auto draws = SyntheticHistory(60, 1);
         if (refusal.isEmpty()) {
             Backtest::Options b;
             b.periods = test;

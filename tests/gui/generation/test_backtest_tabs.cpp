@@ -1,7 +1,8 @@
 // The backtest window's tabs 条件评估 and 条件搜索 over draws with a planted
 // pattern (百位 never 7, 十位 never 3): each slot's record against cuisun-cli,
 // sorting and export; a search found, applied to its generation window and
-// generated there; refusals and stopping.
+// generated there; refusals, the default target and stopping; a rolling run's
+// record, chart and exports.
 
 #include "core/generation/kit/engine.h"
 #include "core/generation/kit/scheme_file.h"
@@ -23,9 +24,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,8 +94,7 @@ class TestBacktestTabs : public QObject, TestSupport::GenerationWindowFixture<Fr
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     }
 
-    template <typename Tab>
-    static bool clickAndWait(QPushButton *start, Tab *tab)
+    template <typename Tab> static bool clickAndWait(QPushButton *start, Tab *tab)
     {
         QSignalSpy done(tab, &Tab::finished);
         QTest::mouseClick(start, Qt::LeftButton);
@@ -108,7 +112,8 @@ private slots:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(m_store.Open(m_dir.path()));
-        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(SyntheticNumbers(kStored, 7, PlantedBaiShi))));
+        QVERIFY(
+            StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(SyntheticNumbers(kStored, 7, PlantedBaiShi))));
     }
 
     void init()
@@ -244,7 +249,8 @@ private slots:
         QCOMPARE(s->FigureLabel(SpanOf::Test, F::FigPValue)->text(), Chance::PText(r.test.chance.upper));
         QCOMPARE(s->FigureLabel(SpanOf::Test, F::FigBalance)->text(), QStringLiteral("未填奖金"));
         QCOMPARE(s->SentenceLabel(SpanOf::Test)->text(), Search::Sentence(r.test, QStringLiteral("测试期")));
-        QVERIFY(s->StartLabel()->text().startsWith(QStringLiteral("原方案在训练期：命中 120/120 期（100.0%），平均 1000.0 注")));
+        QVERIFY(s->StartLabel()->text().startsWith(
+            QStringLiteral("原方案在训练期：命中 120/120 期（100.0%），平均 1000.0 注")));
         QVERIFY(!r.changes.isEmpty());
         QCOMPARE(s->ChangesGrid()->rows(), static_cast<int>(r.changes.size()));
         QCOMPARE(s->ChangesGrid()->text(0, SearchTab::ColCaption), QStringLiteral("杀定位"));
@@ -318,7 +324,8 @@ private slots:
         QTest::addColumn<bool>("noKinds");
         QTest::addColumn<int>("train");
         QTest::addColumn<QString>("message");
-        QTest::newRow("best balance without a prize") << true << false << 120 << QStringLiteral("请先在【回测】页填写奖金。");
+        QTest::newRow("best balance without a prize")
+            << true << false << 120 << QStringLiteral("请先在【回测】页填写奖金。");
         QTest::newRow("no kind ticked") << false << true << 120 << QStringLiteral("请至少勾选一种可改条件。");
         QTest::newRow("short of draws") << false << false << 300 << Search::ShortOfDrawsMessage(300, 60, kStored - 1);
     }
@@ -358,8 +365,8 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("尚无搜索结果可应用。"));
     }
 
-    // "停止" drops the search: nothing of it is shown, now or later.
-    void stoppedSearchShowsNothing()
+    // "停止" keeps what the search found until then: shown as its result, marked as stopped.
+    void stoppedSearchKeepsItsSteps()
     {
         MsgBox::Capture boxes;  // a refusal fails the test instead of waiting on a box
         BacktestWindow *b = openBacktest();
@@ -367,22 +374,125 @@ private slots:
         SearchTab *s = b->SearchPage();
         s->TrainBox()->setValue(120);
         s->TestBox()->setValue(60);
-        QVERIFY(clickAndWait(s->StartButton(), s));
-        QVERIFY(!s->LastResult().scheme.isEmpty());
-
         QSignalSpy done(s, &SearchTab::finished);
         QTest::mouseClick(s->StartButton(), Qt::LeftButton);
         QVERIFY(s->Running());
         QVERIFY(s->StopButton()->isEnabled());
         QTest::mouseClick(s->StopButton(), Qt::LeftButton);
+        QVERIFY(TestSupport::WaitUntil([&] { return done.size() > 0; }, 60000));
+        const Search::Result &r = s->LastResult();
         QVERIFY(!s->Running());
-        QVERIFY(!done.wait(300));
-        QCOMPARE(s->StatusLabel()->text(), QStringLiteral("搜索已停止，无结果。"));
-        QVERIFY(s->LastResult().scheme.isEmpty());
-        QCOMPARE(s->ChangesGrid()->rows(), 0);
-        QVERIFY(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigHits)->text().isEmpty());
-        QVERIFY(s->SentenceLabel(SearchTab::Span::Test)->text().isEmpty());
-        QVERIFY(s->StartLabel()->text().isEmpty());
+        QVERIFY(r.cancelled);
+        QVERIFY2(
+            s->StatusLabel()->text().startsWith(QStringLiteral("搜索已停止：保留已找到的 %1 个杀号值").arg(r.steps)),
+            qPrintable(s->StatusLabel()->text()));
+        QVERIFY(!r.scheme.isEmpty());
+        QCOMPARE(s->ChangesGrid()->rows(), static_cast<int>(r.changes.size()));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigPeriods)->text(), QStringLiteral("60"));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Test, SearchTab::FigHits)->text(), QString::number(r.test.hits));
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // The default target follows the start scheme, and the tab says so.
+    void defaultTargetIsExplained()
+    {
+        MsgBox::Capture boxes;
+        BacktestWindow *b = openBacktest();
+        showTab(b, BacktestWindow::TabSearch);
+        SearchTab *s = b->SearchPage();
+        QCOMPARE(s->HitRateBox()->text(), QStringLiteral("自动"));
+        QVERIFY(s->TargetLabel()->isVisible());
+        s->TrainBox()->setValue(120);
+        s->TestBox()->setValue(60);
+        QVERIFY(clickAndWait(s->StartButton(), s));
+        const Search::Result &r = s->LastResult();
+        // The empty scheme hits every period: 100% less 5 points.
+        QCOMPARE(r.minHitRate, 0.95);
+        QVERIFY2(s->StatusLabel()->text().contains(
+                     QStringLiteral("目标命中率 95%：起始方案训练期命中率 100.0% 减 5 个百分点")),
+                 qPrintable(s->StatusLabel()->text()));
+        s->HitRateBox()->setValue(80);
+        QVERIFY(!s->TargetLabel()->isVisible());
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // 滚动检验: the record of the folds beside the scheme without searching, a
+    // row per fold, the chart, and copy, CSV and picture as the backtest gives them.
+    void rollingRunShowsItsRecord()
+    {
+        MsgBox::Capture boxes;
+        BacktestWindow *b = openBacktest();
+        showTab(b, BacktestWindow::TabSearch);
+        SearchTab *s = b->SearchPage();
+        QTest::mouseClick(s->RollingChoice(), Qt::LeftButton);
+        QVERIFY(s->PeriodsBox()->isVisible());
+        QVERIFY(!s->TestBox()->isVisible());
+        QCOMPARE(s->StartButton()->text(), QStringLiteral("开始检验"));
+        QCOMPARE(s->PeriodsBox()->value(), Rolling::kDefaultPeriods);
+        QVERIFY(s->LimitLabel()->isVisible());
+        s->PeriodsBox()->setValue(100);
+        s->FoldBox()->setValue(25);
+        s->TrainBox()->setValue(100);
+        QVERIFY(!s->LimitLabel()->isVisible());
+        s->HitRateBox()->setValue(100);
+        QVERIFY(clickAndWait(s->StartButton(), s));
+        const Rolling::Result &r = s->LastRolling();
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.folds.size(), 4);
+        QCOMPARE(s->FoldsGrid()->rows(), 4);
+        QCOMPARE(s->FoldsGrid()->text(0, 3), QString::number(r.folds[0].span.hits));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Record, SearchTab::FigPeriods)->text(), QStringLiteral("100"));
+        QCOMPARE(s->FigureLabel(SearchTab::Span::Unsearched, SearchTab::FigHits)->text(),
+                 QString::number(r.unsearched.hits));
+        QCOMPARE(s->SentenceLabel(SearchTab::Span::Record)->text(), Rolling::RecordSentence(r));
+        QCOMPARE(s->ComparisonLabel()->text(), Rolling::Comparison(r));
+        // Two lines and their bands, each band as an upper and a lower half.
+        QCOMPARE(s->RollingChart()->chart()->series().size(), 6);
+
+        s->findChild<QPushButton *>("copyRows")->click();
+        QCOMPARE(QApplication::clipboard()->text().section(u'\n', 0, 0), Rolling::Table(r).first().join(u'\t'));
+        const QString csv = m_dir.filePath("folds.csv"), png = m_dir.filePath("folds.png");
+        {
+            DialogHost::Capture files;
+            files.chooseNext(csv);
+            files.chooseNext(png);
+            s->findChild<QPushButton *>("saveCsv")->click();
+            s->findChild<QPushButton *>("saveChart")->click();
+        }
+        QCOMPARE(Csv::Parse(QString::fromUtf8(readAll(csv).mid(3))).records, Rolling::Table(r));
+        QImage picture(png);
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.height() > s->RollingChart()->height());
+        QVERIFY(boxes.shown().isEmpty());
+    }
+
+    void stoppedRollingKeepsItsFolds()
+    {
+        MsgBox::Capture boxes;
+        BacktestWindow *b = openBacktest();
+        showTab(b, BacktestWindow::TabSearch);
+        SearchTab *s = b->SearchPage();
+        QTest::mouseClick(s->RollingChoice(), Qt::LeftButton);
+        s->PeriodsBox()->setValue(120);
+        s->FoldBox()->setValue(1);
+        s->TrainBox()->setValue(100);
+        QSignalSpy done(s, &SearchTab::finished);
+        QTest::mouseClick(s->StartButton(), Qt::LeftButton);
+        // Stopped once two folds are done, as the bar counts them.
+        QVERIFY(TestSupport::WaitUntil(
+            [&] {
+                const QString f = s->Progress()->format();
+                return f.startsWith(QStringLiteral("已完成 ")) && f.mid(4).section(u'/', 0, 0).toInt() >= 2;
+            },
+            60000));
+        QTest::mouseClick(s->StopButton(), Qt::LeftButton);
+        QVERIFY(TestSupport::WaitUntil([&] { return done.size() > 0; }, 60000));
+        const Rolling::Result &r = s->LastRolling();
+        QVERIFY(r.cancelled);
+        QVERIFY2(r.folds.size() >= 2 && r.folds.size() < 120, qPrintable(QString::number(r.folds.size())));
+        QCOMPARE(s->FoldsGrid()->rows(), static_cast<int>(r.folds.size()));
+        QVERIFY2(s->StatusLabel()->text().startsWith(Rolling::StoppedMessage(r)), qPrintable(s->StatusLabel()->text()));
+        QVERIFY(boxes.shown().isEmpty());
     }
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+// What the backtest window's result pages share: a chart view, round axis
+// ticks, and the row table copied, saved as CSV and the charts saved as a
+// picture under the lines that say what they show.
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QChartView;
+class QHBoxLayout;
+class QValueAxis;
+class QWidget;
+
+namespace TableExport {
+
+QChartView *ChartView(const QString &title, int height);
+// An axis on round numbers: `step` apart from `anchor`.
+void RoundTicks(QValueAxis *axis, double anchor, double step);
+
+// Rows as tab-separated text, as "复制" puts them on the clipboard.
+QString Text(const QList<QStringList> &table);
+// False after saying why on `parent`.
+bool SaveCsv(QWidget *parent, const QString &path, const QList<QStringList> &table);
+// The picture of `area` under `lines` (empty ones left out).
+QImage Picture(QWidget *area, QStringList lines);
+bool SavePicture(QWidget *parent, const QString &path, const QImage &image);
+
+// "复制", "保存 CSV…" and "保存图片…" in a row. Each first asks `ready` with what
+// it would do ("复制", "保存"), which says why not and returns false when
+// there is nothing; the files are chosen in the shared file dialog.
+struct Actions {
+    std::function<bool(const QString &what)> ready;
+    std::function<QList<QStringList>()> table;
+    std::function<QImage()> picture;
+};
+QHBoxLayout *Buttons(QWidget *parent, Actions actions);
+
+}  // namespace TableExport
