@@ -124,15 +124,19 @@ private slots:
                                           "261213059,00321,999,中,0.999\n"));
     }
 
-    // More periods than stored, a scheme saved before the history keys: said on
-    // standard error, the run goes on.
+    // More periods than stored, a scheme saved before the history keys with a
+    // slot that reads them: said on standard error, the run goes on. Without
+    // such a slot, replaying as written is no news.
     void notes()
     {
         const Run r = run({"--periods", "50", "-"}, R"j({"window": "5", "base_set": "00321"})j");
         QCOMPARE(r.status, 0);
         QVERIFY(r.err.contains(Backtest::ShortOfDrawsMessage(50, 5)));
-        QVERIFY(r.err.contains(Backtest::AsWrittenMessage()));
+        QVERIFY(!r.err.contains(Backtest::AsWrittenMessage()));
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("current_miss").toInt(), 0);
+        const Run recent = run({"--periods", "2", "-"}, R"j({"window": "5", "recent_numbers": "99999"})j");
+        QCOMPARE(recent.status, 0);
+        QVERIFY(recent.err.contains(Backtest::AsWrittenMessage()));
     }
 
     void refusals_data()

@@ -89,8 +89,9 @@ Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &dr
 {
     Replayable r;
     // The draws are cut to the recorded positions: they must give the window's width.
-    if (const QString unfit = SchemeFile::FitProblem(engine); !unfit.isEmpty()) {
-        r.refusal = UnfitMessage(unfit);
+    if (const SchemeProblem unfit = SchemeFile::FitProblem(engine); !unfit.Ok()) {
+        r.refusal = UnfitMessage(unfit.English());
+        r.unfit = unfit;
         return r;
     }
     // Each period needs the draw before it: its NewJiangHao.
@@ -100,7 +101,6 @@ Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &dr
         return r;
     }
     r.shortOfDraws = ran < periods;
-    r.replayedAsWritten = !engine.History().Recorded();
 
     // The scheme's own checks, once: they do not depend on the period. 五星号 is
     // read here, on the caller's thread, and only when a slot in force needs it.
@@ -125,6 +125,10 @@ Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &dr
     FixedFiveDigitLookup fixed(table);
     r.basis = probe->Basis(&fixed);
     r.periods = ReplayPeriods(engine, draws, ran);
+    // Replaying as written matters only where a slot in force reads the history.
+    const auto inForce = [&](int slot) { return slot >= 0 && first.inForce[static_cast<std::size_t>(slot)]; };
+    r.replayedAsWritten =
+        !engine.History().Recorded() && (inForce(r.basis->recentSlot) || inForce(r.basis->fallSlot));
     return r;
 }
 
@@ -136,6 +140,7 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
     const Replayable ready = PrepareReplay(engine, draws, options.periods, lookup);
     if (!ready.refusal.isEmpty()) {
         r.refusal = ready.refusal;
+        r.unfit = ready.unfit;
         r.lookupUnreadable = ready.lookupUnreadable;
         return r;
     }

@@ -66,7 +66,7 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
                                std::shared_ptr<FiveDigitLookup> lookup, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_engine(std::move(engine))
-    , m_replay{[this] { return conditions(); }, store, std::move(lookup)}
+    , m_replay{[this] { return conditions(); }, store, std::move(lookup), [this] { return !m_current; }}
 {
     setObjectName(QStringLiteral("BacktestWindow"));
     setWindowTitle(QStringLiteral("方案回测"));
@@ -303,7 +303,7 @@ void BacktestWindow::Stop()
 void BacktestWindow::showResult(const Backtest::Result &result)
 {
     m_result = result;
-    m_note->setText(ResultNotes(this, result));
+    m_note->setText(ResultNotes(this, result, m_replay));
 
     const auto &rows = result.rows;
     const QList<QStringList> table = Backtest::Table(result);

@@ -109,7 +109,7 @@ void EvaluationTab::Stop()
 void EvaluationTab::showResult(const Backtest::Result &result, const Generation::Engine *engine)
 {
     m_result = result;
-    m_note->setText(ResultNotes(this, result));
+    m_note->setText(ResultNotes(this, result, m_source));
     m_note->setVisible(!m_note->text().isEmpty());
     const QList<QStringList> rows = engine ? Backtest::SlotTable(result, *engine).mid(1) : QList<QStringList>{};
     // A new table starts unsorted, in slot order.

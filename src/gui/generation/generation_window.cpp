@@ -342,9 +342,10 @@ std::unique_ptr<Generation::Engine> GenerationWindow::backtestEngine()
     QJsonObject scheme = schemeObject();
     WriteHistoryFill(scheme, historyFill());
     std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(m_spec.window);
-    const QString problem = engine ? engine->Load(scheme) : QStringLiteral("window");
-    if (!problem.isEmpty()) {
-        MsgBox::Information(this, SchemeFile::BadSchemeMessage(problem));
+    const SchemeProblem problem = engine->ReadScheme(scheme);
+    if (!problem.Ok()) {
+        // The window's own fields: named as the window shows them.
+        MsgBox::Information(this, problem.Chinese(false) + QStringLiteral("回测未进行。"));
         return nullptr;
     }
     return engine;

@@ -36,16 +36,18 @@ FiveDigitLookup *ReplaySource::LookupFor(const Generation::Engine &engine) const
     return lookup.get();
 }
 
-QString ResultNotes(QWidget *window, const Backtest::Result &result)
+QString ResultNotes(QWidget *window, const Backtest::Result &result, const ReplaySource &source)
 {
     QStringList notes;
-    if (!result.refusal.isEmpty()) {
-        notes << result.refusal;
-        MsgBox::Information(window, result.refusal);
+    const QString refusal =
+        result.unfit.Ok() ? result.refusal : Backtest::UnfitMessage(result.unfit.Chinese(false));
+    if (!refusal.isEmpty()) {
+        notes << refusal;
+        MsgBox::Information(window, refusal);
     }
     if (result.shortOfDraws)
         notes << Backtest::ShortOfDrawsMessage(result.requested, result.Periods());
-    if (result.replayedAsWritten)
+    if (result.replayedAsWritten && source.fromFile())
         notes << Backtest::AsWrittenMessage();
     return notes.join(u'\n');
 }

@@ -32,6 +32,8 @@ struct ReplaySource {
     std::function<std::shared_ptr<const Generation::Engine>()> scheme;
     DrawTable *store = nullptr;
     std::shared_ptr<FiveDigitLookup> lookup;
+    // The scheme was read from a file (not a window's own conditions), so it may lack the history keys.
+    std::function<bool()> fromFile = [] { return false; };
 
     // The newest `count` stored draws, newest first; none without an open store.
     QList<Backtest::Draw> Draws(int count) const;
@@ -45,8 +47,8 @@ struct ReplaySource {
 };
 
 // The notes beside a replay's result: its refusal (said in a box on `window`
-// as well), a short history, a scheme replayed as written; one a line.
-QString ResultNotes(QWidget *window, const Backtest::Result &result);
+// as well), a short history, a scheme file replayed as written; one a line.
+QString ResultNotes(QWidget *window, const Backtest::Result &result, const ReplaySource &source);
 
 // A period box that stops at what the stored draws allow and says so beside it
 // all along; the note is a warning only where it binds.

@@ -120,7 +120,9 @@ private slots:
             QCOMPARE(r.totalPrize, r.hits * 1000.0);
             QCOMPARE(r.balance, r.totalPrize - r.totalCost);
             QCOMPARE(r.rows.last().balance, r.balance);
-            QCOMPARE(r.replayedAsWritten, !scheme.contains("_from") && !scheme.contains("positions"));
+            // Said only where a slot in force reads the history and the scheme records no fill.
+            QCOMPARE(r.replayedAsWritten, !scheme.contains("_from") && !scheme.contains("positions") &&
+                                              (scheme.contains("recent_numbers") || scheme.contains("direct_fall")));
         }
         // The engine handed in is not changed.
         QCOMPARE(engine->Save(), before);

@@ -204,20 +204,20 @@ private slots:
                                   << "the scheme is not valid JSON: ";
         QTest::newRow("not object") << QByteArray("[1]") << "该文件不是条件方案。"
                                     << "the scheme must be a JSON object";
-        QTest::newRow("no window") << QByteArray("{}") << "该条件方案不属于三星做号，未载入。"
+        QTest::newRow("no window") << QByteArray("{}") << "该文件不是条件方案。"
                                    << R"(the scheme needs "window": "5", "4", "3", "2" or "group")";
         QTest::newRow("other window") << QByteArray(R"({"window": "4"})") << "该条件方案不属于三星做号，未载入。"
                                       << "";
         QTest::newRow("bad key") << QByteArray(R"({"window": "3", "spans": 1})")
-                                 << "条件方案有误，未载入：\"spans\" must be a string"
+                                 << "条件方案有误，未载入：杀跨度（spans）须为文字。"
                                  << "\"spans\" must be a string";
-        const QString otherKey =
-            "key \"kill_digits\" is not used by window \"3\" (window \"3\" takes: window, positions, "
-            "recent_numbers_from, tolerance, new_draw, base_set, kill_position, banker, banker_groups, spans, sums, "
-            "road012, big_small, odd_even, edge_middle, shapes, recent_sums, recent_diffs, recent_numbers, "
-            "direct_fall, pairs)";
+        const QString takes = "window, positions, recent_numbers_from, tolerance, new_draw, base_set, kill_position, "
+                              "banker, banker_groups, spans, sums, road012, big_small, odd_even, edge_middle, shapes, "
+                              "recent_sums, recent_diffs, recent_numbers, direct_fall, pairs";
         QTest::newRow("other window's key")
-            << QByteArray(R"({"window": "3", "kill_digits": "1"})") << "条件方案有误，未载入：" + otherKey << otherKey;
+            << QByteArray(R"({"window": "3", "kill_digits": "1"})")
+            << "条件方案有误，未载入：三星做号不用杀号（kill_digits）（三星做号可用：" + takes + "）。"
+            << "key \"kill_digits\" is not used by window \"3\" (window \"3\" takes: " + takes + ")";
         QTest::newRow("good") << SchemeFile::Write(object(R"j("spans": "12", "positions": "45", "tolerance": "0")j"),
                                                    "3")
                               << ""
@@ -246,8 +246,7 @@ private slots:
         QCOMPARE(backtest.problem, SchemeFile::Loaded::Problem::Unfit);
         QVERIFY(!backtest.engine);
         QCOMPARE(SchemeFile::WindowMessage(backtest, {}),
-                 "条件方案有误，未载入：\"positions\" must give 3 positions for window \"3\" (as \"345\" does), not "
-                 "\"45\"");
+                 "条件方案有误，未载入：位数（positions）须为3个位数才合三星做号（如“345”），不能是“45”。");
     }
 
     // The shared rules, one row per width.

@@ -37,17 +37,14 @@ Loaded read(const QByteArray &bytes, Use use, const QString *onlyWindow)
         l.problem = Problem::UnknownWindow;
         return l;
     }
-    l.detail = engine->Load(object);
-    if (!l.detail.isEmpty()) {
+    l.reason = engine->ReadScheme(object);
+    if (!l.reason.Ok())
         l.problem = Problem::BadKeys;
+    else if (use == Use::Backtest && !(l.reason = FitProblem(*engine)).Ok())
+        l.problem = Problem::Unfit;
+    if (!l.Ok()) {
+        l.detail = l.reason.English();
         return l;
-    }
-    if (use == Use::Backtest) {
-        l.detail = FitProblem(*engine);
-        if (!l.detail.isEmpty()) {
-            l.problem = Problem::Unfit;
-            return l;
-        }
     }
     l.engine = std::move(engine);
     return l;
@@ -76,7 +73,7 @@ QByteArray Write(QJsonObject conditions, const QString &window)
     return QJsonDocument(conditions).toJson(QJsonDocument::Indented);
 }
 
-QString FitProblem(const Generation::Engine &engine)
+SchemeProblem FitProblem(const Generation::Engine &engine)
 {
     return UnfitPositions(engine.History(), engine.Key(), engine.Form().positions);
 }
@@ -89,15 +86,15 @@ QString WindowMessage(const Loaded &l, const QString &title)
         return {};
     case Problem::NotJson:
     case Problem::NotObject:
-        return NotASchemeMessage();
     case Problem::NoWindow:
+        // JSON without a window is some other file.
+        return NotASchemeMessage();
     case Problem::UnknownWindow:
     case Problem::OtherWindow:
-        // A scheme without a window belongs to none.
         return title.isEmpty() ? QStringLiteral("该条件方案不属于任何做号窗口，未载入。") : OtherWindowMessage(title);
     case Problem::BadKeys:
     case Problem::Unfit:
-        return BadSchemeMessage(l.detail);
+        return BadSchemeMessage(l.reason.Chinese());
     }
     return {};
 }

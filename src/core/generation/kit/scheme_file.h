@@ -13,6 +13,8 @@
 #include <QString>
 #include <memory>
 
+#include "core/generation/kit/scheme_problem.h"
+
 namespace Generation {
 class Engine;
 }
@@ -35,13 +37,14 @@ struct Loaded {
         NoWindow,       // no "window" string
         UnknownWindow,  // "window" names no window
         OtherWindow,    // another window's scheme where one window was asked for
-        BadKeys,        // detail: the key and what the window takes
-        Unfit,          // detail: the positions and the width the window needs
+        BadKeys,        // reason: the key and what the window takes
+        Unfit,          // reason: the positions and the width the window needs
     };
     Problem problem = Problem::None;
     QJsonParseError parseError{};
     QString window;  // the scheme's "window"
-    QString detail;
+    SchemeProblem reason;  // of BadKeys and Unfit
+    QString detail;        // the reason as the command line words it
     std::unique_ptr<Generation::Engine> engine;  // the loaded engine when Ok()
 
     bool Ok() const { return problem == Problem::None; }
@@ -58,8 +61,8 @@ QByteArray Write(const Generation::Engine &engine);
 QByteArray Write(QJsonObject conditions, const QString &window);
 
 // The recorded positions against the engine's width, as a backtest needs them:
-// empty, or the problem (naming the key and what the window takes).
-QString FitProblem(const Generation::Engine &engine);
+// none, or the problem (naming the key and what the window takes).
+SchemeProblem FitProblem(const Generation::Engine &engine);
 
 // The message a window shows for a problem; `title` is the window's, or empty
 // where any window's scheme is taken (the backtest window).
