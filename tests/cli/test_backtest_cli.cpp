@@ -75,6 +75,20 @@ private slots:
         }
     }
 
+    // A 6 MB field is refused as the scheme is read, before any replay could
+    // read it once per period or per variant.
+    void runawayFieldRefusedAtLoad()
+    {
+        const QByteArray scheme = "{\"window\": \"5\", \"sums\": \"" + QByteArray("1 ").repeated(3000000) + "\"}";
+        const QString line = "cuisun-cli: \"sums\" is longer than all its 46 values (0 1 2 … 45) can be";
+        for (const QStringList &command : {QStringList{"backtest", "--periods", "5"}, QStringList{"evaluate", "--periods", "5"},
+                                           QStringList{"search", "--train", "3", "--test", "2"}}) {
+            const Run r = cli(QStringList{"--data-dir", m_dir.path()} + command + QStringList{"-"}, scheme);
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.startsWith(line), qPrintable(command.first() + ": " + r.err.left(200)));
+        }
+    }
+
     // The command and the engine agree; 杀最近开出号 is loaded again for each period.
     void agreesWithEngine()
     {

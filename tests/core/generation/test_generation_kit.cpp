@@ -14,6 +14,7 @@
 
 #include <QJsonDocument>
 #include <QtTest>
+#include <cmath>
 
 using Generation::Engine;
 using Generation::MakeEngine;
@@ -191,6 +192,29 @@ private slots:
         QVERIFY(!Generation::ConditionsOf<ThreeStar::Conditions>(*five));
         QVERIFY(!MakeEngine("6"));
         QCOMPARE(Generation::EngineKeys().size(), 5);
+    }
+
+    // 杀最近开出号 may list every number of the window's width; only longer is refused.
+    void recentNumbersMayListEveryNumber_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("width");
+        QTest::newRow("five") << "5" << 5;
+        QTest::newRow("four") << "4" << 4;
+        QTest::newRow("three") << "3" << 3;
+    }
+    void recentNumbersMayListEveryNumber()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, width);
+        QStringList every;
+        for (int n = 0; n < static_cast<int>(std::pow(10, width)); ++n)
+            every << QStringLiteral("%1").arg(n, width, 10, QChar(u'0'));
+        const QString text = every.join(u' ');
+        QCOMPARE(MakeEngine(key)->Load({{"recent_numbers", text}}), QString());
+        const QString twice = text + u' ' + text;
+        QCOMPARE(MakeEngine(key)->Load({{"recent_numbers", twice}}),
+                 QStringLiteral("\"recent_numbers\" is longer than every number of %1 digits").arg(width));
     }
 
     // Scheme files: each problem with the window's message and the command line's
