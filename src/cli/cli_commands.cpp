@@ -148,6 +148,10 @@ void CliWrite(QTextStream &out, QStringView text)
 
 bool ReadStandardInput(CliIo &io)
 {
+    if (io.stdinClosed) {
+        CliBadInput(io, CliStdinClosed());
+        return false;
+    }
     if (!io.stdinRead) {
         QFile in;
         if (in.open(stdin, QIODevice::ReadOnly)) {

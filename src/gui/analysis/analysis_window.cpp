@@ -3,6 +3,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/picture_file.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
 #include "io/store/draw_table.h"
@@ -192,13 +193,13 @@ QStringList FrmJiangHao::ImageFiles(const QString &path) const
     return files;
 }
 
-bool FrmJiangHao::SaveImage(const QString &path) const
+QString FrmJiangHao::SaveImage(const QString &path) const
 {
     const QStringList files = ImageFiles(path);
     for (int i = 0; i < files.size(); ++i)
-        if (!m_grid->RenderRows(i * kImageRows, kImageRows).save(files[i], "PNG"))
-            return false;
-    return true;
+        if (const QString why = WritePicture(m_grid->RenderRows(i * kImageRows, kImageRows), files[i]); !why.isEmpty())
+            return PictureNotSavedMessage(files[i], why);
+    return {};
 }
 
 QString FrmJiangHao::ImageNotice(const QString &path) const
@@ -238,8 +239,8 @@ void FrmJiangHao::chooseImageFile()
     }
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
         FileFolder::Remember(path);
-        if (!SaveImage(path))
-            MsgBox::Information(this, QStringLiteral("图片没有保存：") + QDir::toNativeSeparators(path));
+        if (const QString problem = SaveImage(path); !problem.isEmpty())
+            MsgBox::Information(this, problem);
     });
     dialog->open();
 }

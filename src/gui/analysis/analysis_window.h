@@ -33,9 +33,10 @@ public:
     QPushButton *SaveImageButton() const { return m_saveImage; }
     // Writes the whole view (every loaded row, trend lines too) as PNG: one file
     // up to kImageRows rows, else one more file for each further kImageRows
-    // ("name-2.png" ...); false when a file cannot be written.
+    // ("name-2.png" ...). Empty when every file was written; else the message
+    // naming the one that was not, and why.
     static constexpr int kImageRows = 1000;
-    bool SaveImage(const QString &path) const;
+    QString SaveImage(const QString &path) const;
     QStringList ImageFiles(const QString &path) const;
     // What the save dialog says of a picture taller than the window; empty otherwise.
     QString ImageNotice(const QString &path) const;

@@ -9,6 +9,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/picture_file.h"
 #include "io/platform/backtest_settings.h"
 #include "io/store/store_five_digit_lookup.h"
 
@@ -237,12 +238,12 @@ BacktestWindow::~BacktestWindow() = default;
 
 BacktestWindow *BacktestWindow::OpenFile(const QString &path, DrawTable *store, const QString &dataDir, QWidget *parent)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::Information(parent, QStringLiteral("无法读取条件方案：") + f.errorString());
+    const SchemeFile::FileBytes file = SchemeFile::ReadFile(path);
+    if (!file.error.isEmpty()) {
+        MsgBox::Information(parent, file.error);
         return nullptr;
     }
-    SchemeFile::Loaded loaded = SchemeFile::Read(f.read(SchemeFile::kWindowReadLimit), SchemeFile::Use::Backtest);
+    SchemeFile::Loaded loaded = SchemeFile::Read(file.bytes, SchemeFile::Use::Backtest);
     if (!loaded.Ok()) {
         MsgBox::Information(parent, SchemeFile::WindowMessage(loaded, {}));
         return nullptr;
@@ -501,8 +502,8 @@ bool BacktestWindow::SaveChart(const QString &path)
 {
     if (!haveRows(QStringLiteral("保存")))
         return false;
-    if (!ChartImage().save(path, "PNG")) {
-        MsgBox::Information(this, QStringLiteral("无法保存图片：") + path);
+    if (const QString why = WritePicture(ChartImage(), path); !why.isEmpty()) {
+        MsgBox::Information(this, PictureNotSavedMessage(path, why));
         return false;
     }
     return true;

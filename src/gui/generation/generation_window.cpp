@@ -500,12 +500,12 @@ bool GenerationWindow::SaveScheme(const QString &path)
 
 bool GenerationWindow::LoadScheme(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::Information(this, QStringLiteral("无法读取条件方案：") + f.errorString());
+    const SchemeFile::FileBytes file = SchemeFile::ReadFile(path);
+    if (!file.error.isEmpty()) {
+        MsgBox::Information(this, file.error);
         return false;
     }
-    return loadScheme(f.read(SchemeFile::kWindowReadLimit));
+    return loadScheme(file.bytes);
 }
 
 bool GenerationWindow::LoadScheme(const QJsonObject &scheme)

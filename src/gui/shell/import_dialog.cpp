@@ -120,29 +120,39 @@ void FrmImport::clearPreview()
 
 FrmImport::~FrmImport()
 {
+    // A stopped read ends at its next progress step, or, blocked in the file
+    // system, whenever that returns; its thread deletes itself then.
     if (m_reading)
-        m_reading->store(true);
-    // A stopped read ends at its next progress step.
-    for (QThread *t : std::as_const(m_readers)) {
-        t->wait();
-        delete t;
-    }
+        m_reading->Stop();
 }
 
 void FrmImport::LoadFile(const QString &path)
 {
     clearPreview();
     if (m_reading)
-        m_reading->store(true);
-    const auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_reading = stop;
+        m_reading->Stop();
+    m_reading.reset();
     m_file->setText(QDir::toNativeSeparators(path));
+    // A FIFO or a device would block the read for good: refused before it is opened.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        refuse(QStringLiteral("文件打不开：%1不是普通文件。").arg(info.fileName()));
+        return;
+    }
+    const auto state = std::make_shared<ReadState>();
+    m_reading = state;
     m_summary->setText(QStringLiteral("正在读取和检查文件…"));
     m_progress->setRange(0, 0);
     m_progress->show();
     // Reading and checking 8 MB takes seconds: off the window's thread, told back in
-    // queued calls; the destructor stops and waits for it, so `this` outlives it.
-    QThread *reader = QThread::create([this, path, stop] {
+    // queued calls made under the read's lock, so none reaches a closed dialog.
+    const auto tell = [this, state](std::function<void()> call) {
+        const std::lock_guard<std::mutex> held(state->lock);
+        if (state->stopped)
+            return false;
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        return true;
+    };
+    QThread *reader = QThread::create([this, path, state, tell] {
         auto read = std::make_shared<Read>();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -150,38 +160,25 @@ void FrmImport::LoadFile(const QString &path)
         else if (file.size() > DrawImport::kMaxFileBytes)
             read->error = DrawImport::TooLargeMessage();  // never read into memory
         else
-            read->rows = DrawImport::Read(file.read(DrawImport::kMaxFileBytes + 1),
-                                          [this, stop](qsizetype done, qsizetype total) {
-                                              if (stop->load())
-                                                  return false;
-                                              QMetaObject::invokeMethod(
-                                                  this,
-                                                  [this, stop, done, total] {
-                                                      if (m_reading != stop)
-                                                          return;
-                                                      m_progress->setRange(0, static_cast<int>(total));
-                                                      m_progress->setValue(static_cast<int>(done));
-                                                  },
-                                                  Qt::QueuedConnection);
-                                              return true;
-                                          });
-        if (stop->load())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, stop, read] {
-                if (m_reading != stop)
-                    return;
-                m_reading.reset();
-                showRead(*read);
-            },
-            Qt::QueuedConnection);
+            read->rows = DrawImport::Read(
+                file.read(DrawImport::kMaxFileBytes + 1),
+                [this, state, tell](qsizetype done, qsizetype total) {
+                    return tell([this, state, done, total] {
+                        if (m_reading != state)
+                            return;
+                        m_progress->setRange(0, static_cast<int>(total));
+                        m_progress->setValue(static_cast<int>(done));
+                    });
+                },
+                kListedBadRows);
+        tell([this, state, read] {
+            if (m_reading != state)
+                return;
+            m_reading.reset();
+            showRead(*read);
+        });
     });
-    m_readers << reader;
-    connect(reader, &QThread::finished, this, [this, reader] {
-        m_readers.removeOne(reader);
-        reader->deleteLater();
-    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     reader->start();
 }
 
@@ -223,7 +220,7 @@ void FrmImport::showRead(const Read &read)
         m_conflicts->setText(r, 2, c.draw.kaiJiangHao);
         m_conflicts->setCellStyle(r, 2, QColor(255, 0, 0));
     }
-    m_bad->setRows(static_cast<int>(m_rows.bad.size()));
+    m_bad->setRows(static_cast<int>(m_rows.bad.size()));  // the first few only
     for (int r = 0; r < m_bad->rows(); ++r) {
         const DrawImport::BadRow &b = m_rows.bad[r];
         m_bad->setText(r, 0, QString::number(b.line));
@@ -235,7 +232,9 @@ void FrmImport::showRead(const Read &read)
                           .arg(m_sorted.fresh.size())
                           .arg(m_sorted.identical.size())
                           .arg(m_sorted.conflicts.size())
-                          .arg(m_rows.bad.size());
+                          .arg(m_rows.badCount);
+    if (m_rows.badCount > m_rows.bad.size())
+        summary += QStringLiteral("下表列出前 %1 行无效行。").arg(m_rows.bad.size());
     if (m_rows.repeated > 0)
         summary += QStringLiteral("文件中重复的 %1 行只算一次。").arg(m_rows.repeated);
     m_progress->hide();

@@ -7,8 +7,8 @@
 #include "core/draws/draw_import.h"
 
 #include <QDialog>
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 class DataGrid;
 class DrawTable;
@@ -32,6 +32,8 @@ public:
     // another is read takes its place.
     void LoadFile(const QString &path);
     bool IsReading() const { return m_reading != nullptr; }
+    // Bad rows a preview lists; the summary counts them all.
+    static constexpr int kListedBadRows = 200;
 
     QLineEdit *FileField() const { return m_file; }
     QPushButton *ChooseButton() const { return m_choose; }
@@ -53,6 +55,18 @@ private:
         QString error;
         DrawImport::FileRows rows;
     };
+    // One read's stop flag, shared with its thread. The thread tells the dialog
+    // only while holding the lock and not stopped, so the dialog may go (setting
+    // the flag under the lock) without waiting for a read that hangs.
+    struct ReadState {
+        std::mutex lock;
+        bool stopped = false;
+        void Stop()
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            stopped = true;
+        }
+    };
     void chooseFile();
     void clearPreview();
     void showRead(const Read &read);
@@ -62,8 +76,7 @@ private:
 
     DrawTable &m_store;
     // The read in progress; a newer choice stops it and is the only one shown.
-    std::shared_ptr<std::atomic<bool>> m_reading;
-    QList<QThread *> m_readers;
+    std::shared_ptr<ReadState> m_reading;
     DrawImport::FileRows m_rows;
     DrawImport::Sorted m_sorted;
     QLineEdit *m_file;

@@ -224,6 +224,19 @@ QSqlQuery DataFile::Query() const
     return QSqlQuery(Database());
 }
 
+DataFile::ShortWait::ShortWait(DataFile &file, int ms)
+    : m_file(file)
+{
+    if (m_file.IsOpen())
+        QSqlQuery(m_file.Database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
+DataFile::ShortWait::~ShortWait()
+{
+    if (m_file.IsOpen())
+        QSqlQuery(m_file.Database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_file.m_busyTimeoutMs));
+}
+
 bool DataFile::Exec(QSqlQuery &q)
 {
     if (q.exec())

@@ -48,6 +48,19 @@ public:
     // How long a statement waits for another program's lock before it fails; set
     // before Open.
     void SetBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+    // While it lives, statements wait at most `ms` for a lock: a read on the
+    // window's thread says the file is locked soon instead of freezing it.
+    class ShortWait
+    {
+    public:
+        ShortWait(DataFile &file, int ms);
+        ~ShortWait();
+        ShortWait(const ShortWait &) = delete;
+        ShortWait &operator=(const ShortWait &) = delete;
+
+    private:
+        DataFile &m_file;
+    };
 
     // For the tables: the open connection, a query on it, a statement run with its
     // error kept, and work done in one transaction (rolled back unless it returns true).

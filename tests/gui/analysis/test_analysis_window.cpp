@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -165,8 +167,15 @@ private slots:
         // header and all 1000 rows, the oldest row drawn at its foot.
         QTemporaryDir dir;
         const int scrolled = g->verticalScrollBar()->value();
-        QVERIFY(w.SaveImage(dir.filePath("chart.png")));
+        QCOMPARE(w.SaveImage(dir.filePath("chart.png")), QString());
         QCOMPARE(g->verticalScrollBar()->value(), scrolled);
+        // A picture that cannot be written is named with why, and nothing cut is left.
+        const QString unwritable = dir.filePath("gone/chart.png");
+        const QString refused = w.SaveImage(unwritable);
+        QVERIFY2(refused.startsWith(QStringLiteral("图片没有保存：") + QDir::toNativeSeparators(unwritable) + u'（'),
+                 qPrintable(refused));
+        QVERIFY(refused.endsWith(u'）') && refused.size() > QDir::toNativeSeparators(unwritable).size() + 10);
+        QVERIFY(!QFileInfo::exists(unwritable));
         const QImage saved = QImage(dir.filePath("chart.png")).convertToFormat(QImage::Format_RGB32);
         int rowsHeight = 0;
         for (int r = 0; r < g->rows(); ++r)
@@ -267,7 +276,7 @@ private slots:
         const QString path = dir.filePath("chart.png");
         QCOMPARE(w.ImageFiles(path), (QStringList{path, dir.filePath("chart-2.png")}));
         QVERIFY(w.ImageNotice(path).contains(QStringLiteral("分 2 张保存：chart.png、chart-2.png")));
-        QVERIFY(w.SaveImage(path));
+        QCOMPARE(w.SaveImage(path), QString());
         const int rowHeight = w.Grid()->rowHeight(0);
         const int chrome = w.Grid()->horizontalHeader()->height() + 2 * w.Grid()->frameWidth();
         QCOMPARE(QImage(path).height(), chrome + 1000 * rowHeight);

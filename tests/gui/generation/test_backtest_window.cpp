@@ -4,6 +4,7 @@
 #include "core/generation/engines/three_star.h"
 #include "core/model/csv.h"
 #include "gui/generation/backtest_window.h"
+#include "gui/generation/evaluation_tab.h"
 #include "gui/generation/three_star_window.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
@@ -26,6 +27,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -310,6 +313,38 @@ private slots:
         QFile f(m_dir.filePath("typed.json"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!QJsonDocument::fromJson(f.readAll()).object().contains("recent_numbers_from"));
+    }
+
+    // The data file held under an exclusive lock by another program: each tab
+    // names the lock after a short wait, and the period box keeps what it knew.
+    void lockedDataFile()
+    {
+        BacktestWindow *b = openFromMenu();
+        QCOMPARE(b->PeriodBox()->maximum(), 79);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+            other.setDatabaseName(m_store.file().FilePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            MsgBox::Capture boxes;
+            QVERIFY(runAndWait(b));
+            QCOMPARE(boxes.shown().size(), 1);
+            QVERIFY2(boxes.last().text.startsWith(QStringLiteral("开奖数据读不出，未进行：")) &&
+                         boxes.last().text.contains(QStringLiteral("文件被其他程序锁定")),
+                     qPrintable(boxes.last().text));
+            QCOMPARE(b->PeriodBox()->maximum(), 79);
+            QSignalSpy evaluated(b->EvaluationPage(), &EvaluationTab::finished);
+            b->EvaluationPage()->StartButton()->click();
+            QVERIFY(evaluated.wait(60000));
+            QCOMPARE(boxes.shown().size(), 2);
+            QVERIFY(boxes.last().text.contains(QStringLiteral("文件被其他程序锁定")));
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+        // Once the lock is gone the run goes through.
+        QVERIFY(runAndWait(b));
+        QVERIFY(b->Grid()->rows() > 0);
     }
 
     // Rows leave as CSV with a byte-order mark and the chart as PNG; the file

@@ -27,7 +27,11 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QtTest>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // The shared window-test fixture gives the data file, draws, records and env().
 class TestSchemeFilesWindow : public QObject, TestSupport::GenerationWindowFixture<GenerationWindow>
@@ -134,6 +138,30 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY2(messages.last().text.startsWith(bad), qPrintable(messages.last().text));
         QVERIFY2(chineseNaming(messages.last().text, key), qPrintable(messages.last().text));
+    }
+
+    // A FIFO or a folder chosen by name is refused before it is opened, so no
+    // window waits on a read that has no writer.
+    void notRegularFiles()
+    {
+        QStringList paths{m_dir.path()};
+#ifdef Q_OS_UNIX
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo.json"));
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        paths << fifo;
+#endif
+        for (const QString &path : paths) {
+            const QString message = QStringLiteral("无法读取条件方案：%1不是普通文件。").arg(QFileInfo(path).fileName());
+            std::unique_ptr<GenerationWindow> w = make(QStringLiteral("5"));
+            MsgBox::Capture messages;
+            QVERIFY(!w->LoadScheme(path));
+            QCOMPARE(messages.last().text, message);
+            QWidget parent;
+            QVERIFY(!BacktestWindow::OpenFile(path, &m_store.draws(), m_dir.path(), &parent));
+            QCOMPARE(messages.last().text, message);
+            QCOMPARE(messages.shown().size(), 2);
+        }
     }
 
     // Files that are no scheme at all, or another window's: said so in every

@@ -4,6 +4,8 @@
 
 #include "core/generation/kit/engine.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace SchemeFile {
@@ -60,6 +62,23 @@ Loaded Read(const QByteArray &bytes, Use use)
 Loaded Read(const QByteArray &bytes, Use use, const QString &window)
 {
     return read(bytes, use, &window);
+}
+
+FileBytes ReadFile(const QString &path)
+{
+    FileBytes out;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        out.error = QStringLiteral("无法读取条件方案：%1不是普通文件。").arg(info.fileName());
+        return out;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("无法读取条件方案：") + f.errorString();
+        return out;
+    }
+    out.bytes = f.read(kWindowReadLimit);
+    return out;
 }
 
 QByteArray Write(const Generation::Engine &engine)

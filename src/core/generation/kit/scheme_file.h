@@ -50,6 +50,15 @@ struct Loaded {
     bool Ok() const { return problem == Problem::None; }
 };
 
+// A scheme file's bytes (at most kWindowReadLimit), or why it cannot be read:
+// a path that is no regular file (a FIFO, a device, a folder) is refused
+// before it is opened, so that no window waits on it.
+struct FileBytes {
+    QByteArray bytes;
+    QString error;  // "无法读取条件方案：…"; empty when read
+};
+FileBytes ReadFile(const QString &path);
+
 // The bytes as a scheme of any window.
 Loaded Read(const QByteArray &bytes, Use use);
 // The bytes as a scheme of the window `window` only (a window's "载入条件方案").
