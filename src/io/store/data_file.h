@@ -93,6 +93,7 @@ private:
     QString m_lastReason;
     FileState m_state = FileState::Unusable;
     QString m_problem;
+    bool m_readOnlyRollback = false;  // the last check failed: a read-only reader met a hot journal
     int m_busyTimeoutMs = 5000;
     bool m_failureSaid = false;
 };
