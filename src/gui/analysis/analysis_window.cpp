@@ -6,6 +6,7 @@
 #include "gui/widgets/picture_file.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
+#include "io/store/data_file.h"
 #include "io/store/draw_table.h"
 
 #include <QComboBox>
@@ -130,6 +131,12 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
     connect(m_trend, &QPushButton::toggled, this, &FrmJiangHao::applyTrendLines);
     connect(m_saveImage, &QPushButton::clicked, this, &FrmJiangHao::chooseImageFile);
     m_views->button(0)->click();
+    // Every change of the stored Chongqing draws (an import, a download, a new draw)
+    // is shown; the feed's Hanoi draws leave the window as it was.
+    connect(&m_store.File(), &DataFile::drawsChanged, this, [this](bool chongqing) {
+        if (chongqing)
+            Refresh();
+    });
 }
 
 QString FrmJiangHao::Selection() const

@@ -11,6 +11,8 @@
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/picture_file.h"
 #include "io/platform/backtest_settings.h"
+#include "io/store/data_file.h"
+#include "io/store/draw_table.h"
 #include "io/store/store_five_digit_lookup.h"
 
 #include <QApplication>
@@ -77,6 +79,9 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     m_periods = new QSpinBox(this);
     m_periodLimit = new QLabel(this);
     m_cap = std::make_unique<PeriodCap>(m_periods, m_periodLimit, QStringLiteral("已存开奖数据仅够回测%1期"));
+    // The ceiling follows the store: an import or a download while the window is open.
+    if (store)
+        connect(&store->File(), &DataFile::drawsChanged, this, [this] { m_cap->Count(m_replay); });
     m_cost = new QDoubleSpinBox(this);
     m_cost->setRange(0, 1e6);
     m_cost->setDecimals(2);

@@ -5,6 +5,8 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
+#include "io/store/data_file.h"
+#include "io/store/draw_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +66,8 @@ EvaluationTab::EvaluationTab(ReplaySource source, QWidget *parent)
     connect(m_export, &QPushButton::clicked, this, &EvaluationTab::askSaveCsv);
     connect(m_periods, &QSpinBox::valueChanged, this, [this] { m_cap->Mark(); });
     m_cap->Count(m_source);
+    if (m_source.store)
+        connect(&m_source.store->File(), &DataFile::drawsChanged, this, [this] { m_cap->Count(m_source); });
     showResult({}, nullptr);
 }
 

@@ -226,12 +226,9 @@ void ShellApp::loadMainWindow()
         dialog.exec();
     });
     connect(m_main, &FrmMain::importRequested, this, [this] {
+        // What the import changes reaches the open windows through the store's signal.
         auto *dialog = new FrmImport(m_store.draws(), m_main);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &FrmImport::imported, this, [this] {
-            if (m_analysis)
-                m_analysis->Refresh();
-        });
         dialog->open();
     });
     // A scheme found in a scheme file's backtest goes into its generation window,
@@ -337,12 +334,9 @@ void ShellApp::apply(const FeedResult &r)
     if (r.newDraw && r.kind != LotteryKind::HaNei && m_main->CurPage() == 2)
         m_main->Plans()->StartRefreshDelay();
     // Only stored draws (Chongqing, Hanoi) are checked; the minute lottery's never. The
-    // analysis window follows Chongqing draws only.
-    if (r.newDraw && r.kind != LotteryKind::TengXun) {
-        if (r.kind == LotteryKind::ChongQing && AnalysisOpen())
-            m_analysis->Refresh();
+    // analysis window follows the store's Chongqing rows by itself.
+    if (r.newDraw && r.kind != LotteryKind::TengXun)
         DuiJiang();
-    }
 }
 
 void ShellApp::OnTick()

@@ -81,6 +81,11 @@ signals:
     // The first statement that fails while the file is open (a full disk, a lock
     // held by another program, a damaged file): the user's notice, said once a run.
     void failed(const QString &message);
+    // 开奖表 changed (an import, a download, a new draw, a clear): every window
+    // showing figures from the stored draws counts them again. `chongqing`: rows
+    // of Chongqing changed (not only the feed's Hanoi draws). Emitted by DrawTable
+    // on the writing thread; receivers elsewhere get it queued.
+    void drawsChanged(bool chongqing);
 
 private:
     bool refuse(FileState state, const QString &problem);

@@ -6,6 +6,7 @@
 #include "gui/generation/backtest_window.h"
 #include "gui/generation/evaluation_tab.h"
 #include "gui/generation/three_star_window.h"
+#include "gui/shell/import_dialog.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "support/cli_process.h"
@@ -313,6 +314,35 @@ private slots:
         QFile f(m_dir.filePath("typed.json"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!QJsonDocument::fromJson(f.readAll()).object().contains("recent_numbers_from"));
+    }
+
+    // Draws imported while the window is open: its tabs' ceilings follow at once,
+    // as they do when the draws are cleared.
+    void ceilingFollowsAnImport()
+    {
+        BacktestWindow *b = openFromMenu();
+        QCOMPARE(b->PeriodBox()->maximum(), 79);
+        QByteArray older;
+        for (int i = 1; i <= 59; ++i)
+            for (const char *day : {"261201", "261202"})
+                older += day + QByteArray::number(i).rightJustified(3, '0') + ' ' +
+                         QByteArray::number(i * 1693 % 100000).rightJustified(5, '0') + '\n';
+        FrmImport dialog(m_store.draws());
+        QSignalSpy previewed(&dialog, &FrmImport::previewed);
+        dialog.LoadFile(writeFile("older.txt", older));
+        QVERIFY(previewed.wait(30000));
+        {
+            MsgBox::Capture boxes;
+            dialog.ImportButton()->click();
+            QVERIFY(boxes.last().text.startsWith(QStringLiteral("导入完成：新增 118 行")));
+        }
+        QCOMPARE(b->PeriodBox()->maximum(), 79 + 118);
+        QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测197期"));
+        QCOMPARE(b->EvaluationPage()->PeriodBox()->maximum(), 197);
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(m_numbers)));
+        QVERIFY(m_store.draws().ClearAllDraws());
+        QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测0期"));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(m_numbers)));
     }
 
     // The data file held under an exclusive lock by another program: each tab
