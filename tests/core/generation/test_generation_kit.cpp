@@ -240,7 +240,9 @@ private slots:
                               "recent_sums, recent_diffs, recent_numbers, direct_fall, pairs";
         QTest::newRow("other window's key")
             << QByteArray(R"({"window": "3", "kill_digits": "1"})")
-            << "条件方案有误，未载入：三星做号不用杀号（kill_digits）（三星做号可用：" + takes + "）。"
+            << "条件方案有误，未载入：三星做号不用杀号（kill_digits）（三星做号可用：位数、杀最近开出号的加载、容错、"
+               "最新开奖号、基本大底、杀定位、胆码、胆组、杀跨度、杀和值、杀012路、杀大小、杀奇偶、杀边中、杀形态、"
+               "杀最近二码和、杀最近二码差、杀最近开出号、杀直落码、杀二码组合）。"
             << "key \"kill_digits\" is not used by window \"3\" (window \"3\" takes: " + takes + ")";
         QTest::newRow("good") << SchemeFile::Write(object(R"j("spans": "12", "positions": "45", "tolerance": "0")j"),
                                                    "3")

@@ -18,6 +18,19 @@ QString topKey(const QString &path)
     return path.left(end);
 }
 
+// The keys a window takes as its captions ("基本大底、杀定位…"), for the player.
+QString keyCaptions(const QString &window, const QString &keys)
+{
+    QStringList out;
+    for (const QString &key : keys.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (key == u"window")
+            continue;  // every scheme has it
+        const QString caption = Generation::KeyCaption(window, key);
+        out << (caption.isEmpty() ? key : caption);
+    }
+    return out.join(u'、');
+}
+
 QString windowTitle(const QString &window)
 {
     const std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(window);
@@ -103,9 +116,10 @@ QString SchemeProblem::Chinese(bool withKey) const
     case Kind::NotCount:
         return QStringLiteral("%1须为%2到%3的整数。").arg(f).arg(low).arg(high);
     case Kind::NotUsed:
-        return QStringLiteral("%1不用%2（%1可用：%3）。").arg(windowTitle(window), f, takes);
+        return QStringLiteral("%1不用%2（%1可用：%3）。").arg(windowTitle(window), f, keyCaptions(window, takes));
     case Kind::UnknownKey:
-        return QStringLiteral("%1不是做号窗口认得的键（%2可用：%3）。").arg(quotedKey, windowTitle(window), takes);
+        return QStringLiteral("%1不是做号窗口认得的键（%2可用：%3）。")
+            .arg(quotedKey, windowTitle(window), keyCaptions(window, takes));
     case Kind::BadDigits:
         return QStringLiteral("%1只能填%2到%3的数字，不能是%4。").arg(f).arg(low).arg(high).arg(v);
     case Kind::BadPositions:
