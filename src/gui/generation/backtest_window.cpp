@@ -8,6 +8,7 @@
 #include "gui/generation/search_tab.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/picture_file.h"
 #include "io/platform/backtest_settings.h"
@@ -72,7 +73,8 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     , m_replay{[this] { return conditions(); }, store, std::move(lookup), [this] { return !m_current; }}
 {
     setObjectName(QStringLiteral("BacktestWindow"));
-    setWindowTitle(QStringLiteral("方案回测"));
+    // Titled with its window, so that two backtests open side by side are told apart.
+    setWindowTitle(QStringLiteral("方案回测 - ") + m_engine->Title());
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_source = new QLabel(this);
@@ -517,14 +519,16 @@ bool BacktestWindow::SaveChart(const QString &path)
 void BacktestWindow::askSaveCsv()
 {
     if (const auto path = DialogHost::ChooseFile(
-            this, {QStringLiteral("保存 CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv")}))
+            this, {QStringLiteral("保存 CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"),
+                   FileFolder::SuggestedName(m_engine->Title(), QStringLiteral("回测"), QStringLiteral("csv"))}))
         SaveCsv(*path);
 }
 
 void BacktestWindow::askSaveChart()
 {
     if (const auto path = DialogHost::ChooseFile(
-            this, {QStringLiteral("保存图片"), true, QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png")}))
+            this, {QStringLiteral("保存图片"), true, QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"),
+                   FileFolder::SuggestedName(m_engine->Title(), QStringLiteral("回测图"), QStringLiteral("png"))}))
         SaveChart(*path);
 }
 

@@ -7,6 +7,7 @@
 #include "gui/generation/backtest_window.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/dialog_host.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/layout_helpers.h"
 #include "gui/widgets/mark_pictures.h"
 #include "gui/widgets/message_box.h"
@@ -365,7 +366,7 @@ BacktestWindow *GenerationWindow::OpenBacktest()
     w->SetSource(m_spec.title + QStringLiteral("　当前条件"));
     w->FollowConditions([this] { return backtestEngine(); });
     w->ApplyTo([this](const QJsonObject &scheme) {
-        if (!LoadScheme(scheme))
+        if (!ApplyFoundScheme(scheme))
             return false;
         BringToFront(this);
         return true;
@@ -477,7 +478,8 @@ void GenerationWindow::askScheme(bool saving)
 {
     const std::optional<QString> path = DialogHost::ChooseFile(
         this, {saving ? QStringLiteral("保存条件方案") : QStringLiteral("载入条件方案"), saving,
-               QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")});
+               QStringLiteral("条件方案 (*.json)"), QStringLiteral("json"),
+               FileFolder::SuggestedName(m_spec.title, QStringLiteral("条件方案"), QStringLiteral("json"))});
     if (!path)
         return;
     if (saving)
@@ -506,6 +508,13 @@ bool GenerationWindow::LoadScheme(const QString &path)
         return false;
     }
     return loadScheme(file.bytes);
+}
+
+bool GenerationWindow::ApplyFoundScheme(const QJsonObject &scheme)
+{
+    const QString question = QStringLiteral("用找到的条件替换%1现有的条件吗？替换后可用“载入条件方案…”载入先前保存的方案。")
+                                 .arg(m_spec.title);
+    return MsgBox::Question(this, question) && LoadScheme(scheme);
 }
 
 bool GenerationWindow::LoadScheme(const QJsonObject &scheme)

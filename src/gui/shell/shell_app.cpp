@@ -257,7 +257,7 @@ void ShellApp::loadMainWindow()
         if (w)
             w->ApplyTo([openWindow](const QJsonObject &scheme) {
                 GenerationWindow *g = openWindow(scheme.value(QStringLiteral("window")).toString());
-                return g && g->LoadScheme(scheme);
+                return g && g->ApplyFoundScheme(scheme);
             });
     });
     if (m_env.openServiceSettings)

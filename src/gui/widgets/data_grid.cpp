@@ -220,6 +220,10 @@ void GridHeader::paintEvent(QPaintEvent *)
             opt.text = t;
             opt.textAlignment = Qt::AlignCenter;
             opt.position = QStyleOptionHeader::Middle;
+            // The sorted column's arrow, on its lowest header cell, as QHeaderView draws it.
+            if (isSortIndicatorShown() && sortIndicatorSection() == c && c2 == c && r2 == rowsN - 1)
+                opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                : QStyleOptionHeader::SortUp;
             style()->drawControl(QStyle::CE_Header, &opt, &p, this);
         }
     }
@@ -559,6 +563,7 @@ void DataGrid::setSortable(bool on)
 {
     m_model->setSortable(on);
     m_header->setSortIndicator(-1, Qt::AscendingOrder);  // no sort until a header click
+    m_header->setSortIndicatorShown(on);
     setSortingEnabled(on);
 }
 

@@ -321,6 +321,9 @@ private slots:
             dialogs.chooseNext(path);
             w->saveSchemeAction()->trigger();
             QVERIFY(dialogs.fileQuestions().first().saving);
+            // The dialog proposes a name: the window, what it writes, the day.
+            QCOMPARE(dialogs.fileQuestions().first().suggestedName,
+                     kind().title + QStringLiteral("-条件方案-") + QDate::currentDate().toString("yyyy-MM-dd") + ".json");
         }
         QVERIFY(QFile::exists(path));
         const Run r = cli({"--data-dir", m_dir.path(), "generate", "--json", path});
