@@ -6,6 +6,7 @@
 #include "core/model/round_scale.h"
 #include "gui/generation/evaluation_tab.h"
 #include "gui/generation/search_tab.h"
+#include "gui/widgets/bring_to_front.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/file_folder.h"
@@ -259,7 +260,7 @@ BacktestWindow *BacktestWindow::OpenFile(const QString &path, DrawTable *store, 
     const QString title = engine->Title();
     auto *w = new BacktestWindow(std::move(engine), store, std::make_shared<StoreFiveDigitLookup>(dataDir), parent);
     w->SetSource(title + QStringLiteral("　") + QFileInfo(path).fileName());
-    w->show();
+    BringToFront(w);  // fitted to its screen on its first showing
     return w;
 }
 

@@ -372,7 +372,7 @@ BacktestWindow *GenerationWindow::OpenBacktest()
         return true;
     });
     m_backtestWindow = w;
-    w->show();
+    BringToFront(w);  // fitted to its screen on its first showing
     return w;
 }
 
