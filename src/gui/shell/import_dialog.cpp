@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -249,12 +250,67 @@ void FrmImport::updateImportButton()
     m_import->setEnabled(!m_sorted.fresh.isEmpty() || (m_replace->isChecked() && !m_sorted.conflicts.isEmpty()));
 }
 
+void FrmImport::reject()
+{
+    if (!m_writing)
+        QDialog::reject();
+}
+
 void FrmImport::runImport()
 {
+    // The write of 500 000 rows takes seconds: off the window's thread on a
+    // connection of its own, still one transaction; the window keeps running.
     const bool replace = m_replace->isChecked();
-    const DrawTable::ImportResult r = m_store.ImportDraws(m_rows.draws, replace);
+    m_writing = true;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_import, m_choose, m_replace, m_close})
+        w->setEnabled(false);
+    m_summary->setText(QStringLiteral("正在写入开奖表…"));
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    DataFile *shared = &m_store.File();
+    const QString path = shared->FilePath();
+    const QPointer<FrmImport> self(this);
+    QThread *writer = QThread::create([self, shared, path, replace, draws = m_rows.draws] {
+        DrawTable::ImportResult result;
+        QString error;
+        {
+            DataFile file;
+            if (!file.OpenFile(path)) {
+                error = file.LastError();
+            } else {
+                result = DrawTable(file).ImportDraws(draws, replace);
+                if (!result.ok)
+                    error = file.LastError();
+            }
+        }
+        // The program's own store tells every open window; the dialog, kept open
+        // while writing, says what was written.
+        QMetaObject::invokeMethod(
+            shared,
+            [self, shared, result, error, replace] {
+                if (result.added > 0 || result.replaced > 0)
+                    emit shared->drawsChanged(true);
+                if (self)
+                    self->showWritten(result, error, replace);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(writer, &QThread::finished, writer, &QObject::deleteLater);
+    writer->start();
+}
+
+void FrmImport::showWritten(const DrawTable::ImportResult &r, const QString &error, bool replace)
+{
+    m_writing = false;
+    m_progress->hide();
+    m_choose->setEnabled(true);
+    m_close->setEnabled(true);
     if (!r.ok) {
-        MsgBox::Information(this, QStringLiteral("导入失败，开奖表没有改动。\r\n") + m_store.File().LastError());
+        m_replace->setEnabled(!m_sorted.conflicts.isEmpty());
+        updateImportButton();
+        m_summary->setText(QStringLiteral("导入失败，开奖表没有改动。"));
+        MsgBox::Information(this, QStringLiteral("导入失败，开奖表没有改动。\r\n") + error);
+        emit written(false);
         return;
     }
     QString text = QStringLiteral("导入完成：新增 %1 行").arg(r.added);
@@ -264,6 +320,7 @@ void FrmImport::runImport()
         text += QStringLiteral("，冲突的 %1 行未改动").arg(r.conflicts);
     text += QStringLiteral("。");
     emit imported(r.added, r.replaced);
+    emit written(true);
     MsgBox::Information(this, text);
     accept();
 }

@@ -333,7 +333,9 @@ private slots:
         QVERIFY(previewed.wait(30000));
         {
             MsgBox::Capture boxes;
+            QSignalSpy written(&dialog, &FrmImport::written);
             dialog.ImportButton()->click();
+            QVERIFY(written.wait(30000));
             QVERIFY(boxes.last().text.startsWith(QStringLiteral("导入完成：新增 118 行")));
         }
         QCOMPARE(b->PeriodBox()->maximum(), 79 + 118);

@@ -175,8 +175,14 @@ private slots:
         if (replace)
             w.ReplaceBox()->click();
         QSignalSpy done(&w, &FrmImport::imported);
+        QSignalSpy written(&w, &FrmImport::written);
         MsgBox::Capture capture;
         w.ImportButton()->click();
+        // Written off the window's thread; the dialog stays until it is done.
+        QVERIFY(w.IsWriting());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QVERIFY(written.wait(30000));
         QCOMPARE(capture.last().text, message);
         QCOMPARE(done.count(), 1);
         QVERIFY(!w.isVisible());
@@ -402,7 +408,16 @@ private slots:
         QCOMPARE(w.Summary()->text(),
                  QStringLiteral("有效 3000 行：新的 3000 行，与库中相同 0 行，冲突 0 行；无效 0 行。"));
         MsgBox::Capture capture;
+        // Timers keep firing while the rows are written.
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        QSignalSpy written(&w, &FrmImport::written);
         w.ImportButton()->click();
+        timer.start();
+        QVERIFY(written.wait(30000));
+        QVERIFY2(ticks > 0, "no timer fired while the draws were written");
         QCOMPARE(capture.last().text, QStringLiteral("导入完成：新增 3000 行。"));
         QCOMPARE(empty.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu), draws);
     }
