@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -146,7 +147,49 @@ QString FrmJiangHao::Selection() const
 
 void FrmJiangHao::Refresh()
 {
+    // The picture being written reads the grid: it stays as it is until then.
+    if (m_exporting) {
+        m_refreshAfterExport = true;
+        return;
+    }
     m_refresh->click();
+}
+
+void FrmJiangHao::ExportImage(const QString &path)
+{
+    const QStringList files = ImageFiles(path);
+    auto *job = new PictureExport(
+        files, [this](int part) { return m_grid->RenderRows(part * kImageRows, kImageRows); }, this);
+    m_exporting = true;
+    const QList<QWidget *> controls{m_views, m_positions, m_periods, m_refresh, m_trend, m_saveImage};
+    for (QWidget *w : controls)
+        w->setEnabled(false);
+    const auto say = [this](int written, int total) {
+        m_hint->setText(QStringLiteral("正在导出图片…（%1/%2）").arg(written).arg(total));
+        m_hint->show();
+    };
+    say(0, static_cast<int>(files.size()));
+    connect(job, &PictureExport::progress, this, say);
+    connect(job, &PictureExport::finished, this, [this, job, files, controls](const QString &problem) {
+        job->deleteLater();
+        m_exporting = false;
+        for (QWidget *w : controls)
+            w->setEnabled(true);
+        const QString hint = DrawAnalysis::HintText(m_view);
+        m_hint->setText(hint);
+        m_hint->setVisible(!hint.isEmpty());
+        QStringList names;
+        for (const QString &f : files)
+            names << QFileInfo(f).fileName();
+        MsgBox::Information(this, problem.isEmpty() ? QStringLiteral("图片已保存：%1（%2）")
+                                                          .arg(names.join(u'、'),
+                                                               QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath()))
+                                                    : problem);
+        emit imageExported(problem.isEmpty());
+        if (std::exchange(m_refreshAfterExport, false))
+            Refresh();
+    });
+    job->Start();
 }
 
 void FrmJiangHao::showView(DrawAnalysis::View view, bool reload)
@@ -246,8 +289,7 @@ void FrmJiangHao::chooseImageFile()
     }
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
         FileFolder::Remember(path);
-        if (const QString problem = SaveImage(path); !problem.isEmpty())
-            MsgBox::Information(this, problem);
+        ExportImage(path);
     });
     dialog->open();
 }

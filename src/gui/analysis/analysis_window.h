@@ -46,8 +46,16 @@ public:
     QString Selection() const;
     int LoadedDraws() const { return static_cast<int>(m_draws.size()); }
 
-    // Presses "刷新": the selected view is built again from the stored draws.
+    // Presses "刷新": the selected view is built again from the stored draws
+    // (after a picture export, when one is being written).
     void Refresh();
+    // "导出图片…" once the file is chosen: the parts written one after another
+    // while the window keeps running; a message says what was written.
+    void ExportImage(const QString &path);
+    bool IsExporting() const { return m_exporting; }
+
+signals:
+    void imageExported(bool ok);
 
 private:
     void showView(DrawAnalysis::View view, bool reload);
@@ -66,4 +74,6 @@ private:
     QPushButton *m_saveImage;
     DataGrid *m_grid;
     QLabel *m_hint;
+    bool m_exporting = false;
+    bool m_refreshAfterExport = false;
 };
