@@ -102,7 +102,7 @@ QiHaoField ReadQiHao(const QString &field)
         return {{}, QStringLiteral("期号含有数字以外的字符")};
     if (id.size() != 9)
         return {{}, QStringLiteral("期号有 %1 位数字，应为 9 位（yyMMdd加三位序号）").arg(id.size())};
-    if (!QDate::fromString(u"20" + id.left(6), QStringLiteral("yyyyMMdd")).isValid())
+    if (!DrawNumbers::DayOfDigits(QStringView(id).left(6)).isValid())
         return {{}, QStringLiteral("期号中的日期 %1 不存在").arg(id.left(6))};
     const int index = QStringView(id).mid(6).toInt();
     if (index < 1)
