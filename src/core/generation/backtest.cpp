@@ -90,7 +90,9 @@ Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &dr
     Replayable r;
     // The draws are cut to the recorded positions: they must give the window's width.
     if (const SchemeProblem unfit = SchemeFile::FitProblem(engine); !unfit.Ok()) {
-        r.refusal = UnfitMessage(unfit.English());
+        // Only a window's own ticks get here (a scheme file is refused as it is read):
+        // worded as the windows word it.
+        r.refusal = UnfitMessage(unfit.Chinese(false));
         r.unfit = unfit;
         return r;
     }

@@ -57,11 +57,9 @@ FiveDigitLookup *ReplaySource::LookupFor(const Generation::Engine &engine) const
 QString ResultNotes(QWidget *window, const Backtest::Result &result, const ReplaySource &source)
 {
     QStringList notes;
-    const QString refusal =
-        result.unfit.Ok() ? result.refusal : Backtest::UnfitMessage(result.unfit.Chinese(false));
-    if (!refusal.isEmpty()) {
-        notes << refusal;
-        MsgBox::Information(window, refusal);
+    if (!result.refusal.isEmpty()) {
+        notes << result.refusal;
+        MsgBox::Information(window, result.refusal);
     }
     if (result.shortOfDraws)
         notes << Backtest::ShortOfDrawsMessage(result.requested, result.Periods());

@@ -151,8 +151,8 @@ private slots:
 
         // A window may hold positions that cannot give its width; no draw can be cut to them.
         r = Backtest::Run(*engineOf("3", R"j("positions": "45")j"), kDraws, o, nullptr);
-        QCOMPARE(r.refusal, QString("位数与做号窗口不符，回测未进行：\"positions\" must give 3 positions for window "
-                                    "\"3\" (as \"345\" does), not \"45\""));
+        QCOMPARE(r.refusal, QString("位数与做号窗口不符，回测未进行：位数须为3个位数才合三星做号（如“345”），不能是“45”。"));
+        QCOMPARE(r.unfit.key, QString("positions"));
         QVERIFY(r.rows.isEmpty());
 
         // 五星号 needed and not there.
