@@ -1,4 +1,8 @@
 #include "core/generation/backtest.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include "core/model/shown_value.h"
 #include "core/generation/kit/scheme_file.h"
 #include "core/generation/kit/slot_captions.h"
 #include "core/generation/replay.h"
@@ -205,6 +209,35 @@ QString ShortOfDrawsMessage(int requested, int periods)
 QString UnfitMessage(const QString &problem)
 {
     return QStringLiteral("位数与做号窗口不符，回测未进行：") + problem;
+}
+
+QString ConditionsLine(const Generation::Engine &engine)
+{
+    const auto text = [](const QJsonValue &v) -> QString {
+        if (v.isString())
+            return v.toString();
+        if (v.isBool())
+            return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+        if (v.isDouble())
+            return QString::number(v.toDouble());
+        QStringList parts;
+        if (v.isArray())
+            for (const QJsonValue &e : v.toArray())
+                parts << e.toString();
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            parts << it.key() + u'=' + (it->isString() ? it->toString() : QString::number(it->toDouble()));
+        return parts.join(u'|');
+    };
+    QStringList out;
+    const QJsonObject scheme = engine.Save();
+    for (auto it = scheme.begin(); it != scheme.end(); ++it) {
+        if (it.key() == u"new_draw")
+            continue;  // each period has its own
+        const QString caption = Generation::KeyCaption(engine.Key(), it.key());
+        out << (caption.isEmpty() ? it.key() : caption) + u' ' + ShownValue(text(it.value()));
+    }
+    return out.isEmpty() ? QStringLiteral("（无条件）") : out.join(QStringLiteral("；"));
 }
 
 QString AsWrittenMessage()

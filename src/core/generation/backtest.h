@@ -118,6 +118,9 @@ void Reprice(Result &result, double ticketCost, double prizePerHit);
 // The message for a short history, shown beside the result.
 QString ShortOfDrawsMessage(int requested, int periods);
 QString AsWrittenMessage();
+// The scheme's conditions in one line, by the window's captions ("杀跨度 0；杀和值
+// 0,45"), for what a saved picture says it replayed; every value cut short.
+QString ConditionsLine(const Generation::Engine &engine);
 // The refusal of a scheme whose recorded positions do not give the window's width.
 QString UnfitMessage(const QString &problem);
 

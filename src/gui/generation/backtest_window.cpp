@@ -483,6 +483,16 @@ bool BacktestWindow::SaveCsv(const QString &path)
     return true;
 }
 
+QStringList BacktestWindow::PictureHead() const
+{
+    QStringList lines{m_source->text(), QStringLiteral("条件：") + Backtest::ConditionsLine(*m_engine)};
+    if (!m_result.rows.isEmpty())
+        lines << QStringLiteral("期号：%1 至 %2").arg(m_result.rows.first().period, m_result.rows.last().period);
+    lines << m_summary->text() << m_verdict->text() << m_money->text();
+    lines.removeAll(QString());
+    return lines;
+}
+
 QImage BacktestWindow::ChartImage() const
 {
     // The charts under what they show: the scheme, the summary, the verdict and the money.
@@ -493,9 +503,7 @@ QImage BacktestWindow::ChartImage() const
     text.setDefaultFont(font());
     text.setDocumentMargin(8);
     text.setTextWidth(width);
-    QStringList lines{m_source->text(), m_summary->text(), m_verdict->text(), m_money->text()};
-    lines.removeAll(QString());
-    text.setPlainText(lines.join(u'\n'));
+    text.setPlainText(PictureHead().join(u'\n'));
     const int head = static_cast<int>(std::ceil(text.size().height()));
     QImage image(QSize(width, head + static_cast<int>(charts.height() / ratio)) * ratio, QImage::Format_ARGB32);
     image.setDevicePixelRatio(ratio);

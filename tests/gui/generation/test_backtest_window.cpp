@@ -239,6 +239,12 @@ private slots:
         BacktestWindow *b = openFromMenu();
         b->PeriodBox()->setValue(20);
         QVERIFY(runAndWait(b));
+        // What was replayed: the conditions by their captions, and the periods.
+        const QStringList lines = b->PictureHead();
+        QVERIFY2(lines.value(1).startsWith(QStringLiteral("条件：")), qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.value(2), QStringLiteral("期号：%1 至 %2")
+                                    .arg(b->Grid()->text(0, BacktestWindow::ColQiHao),
+                                         b->Grid()->text(19, BacktestWindow::ColQiHao)));
         const QImage image = b->ChartImage();
         const QImage charts = b->ChartArea()->grab().toImage();
         QCOMPARE(image.width(), charts.width());
