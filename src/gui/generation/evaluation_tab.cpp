@@ -4,6 +4,7 @@
 #include "core/model/csv.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
 #include "io/store/data_file.h"
 #include "io/store/draw_table.h"
@@ -113,6 +114,7 @@ void EvaluationTab::Stop()
 void EvaluationTab::showResult(const Backtest::Result &result, const Generation::Engine *engine)
 {
     m_result = result;
+    m_window = engine ? engine->Title() : QString();
     m_note->setText(ResultNotes(this, result, m_source));
     m_note->setVisible(!m_note->text().isEmpty());
     const QList<QStringList> rows = engine ? Backtest::SlotTable(result, *engine).mid(1) : QList<QStringList>{};
@@ -151,6 +153,7 @@ void EvaluationTab::askSaveCsv()
         return;
     }
     if (const auto path = DialogHost::ChooseFile(
-            this, {QStringLiteral("导出CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv")}))
+            this, {QStringLiteral("导出CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"),
+                   FileFolder::SuggestedName(m_window, QStringLiteral("条件评估"), QStringLiteral("csv"))}))
         SaveCsv(*path);
 }
