@@ -7,6 +7,7 @@
 #include "core/model/positions.h"
 #include "gui/analysis/analysis_window.h"
 #include "core/analysis/draw_analysis.h"
+#include "core/draws/draw_import.h"
 #include "core/tools/random_sets.h"
 #include "gui/tools/random_sets_window.h"
 #include "core/tools/verification.h"
@@ -21,6 +22,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -189,6 +193,87 @@ void GenerateShown999Sets(benchmark::State &state)
     }
 }
 BENCHMARK(GenerateShown999Sets)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- import of 400 000 draws beside the bare SQLite import of the same rows ----
+
+constexpr int kImportRows = 400000;
+
+// The rows as an import file holds them ("期号 开奖号") and as the table stores
+// them ("日期,期号,期数,开奖号"), 59 a day from 2001-01-01.
+struct ImportRows {
+    QByteArray file, table;
+    ImportRows()
+    {
+        QDate day(2001, 1, 1);
+        for (int n = 0; n < kImportRows; day = day.addDays(1))
+            for (int i = 1; i <= 59 && n < kImportRows; ++i, ++n) {
+                const QByteArray id = day.toString(QStringLiteral("yyMMdd")).toLatin1() +
+                                      QByteArray::number(i).rightJustified(3, '0');
+                const QByteArray number = QByteArray::number(n * 7919 % 100000).rightJustified(5, '0');
+                file += id + ' ' + number + '\n';
+                table += day.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + ',' + id + ',' +
+                         QByteArray::number(i) + ',' + number + '\n';
+            }
+    }
+};
+const ImportRows &importRows()
+{
+    static const ImportRows rows;
+    return rows;
+}
+
+// A fresh data file in its own folder, made outside the timing.
+struct EmptyStore {
+    QTemporaryDir dir;
+    DataStore store;
+    EmptyStore() { store.Open(dir.path()); }
+};
+
+// Baseline: the sqlite3 shell's ".import" of the same rows into the same table,
+// in one transaction: the floor of any import.
+void Baseline_SqliteImport400000(benchmark::State &state)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) {
+        state.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto empty = std::make_unique<EmptyStore>();
+        const QString rows = empty->dir.filePath(QStringLiteral("rows.csv"));
+        QFile f(rows);
+        f.open(QIODevice::WriteOnly);
+        f.write(importRows().table);
+        f.close();
+        const QString file = empty->store.file().FilePath();
+        empty->store.file().Close();
+        state.ResumeTiming();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file});
+        shell.write(QStringLiteral("BEGIN;\n.mode csv\n.import '%1' 开奖表\nCOMMIT;\n").arg(rows).toUtf8());
+        shell.closeWriteChannel();
+        if (!shell.waitForFinished(120000) || shell.exitCode() != 0)
+            state.SkipWithError("sqlite3 failed");
+    }
+}
+BENCHMARK(Baseline_SqliteImport400000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What "导入开奖数据…" and cuisun-cli import do: the file read and checked, the
+// rows sorted against the stored ones and written in one transaction.
+void Import400000(benchmark::State &state)
+{
+    const QByteArray &bytes = importRows().file;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto empty = std::make_unique<EmptyStore>();
+        state.ResumeTiming();
+        const DrawImport::FileRows rows = DrawImport::Read(bytes);
+        const DrawTable::ImportResult r = empty->store.draws().ImportDraws(rows.draws, false);
+        if (!r.ok || r.added != kImportRows)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(Import400000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

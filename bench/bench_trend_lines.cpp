@@ -12,6 +12,7 @@
 
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <memory>
 
 namespace {
@@ -19,13 +20,13 @@ namespace {
 struct Chart {
     QTemporaryDir dir;
     DataStore store;
-    std::unique_ptr<FrmJiangHao> window;
+    QPointer<FrmJiangHao> window;  // deleted by the benchmark's main before the application
 
     Chart()
     {
         store.Open(dir.path());
         StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(SpreadNumbers(1000)));
-        window = std::make_unique<FrmJiangHao>(store.draws());
+        window = new FrmJiangHao(store.draws());
         window->show();
         window->ViewButtons()->button(1)->click();  // "号码分布图"
     }

@@ -158,12 +158,21 @@ int main(int argc, char **argv)
         }
         const QString v = args[++i];
         bool ok = true;
+        // A port is 1..65535, or 0 for any free one; a larger number would wrap round.
+        const auto port = [&](int &into) {
+            into = v.toInt(&ok);
+            if (ok && (into < 0 || into > 65535)) {
+                std::cerr << "cuisun-demo-service: " << a.toStdString() << " takes a port from 1 to 65535 (0: any free port), not "
+                          << v.toStdString() << '\n';
+                ok = false;
+            }
+        };
         if (a == u"--port")
-            ports[0] = v.toInt(&ok);
+            port(ports[0]);
         else if (a == u"--plan2-port")
-            ports[1] = v.toInt(&ok);
+            port(ports[1]);
         else if (a == u"--draw-port")
-            ports[2] = v.toInt(&ok);
+            port(ports[2]);
         else if (a == u"--clock-offset")
             options.clockOffsetSecs = v.toLongLong(&ok);
         else if (a == u"--fault")

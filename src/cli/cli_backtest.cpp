@@ -50,8 +50,11 @@ struct ReplayArgs {
 
 int parseReplayArgs(const QStringList &args, const QString &command, bool takesCsv, CliIo &io, ReplayArgs &out)
 {
+    CliOnce once;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        if (a.startsWith(u"--") && !once.First(a))
+            return CliBadInput(io, CliOnce::TwiceMessage(CliShown(a)));
         if (takesCsv && a == u"--csv") {
             out.csv = true;
         } else if (a == u"--periods") {

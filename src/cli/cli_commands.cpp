@@ -155,6 +155,10 @@ void CliWrite(QTextStream &out, QStringView text)
 
 bool ReadStandardInput(CliIo &io)
 {
+    if (io.stdinClosed) {
+        CliBadInput(io, CliStdinClosed());
+        return false;
+    }
     if (!io.stdinRead) {
         QFile in;
         if (in.open(stdin, QIODevice::ReadOnly)) {

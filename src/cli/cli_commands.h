@@ -25,6 +25,32 @@ struct CliIo {
     QString stdinText;  // read lazily by the commands that need it
     bool stdinRead = false;
     QString dataDir;  // --data-dir, when given
+    bool stdinClosed = false;  // the process started with no standard input at all
+};
+
+// The line for a command that needs standard input when there is none.
+inline QString CliStdinClosed()
+{
+    return QStringLiteral("standard input is closed");
+}
+
+// Options each given once: a second --periods (or any other) is refused, as a
+// second --data-dir is, rather than silently taking one of them.
+class CliOnce
+{
+public:
+    // True the first time `option` is seen.
+    bool First(const QString &option)
+    {
+        if (m_seen.contains(option))
+            return false;
+        m_seen << option;
+        return true;
+    }
+    static QString TwiceMessage(const QString &option) { return option + QStringLiteral(" given twice"); }
+
+private:
+    QStringList m_seen;
 };
 
 // Exit statuses.

@@ -38,6 +38,8 @@ QString intList(const QList<int> &values)
 
 int ReadSchemeEngine(const QString &path, SchemeFile::Use use, CliIo &io, std::unique_ptr<Generation::Engine> &engine)
 {
+    if (path == u"-" && io.stdinClosed)
+        return report(io, kCliBadInput, QStringLiteral("cannot read \"-\": ") + CliStdinClosed());
     QFile in;
     const bool opened =
         path == u"-" ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(path), in.open(QIODevice::ReadOnly));

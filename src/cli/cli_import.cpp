@@ -41,8 +41,8 @@ std::optional<QByteArray> readImportFile(const QString &path, CliIo &io, int &st
     };
     QFile file;
     if (path == u"-") {
-        if (!file.open(stdin, QIODevice::ReadOnly))
-            return cannot(QStringLiteral("standard input is closed"));
+        if (io.stdinClosed || !file.open(stdin, QIODevice::ReadOnly))
+            return cannot(CliStdinClosed());
     } else {
         const QFileInfo info(path);
         if (info.isSymLink() && !info.exists())

@@ -5,10 +5,16 @@
 #include "io/platform/std_streams.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 int main(int argc, char *argv[])
 {
+    // Before anything opens a file: a closed standard input's number goes to the
+    // next file opened (one of Qt's own), and reading that would say nothing useful.
+    struct stat in {};
+    const bool stdinClosed = fstat(0, &in) != 0 && errno == EBADF;
     StdStreams::UseBytes();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("cuisun"));
@@ -18,7 +24,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout), err(stderr);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    CliIo io{out, err, {}, false, {}};
+    CliIo io{out, err, {}, false, {}, stdinClosed};
 
     QStringList args = app.arguments().mid(1);
     if (args.value(0) == u"--help" || args.value(0) == u"-h") {

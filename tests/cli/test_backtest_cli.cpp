@@ -75,6 +75,20 @@ private slots:
         }
     }
 
+    // A 6 MB field is refused as the scheme is read, before any replay could
+    // read it once per period or per variant.
+    void runawayFieldRefusedAtLoad()
+    {
+        const QByteArray scheme = "{\"window\": \"5\", \"sums\": \"" + QByteArray("1 ").repeated(3000000) + "\"}";
+        const QString line = "cuisun-cli: \"sums\" is longer than all its 46 values (0 1 2 … 45) can be";
+        for (const QStringList &command : {QStringList{"backtest", "--periods", "5"}, QStringList{"evaluate", "--periods", "5"},
+                                           QStringList{"search", "--train", "3", "--test", "2"}}) {
+            const Run r = cli(QStringList{"--data-dir", m_dir.path()} + command + QStringList{"-"}, scheme);
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.startsWith(line), qPrintable(command.first() + ": " + r.err.left(200)));
+        }
+    }
+
     // The command and the engine agree; 杀最近开出号 is loaded again for each period.
     void agreesWithEngine()
     {
@@ -124,15 +138,19 @@ private slots:
                                           "261213059,00321,999,中,0.999\n"));
     }
 
-    // More periods than stored, a scheme saved before the history keys: said on
-    // standard error, the run goes on.
+    // More periods than stored, a scheme saved before the history keys with a
+    // slot that reads them: said on standard error, the run goes on. Without
+    // such a slot, replaying as written is no news.
     void notes()
     {
         const Run r = run({"--periods", "50", "-"}, R"j({"window": "5", "base_set": "00321"})j");
         QCOMPARE(r.status, 0);
         QVERIFY(r.err.contains(Backtest::ShortOfDrawsMessage(50, 5)));
-        QVERIFY(r.err.contains(Backtest::AsWrittenMessage()));
+        QVERIFY(!r.err.contains(Backtest::AsWrittenMessage()));
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("current_miss").toInt(), 0);
+        const Run recent = run({"--periods", "2", "-"}, R"j({"window": "5", "recent_numbers": "99999"})j");
+        QCOMPARE(recent.status, 0);
+        QVERIFY(recent.err.contains(Backtest::AsWrittenMessage()));
     }
 
     void refusals_data()

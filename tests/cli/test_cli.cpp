@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 class TestCli : public QObject
 {
@@ -186,6 +189,42 @@ private slots:
             << "--data-dir goes before the command (cuisun-cli --data-dir DIR verify ...)";
         QTest::newRow("value option twice")
             << QStringList{"verify", "--periods", "5", "--periods", "6"} << "--periods given twice";
+        QTest::newRow("backtest periods twice")
+            << QStringList{"backtest", "--periods", "5", "--periods", "6", "-"} << "--periods given twice";
+        QTest::newRow("backtest csv twice")
+            << QStringList{"backtest", "--csv", "--periods", "5", "--csv", "-"} << "--csv given twice";
+        QTest::newRow("evaluate periods twice")
+            << QStringList{"evaluate", "--periods", "5", "--periods", "5", "-"} << "--periods given twice";
+    }
+
+    // Started with standard input closed (not empty): every command that reads it
+    // says so, rather than what reading some other file said.
+    void closedStandardInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err");
+        const QString closed = "cuisun-cli: standard input is closed\n";
+        QTest::newRow("import") << QStringList{"import", "-"} << "cuisun-cli: cannot read \"-\": standard input is closed\n";
+        QTest::newRow("generate") << QStringList{"generate", "-"} << "cuisun-cli: cannot read \"-\": standard input is closed\n";
+        QTest::newRow("backtest") << QStringList{"backtest", "--periods", "5", "-"}
+                                  << "cuisun-cli: cannot read \"-\": standard input is closed\n";
+        QTest::newRow("dadi count") << QStringList{"dadi", "count", "--width", "5"} << closed;
+        QTest::newRow("dadi tidy") << QStringList{"dadi", "tidy"} << closed;
+    }
+    void closedStandardInput()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("closing the child's standard input is a POSIX call");
+#else
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QProcess p;
+        p.setChildProcessModifier([] { ::close(0); });
+        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), QStringList{"--data-dir", m_dir.path()} + args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+#endif
     }
     void argumentErrors()
     {

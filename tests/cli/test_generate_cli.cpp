@@ -109,13 +109,13 @@ private slots:
 
     void defaults()
     {
-        // No condition: every number; an empty tolerance ticks toggle 0.
-        const Run r = cli({"generate", "--json", "-"}, R"j({"window": "5", "tolerance": "", "sums": "0, 45"})j");
+        // 杀和值 alone; an empty tolerance ticks toggle 0.
+        const Run r = cli({"generate", "--json", "-"}, R"j({"window": "5", "tolerance": "", "sums": "0,45"})j");
         QCOMPARE(r.status, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(o.value("in_force").toVariant().toList(), QVariantList{5});
         QCOMPARE(o.value("tolerance").toVariant().toList(), QVariantList{0});
-        QCOMPARE(o.value("count").toInt(), 99999);
+        QCOMPARE(o.value("count").toInt(), 99998);
         QVERIFY(o.value("numbers").toString().startsWith("00001 00002"));
     }
 

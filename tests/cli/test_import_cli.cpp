@@ -15,6 +15,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -83,6 +85,81 @@ private slots:
         DataStore store;
         QVERIFY(store.Open(m_template.path()));
         QVERIFY(StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws({"12345", "00345", "99999"})));
+    }
+
+    // A write killed while its pages were going into the file leaves a hot
+    // journal. Every reader rolls it back where the folder allows it and reads
+    // the draws as they were before that write; in a read-only folder it says
+    // what happened and what mends it, and leaves the file as it is.
+    void readersAfterAnInterruptedWrite_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        const QByteArray scheme = R"({"window": "3", "spans": "0"})";
+        QTest::newRow("backtest") << QStringList{"backtest", "--periods", "5", "-"} << scheme;
+        QTest::newRow("evaluate") << QStringList{"evaluate", "--periods", "5", "-"} << scheme;
+        QTest::newRow("search") << QStringList{"search", "--train", "5", "--test", "3", "-"} << scheme;
+        QTest::newRow("verify") << QStringList{"verify", "--positions", "345", "--periods", "5"} << QByteArray("123 456");
+        QTest::newRow("analyse") << QStringList{"analyse", "--view", "基本号统计", "--positions", "345"} << QByteArray();
+    }
+    void readersAfterAnInterruptedWrite()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            QSKIP("the sqlite3 shell makes the interrupted write");
+        QTemporaryDir dir;
+        QStringList numbers;
+        for (int i = 0; i < 6000; ++i)
+            numbers << QStringLiteral("%1").arg((i * 7919 + 11) % 100000, 5, 10, QChar(u'0'));
+        {
+            DataStore store;
+            QVERIFY(store.Open(dir.path()));
+            QVERIFY(StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(numbers)));
+        }
+        const QString file = DataPaths::DataFile(dir.path());
+        const QStringList before = table(dir.path());
+        // The write: every number changed, pages spilled into the file, then killed.
+        QProcess writer;
+        writer.start(QStringLiteral("sqlite3"), {file});
+        QVERIFY(writer.waitForStarted(10000));
+        writer.write("PRAGMA cache_size = 5;\nBEGIN;\nUPDATE 开奖表 SET 开奖号 = '00000';\nSELECT 'spilled';\n");
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += writer.readAllStandardOutput()).contains("spilled") ||
+                                     writer.state() != QProcess::Running,
+                                 30000);
+        writer.kill();
+        QVERIFY(writer.waitForFinished(10000));
+        const QString journal = file + QStringLiteral("-journal");
+        QVERIFY(QFileInfo(journal).size() > 0);
+        const auto copyTo = [&](const QString &to) {
+            QDir().mkpath(QDir(to).filePath("Data"));
+            return QFile::copy(file, DataPaths::DataFile(to)) && QFile::copy(journal, DataPaths::DataFile(to) + "-journal");
+        };
+
+        // A folder that may be written: rolled back, then read as usual.
+        QTemporaryDir writable;
+        QVERIFY(copyTo(writable.path()));
+        const Run r = cli(QStringList{"--data-dir", writable.path()} + args, input);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(DataPaths::DataFile(writable.path()) + "-journal"));
+        QCOMPARE(table(writable.path()), before);
+
+        // A read-only folder: said in plain words, nothing changed.
+        QTemporaryDir locked;
+        QVERIFY(copyTo(locked.path()));
+        const QString folder = QDir(locked.path()).filePath("Data");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const Run refused = cli(QStringList{"--data-dir", locked.path()} + args, input);
+        const QByteArray journalBytes = [&] {
+            QFile f(DataPaths::DataFile(locked.path()) + "-journal");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(refused.status, 2);
+        QVERIFY2(refused.err.contains(QStringLiteral("上次写入数据文件时被中断")), qPrintable(refused.err));
+        QVERIFY(!journalBytes.isEmpty());
+        QCOMPARE(table(locked.path()), before);  // opened read-write here, it is rolled back
     }
 
     void import_data()

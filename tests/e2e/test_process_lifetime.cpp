@@ -205,6 +205,26 @@ private slots:
         QVERIFY(demo.WaitForEnd(10000));
 #endif
     }
+
+    // A port past 65535 would wrap round to another: refused, and nothing listens.
+    void servicePortOutOfRange_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("port 99999") << QStringList{"--port", "99999"};
+        QTest::newRow("port -1") << QStringList{"--port", "-1"};
+        QTest::newRow("draw port 65536") << QStringList{"--draw-port", "65536"};
+    }
+    void servicePortOutOfRange()
+    {
+        QFETCH(QStringList, args);
+        QProcess service;
+        service.start(kBin + QStringLiteral("/cuisun-demo-service"), args);
+        QVERIFY(service.waitForFinished(20000));
+        QCOMPARE(service.exitCode(), 2);
+        const QString err = QString::fromUtf8(service.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("takes a port from 1 to 65535")), qPrintable(err));
+        QVERIFY(!QString::fromUtf8(service.readAllStandardOutput()).contains(QStringLiteral("ready")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProcessLifetime)

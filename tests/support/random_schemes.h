@@ -78,7 +78,7 @@ template <int Width, typename C> C RandomStarConditions(QRandomGenerator &rng, c
         c.road012 = QString(Width, u'0') + "," + QString(Width, u'2') + "," + QString::number(rng.bounded(3)) +
                     QString(Width - 1, u'0');
     if (maybe(30))
-        c.bigSmall = maybe(50) ? pattern(u'大', u'小') + "," + pattern(u'大', u'小') : QStringLiteral("大小");
+        c.bigSmall = maybe(50) ? pattern(u'大', u'小') + "," + pattern(u'大', u'小') : pattern(u'大', u'小');
     if (maybe(30))
         c.oddEven = pattern(u'奇', u'偶');
     if (maybe(30))

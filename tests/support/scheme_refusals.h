@@ -1,6 +1,7 @@
 #pragma once
 // Schemes each window refuses: keys the window does not have, positions that are
-// malformed, and recorded positions that cannot give the window's width. A window
+// malformed, list values no number has, and recorded positions that cannot give
+// the window's width. A window
 // may hold any ticks, so loading and `generate` take unfit positions; a backtest
 // cuts the draws to them and refuses. The window's load test and the command-line
 // tests read the same table.
@@ -40,7 +41,12 @@ inline const QList<SchemeRefusal> &SchemeRefusals()
             .arg(width)
             .arg(QString::fromUtf8(window), QString::fromUtf8(fits), QString::fromUtf8(given));
     };
+    const auto unread = [](const char *key, const char *takes, const char *given) {
+        return QStringLiteral("\"%1\" takes %2 joined by \",\", not \"%3\"")
+            .arg(QString::fromUtf8(key), QString::fromUtf8(takes), QString::fromUtf8(given));
+    };
     const QByteArray from45 = R"("recent_numbers_from": {"periods": 10, "positions": "45"})";
+    static const QByteArray longSums = "\"sums\": \"" + QByteArray("1 ").repeated(30000) + "\"";
     static const QList<SchemeRefusal> rows{
         // Five-star has no 位数 toggles: it replays whole draws.
         {"5: positions", "5", R"("positions": "345")", true, notUsed("positions", "5")},
@@ -66,6 +72,17 @@ inline const QList<SchemeRefusal> &SchemeRefusals()
         {"group: recent from 2345", "group", R"("recent_numbers_from": {"periods": 10, "positions": "2345"})", false,
          unfit("recent_numbers_from.positions", 3, "group", "345", "2345")},
         {"group: direct_fall", "group", R"("direct_fall": "1")", true, notUsed("direct_fall", "group")},
+        // List fields hold values joined by ","; anything else would be a slot that kills nothing.
+        {"5: sums with blanks", "5", R"("sums": "0 1 2 3 44 45")", true, unread("sums", "0 1 2 … 45", "0 1 2 3 44 45")},
+        {"5: road012 99999", "5", R"("road012": "99999")", true, unread("road012", "00000 00001 00002 … 22222", "99999")},
+        {"5: shapes unknown", "5", R"("shapes": "上山,不存在的形态")", true,
+         unread("shapes", "上山 下山 不连 … 组120", "不存在的形态")},
+        {"4: big_small 大,小,xyz", "4", R"("big_small": "大,小,xyz")", true,
+         unread("big_small", "大大大大 大大大小 大大小大 … 小小小小", "大")},
+        {"3: odd_even garbage", "3", R"("odd_even": "garbage")", true,
+         unread("odd_even", "奇奇奇 奇奇偶 奇偶奇 奇偶偶 偶奇奇 偶奇偶 偶偶奇 偶偶偶", "garbage")},
+        {"5: sums longer than all its values", "5", longSums, true,
+         "\"sums\" is longer than all its 46 values (0 1 2 … 45) can be"},
     };
     return rows;
 }

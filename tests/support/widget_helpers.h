@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,6 +16,14 @@
 namespace TestSupport {
 
 // The first push button under parent with this caption.
+// Types text key by key as a keyboard would, Chinese punctuation included
+// (QTest::keyClicks takes ASCII only).
+inline void TypeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 inline QPushButton *ButtonIn(QWidget *parent, const QString &caption)
 {
     for (QPushButton *b : parent->findChildren<QPushButton *>())

@@ -97,7 +97,7 @@ QiHaoField ReadQiHao(const QString &field)
         return {{}, QStringLiteral("期号含有数字以外的字符")};
     if (id.size() != 9)
         return {{}, QStringLiteral("期号有 %1 位数字，应为 9 位（yyMMdd加三位序号）").arg(id.size())};
-    if (!QDate::fromString(u"20" + id.left(6), QStringLiteral("yyyyMMdd")).isValid())
+    if (!DrawNumbers::DayOfDigits(QStringView(id).left(6)).isValid())
         return {{}, QStringLiteral("期号中的日期 %1 不存在").arg(id.left(6))};
     const int index = QStringView(id).mid(6).toInt();
     if (index < 1)
@@ -133,20 +133,22 @@ QString NoValidRowMessage()
     return QStringLiteral("文件中没有可导入的开奖数据，未导入。");
 }
 
-QString NoValidRowMessage(const QList<BadRow> &bad)
+QString NoValidRowMessage(const QList<BadRow> &bad, qsizetype count)
 {
+    if (count < 0)
+        count = bad.size();
     if (bad.isEmpty())
         return NoValidRowMessage() + QStringLiteral("\n文件里没有数据行。");
     constexpr qsizetype kListed = 5;
     QString text = NoValidRowMessage();
     for (qsizetype i = 0; i < qMin(kListed, bad.size()); ++i)
         text += QStringLiteral("\n第 %1 行（%2）：%3").arg(bad[i].line).arg(shownRow(bad[i].text), bad[i].reason);
-    if (bad.size() > kListed)
-        text += QStringLiteral("\n另有 %1 行无效。").arg(bad.size() - kListed);
+    if (count > kListed)
+        text += QStringLiteral("\n另有 %1 行无效。").arg(count - qMin(kListed, bad.size()));
     return text;
 }
 
-FileRows Read(const QByteArray &bytes, const Progress &progress)
+FileRows Read(const QByteArray &bytes, const Progress &progress, int keepBad)
 {
     FileRows out;
     if (bytes.size() > kMaxFileBytes) {
@@ -194,7 +196,11 @@ FileRows Read(const QByteArray &bytes, const Progress &progress)
             return {};
         const QStringList r = trimmedAll(records[i]);
         const int line = lines.value(i);
-        const auto bad = [&](const QString &reason) { out.bad.append({line, r.join(u','), reason}); };
+        const auto bad = [&](const QString &reason) {
+            ++out.badCount;
+            if (keepBad < 0 || out.bad.size() < keepBad)
+                out.bad.append({line, r.join(u','), reason});
+        };
         int id = idCol, number = numberCol, date = dateCol;
         if (first == 0 && r.size() == 3) {
             date = 0;
@@ -244,18 +250,23 @@ FileRows Read(const QByteArray &bytes, const Progress &progress)
         QList<KaiJiangRecord> kept;
         for (qsizetype i = 0; i < out.draws.size(); ++i) {
             const KaiJiangRecord &d = out.draws[i];
-            if (disputed.contains(d.qiHao))
+            if (disputed.contains(d.qiHao)) {
+                ++out.badCount;
                 out.bad.append(
                     {drawLines[i], d.qiHao + u',' + d.kaiJiangHao, QStringLiteral("同一期号在文件中有两个开奖号")});
-            else
+            } else {
                 kept << d;
+            }
         }
         out.draws = kept;
         std::stable_sort(out.bad.begin(), out.bad.end(),
                          [](const BadRow &a, const BadRow &b) { return a.line < b.line; });
+        // The loop's first bad rows with the disputed ones: still the file's first.
+        if (keepBad >= 0 && out.bad.size() > keepBad)
+            out.bad.resize(keepBad);
     }
     if (out.draws.isEmpty())
-        out.error = NoValidRowMessage(out.bad);
+        out.error = NoValidRowMessage(out.bad, out.badCount);
     if (progress)
         progress(records.size(), records.size());
     return out;

@@ -26,7 +26,8 @@ struct BadRow {
 struct FileRows {
     QString error;                // not empty: the whole file is refused (no row is used)
     QList<KaiJiangRecord> draws;  // valid rows in file order, each 期号 once
-    QList<BadRow> bad;
+    QList<BadRow> bad;  // in line order; the first few only when the read was told so
+    int badCount = 0;   // every bad row
     int repeated = 0;  // rows that repeat an earlier row of the file exactly
 };
 
@@ -36,7 +37,8 @@ QString NotTextMessage();
 QString NoValidRowMessage();
 // NoValidRowMessage() followed by the first few bad rows with their reasons, so
 // the user sees why; "文件是空的" when the file held no row at all.
-QString NoValidRowMessage(const QList<BadRow> &bad);
+// `count`: all bad rows, when `bad` lists only the first few.
+QString NoValidRowMessage(const QList<BadRow> &bad, qsizetype count = -1);
 
 // What the import reads, for the dialog's hint and the command line's help.
 QString AcceptedForms();
@@ -57,8 +59,9 @@ using Progress = std::function<bool(qsizetype done, qsizetype total)>;
 // Reads file bytes: UTF-8 (with or without byte-order mark) or GBK text, fields
 // separated by commas (quoted as in CSV), tabs or blanks. A first row naming
 // 期号 and 开奖号 (and 日期) places the columns; without one a row is
-// "期号 开奖号" or "日期 期号 开奖号". Safe on any thread.
-FileRows Read(const QByteArray &bytes, const Progress &progress = {});
+// "期号 开奖号" or "日期 期号 开奖号". Safe on any thread. `keepBad` >= 0 keeps
+// only the first that many bad rows (a preview of millions), counting all.
+FileRows Read(const QByteArray &bytes, const Progress &progress = {}, int keepBad = -1);
 
 struct Conflict {
     KaiJiangRecord draw;

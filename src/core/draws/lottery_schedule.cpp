@@ -115,9 +115,9 @@ QString SecondsAsTime(qint64 seconds)
 
 QDate DateOfQiHao(const QString &qiHao)
 {
-    if (qiHao.size() < 6 || !IsNumeric(QStringView(qiHao).left(6)))
+    if (qiHao.size() < 6)
         return {};
-    return QDate::fromString(u"20" + qiHao.left(6), QStringLiteral("yyyyMMdd"));
+    return DrawNumbers::DayOfDigits(QStringView(qiHao).left(6));
 }
 
 namespace {

@@ -1,4 +1,8 @@
 #include "core/generation/backtest.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include "core/model/shown_value.h"
 #include "core/generation/kit/scheme_file.h"
 #include "core/generation/kit/slot_captions.h"
 #include "core/generation/replay.h"
@@ -89,8 +93,11 @@ Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &dr
 {
     Replayable r;
     // The draws are cut to the recorded positions: they must give the window's width.
-    if (const QString unfit = SchemeFile::FitProblem(engine); !unfit.isEmpty()) {
-        r.refusal = UnfitMessage(unfit);
+    if (const SchemeProblem unfit = SchemeFile::FitProblem(engine); !unfit.Ok()) {
+        // Only a window's own ticks get here (a scheme file is refused as it is read):
+        // worded as the windows word it.
+        r.refusal = UnfitMessage(unfit.Chinese(false));
+        r.unfit = unfit;
         return r;
     }
     // Each period needs the draw before it: its NewJiangHao.
@@ -100,7 +107,6 @@ Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &dr
         return r;
     }
     r.shortOfDraws = ran < periods;
-    r.replayedAsWritten = !engine.History().Recorded();
 
     // The scheme's own checks, once: they do not depend on the period. 五星号 is
     // read here, on the caller's thread, and only when a slot in force needs it.
@@ -125,6 +131,10 @@ Replayable PrepareReplay(const Generation::Engine &engine, const QList<Draw> &dr
     FixedFiveDigitLookup fixed(table);
     r.basis = probe->Basis(&fixed);
     r.periods = ReplayPeriods(engine, draws, ran);
+    // Replaying as written matters only where a slot in force reads the history.
+    const auto inForce = [&](int slot) { return slot >= 0 && first.inForce[static_cast<std::size_t>(slot)]; };
+    r.replayedAsWritten =
+        !engine.History().Recorded() && (inForce(r.basis->recentSlot) || inForce(r.basis->fallSlot));
     return r;
 }
 
@@ -136,6 +146,7 @@ Result Run(const Generation::Engine &engine, const QList<Draw> &draws, const Opt
     const Replayable ready = PrepareReplay(engine, draws, options.periods, lookup);
     if (!ready.refusal.isEmpty()) {
         r.refusal = ready.refusal;
+        r.unfit = ready.unfit;
         r.lookupUnreadable = ready.lookupUnreadable;
         return r;
     }
@@ -198,6 +209,35 @@ QString ShortOfDrawsMessage(int requested, int periods)
 QString UnfitMessage(const QString &problem)
 {
     return QStringLiteral("位数与做号窗口不符，回测未进行：") + problem;
+}
+
+QString ConditionsLine(const Generation::Engine &engine)
+{
+    const auto text = [](const QJsonValue &v) -> QString {
+        if (v.isString())
+            return v.toString();
+        if (v.isBool())
+            return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+        if (v.isDouble())
+            return QString::number(v.toDouble());
+        QStringList parts;
+        if (v.isArray())
+            for (const QJsonValue &e : v.toArray())
+                parts << e.toString();
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            parts << it.key() + u'=' + (it->isString() ? it->toString() : QString::number(it->toDouble()));
+        return parts.join(u'|');
+    };
+    QStringList out;
+    const QJsonObject scheme = engine.Save();
+    for (auto it = scheme.begin(); it != scheme.end(); ++it) {
+        if (it.key() == u"new_draw")
+            continue;  // each period has its own
+        const QString caption = Generation::KeyCaption(engine.Key(), it.key());
+        out << (caption.isEmpty() ? it.key() : caption) + u' ' + ShownValue(text(it.value()));
+    }
+    return out.isEmpty() ? QStringLiteral("（无条件）") : out.join(QStringLiteral("；"));
 }
 
 QString AsWrittenMessage()

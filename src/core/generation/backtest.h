@@ -50,11 +50,12 @@ struct Row {
 struct Result {
     // Empty when the run went through; else why it did not (nothing else is set).
     QString refusal;
+    SchemeProblem unfit;            // the refusal: the recorded positions do not give the window's width
     bool lookupUnreadable = false;  // the refusal: 五星号 is needed and cannot be read
     bool cancelled = false;
     int requested = 0;               // periods asked for
     bool shortOfDraws = false;       // fewer draws stored than asked: ran over what is stored
-    bool replayedAsWritten = false;  // the scheme records no history fill
+    bool replayedAsWritten = false;  // the scheme records no history fill, and a history slot is in force
 
     QList<Row> rows;  // oldest first
     int hits = 0;
@@ -95,6 +96,7 @@ std::vector<Replay::Period> ReplayPeriods(const Generation::Engine &engine, cons
 // replays a scheme.
 struct Replayable {
     QString refusal;
+    SchemeProblem unfit;
     bool lookupUnreadable = false;
     bool shortOfDraws = false;
     bool replayedAsWritten = false;
@@ -116,6 +118,9 @@ void Reprice(Result &result, double ticketCost, double prizePerHit);
 // The message for a short history, shown beside the result.
 QString ShortOfDrawsMessage(int requested, int periods);
 QString AsWrittenMessage();
+// The scheme's conditions in one line, by the window's captions ("杀跨度 0；杀和值
+// 0,45"), for what a saved picture says it replayed; every value cut short.
+QString ConditionsLine(const Generation::Engine &engine);
 // The refusal of a scheme whose recorded positions do not give the window's width.
 QString UnfitMessage(const QString &problem);
 

@@ -27,7 +27,15 @@ bool IsPeriodId(QStringView id, int indexDigits)
         return false;
     if (id.mid(6).toInt() < 1)
         return false;
-    return QDate::fromString(u"20" + id.left(6).toString(), QStringLiteral("yyyyMMdd")).isValid();
+    return DayOfDigits(id.left(6)).isValid();
+}
+
+QDate DayOfDigits(QStringView d)
+{
+    if (d.size() != 6 || !IsNumeric(d))
+        return {};
+    const auto two = [&d](int at) { return (d[at].unicode() - u'0') * 10 + (d[at + 1].unicode() - u'0'); };
+    return QDate(2000 + two(0), two(2), two(4));  // QDate is invalid for a day that does not exist
 }
 
 }  // namespace DrawNumbers

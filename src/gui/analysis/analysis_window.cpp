@@ -3,8 +3,10 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/picture_file.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
+#include "io/store/data_file.h"
 #include "io/store/draw_table.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -129,6 +132,12 @@ FrmJiangHao::FrmJiangHao(DrawTable &store, QWidget *parent)
     connect(m_trend, &QPushButton::toggled, this, &FrmJiangHao::applyTrendLines);
     connect(m_saveImage, &QPushButton::clicked, this, &FrmJiangHao::chooseImageFile);
     m_views->button(0)->click();
+    // Every change of the stored Chongqing draws (an import, a download, a new draw)
+    // is shown; the feed's Hanoi draws leave the window as it was.
+    connect(&m_store.File(), &DataFile::drawsChanged, this, [this](bool chongqing) {
+        if (chongqing)
+            Refresh();
+    });
 }
 
 QString FrmJiangHao::Selection() const
@@ -138,7 +147,49 @@ QString FrmJiangHao::Selection() const
 
 void FrmJiangHao::Refresh()
 {
+    // The picture being written reads the grid: it stays as it is until then.
+    if (m_exporting) {
+        m_refreshAfterExport = true;
+        return;
+    }
     m_refresh->click();
+}
+
+void FrmJiangHao::ExportImage(const QString &path)
+{
+    const QStringList files = ImageFiles(path);
+    auto *job = new PictureExport(
+        files, [this](int part) { return m_grid->RenderRows(part * kImageRows, kImageRows); }, this);
+    m_exporting = true;
+    const QList<QWidget *> controls{m_views, m_positions, m_periods, m_refresh, m_trend, m_saveImage};
+    for (QWidget *w : controls)
+        w->setEnabled(false);
+    const auto say = [this](int written, int total) {
+        m_hint->setText(QStringLiteral("正在导出图片…（%1/%2）").arg(written).arg(total));
+        m_hint->show();
+    };
+    say(0, static_cast<int>(files.size()));
+    connect(job, &PictureExport::progress, this, say);
+    connect(job, &PictureExport::finished, this, [this, job, files, controls](const QString &problem) {
+        job->deleteLater();
+        m_exporting = false;
+        for (QWidget *w : controls)
+            w->setEnabled(true);
+        const QString hint = DrawAnalysis::HintText(m_view);
+        m_hint->setText(hint);
+        m_hint->setVisible(!hint.isEmpty());
+        QStringList names;
+        for (const QString &f : files)
+            names << QFileInfo(f).fileName();
+        MsgBox::Information(this, problem.isEmpty() ? QStringLiteral("图片已保存：%1（%2）")
+                                                          .arg(names.join(u'、'),
+                                                               QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath()))
+                                                    : problem);
+        emit imageExported(problem.isEmpty());
+        if (std::exchange(m_refreshAfterExport, false))
+            Refresh();
+    });
+    job->Start();
 }
 
 void FrmJiangHao::showView(DrawAnalysis::View view, bool reload)
@@ -192,13 +243,13 @@ QStringList FrmJiangHao::ImageFiles(const QString &path) const
     return files;
 }
 
-bool FrmJiangHao::SaveImage(const QString &path) const
+QString FrmJiangHao::SaveImage(const QString &path) const
 {
     const QStringList files = ImageFiles(path);
     for (int i = 0; i < files.size(); ++i)
-        if (!m_grid->RenderRows(i * kImageRows, kImageRows).save(files[i], "PNG"))
-            return false;
-    return true;
+        if (const QString why = WritePicture(m_grid->RenderRows(i * kImageRows, kImageRows), files[i]); !why.isEmpty())
+            return PictureNotSavedMessage(files[i], why);
+    return {};
 }
 
 QString FrmJiangHao::ImageNotice(const QString &path) const
@@ -238,8 +289,7 @@ void FrmJiangHao::chooseImageFile()
     }
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
         FileFolder::Remember(path);
-        if (!SaveImage(path))
-            MsgBox::Information(this, QStringLiteral("图片没有保存：") + QDir::toNativeSeparators(path));
+        ExportImage(path);
     });
     dialog->open();
 }

@@ -33,9 +33,10 @@ public:
     QPushButton *SaveImageButton() const { return m_saveImage; }
     // Writes the whole view (every loaded row, trend lines too) as PNG: one file
     // up to kImageRows rows, else one more file for each further kImageRows
-    // ("name-2.png" ...); false when a file cannot be written.
+    // ("name-2.png" ...). Empty when every file was written; else the message
+    // naming the one that was not, and why.
     static constexpr int kImageRows = 1000;
-    bool SaveImage(const QString &path) const;
+    QString SaveImage(const QString &path) const;
     QStringList ImageFiles(const QString &path) const;
     // What the save dialog says of a picture taller than the window; empty otherwise.
     QString ImageNotice(const QString &path) const;
@@ -45,8 +46,16 @@ public:
     QString Selection() const;
     int LoadedDraws() const { return static_cast<int>(m_draws.size()); }
 
-    // Presses "刷新": the selected view is built again from the stored draws.
+    // Presses "刷新": the selected view is built again from the stored draws
+    // (after a picture export, when one is being written).
     void Refresh();
+    // "导出图片…" once the file is chosen: the parts written one after another
+    // while the window keeps running; a message says what was written.
+    void ExportImage(const QString &path);
+    bool IsExporting() const { return m_exporting; }
+
+signals:
+    void imageExported(bool ok);
 
 private:
     void showView(DrawAnalysis::View view, bool reload);
@@ -65,4 +74,6 @@ private:
     QPushButton *m_saveImage;
     DataGrid *m_grid;
     QLabel *m_hint;
+    bool m_exporting = false;
+    bool m_refreshAfterExport = false;
 };

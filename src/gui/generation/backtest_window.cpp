@@ -6,10 +6,15 @@
 #include "gui/generation/evaluation_tab.h"
 #include "gui/generation/search_tab.h"
 #include "gui/generation/table_export.h"
+#include "gui/widgets/bring_to_front.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/picture_file.h"
 #include "io/platform/backtest_settings.h"
+#include "io/store/data_file.h"
+#include "io/store/draw_table.h"
 #include "io/store/store_five_digit_lookup.h"
 
 #include <QChart>
@@ -44,16 +49,20 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
                                std::shared_ptr<FiveDigitLookup> lookup, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_engine(std::move(engine))
-    , m_replay{[this] { return conditions(); }, store, std::move(lookup)}
+    , m_replay{[this] { return conditions(); }, store, std::move(lookup), [this] { return !m_current; }}
 {
     setObjectName(QStringLiteral("BacktestWindow"));
-    setWindowTitle(QStringLiteral("方案回测"));
+    // Titled with its window, so that two backtests open side by side are told apart.
+    setWindowTitle(QStringLiteral("方案回测 - ") + m_engine->Title());
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_source = new QLabel(this);
     m_periods = new QSpinBox(this);
     m_periodLimit = new QLabel(this);
     m_cap = std::make_unique<PeriodCap>(m_periods, m_periodLimit, QStringLiteral("已存开奖数据仅够回测%1期"));
+    // The ceiling follows the store: an import or a download while the window is open.
+    if (store)
+        connect(&store->File(), &DataFile::drawsChanged, this, [this] { m_cap->Count(m_replay); });
     m_cost = new QDoubleSpinBox(this);
     m_cost->setRange(0, 1e6);
     m_cost->setDecimals(2);
@@ -109,7 +118,12 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
 
     QHBoxLayout *buttons =
         TableExport::Buttons(this, {[this](const QString &what) { return haveRows(what); },
-                                    [this] { return Backtest::Table(m_result); }, [this] { return ChartImage(); }});
+                                    [this] { return Backtest::Table(m_result); }, [this] { return ChartImage(); },
+                                    [this](const QString &suffix) {
+                                        return FileFolder::SuggestedName(
+                                            m_engine->Title(),
+                                            suffix == u"png" ? QStringLiteral("回测图") : QStringLiteral("回测"), suffix);
+                                    }});
 
     auto *right = new QVBoxLayout;
     right->addWidget(m_summary);
@@ -201,12 +215,12 @@ BacktestWindow::~BacktestWindow() = default;
 
 BacktestWindow *BacktestWindow::OpenFile(const QString &path, DrawTable *store, const QString &dataDir, QWidget *parent)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::Information(parent, QStringLiteral("无法读取条件方案：") + f.errorString());
+    const SchemeFile::FileBytes file = SchemeFile::ReadFile(path);
+    if (!file.error.isEmpty()) {
+        MsgBox::Information(parent, file.error);
         return nullptr;
     }
-    SchemeFile::Loaded loaded = SchemeFile::Read(f.read(SchemeFile::kWindowReadLimit), SchemeFile::Use::Backtest);
+    SchemeFile::Loaded loaded = SchemeFile::Read(file.bytes, SchemeFile::Use::Backtest);
     if (!loaded.Ok()) {
         MsgBox::Information(parent, SchemeFile::WindowMessage(loaded, {}));
         return nullptr;
@@ -215,7 +229,7 @@ BacktestWindow *BacktestWindow::OpenFile(const QString &path, DrawTable *store, 
     const QString title = engine->Title();
     auto *w = new BacktestWindow(std::move(engine), store, std::make_shared<StoreFiveDigitLookup>(dataDir), parent);
     w->SetSource(title + QStringLiteral("　") + QFileInfo(path).fileName());
-    w->show();
+    BringToFront(w);  // fitted to its screen on its first showing
     return w;
 }
 
@@ -267,7 +281,7 @@ void BacktestWindow::Stop()
 void BacktestWindow::showResult(const Backtest::Result &result)
 {
     m_result = result;
-    m_note->setText(ResultNotes(this, result));
+    m_note->setText(ResultNotes(this, result, m_replay));
 
     const auto &rows = result.rows;
     const QList<QStringList> table = Backtest::Table(result);
@@ -428,10 +442,20 @@ bool BacktestWindow::SaveCsv(const QString &path)
     return haveRows(QStringLiteral("保存")) && TableExport::SaveCsv(this, path, Backtest::Table(m_result));
 }
 
+QStringList BacktestWindow::PictureHead() const
+{
+    QStringList lines{m_source->text(), QStringLiteral("条件：") + Backtest::ConditionsLine(*m_engine)};
+    if (!m_result.rows.isEmpty())
+        lines << QStringLiteral("期号：%1 至 %2").arg(m_result.rows.first().period, m_result.rows.last().period);
+    lines << m_summary->text() << m_verdict->text() << m_money->text();
+    lines.removeAll(QString());
+    return lines;
+}
+
 QImage BacktestWindow::ChartImage() const
 {
     // The charts under what they show: the scheme, the summary, the verdict and the money.
-    return TableExport::Picture(m_chartArea, {m_source->text(), m_summary->text(), m_verdict->text(), m_money->text()});
+    return TableExport::Picture(m_chartArea, PictureHead());
 }
 
 bool BacktestWindow::SaveChart(const QString &path)

@@ -90,6 +90,9 @@ public:
     // Rows as tab-separated text with the header, as "复制" puts them on the clipboard.
     QString RowsText() const;
     // The saved picture: the scheme, the summary and the charts.
+    // The lines above the charts in a saved picture: the scheme and its conditions,
+    // the periods replayed, the summary, the verdict and the money.
+    QStringList PictureHead() const;
     QImage ChartImage() const;
     bool SaveCsv(const QString &path);
     bool SaveChart(const QString &path);

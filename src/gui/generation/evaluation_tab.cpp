@@ -4,7 +4,10 @@
 #include "core/model/csv.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
+#include "io/store/data_file.h"
+#include "io/store/draw_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +67,8 @@ EvaluationTab::EvaluationTab(ReplaySource source, QWidget *parent)
     connect(m_export, &QPushButton::clicked, this, &EvaluationTab::askSaveCsv);
     connect(m_periods, &QSpinBox::valueChanged, this, [this] { m_cap->Mark(); });
     m_cap->Count(m_source);
+    if (m_source.store)
+        connect(&m_source.store->File(), &DataFile::drawsChanged, this, [this] { m_cap->Count(m_source); });
     showResult({}, nullptr);
 }
 
@@ -109,7 +114,8 @@ void EvaluationTab::Stop()
 void EvaluationTab::showResult(const Backtest::Result &result, const Generation::Engine *engine)
 {
     m_result = result;
-    m_note->setText(ResultNotes(this, result));
+    m_window = engine ? engine->Title() : QString();
+    m_note->setText(ResultNotes(this, result, m_source));
     m_note->setVisible(!m_note->text().isEmpty());
     const QList<QStringList> rows = engine ? Backtest::SlotTable(result, *engine).mid(1) : QList<QStringList>{};
     // A new table starts unsorted, in slot order.
@@ -147,6 +153,7 @@ void EvaluationTab::askSaveCsv()
         return;
     }
     if (const auto path = DialogHost::ChooseFile(
-            this, {QStringLiteral("导出CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv")}))
+            this, {QStringLiteral("导出CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"),
+                   FileFolder::SuggestedName(m_window, QStringLiteral("条件评估"), QStringLiteral("csv"))}))
         SaveCsv(*path);
 }

@@ -53,6 +53,7 @@ private:
     void askSaveCsv();
 
     ReplaySource m_source;
+    QString m_window;  // the title of the window whose result is shown, for the save dialog's name
     QSpinBox *m_periods;
     QLabel *m_periodLimit;
     std::unique_ptr<PeriodCap> m_cap;

@@ -7,6 +7,7 @@
 #include "gui/generation/backtest_window.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/dialog_host.h"
+#include "gui/widgets/file_folder.h"
 #include "gui/widgets/layout_helpers.h"
 #include "gui/widgets/mark_pictures.h"
 #include "gui/widgets/message_box.h"
@@ -342,9 +343,10 @@ std::unique_ptr<Generation::Engine> GenerationWindow::backtestEngine()
     QJsonObject scheme = schemeObject();
     WriteHistoryFill(scheme, historyFill());
     std::unique_ptr<Generation::Engine> engine = Generation::MakeEngine(m_spec.window);
-    const QString problem = engine ? engine->Load(scheme) : QStringLiteral("window");
-    if (!problem.isEmpty()) {
-        MsgBox::Information(this, SchemeFile::BadSchemeMessage(problem));
+    const SchemeProblem problem = engine->ReadScheme(scheme);
+    if (!problem.Ok()) {
+        // The window's own fields: named as the window shows them.
+        MsgBox::Information(this, problem.Chinese(false) + QStringLiteral("回测未进行。"));
         return nullptr;
     }
     return engine;
@@ -364,13 +366,13 @@ BacktestWindow *GenerationWindow::OpenBacktest()
     w->SetSource(m_spec.title + QStringLiteral("　当前条件"));
     w->FollowConditions([this] { return backtestEngine(); });
     w->ApplyTo([this](const QJsonObject &scheme) {
-        if (!LoadScheme(scheme))
+        if (!ApplyFoundScheme(scheme))
             return false;
         BringToFront(this);
         return true;
     });
     m_backtestWindow = w;
-    w->show();
+    BringToFront(w);  // fitted to its screen on its first showing
     return w;
 }
 
@@ -476,7 +478,8 @@ void GenerationWindow::askScheme(bool saving)
 {
     const std::optional<QString> path = DialogHost::ChooseFile(
         this, {saving ? QStringLiteral("保存条件方案") : QStringLiteral("载入条件方案"), saving,
-               QStringLiteral("条件方案 (*.json)"), QStringLiteral("json")});
+               QStringLiteral("条件方案 (*.json)"), QStringLiteral("json"),
+               FileFolder::SuggestedName(m_spec.title, QStringLiteral("条件方案"), QStringLiteral("json"))});
     if (!path)
         return;
     if (saving)
@@ -499,12 +502,19 @@ bool GenerationWindow::SaveScheme(const QString &path)
 
 bool GenerationWindow::LoadScheme(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::Information(this, QStringLiteral("无法读取条件方案：") + f.errorString());
+    const SchemeFile::FileBytes file = SchemeFile::ReadFile(path);
+    if (!file.error.isEmpty()) {
+        MsgBox::Information(this, file.error);
         return false;
     }
-    return loadScheme(f.read(SchemeFile::kWindowReadLimit));
+    return loadScheme(file.bytes);
+}
+
+bool GenerationWindow::ApplyFoundScheme(const QJsonObject &scheme)
+{
+    const QString question = QStringLiteral("用找到的条件替换%1现有的条件吗？替换后可用“载入条件方案…”载入先前保存的方案。")
+                                 .arg(m_spec.title);
+    return MsgBox::Question(this, question) && LoadScheme(scheme);
 }
 
 bool GenerationWindow::LoadScheme(const QJsonObject &scheme)

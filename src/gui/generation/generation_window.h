@@ -122,6 +122,9 @@ public:
     bool LoadScheme(const QString &path);
     // A scheme object (with "window") loaded as a file of it would be.
     bool LoadScheme(const QJsonObject &scheme);
+    // "应用到窗口" of a found scheme: asked first, since it replaces the window's
+    // conditions; false when declined or refused.
+    bool ApplyFoundScheme(const QJsonObject &scheme);
     // "回测条件方案…": the window's backtest window, which replays the conditions
     // as they stand (with how the window filled them from the draws) at each
     // start, and applies a found scheme here; opened again, it comes to the front.

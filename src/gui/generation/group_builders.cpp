@@ -445,6 +445,12 @@ std::array<QLineEdit *, 6> GenerationWindow::addPickedSlots(QVBoxLayout *column,
         const auto index = static_cast<std::size_t>(slot - ShaHeZhi);
         PickedField p = pickedField(slot, QString::fromUtf16(caption), QString::fromUtf16(label), names[index], button,
                                     [pick, slot] { return pick(slot); });
+        // Leaving the field shows the values as the comma list they are read as.
+        QLineEdit *field = p.field;
+        connect(field, &QLineEdit::editingFinished, this, [field] {
+            if (const QString list = SlotRules::CommaList(field->text()); list != field->text())
+                field->setText(list);
+        });
         fields[index] = p.field;
         return p.widget;
     };

@@ -2,6 +2,7 @@
 
 #include "core/generation/kit/engine.h"
 #include "gui/widgets/message_box.h"
+#include "io/store/data_file.h"
 #include "io/store/draw_table.h"
 
 #include <QLabel>
@@ -10,18 +11,35 @@
 #include <QSpinBox>
 #include <algorithm>
 
+namespace {
+
+// A lock held by another program is waited on this long on the window's thread.
+constexpr int kWindowLockWaitMs = 300;
+
+}  // namespace
+
 QList<Backtest::Draw> ReplaySource::Draws(int count) const
 {
     QList<Backtest::Draw> draws;
-    if (store && store->IsOpen())
-        for (const KaiJiangRecord &r : store->RecentDraws(count, DrawTable::DrawOrder::ByQiShu))
-            draws.append({r.qiHao, r.kaiJiangHao});
+    readProblem->clear();
+    if (!store || !store->IsOpen())
+        return draws;
+    DataFile::ShortWait wait(store->File(), kWindowLockWaitMs);
+    store->File().SetLastError({});
+    for (const KaiJiangRecord &r : store->RecentDraws(count, DrawTable::DrawOrder::ByQiShu))
+        draws.append({r.qiHao, r.kaiJiangHao});
+    if (draws.isEmpty())
+        *readProblem = store->File().LastError();
     return draws;
 }
 
 int ReplaySource::StoredPeriods() const
 {
-    return store && store->IsOpen() ? std::max(0, store->DrawCount() - 1) : -1;
+    if (!store || !store->IsOpen())
+        return -1;
+    DataFile::ShortWait wait(store->File(), kWindowLockWaitMs);
+    const int count = store->DrawCount();
+    return count < 0 ? -1 : std::max(0, count - 1);
 }
 
 FiveDigitLookup *ReplaySource::LookupFor(const Generation::Engine &engine) const
@@ -36,7 +54,7 @@ FiveDigitLookup *ReplaySource::LookupFor(const Generation::Engine &engine) const
     return lookup.get();
 }
 
-QString ResultNotes(QWidget *window, const Backtest::Result &result)
+QString ResultNotes(QWidget *window, const Backtest::Result &result, const ReplaySource &source)
 {
     QStringList notes;
     if (!result.refusal.isEmpty()) {
@@ -45,7 +63,7 @@ QString ResultNotes(QWidget *window, const Backtest::Result &result)
     }
     if (result.shortOfDraws)
         notes << Backtest::ShortOfDrawsMessage(result.requested, result.Periods());
-    if (result.replayedAsWritten)
+    if (result.replayedAsWritten && source.fromFile())
         notes << Backtest::AsWrittenMessage();
     return notes.join(u'\n');
 }
@@ -171,6 +189,14 @@ BacktestWork(const ReplaySource &source, std::shared_ptr<const Generation::Engin
 {
     // One more draw than periods: the oldest period's NewJiangHao; the recent numbers may reach further.
     QList<Backtest::Draw> draws = source.Draws(options.periods + 1 + std::max(0, engine->History().recentPeriods));
+    if (const QString problem = source.ReadProblem(); !problem.isEmpty()) {
+        // Said as it is (a locked file named as locked), not as if nothing were stored.
+        return [problem](const std::atomic_bool *, const RunSlot::Post &) {
+            Backtest::Result r;
+            r.refusal = QStringLiteral("开奖数据读不出，未进行：") + problem;
+            return r;
+        };
+    }
     FiveDigitLookup *lookup = source.LookupFor(*engine);
     return [engine = std::move(engine), draws = std::move(draws), options, lookup, bar](const std::atomic_bool *cancel,
                                                                                         const RunSlot::Post &post) {

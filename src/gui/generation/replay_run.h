@@ -32,11 +32,19 @@ struct ReplaySource {
     std::function<std::shared_ptr<const Generation::Engine>()> scheme;
     DrawTable *store = nullptr;
     std::shared_ptr<FiveDigitLookup> lookup;
+    // The scheme was read from a file (not a window's own conditions), so it may lack the history keys.
+    std::function<bool()> fromFile = [] { return false; };
 
-    // The newest `count` stored draws, newest first; none without an open store.
+    // The newest `count` stored draws, newest first; none without an open store,
+    // or when they cannot be read (ReadProblem() says why: a lock is waited on
+    // briefly, so the window never freezes on it).
     QList<Backtest::Draw> Draws(int count) const;
-    // Periods the stored draws allow (each needs the draw before it); -1 without an open store.
+    // Periods the stored draws allow (each needs the draw before it); -1 without
+    // an open store or when they cannot be counted.
     int StoredPeriods() const;
+    // Why the last read of the stored draws failed, in the data file's words; empty when it did not.
+    QString ReadProblem() const { return readProblem ? *readProblem : QString(); }
+    std::shared_ptr<QString> readProblem = std::make_shared<QString>();
     // 五星号 when the engine's scheme needs it, read now so the run only looks it up; else nullptr.
     FiveDigitLookup *LookupFor(const Generation::Engine &engine) const;
     // 五星号 read now for a run that may look it up whatever the scheme (a
@@ -45,8 +53,8 @@ struct ReplaySource {
 };
 
 // The notes beside a replay's result: its refusal (said in a box on `window`
-// as well), a short history, a scheme replayed as written; one a line.
-QString ResultNotes(QWidget *window, const Backtest::Result &result);
+// as well), a short history, a scheme file replayed as written; one a line.
+QString ResultNotes(QWidget *window, const Backtest::Result &result, const ReplaySource &source);
 
 // A period box that stops at what the stored draws allow and says so beside it
 // all along; the note is a warning only where it binds.

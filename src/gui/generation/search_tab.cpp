@@ -218,7 +218,7 @@ QWidget *SearchTab::makeRollingPage()
     m_comparison = new QLabel(page);
     m_comparison->setWordWrap(true);
     m_comparison->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_chart = TableExport::ChartView(QStringLiteral("累计命中减随机期望（期），虚线：随机选号±2倍标准差"), 220);
+    m_chart = TableExport::ChartView(QStringLiteral("累计命中减随机期望（期），虚线：随机选号±2倍标准差"), 120);
     m_chart->chart()->legend()->show();
     m_chart->chart()->legend()->setAlignment(Qt::AlignBottom);
     m_folds = new DataGrid(page);
@@ -262,6 +262,11 @@ void SearchTab::showMode()
     m_save->setVisible(!rolling);
     m_start->setText(rolling ? QStringLiteral("开始检验") : QStringLiteral("开始搜索"));
     m_pages->setCurrentIndex(rolling ? 1 : 0);
+    // Only the page shown asks for room, so the window fits a small screen in either mode.
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->widget(i)->setSizePolicy(i == m_pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                          i == m_pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_pages->updateGeometry();
     showLimit();
 }
 

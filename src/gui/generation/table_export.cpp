@@ -1,4 +1,5 @@
 #include "gui/generation/table_export.h"
+#include "gui/widgets/picture_file.h"
 
 #include "core/model/csv.h"
 #include "gui/widgets/dialog_host.h"
@@ -78,8 +79,8 @@ QImage Picture(QWidget *area, QStringList lines)
 
 bool SavePicture(QWidget *parent, const QString &path, const QImage &image)
 {
-    if (!image.save(path, "PNG")) {
-        MsgBox::Information(parent, QStringLiteral("无法保存图片：") + path);
+    if (const QString why = WritePicture(image, path); !why.isEmpty()) {
+        MsgBox::Information(parent, PictureNotSavedMessage(path, why));
         return false;
     }
     return true;
@@ -105,15 +106,17 @@ QHBoxLayout *Buttons(QWidget *parent, Actions actions)
     QObject::connect(saveCsv, &QPushButton::clicked, parent, [parent, actions] {
         if (!actions.ready(QStringLiteral("保存")))
             return;
+        const QString name = actions.suggestedName ? actions.suggestedName(QStringLiteral("csv")) : QString();
         if (const auto path = DialogHost::ChooseFile(
-                parent, {QStringLiteral("保存 CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv")}))
+                parent, {QStringLiteral("保存 CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"), name}))
             SaveCsv(parent, *path, actions.table());
     });
     QObject::connect(saveChart, &QPushButton::clicked, parent, [parent, actions] {
         if (!actions.ready(QStringLiteral("保存")))
             return;
+        const QString name = actions.suggestedName ? actions.suggestedName(QStringLiteral("png")) : QString();
         if (const auto path = DialogHost::ChooseFile(
-                parent, {QStringLiteral("保存图片"), true, QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png")}))
+                parent, {QStringLiteral("保存图片"), true, QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"), name}))
             SavePicture(parent, *path, actions.picture());
     });
     return row;

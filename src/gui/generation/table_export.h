@@ -26,6 +26,7 @@ QString Text(const QList<QStringList> &table);
 bool SaveCsv(QWidget *parent, const QString &path, const QList<QStringList> &table);
 // The picture of `area` under `lines` (empty ones left out).
 QImage Picture(QWidget *area, QStringList lines);
+// False after saying why on `parent`; a picture that could not be written leaves no file.
 bool SavePicture(QWidget *parent, const QString &path, const QImage &image);
 
 // "复制", "保存 CSV…" and "保存图片…" in a row. Each first asks `ready` with what
@@ -35,6 +36,8 @@ struct Actions {
     std::function<bool(const QString &what)> ready;
     std::function<QList<QStringList>()> table;
     std::function<QImage()> picture;
+    // The name the save dialogs propose, from what is saved ("csv" or "png").
+    std::function<QString(const QString &suffix)> suggestedName = {};
 };
 QHBoxLayout *Buttons(QWidget *parent, Actions actions);
 

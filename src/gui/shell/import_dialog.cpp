@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -120,29 +121,39 @@ void FrmImport::clearPreview()
 
 FrmImport::~FrmImport()
 {
+    // A stopped read ends at its next progress step, or, blocked in the file
+    // system, whenever that returns; its thread deletes itself then.
     if (m_reading)
-        m_reading->store(true);
-    // A stopped read ends at its next progress step.
-    for (QThread *t : std::as_const(m_readers)) {
-        t->wait();
-        delete t;
-    }
+        m_reading->Stop();
 }
 
 void FrmImport::LoadFile(const QString &path)
 {
     clearPreview();
     if (m_reading)
-        m_reading->store(true);
-    const auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_reading = stop;
+        m_reading->Stop();
+    m_reading.reset();
     m_file->setText(QDir::toNativeSeparators(path));
+    // A FIFO or a device would block the read for good: refused before it is opened.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        refuse(QStringLiteral("文件打不开：%1不是普通文件。").arg(info.fileName()));
+        return;
+    }
+    const auto state = std::make_shared<ReadState>();
+    m_reading = state;
     m_summary->setText(QStringLiteral("正在读取和检查文件…"));
     m_progress->setRange(0, 0);
     m_progress->show();
     // Reading and checking 8 MB takes seconds: off the window's thread, told back in
-    // queued calls; the destructor stops and waits for it, so `this` outlives it.
-    QThread *reader = QThread::create([this, path, stop] {
+    // queued calls made under the read's lock, so none reaches a closed dialog.
+    const auto tell = [this, state](std::function<void()> call) {
+        const std::lock_guard<std::mutex> held(state->lock);
+        if (state->stopped)
+            return false;
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        return true;
+    };
+    QThread *reader = QThread::create([this, path, state, tell] {
         auto read = std::make_shared<Read>();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -150,38 +161,25 @@ void FrmImport::LoadFile(const QString &path)
         else if (file.size() > DrawImport::kMaxFileBytes)
             read->error = DrawImport::TooLargeMessage();  // never read into memory
         else
-            read->rows = DrawImport::Read(file.read(DrawImport::kMaxFileBytes + 1),
-                                          [this, stop](qsizetype done, qsizetype total) {
-                                              if (stop->load())
-                                                  return false;
-                                              QMetaObject::invokeMethod(
-                                                  this,
-                                                  [this, stop, done, total] {
-                                                      if (m_reading != stop)
-                                                          return;
-                                                      m_progress->setRange(0, static_cast<int>(total));
-                                                      m_progress->setValue(static_cast<int>(done));
-                                                  },
-                                                  Qt::QueuedConnection);
-                                              return true;
-                                          });
-        if (stop->load())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, stop, read] {
-                if (m_reading != stop)
-                    return;
-                m_reading.reset();
-                showRead(*read);
-            },
-            Qt::QueuedConnection);
+            read->rows = DrawImport::Read(
+                file.read(DrawImport::kMaxFileBytes + 1),
+                [this, state, tell](qsizetype done, qsizetype total) {
+                    return tell([this, state, done, total] {
+                        if (m_reading != state)
+                            return;
+                        m_progress->setRange(0, static_cast<int>(total));
+                        m_progress->setValue(static_cast<int>(done));
+                    });
+                },
+                kListedBadRows);
+        tell([this, state, read] {
+            if (m_reading != state)
+                return;
+            m_reading.reset();
+            showRead(*read);
+        });
     });
-    m_readers << reader;
-    connect(reader, &QThread::finished, this, [this, reader] {
-        m_readers.removeOne(reader);
-        reader->deleteLater();
-    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     reader->start();
 }
 
@@ -223,7 +221,7 @@ void FrmImport::showRead(const Read &read)
         m_conflicts->setText(r, 2, c.draw.kaiJiangHao);
         m_conflicts->setCellStyle(r, 2, QColor(255, 0, 0));
     }
-    m_bad->setRows(static_cast<int>(m_rows.bad.size()));
+    m_bad->setRows(static_cast<int>(m_rows.bad.size()));  // the first few only
     for (int r = 0; r < m_bad->rows(); ++r) {
         const DrawImport::BadRow &b = m_rows.bad[r];
         m_bad->setText(r, 0, QString::number(b.line));
@@ -235,7 +233,9 @@ void FrmImport::showRead(const Read &read)
                           .arg(m_sorted.fresh.size())
                           .arg(m_sorted.identical.size())
                           .arg(m_sorted.conflicts.size())
-                          .arg(m_rows.bad.size());
+                          .arg(m_rows.badCount);
+    if (m_rows.badCount > m_rows.bad.size())
+        summary += QStringLiteral("下表列出前 %1 行无效行。").arg(m_rows.bad.size());
     if (m_rows.repeated > 0)
         summary += QStringLiteral("文件中重复的 %1 行只算一次。").arg(m_rows.repeated);
     m_progress->hide();
@@ -250,12 +250,67 @@ void FrmImport::updateImportButton()
     m_import->setEnabled(!m_sorted.fresh.isEmpty() || (m_replace->isChecked() && !m_sorted.conflicts.isEmpty()));
 }
 
+void FrmImport::reject()
+{
+    if (!m_writing)
+        QDialog::reject();
+}
+
 void FrmImport::runImport()
 {
+    // The write of 500 000 rows takes seconds: off the window's thread on a
+    // connection of its own, still one transaction; the window keeps running.
     const bool replace = m_replace->isChecked();
-    const DrawTable::ImportResult r = m_store.ImportDraws(m_rows.draws, replace);
+    m_writing = true;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_import, m_choose, m_replace, m_close})
+        w->setEnabled(false);
+    m_summary->setText(QStringLiteral("正在写入开奖表…"));
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    DataFile *shared = &m_store.File();
+    const QString path = shared->FilePath();
+    const QPointer<FrmImport> self(this);
+    QThread *writer = QThread::create([self, shared, path, replace, draws = m_rows.draws] {
+        DrawTable::ImportResult result;
+        QString error;
+        {
+            DataFile file;
+            if (!file.OpenFile(path)) {
+                error = file.LastError();
+            } else {
+                result = DrawTable(file).ImportDraws(draws, replace);
+                if (!result.ok)
+                    error = file.LastError();
+            }
+        }
+        // The program's own store tells every open window; the dialog, kept open
+        // while writing, says what was written.
+        QMetaObject::invokeMethod(
+            shared,
+            [self, shared, result, error, replace] {
+                if (result.added > 0 || result.replaced > 0)
+                    emit shared->drawsChanged(true);
+                if (self)
+                    self->showWritten(result, error, replace);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(writer, &QThread::finished, writer, &QObject::deleteLater);
+    writer->start();
+}
+
+void FrmImport::showWritten(const DrawTable::ImportResult &r, const QString &error, bool replace)
+{
+    m_writing = false;
+    m_progress->hide();
+    m_choose->setEnabled(true);
+    m_close->setEnabled(true);
     if (!r.ok) {
-        MsgBox::Information(this, QStringLiteral("导入失败，开奖表没有改动。\r\n") + m_store.File().LastError());
+        m_replace->setEnabled(!m_sorted.conflicts.isEmpty());
+        updateImportButton();
+        m_summary->setText(QStringLiteral("导入失败，开奖表没有改动。"));
+        MsgBox::Information(this, QStringLiteral("导入失败，开奖表没有改动。\r\n") + error);
+        emit written(false);
         return;
     }
     QString text = QStringLiteral("导入完成：新增 %1 行").arg(r.added);
@@ -265,6 +320,7 @@ void FrmImport::runImport()
         text += QStringLiteral("，冲突的 %1 行未改动").arg(r.conflicts);
     text += QStringLiteral("。");
     emit imported(r.added, r.replaced);
+    emit written(true);
     MsgBox::Information(this, text);
     accept();
 }

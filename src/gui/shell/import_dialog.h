@@ -5,13 +5,13 @@
 // replaces a conflicting row only when the user ticks that.
 
 #include "core/draws/draw_import.h"
+#include "io/store/draw_table.h"
 
 #include <QDialog>
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 class DataGrid;
-class DrawTable;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +32,9 @@ public:
     // another is read takes its place.
     void LoadFile(const QString &path);
     bool IsReading() const { return m_reading != nullptr; }
+    bool IsWriting() const { return m_writing; }
+    // Bad rows a preview lists; the summary counts them all.
+    static constexpr int kListedBadRows = 200;
 
     QLineEdit *FileField() const { return m_file; }
     QPushButton *ChooseButton() const { return m_choose; }
@@ -47,23 +50,42 @@ signals:
     void previewed(bool ok);
     // After a successful import.
     void imported(int added, int replaced);
+    // The write has ended, done or failed (its message is shown).
+    void written(bool ok);
+
+protected:
+    // Not closed while the draws are being written: the result is said when done.
+    void reject() override;
 
 private:
     struct Read {
         QString error;
         DrawImport::FileRows rows;
     };
+    // One read's stop flag, shared with its thread. The thread tells the dialog
+    // only while holding the lock and not stopped, so the dialog may go (setting
+    // the flag under the lock) without waiting for a read that hangs.
+    struct ReadState {
+        std::mutex lock;
+        bool stopped = false;
+        void Stop()
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            stopped = true;
+        }
+    };
     void chooseFile();
     void clearPreview();
     void showRead(const Read &read);
     void refuse(const QString &message);
     void runImport();
+    void showWritten(const DrawTable::ImportResult &result, const QString &error, bool replace);
     void updateImportButton();
 
     DrawTable &m_store;
     // The read in progress; a newer choice stops it and is the only one shown.
-    std::shared_ptr<std::atomic<bool>> m_reading;
-    QList<QThread *> m_readers;
+    std::shared_ptr<ReadState> m_reading;
+    bool m_writing = false;
     DrawImport::FileRows m_rows;
     DrawImport::Sorted m_sorted;
     QLineEdit *m_file;

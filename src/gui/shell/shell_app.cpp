@@ -233,12 +233,9 @@ void ShellApp::loadMainWindow()
         dialog.exec();
     });
     connect(m_main, &FrmMain::importRequested, this, [this] {
+        // What the import changes reaches the open windows through the store's signal.
         auto *dialog = new FrmImport(m_store.draws(), m_main);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &FrmImport::imported, this, [this] {
-            if (m_analysis)
-                m_analysis->Refresh();
-        });
         dialog->open();
     });
     // A scheme found in a scheme file's backtest goes into its generation window,
@@ -267,7 +264,7 @@ void ShellApp::loadMainWindow()
         if (w)
             w->ApplyTo([openWindow](const QJsonObject &scheme) {
                 GenerationWindow *g = openWindow(scheme.value(QStringLiteral("window")).toString());
-                return g && g->LoadScheme(scheme);
+                return g && g->ApplyFoundScheme(scheme);
             });
     });
     if (m_env.openServiceSettings)
@@ -344,12 +341,9 @@ void ShellApp::apply(const FeedResult &r)
     if (r.newDraw && r.kind != LotteryKind::HaNei && m_main->CurPage() == 2)
         m_main->Plans()->StartRefreshDelay();
     // Only stored draws (Chongqing, Hanoi) are checked; the minute lottery's never. The
-    // analysis window follows Chongqing draws only.
-    if (r.newDraw && r.kind != LotteryKind::TengXun) {
-        if (r.kind == LotteryKind::ChongQing && AnalysisOpen())
-            m_analysis->Refresh();
+    // analysis window follows the store's Chongqing rows by itself.
+    if (r.newDraw && r.kind != LotteryKind::TengXun)
         DuiJiang();
-    }
 }
 
 void ShellApp::OnTick()

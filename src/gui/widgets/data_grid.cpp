@@ -220,6 +220,10 @@ void GridHeader::paintEvent(QPaintEvent *)
             opt.text = t;
             opt.textAlignment = Qt::AlignCenter;
             opt.position = QStyleOptionHeader::Middle;
+            // The sorted column's arrow, on its lowest header cell, as QHeaderView draws it.
+            if (isSortIndicatorShown() && sortIndicatorSection() == c && c2 == c && r2 == rowsN - 1)
+                opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                : QStyleOptionHeader::SortUp;
             style()->drawControl(QStyle::CE_Header, &opt, &p, this);
         }
     }
@@ -309,10 +313,22 @@ namespace {
 // the grid (" 12 ", "组 30" and "组  5" of the group forms), other texts unchanged.
 QString csvText(const QString &shown)
 {
-    static const QRegularExpression padded(QStringLiteral("^([^\\d\\s]+) +(\\d+)$"));
+    // A word, blanks, a number: the blanks go. Read by hand: it runs for every cell.
     const QString t = shown.trimmed();
-    const QRegularExpressionMatch m = padded.match(t);
-    return m.hasMatch() ? m.captured(1) + m.captured(2) : t;
+    qsizetype word = 0;
+    while (word < t.size() && !t[word].isDigit() && !t[word].isSpace())
+        ++word;
+    if (word == 0 || word == t.size() || t[word] != u' ')
+        return t;
+    qsizetype number = word;
+    while (number < t.size() && t[number] == u' ')
+        ++number;
+    if (number == t.size())
+        return t;
+    for (qsizetype k = number; k < t.size(); ++k)
+        if (!t[k].isDigit())
+            return t;
+    return t.left(word) + t.mid(number);
 }
 
 }  // namespace
@@ -559,6 +575,7 @@ void DataGrid::setSortable(bool on)
 {
     m_model->setSortable(on);
     m_header->setSortIndicator(-1, Qt::AscendingOrder);  // no sort until a header click
+    m_header->setSortIndicatorShown(on);
     setSortingEnabled(on);
 }
 

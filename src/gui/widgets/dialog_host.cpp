@@ -47,6 +47,8 @@ std::optional<QString> DialogHost::ChooseFile(QWidget *parent, const FileQuestio
     dialog.setFileMode(question.saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(question.filter);
     dialog.setDefaultSuffix(question.defaultSuffix);
+    if (question.saving && !question.suggestedName.isEmpty())
+        dialog.selectFile(question.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileFolder::Remember(dialog.selectedFiles().first());

@@ -21,10 +21,19 @@ public:
 
     struct FileQuestion
     {
+        FileQuestion(QString caption_, bool saving_, QString filter_, QString defaultSuffix_,
+                     QString suggestedName_ = {})
+            : caption(std::move(caption_))
+            , saving(saving_)
+            , filter(std::move(filter_))
+            , defaultSuffix(std::move(defaultSuffix_))
+            , suggestedName(std::move(suggestedName_))
+        {}
         QString caption;
         bool saving = false;
         QString filter;         // "条件方案 (*.json)"
         QString defaultSuffix;  // added to a name typed without one
+        QString suggestedName;  // a save dialog's proposal, in the start folder
     };
     // The file the user chose; nothing when cancelled.
     static std::optional<QString> ChooseFile(QWidget *parent, const FileQuestion &question);

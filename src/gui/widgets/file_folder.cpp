@@ -1,5 +1,6 @@
 #include "gui/widgets/file_folder.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -33,6 +34,11 @@ QString Start()
 QString StartFile(const QString &name)
 {
     return QDir(Start()).filePath(name);
+}
+
+QString SuggestedName(const QString &window, const QString &what, const QString &suffix)
+{
+    return QStringLiteral("%1-%2-%3.%4").arg(window, what, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), suffix);
 }
 
 void Remember(const QString &filePath)

@@ -10,6 +10,8 @@ namespace FileFolder {
 QString Start();
 // `name` in the start folder: a save dialog's proposal.
 QString StartFile(const QString &name);
+// A save dialog's name for what a window writes: "五星做号-条件方案-2027-01-04.json".
+QString SuggestedName(const QString &window, const QString &what, const QString &suffix);
 // Remembers the folder of a file the user chose.
 void Remember(const QString &filePath);
 

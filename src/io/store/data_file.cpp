@@ -61,6 +61,37 @@ bool mayWrite(const QString &path)
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0 && (info.permissions() & anyWrite);
 }
 
+bool hasJournal(const QString &path)
+{
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    return journal.exists() && journal.size() > 0;
+}
+
+// A write cut short (a crash in a commit) leaves a hot journal that only a
+// writer can roll back: opened read-write once, read, and closed, the file is
+// put back as it was before that write. Nothing else is written.
+void rollBackInterruptedWrite(const QString &path, int busyTimeoutMs)
+{
+    const QString name = uniqueConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString interruptedWriteProblem(const QString &path)
+{
+    return QStringLiteral("上次写入数据文件时被中断，留下了未完成的日志文件 %1，只读打开无法把它撤回。"
+                          "在能写入该文件夹时打开一次（启动本程序，或运行一次 cuisun-cli import），"
+                          "文件即恢复到那次写入之前的样子，已存的开奖号不会丢失。")
+        .arg(QFileInfo(path + QStringLiteral("-journal")).fileName());
+}
+
 }  // namespace
 
 DataFile::DataFile()
@@ -107,8 +138,11 @@ bool DataFile::OpenFile(const QString &filePath, Access access)
         return refuse(FileState::Unusable, header);
 
     // The journal is made beside the file, so its folder must be writable too.
-    const bool writable =
-        access == Access::ReadWrite && mayWrite(filePath) && mayWrite(QFileInfo(filePath).absolutePath());
+    const bool mayWriteHere = mayWrite(filePath) && mayWrite(QFileInfo(filePath).absolutePath());
+    const bool writable = access == Access::ReadWrite && mayWriteHere;
+    // A reader meeting an interrupted write rolls it back where it may, then reads as usual.
+    if (!writable && mayWriteHere && hasJournal(filePath))
+        rollBackInterruptedWrite(filePath, m_busyTimeoutMs);
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -121,6 +155,9 @@ bool DataFile::OpenFile(const QString &filePath, Access access)
         db.setConnectOptions(writable ? busy : busy + QStringLiteral(";QSQLITE_OPEN_READONLY"));
         problem = db.open() ? checkDatabase() : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
     }
+    // A journal still there that a read-only reader could not roll back.
+    if (!problem.isEmpty() && !writable && m_readOnlyRollback && hasJournal(filePath))
+        problem = interruptedWriteProblem(filePath);
     if (!problem.isEmpty())
         return refuse(FileState::Unusable, problem);
     if (!writable) {
@@ -148,8 +185,12 @@ bool DataFile::OpenFile(const QString &filePath, Access access)
 QString DataFile::checkDatabase()
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    m_readOnlyRollback = false;
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         const QString code = q.lastError().nativeErrorCode();
+        // SQLITE_READONLY (and its extended forms): a hot journal it may not roll back.
+        bool numeric = false;
+        m_readOnlyRollback = (code.toInt(&numeric) & 0xff) == 8 && numeric;
         if (code == u"5" || code == u"6")
             return QStringLiteral("文件被其他程序锁定");
         if (code == u"26" || code == u"11")
@@ -222,6 +263,19 @@ QSqlDatabase DataFile::Database() const
 QSqlQuery DataFile::Query() const
 {
     return QSqlQuery(Database());
+}
+
+DataFile::ShortWait::ShortWait(DataFile &file, int ms)
+    : m_file(file)
+{
+    if (m_file.IsOpen())
+        QSqlQuery(m_file.Database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
+DataFile::ShortWait::~ShortWait()
+{
+    if (m_file.IsOpen())
+        QSqlQuery(m_file.Database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_file.m_busyTimeoutMs));
 }
 
 bool DataFile::Exec(QSqlQuery &q)

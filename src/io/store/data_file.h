@@ -48,6 +48,19 @@ public:
     // How long a statement waits for another program's lock before it fails; set
     // before Open.
     void SetBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+    // While it lives, statements wait at most `ms` for a lock: a read on the
+    // window's thread says the file is locked soon instead of freezing it.
+    class ShortWait
+    {
+    public:
+        ShortWait(DataFile &file, int ms);
+        ~ShortWait();
+        ShortWait(const ShortWait &) = delete;
+        ShortWait &operator=(const ShortWait &) = delete;
+
+    private:
+        DataFile &m_file;
+    };
 
     // For the tables: the open connection, a query on it, a statement run with its
     // error kept, and work done in one transaction (rolled back unless it returns true).
@@ -68,6 +81,11 @@ signals:
     // The first statement that fails while the file is open (a full disk, a lock
     // held by another program, a damaged file): the user's notice, said once a run.
     void failed(const QString &message);
+    // 开奖表 changed (an import, a download, a new draw, a clear): every window
+    // showing figures from the stored draws counts them again. `chongqing`: rows
+    // of Chongqing changed (not only the feed's Hanoi draws). Emitted by DrawTable
+    // on the writing thread; receivers elsewhere get it queued.
+    void drawsChanged(bool chongqing);
 
 private:
     bool refuse(FileState state, const QString &problem);
@@ -80,6 +98,7 @@ private:
     QString m_lastReason;
     FileState m_state = FileState::Unusable;
     QString m_problem;
+    bool m_readOnlyRollback = false;  // the last check failed: a read-only reader met a hot journal
     int m_busyTimeoutMs = 5000;
     bool m_failureSaid = false;
 };

@@ -5,6 +5,8 @@
 #include "core/model/draw_numbers.h"
 #include "io/store/data_file.h"
 
+#include <algorithm>
+
 #include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
@@ -36,7 +38,10 @@ bool DrawTable::ClearAllDraws()
         return false;
     QSqlQuery q = m_file.Query();
     q.prepare(QStringLiteral("DELETE FROM 开奖表"));
-    return m_file.Exec(q);
+    const bool ok = m_file.Exec(q);
+    if (ok)
+        emit m_file.drawsChanged(true);
+    return ok;
 }
 
 bool DrawTable::InsertDraw(DataFile &file, QSqlQuery &insert, const KaiJiangRecord &r)
@@ -94,12 +99,18 @@ DrawTable::MergeResult DrawTable::MergeDraws(const QList<KaiJiangRecord> &draws,
     });
     if (!result.ok)
         result.added = result.corrected = 0;
+    if (result.added > 0 || result.corrected > 0 || (result.ok && dropLottery)) {
+        const bool chongqing = dropLottery == StoredLottery::ChongQing ||
+                               std::any_of(draws.begin(), draws.end(),
+                                           [](const KaiJiangRecord &r) { return r.qiHao.size() == 9; });
+        emit m_file.drawsChanged(chongqing);
+    }
     return result;
 }
 
 bool DrawTable::ReplaceChongqingDays(const QList<ChongqingDay> &days)
 {
-    return m_file.InTransaction([&] {
+    const bool ok = m_file.InTransaction([&] {
         QSqlDatabase db = m_file.Database();
         QSqlQuery del(db), insert(db);
         // A day's Chongqing rows: by date, or by an id of that day filed under another date.
@@ -118,6 +129,9 @@ bool DrawTable::ReplaceChongqingDays(const QList<ChongqingDay> &days)
         }
         return true;
     });
+    if (ok)
+        emit m_file.drawsChanged(true);
+    return ok;
 }
 
 std::optional<QHash<QString, QString>> DrawTable::StoredNumbers(const QStringList &ids)
@@ -178,6 +192,8 @@ DrawTable::ImportResult DrawTable::ImportDraws(const QList<KaiJiangRecord> &draw
     });
     if (!result.ok)
         result = ImportResult{};
+    if (result.added > 0 || result.replaced > 0)
+        emit m_file.drawsChanged(true);
     return result;
 }
 

@@ -120,7 +120,9 @@ private slots:
             QCOMPARE(r.totalPrize, r.hits * 1000.0);
             QCOMPARE(r.balance, r.totalPrize - r.totalCost);
             QCOMPARE(r.rows.last().balance, r.balance);
-            QCOMPARE(r.replayedAsWritten, !scheme.contains("_from") && !scheme.contains("positions"));
+            // Said only where a slot in force reads the history and the scheme records no fill.
+            QCOMPARE(r.replayedAsWritten, !scheme.contains("_from") && !scheme.contains("positions") &&
+                                              (scheme.contains("recent_numbers") || scheme.contains("direct_fall")));
         }
         // The engine handed in is not changed.
         QCOMPARE(engine->Save(), before);
@@ -149,8 +151,8 @@ private slots:
 
         // A window may hold positions that cannot give its width; no draw can be cut to them.
         r = Backtest::Run(*engineOf("3", R"j("positions": "45")j"), kDraws, o, nullptr);
-        QCOMPARE(r.refusal, QString("位数与做号窗口不符，回测未进行：\"positions\" must give 3 positions for window "
-                                    "\"3\" (as \"345\" does), not \"45\""));
+        QCOMPARE(r.refusal, QString("位数与做号窗口不符，回测未进行：位数须为3个位数才合三星做号（如“345”），不能是“45”。"));
+        QCOMPARE(r.unfit.key, QString("positions"));
         QVERIFY(r.rows.isEmpty());
 
         // 五星号 needed and not there.

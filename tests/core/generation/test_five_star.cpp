@@ -261,20 +261,13 @@ private slots:
                                 << QStringList{"00001"} << QStringList{"00000", "77777"};
         QTest::newRow("sums 0,45") << with([](Conditions &c) { c.sums = "0,45"; }) << 99998 << QStringList{"00001"}
                                    << QStringList{"00000", "99999"};
-        QTest::newRow("sums with a space") << with([](Conditions &c) { c.sums = "0, 45"; }) << 99999
-                                           << QStringList{"99999"} << QStringList{"00000"};
         QTest::newRow("sums 22,23") << with([](Conditions &c) { c.sums = "22,23"; }) << 88000 << QStringList{"99993"}
                                     << QStringList{"99400", "99500"};
         QTest::newRow("012 00000") << with([](Conditions &c) { c.road012 = "00000"; }) << 98976
                                    << QStringList{"00001"} << QStringList{"03699", "00000"};
-        QTest::newRow("012 needs whole patterns") << with([](Conditions &c) { c.road012 = "000001"; }) << 100000
-                                                  << QStringList{"00000"} << QStringList();
         QTest::newRow("big-small two patterns")
             << with([](Conditions &c) { c.bigSmall = "大大大大大,小小小小小"; }) << 93750
             << QStringList{"01289"} << QStringList{"56789", "00000"};
-        QTest::newRow("big-small substring without commas")
-            << with([](Conditions &c) { c.bigSmall = "大大大大大小"; }) << 93750 << QStringList{"55545"}
-            << QStringList{"55555", "55550"};
         QTest::newRow("odd-even") << with([](Conditions &c) { c.oddEven = "奇奇奇奇奇"; }) << 96875
                                   << QStringList{"13570"} << QStringList{"13579"};
         QTest::newRow("edge-middle") << with([](Conditions &c) { c.edgeMiddle = "中中中中中"; }) << 96875
@@ -283,9 +276,6 @@ private slots:
                                      << QStringList{"00123"} << QStringList{"01234", "98765"};
         QTest::newRow("shape 上山,豹子") << with([](Conditions &c) { c.shapes = "上山,豹子"; }) << 100000 - 1992 - 10
                                          << QStringList{"10234"} << QStringList{"00123", "01234", "77777"};
-        QTest::newRow("shape names only as the table has them")
-            << with([](Conditions &c) { c.shapes = " 上山,组 60,shang"; }) << 100000 << QStringList{"01234"}
-            << QStringList();
         QTest::newRow("recent sums")
             << with([](Conditions &c) {
                    c.sumPeriods = "2";

@@ -123,9 +123,6 @@ private slots:
         QTest::newRow("组24 kills every number of four distinct digits")
             << QByteArray(R"j("shapes": "组24")j") << QList<int>{10} << 10000 - 5040 << QStringList{"1123", "0000"}
             << QStringList{"0123", "9876"};
-        QTest::newRow("unknown shape pieces are skipped")
-            << QByteArray(R"j("shapes": "杀豹子,豹子")j") << QList<int>{10} << 9990 << QStringList{"1234"}
-            << QStringList{"7777"};
         QTest::newRow("base set matched as substrings") << QByteArray(R"j("base_set": "12345")j") << QList<int>{0}
                                                         << 2 << QStringList{"1234", "2345"} << QStringList{"1235"};
         QTest::newRow("recent numbers matched as substrings")
@@ -138,8 +135,6 @@ private slots:
                                                                 << QList<int>{2} << 1 << QStringList{"1111"} << QStringList{"1112"};
         QTest::newRow("sums whole values") << QByteArray(R"j("sums": "0,36")j") << QList<int>{5} << 9998
                                            << QStringList{"0001"} << QStringList{"0000", "9999"};
-        QTest::newRow("大小 as substrings") << QByteArray(R"j("big_small": "大大大大小")j") << QList<int>{7}
-                                             << 10000 - 2 * 625 << QStringList{"0000"} << QStringList{"5555", "5550"};
         QTest::newRow("period 0: signature list not in force")
             << QByteArray(R"j("recent_sums": {"periods": 0, "list": "(1,2,3)"})j") << QList<int>{} << 10000
             << QStringList{"0123"} << QStringList{};

@@ -14,6 +14,7 @@
 
 #include <QJsonDocument>
 #include <QtTest>
+#include <cmath>
 
 using Generation::Engine;
 using Generation::MakeEngine;
@@ -193,6 +194,29 @@ private slots:
         QCOMPARE(Generation::EngineKeys().size(), 5);
     }
 
+    // 杀最近开出号 may list every number of the window's width; only longer is refused.
+    void recentNumbersMayListEveryNumber_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("width");
+        QTest::newRow("five") << "5" << 5;
+        QTest::newRow("four") << "4" << 4;
+        QTest::newRow("three") << "3" << 3;
+    }
+    void recentNumbersMayListEveryNumber()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, width);
+        QStringList every;
+        for (int n = 0; n < static_cast<int>(std::pow(10, width)); ++n)
+            every << QStringLiteral("%1").arg(n, width, 10, QChar(u'0'));
+        const QString text = every.join(u' ');
+        QCOMPARE(MakeEngine(key)->Load({{"recent_numbers", text}}), QString());
+        const QString twice = text + u' ' + text;
+        QCOMPARE(MakeEngine(key)->Load({{"recent_numbers", twice}}),
+                 QStringLiteral("\"recent_numbers\" is longer than every number of %1 digits").arg(width));
+    }
+
     // Scheme files: each problem with the window's message and the command line's
     // line; the engine is there only when nothing is wrong.
     void schemeFiles_data()
@@ -204,20 +228,22 @@ private slots:
                                   << "the scheme is not valid JSON: ";
         QTest::newRow("not object") << QByteArray("[1]") << "该文件不是条件方案。"
                                     << "the scheme must be a JSON object";
-        QTest::newRow("no window") << QByteArray("{}") << "该条件方案不属于三星做号，未载入。"
+        QTest::newRow("no window") << QByteArray("{}") << "该文件不是条件方案。"
                                    << R"(the scheme needs "window": "5", "4", "3", "2" or "group")";
         QTest::newRow("other window") << QByteArray(R"({"window": "4"})") << "该条件方案不属于三星做号，未载入。"
                                       << "";
         QTest::newRow("bad key") << QByteArray(R"({"window": "3", "spans": 1})")
-                                 << "条件方案有误，未载入：\"spans\" must be a string"
+                                 << "条件方案有误，未载入：杀跨度（spans）须为文字。"
                                  << "\"spans\" must be a string";
-        const QString otherKey =
-            "key \"kill_digits\" is not used by window \"3\" (window \"3\" takes: window, positions, "
-            "recent_numbers_from, tolerance, new_draw, base_set, kill_position, banker, banker_groups, spans, sums, "
-            "road012, big_small, odd_even, edge_middle, shapes, recent_sums, recent_diffs, recent_numbers, "
-            "direct_fall, pairs)";
+        const QString takes = "window, positions, recent_numbers_from, tolerance, new_draw, base_set, kill_position, "
+                              "banker, banker_groups, spans, sums, road012, big_small, odd_even, edge_middle, shapes, "
+                              "recent_sums, recent_diffs, recent_numbers, direct_fall, pairs";
         QTest::newRow("other window's key")
-            << QByteArray(R"({"window": "3", "kill_digits": "1"})") << "条件方案有误，未载入：" + otherKey << otherKey;
+            << QByteArray(R"({"window": "3", "kill_digits": "1"})")
+            << "条件方案有误，未载入：三星做号不用杀号（kill_digits）（三星做号可用：位数、杀最近开出号的加载、容错、"
+               "最新开奖号、基本大底、杀定位、胆码、胆组、杀跨度、杀和值、杀012路、杀大小、杀奇偶、杀边中、杀形态、"
+               "杀最近二码和、杀最近二码差、杀最近开出号、杀直落码、杀二码组合）。"
+            << "key \"kill_digits\" is not used by window \"3\" (window \"3\" takes: " + takes + ")";
         QTest::newRow("good") << SchemeFile::Write(object(R"j("spans": "12", "positions": "45", "tolerance": "0")j"),
                                                    "3")
                               << ""
@@ -246,8 +272,7 @@ private slots:
         QCOMPARE(backtest.problem, SchemeFile::Loaded::Problem::Unfit);
         QVERIFY(!backtest.engine);
         QCOMPARE(SchemeFile::WindowMessage(backtest, {}),
-                 "条件方案有误，未载入：\"positions\" must give 3 positions for window \"3\" (as \"345\" does), not "
-                 "\"45\"");
+                 "条件方案有误，未载入：位数（positions）须为3个位数才合三星做号（如“345”），不能是“45”。");
     }
 
     // The shared rules, one row per width.

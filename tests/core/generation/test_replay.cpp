@@ -34,7 +34,7 @@ void randomConditions(Generation::Engine &e, QRandomGenerator &rng)
     const QString key = e.Key();
     if (key == u"5")
         conditionsOf<FiveStar::Conditions>(e) = TestSupport::RandomStarConditions<5, FiveStar::Conditions>(
-            rng, {40, {"上山", "下山", "不连", "二连", "三连", "组120", "组60", "豹子"}});
+            rng, {40, {"上山", "下山", "不连", "2连", "3连", "组120", "组60", "豹子"}});
     else if (key == u"4")
         conditionsOf<FourStar::Conditions>(e) =
             TestSupport::RandomStarConditions<4, FourStar::Conditions>(rng, {60, FourStar::ShapeNames()});

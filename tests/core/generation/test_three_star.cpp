@@ -152,12 +152,8 @@ private slots:
             << QByteArray(R"j("base_set": "abc 1234")j") << QList<int>{0} << 0 << QStringList{} << QStringList{"123"};
         QTest::newRow("sums 0,27 whole values") << QByteArray(R"j("sums": "0,27")j") << QList<int>{5} << 998
                                                 << QStringList{"001"} << QStringList{"000", "999"};
-        QTest::newRow("a space stops the value next to it")
-            << QByteArray(R"j("sums": "0, 27")j") << QList<int>{5} << 999 << QStringList{"999"} << QStringList{"000"};
         QTest::newRow("杀组三") << QByteArray(R"j("shapes": "杀组三")j") << QList<int>{10} << 730 << QStringList{"000", "123"}
                                 << QStringList{"112", "121"};
-        QTest::newRow("shape names need 杀: in force, kills nothing") << QByteArray(R"j("shapes": "组三")j") << QList<int>{10} << 1000
-                                              << QStringList{"112"} << QStringList{};
         QTest::newRow("groups split at separators")
             << QByteArray(R"j("banker_groups": {"text": "123,456|789", "hits": "1"})j") << QList<int>{3} << 3 * (64 - 1)
             << QStringList{"111", "123", "100"} << QStringList{"000", "147", "014"};

@@ -3,6 +3,7 @@
 #include "core/analysis/draw_analysis.h"
 #include "core/model/csv.h"
 #include "gui/analysis/analysis_window.h"
+#include "gui/widgets/message_box.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
@@ -17,6 +18,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -165,8 +170,15 @@ private slots:
         // header and all 1000 rows, the oldest row drawn at its foot.
         QTemporaryDir dir;
         const int scrolled = g->verticalScrollBar()->value();
-        QVERIFY(w.SaveImage(dir.filePath("chart.png")));
+        QCOMPARE(w.SaveImage(dir.filePath("chart.png")), QString());
         QCOMPARE(g->verticalScrollBar()->value(), scrolled);
+        // A picture that cannot be written is named with why, and nothing cut is left.
+        const QString unwritable = dir.filePath("gone/chart.png");
+        const QString refused = w.SaveImage(unwritable);
+        QVERIFY2(refused.startsWith(QStringLiteral("图片没有保存：") + QDir::toNativeSeparators(unwritable) + u'（'),
+                 qPrintable(refused));
+        QVERIFY(refused.endsWith(u'）') && refused.size() > QDir::toNativeSeparators(unwritable).size() + 10);
+        QVERIFY(!QFileInfo::exists(unwritable));
         const QImage saved = QImage(dir.filePath("chart.png")).convertToFormat(QImage::Format_RGB32);
         int rowsHeight = 0;
         for (int r = 0; r < g->rows(); ++r)
@@ -189,8 +201,14 @@ private slots:
         auto *notice = dialog->findChild<QLabel *>("ImageNotice");
         QVERIFY(notice);
         QVERIFY2(notice->text().startsWith(QStringLiteral("图片包含全部 1000 行")), qPrintable(notice->text()));
-        emit dialog->fileSelected(dir.filePath("picked.png"));
-        dialog->close();
+        {
+            MsgBox::Capture boxes;
+            QSignalSpy exported(&w, &FrmJiangHao::imageExported);
+            emit dialog->fileSelected(dir.filePath("picked.png"));
+            dialog->close();
+            QVERIFY(exported.wait(60000));
+            QVERIFY(boxes.last().text.startsWith(QStringLiteral("图片已保存：picked.png")));
+        }
         QCOMPARE(QImage(dir.filePath("picked.png")).size(), saved.size());
 
         QVERIFY(g->ExportCsv(dir.filePath("chart.csv")));
@@ -267,11 +285,32 @@ private slots:
         const QString path = dir.filePath("chart.png");
         QCOMPARE(w.ImageFiles(path), (QStringList{path, dir.filePath("chart-2.png")}));
         QVERIFY(w.ImageNotice(path).contains(QStringLiteral("分 2 张保存：chart.png、chart-2.png")));
-        QVERIFY(w.SaveImage(path));
+        QCOMPARE(w.SaveImage(path), QString());
         const int rowHeight = w.Grid()->rowHeight(0);
         const int chrome = w.Grid()->horizontalHeader()->height() + 2 * w.Grid()->frameWidth();
         QCOMPARE(QImage(path).height(), chrome + 1000 * rowHeight);
         QCOMPARE(QImage(dir.filePath("chart-2.png")).height(), chrome + 200 * rowHeight);
+
+        // "导出图片…" writes the parts one after another: the window's timers keep
+        // firing, its hint counts the parts, and the message names what was written.
+        MsgBox::Capture boxes;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        QSignalSpy exported(&w, &FrmJiangHao::imageExported);
+        const QString again = dir.filePath("again.png");
+        w.ExportImage(again);
+        QVERIFY(w.IsExporting());
+        QCOMPARE(w.Hint()->text(), QStringLiteral("正在导出图片…（0/2）"));
+        QVERIFY(!w.SaveImageButton()->isEnabled());
+        timer.start();
+        QVERIFY(exported.wait(60000));
+        QVERIFY(exported.first().value(0).toBool());
+        QVERIFY2(ticks > 0, "no timer fired while the pictures were written");
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("图片已保存：again.png、again-2.png")));
+        QVERIFY(w.SaveImageButton()->isEnabled());
+        QCOMPARE(QImage(dir.filePath("again-2.png")).height(), chrome + 200 * rowHeight);
     }
 
     void refreshReadsTheNewestDraws()

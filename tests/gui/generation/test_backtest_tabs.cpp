@@ -257,8 +257,15 @@ private slots:
         QCOMPARE(s->ChangesGrid()->text(0, SearchTab::ColBefore), QStringLiteral("（空）"));
         QCOMPARE(s->ChangesGrid()->text(0, SearchTab::ColAfter), r.changes.first().after);
 
+        // It replaces the window's conditions: asked first, and "否" leaves them.
+        QVERIFY(!m_w->killRow(0)->isChecked(7));
+        boxes.setNextAnswer(QMessageBox::No);
+        QTest::mouseClick(s->ApplyButton(), Qt::LeftButton);
         QVERIFY(!m_w->killRow(0)->isChecked(7));
         QTest::mouseClick(s->ApplyButton(), Qt::LeftButton);
+        QCOMPARE(boxes.shown().size(), 2);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("用找到的条件替换三星做号现有的条件吗？")));
+        boxes.clear();
         QVERIFY(m_w->killRow(0)->isChecked(7));
         QVERIFY(m_w->killRow(1)->isChecked(3));
         const QString saved = m_dir.filePath("applied.json");

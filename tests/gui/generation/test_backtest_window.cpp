@@ -4,7 +4,9 @@
 #include "core/generation/engines/three_star.h"
 #include "core/model/csv.h"
 #include "gui/generation/backtest_window.h"
+#include "gui/generation/evaluation_tab.h"
 #include "gui/generation/three_star_window.h"
+#include "gui/shell/import_dialog.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
 #include "support/cli_process.h"
@@ -26,6 +28,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -235,6 +239,12 @@ private slots:
         BacktestWindow *b = openFromMenu();
         b->PeriodBox()->setValue(20);
         QVERIFY(runAndWait(b));
+        // What was replayed: the conditions by their captions, and the periods.
+        const QStringList lines = b->PictureHead();
+        QVERIFY2(lines.value(1).startsWith(QStringLiteral("条件：")), qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.value(2), QStringLiteral("期号：%1 至 %2")
+                                    .arg(b->Grid()->text(0, BacktestWindow::ColQiHao),
+                                         b->Grid()->text(19, BacktestWindow::ColQiHao)));
         const QImage image = b->ChartImage();
         const QImage charts = b->ChartArea()->grab().toImage();
         QCOMPARE(image.width(), charts.width());
@@ -310,6 +320,69 @@ private slots:
         QFile f(m_dir.filePath("typed.json"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!QJsonDocument::fromJson(f.readAll()).object().contains("recent_numbers_from"));
+    }
+
+    // Draws imported while the window is open: its tabs' ceilings follow at once,
+    // as they do when the draws are cleared.
+    void ceilingFollowsAnImport()
+    {
+        BacktestWindow *b = openFromMenu();
+        QCOMPARE(b->PeriodBox()->maximum(), 79);
+        QByteArray older;
+        for (int i = 1; i <= 59; ++i)
+            for (const char *day : {"261201", "261202"})
+                older += day + QByteArray::number(i).rightJustified(3, '0') + ' ' +
+                         QByteArray::number(i * 1693 % 100000).rightJustified(5, '0') + '\n';
+        FrmImport dialog(m_store.draws());
+        QSignalSpy previewed(&dialog, &FrmImport::previewed);
+        dialog.LoadFile(writeFile("older.txt", older));
+        QVERIFY(previewed.wait(30000));
+        {
+            MsgBox::Capture boxes;
+            QSignalSpy written(&dialog, &FrmImport::written);
+            dialog.ImportButton()->click();
+            QVERIFY(written.wait(30000));
+            QVERIFY(boxes.last().text.startsWith(QStringLiteral("导入完成：新增 118 行")));
+        }
+        QCOMPARE(b->PeriodBox()->maximum(), 79 + 118);
+        QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测197期"));
+        QCOMPARE(b->EvaluationPage()->PeriodBox()->maximum(), 197);
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(m_numbers)));
+        QVERIFY(m_store.draws().ClearAllDraws());
+        QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测0期"));
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(m_numbers)));
+    }
+
+    // The data file held under an exclusive lock by another program: each tab
+    // names the lock after a short wait, and the period box keeps what it knew.
+    void lockedDataFile()
+    {
+        BacktestWindow *b = openFromMenu();
+        QCOMPARE(b->PeriodBox()->maximum(), 79);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+            other.setDatabaseName(m_store.file().FilePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            MsgBox::Capture boxes;
+            QVERIFY(runAndWait(b));
+            QCOMPARE(boxes.shown().size(), 1);
+            QVERIFY2(boxes.last().text.startsWith(QStringLiteral("开奖数据读不出，未进行：")) &&
+                         boxes.last().text.contains(QStringLiteral("文件被其他程序锁定")),
+                     qPrintable(boxes.last().text));
+            QCOMPARE(b->PeriodBox()->maximum(), 79);
+            QSignalSpy evaluated(b->EvaluationPage(), &EvaluationTab::finished);
+            b->EvaluationPage()->StartButton()->click();
+            QVERIFY(evaluated.wait(60000));
+            QCOMPARE(boxes.shown().size(), 2);
+            QVERIFY(boxes.last().text.contains(QStringLiteral("文件被其他程序锁定")));
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+        // Once the lock is gone the run goes through.
+        QVERIFY(runAndWait(b));
+        QVERIFY(b->Grid()->rows() > 0);
     }
 
     // Rows leave as CSV with a byte-order mark and the chart as PNG; the file

@@ -65,7 +65,7 @@ template <typename C> C &conditionsOf(Generation::Engine &e)
 
 const QStringList &fiveStarShapes()
 {
-    static const QStringList names{"上山", "下山", "不连", "二连", "三连", "组120", "组60", "豹子"};
+    static const QStringList names{"上山", "下山", "不连", "2连", "3连", "组120", "组60", "豹子"};
     return names;
 }
 

@@ -17,6 +17,7 @@
 #include "gui/generation/two_star_window.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/bring_to_front.h"
+#include "gui/widgets/count_label.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/toggle_button.h"
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -264,6 +266,44 @@ private slots:
         QCOMPARE(messages.shown().size(), 1);
     }
 
+    // 和值 typed with blanks, "，" and "、" is the comma list that leaving the field
+    // shows, and kills what the commas kill; a value no number has is refused
+    // before generating, naming its field, in every star window.
+    void listFieldsAsMeant_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Frm5Xing") << "5";
+        QTest::newRow("Frm4Xing") << "4";
+        QTest::newRow("Frm3Xing") << "3";
+    }
+    void listFieldsAsMeant()
+    {
+        QFETCH(QString, key);
+        GenerationWindow *w = open();
+        QLineEdit *sums = w->group(SlotRules::ShaHeZhi)->findChild<QLineEdit *>();
+        TestSupport::TypeText(sums, "0 1，2、 3  ");
+        QTest::keyClick(sums, Qt::Key_Return);
+        QCOMPARE(sums->text(), QStringLiteral("0,1,2,3"));
+        MsgBox::Capture messages;
+        w->startButton()->click();
+        QVERIFY(messages.shown().isEmpty());
+        const std::unique_ptr<Generation::Engine> e = Generation::MakeEngine(key);
+        QCOMPARE(e->Load(QJsonObject{{"sums", "0,1,2,3"}}), QString());
+        QVERIFY(e->Prepare(m_lookup.get()).Ok());
+        const int count = w->outputField()->countLabel()->count();
+        QCOMPARE(count, e->Generate(m_lookup.get()).count);
+        QVERIFY(count < static_cast<int>(std::pow(10, kind().width)));
+
+        QLineEdit *bigSmall = w->group(SlotRules::ShaDaXiao)->findChild<QLineEdit *>();
+        TestSupport::TypeText(bigSmall, "大，小,xyz");
+        QTest::keyClick(bigSmall, Qt::Key_Return);
+        QCOMPARE(bigSmall->text(), QStringLiteral("大,小,xyz"));
+        w->startButton()->click();
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY2(messages.last().text.startsWith(QStringLiteral("杀大小无法识别“大”")), qPrintable(messages.last().text));
+        QCOMPARE(w->outputField()->countLabel()->count(), count);
+    }
+
     void savedSchemeAgreesWithCli_data() { windows_data(); }
     void savedSchemeAgreesWithCli()
     {
@@ -281,6 +321,9 @@ private slots:
             dialogs.chooseNext(path);
             w->saveSchemeAction()->trigger();
             QVERIFY(dialogs.fileQuestions().first().saving);
+            // The dialog proposes a name: the window, what it writes, the day.
+            QCOMPARE(dialogs.fileQuestions().first().suggestedName,
+                     kind().title + QStringLiteral("-条件方案-") + QDate::currentDate().toString("yyyy-MM-dd") + ".json");
         }
         QVERIFY(QFile::exists(path));
         const Run r = cli({"--data-dir", m_dir.path(), "generate", "--json", path});

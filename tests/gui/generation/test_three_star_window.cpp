@@ -373,7 +373,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("wrong type") << QByteArray(R"({"window": "3", "spans": 1})")
-                                    << "条件方案有误，未载入：\"spans\" must be a string";
+                                    << "条件方案有误，未载入：杀跨度（spans）须为文字。";
     }
 
     void schemeOfAnotherWindowOrMalformed()

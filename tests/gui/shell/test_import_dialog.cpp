@@ -24,6 +24,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -172,8 +175,14 @@ private slots:
         if (replace)
             w.ReplaceBox()->click();
         QSignalSpy done(&w, &FrmImport::imported);
+        QSignalSpy written(&w, &FrmImport::written);
         MsgBox::Capture capture;
         w.ImportButton()->click();
+        // Written off the window's thread; the dialog stays until it is done.
+        QVERIFY(w.IsWriting());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QVERIFY(written.wait(30000));
         QCOMPARE(capture.last().text, message);
         QCOMPARE(done.count(), 1);
         QVERIFY(!w.isVisible());
@@ -214,6 +223,28 @@ private slots:
         QVERIFY(!w.ImportButton()->isEnabled());
         QCOMPARE(w.Conflicts()->rows(), 0);
         QCOMPARE(table(m_store.draws()).size(), 3);
+    }
+
+    // A FIFO or a folder chosen by name is refused before it is opened: the
+    // dialog never waits on a read that has no writer.
+    void notRegularFiles()
+    {
+        QTemporaryDir files;
+        FrmImport w(m_store.draws());
+        w.show();
+        QStringList paths{files.path()};
+#ifdef Q_OS_UNIX
+        const QString fifo = files.filePath(QStringLiteral("draws.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        paths << fifo;
+#endif
+        for (const QString &path : paths) {
+            MsgBox::Capture capture;
+            QVERIFY(!load(w, path));
+            QCOMPARE(capture.last().text,
+                     QStringLiteral("文件打不开：%1不是普通文件。").arg(QFileInfo(path).fileName()));
+            QVERIFY(!w.IsReading());
+        }
     }
 
     void onlyKnownRows()
@@ -261,10 +292,15 @@ private slots:
         QVERIFY2(ticksDuringRead > 0, "no timer fired while the file was read");
         QVERIFY(progressSeen > 0);
         QVERIFY(!w.ReadProgress()->isVisible());
-        QCOMPARE(w.Summary()->text(), QStringLiteral("有效 %1 行：新的 %1 行，与库中相同 0 行，冲突 0 行；无效 %2 行。")
+        // Every bad row counted, only the first few kept and listed.
+        QVERIFY(expected.badCount > FrmImport::kListedBadRows);
+        QCOMPARE(w.Summary()->text(), QStringLiteral("有效 %1 行：新的 %1 行，与库中相同 0 行，冲突 0 行；无效 %2 行。"
+                                                     "下表列出前 %3 行无效行。")
                                           .arg(expected.draws.size())
-                                          .arg(expected.bad.size()));
-        QCOMPARE(w.BadRows()->rows(), expected.bad.size());
+                                          .arg(expected.badCount)
+                                          .arg(FrmImport::kListedBadRows));
+        QCOMPARE(w.BadRows()->rows(), FrmImport::kListedBadRows);
+        QCOMPARE(w.BadRows()->text(0, 0), QString::number(expected.bad.first().line));
         QCOMPARE(table(m_store.draws()).size(), 3);
     }
 
@@ -372,7 +408,16 @@ private slots:
         QCOMPARE(w.Summary()->text(),
                  QStringLiteral("有效 3000 行：新的 3000 行，与库中相同 0 行，冲突 0 行；无效 0 行。"));
         MsgBox::Capture capture;
+        // Timers keep firing while the rows are written.
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        QSignalSpy written(&w, &FrmImport::written);
         w.ImportButton()->click();
+        timer.start();
+        QVERIFY(written.wait(30000));
+        QVERIFY2(ticks > 0, "no timer fired while the draws were written");
         QCOMPARE(capture.last().text, QStringLiteral("导入完成：新增 3000 行。"));
         QCOMPARE(empty.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiShu), draws);
     }

@@ -7,6 +7,8 @@
 
 #include "core/generation/kit/condition_records.h"
 #include "gui/analysis/analysis_window.h"
+#include "core/generation/kit/engine.h"
+#include "gui/generation/backtest_window.h"
 #include "gui/generation/five_star_window.h"
 #include "gui/generation/four_star_window.h"
 #include "gui/generation/group_window.h"
@@ -149,6 +151,9 @@ private slots:
             {QStringLiteral("Frm5Xing"), [this] { return new Frm5Xing(env(), nullptr); }, generation},
             {QStringLiteral("FrmZhuXuan"), [this] { return new FrmZhuXuan(env(), nullptr); }, generation},
             {QStringLiteral("FrmJiangHao"), [this] { return new FrmJiangHao(m_store.draws()); }, {QStringLiteral("刷新")}},
+            {QStringLiteral("BacktestWindow"),
+             [this] { return new BacktestWindow(Generation::MakeEngine(QStringLiteral("5")), &m_store.draws(), nullptr); },
+             {QStringLiteral("开始回测"), QStringLiteral("保存图片…")}},
             {QStringLiteral("FrmPingJie"),
              [] { return new FrmPingJie; },
              {QStringLiteral("开始拼接"), QStringLiteral("全部清空"), QStringLiteral("关闭")}},

@@ -314,7 +314,8 @@ private slots:
         QVERIFY(found.contains(QStringLiteral("tolerance")));
         for (auto it = found.begin(); it != found.end(); ++it)
             QCOMPARE(held.value(it.key()), it.value());
-        QVERIFY(capture.shown().isEmpty());
+        QCOMPARE(capture.shown().size(), 1);  // the question before the conditions are replaced
+        QVERIFY(capture.last().text.startsWith(QStringLiteral("用找到的条件替换三星做号")));
     }
 
     void updateAccepted()

@@ -119,10 +119,14 @@ private slots:
         const QPoint firstHeader(g.columnViewportPosition(0) + 5, g.header()->height() / 2);
         QTest::mouseClick(g.header()->viewport(), Qt::LeftButton, {}, firstHeader);
         QCOMPARE(g.text(0, 0), QStringLiteral("9"));
-        // sortable: numbers sort as numbers
+        // sortable: numbers sort as numbers, and the sorted column shows its arrow
         g.setSortable(true);
         QCOMPARE(g.text(0, 0), QStringLiteral("9"));
+        const QImage unsorted = g.header()->grab().toImage();
         QTest::mouseClick(g.header()->viewport(), Qt::LeftButton, {}, firstHeader);
+        QVERIFY(g.header()->isSortIndicatorShown());
+        QCOMPARE(g.header()->sortIndicatorSection(), 0);
+        QVERIFY(g.header()->grab().toImage() != unsorted);
         QStringList order;
         for (int r = 0; r < 3; ++r)
             order << g.text(r, 0);

@@ -68,6 +68,7 @@ struct FiveTraits {
     static constexpr bool kPairField = true;
     static DrawForm Form() { return {5, SlotRules::Positions(0b11111), false}; }
     static C Read(SchemeReader &s) { return FiveStar::FromScheme(s); }
+    static SchemeProblem Lists(const C &c) { return StarListProblem(c, 5, FiveStar::ShapeNames()); }
     static QJsonObject Write(const C &c) { return FiveStar::ToScheme(c); }
     static auto InForce(const C &c) { return FiveStar::InForce(c); }
     // The per-value tables, kept while the conditions they were made from stay;
@@ -132,6 +133,7 @@ struct FourTraits {
     static constexpr bool kPairField = true;
     static DrawForm Form() { return {4, SlotRules::Positions(0b11110), false}; }
     static C Read(SchemeReader &s) { return FourStar::FromScheme(s); }
+    static SchemeProblem Lists(const C &c) { return StarListProblem(c, 4, FourStar::ShapeNames()); }
     static QJsonObject Write(const C &c) { return FourStar::ToScheme(c); }
     static auto InForce(const C &c) { return FourStar::InForce(c); }
     static auto Run(const C &c) { return FourStar::Generate(c); }
@@ -156,6 +158,7 @@ struct ThreeTraits {
     static constexpr bool kPairField = true;
     static DrawForm Form() { return {3, SlotRules::Positions(0b11100), false}; }
     static C Read(SchemeReader &s) { return ThreeStar::FromScheme(s); }
+    static SchemeProblem Lists(const C &c) { return StarListProblem(c, 3, ThreeStar::ShapeNames()); }
     static QJsonObject Write(const C &c) { return ThreeStar::ToScheme(c); }
     static auto InForce(const C &c) { return ThreeStar::InForce(c); }
     static auto Run(const C &c) { return ThreeStar::Generate(c); }
@@ -235,14 +238,17 @@ public:
     }
     DrawForm Form() const override { return T::Form(); }
 
-    QString Load(const QJsonObject &scheme) override
+    SchemeProblem ReadScheme(const QJsonObject &scheme) override
     {
         SchemeReader reader(scheme);
         // The history keys first: the window's reader ends by refusing keys it did not read.
         const HistoryFill fill = ReadHistoryFill(reader, T::Form().width < 5);
         C c = T::Read(reader);
-        if (!reader.Error().isEmpty())
-            return reader.Error();
+        if (!reader.Problem().Ok()) {
+            SchemeProblem problem = reader.Problem();
+            problem.window = Key();
+            return problem;
+        }
         m_c = std::move(c);
         this->m_history = fill;
         return {};
@@ -258,6 +264,15 @@ public:
     Prepared Prepare(FiveDigitLookup *lookup) override
     {
         Prepared p;
+        // A list field the window cannot read is refused, never taken as a slot that kills nothing.
+        if constexpr (requires { T::Lists(m_c); }) {
+            if (SchemeProblem problem = T::Lists(m_c); !problem.Ok()) {
+                problem.window = Key();
+                p.refusal = Prepared::Refusal::Message;
+                p.message = problem.Chinese(false) + QStringLiteral("做号未进行。");
+                return p;
+            }
+        }
         if constexpr (T::kPairField) {
             if (!SlotRules::IsPairFieldValid(m_c.pairs)) {
                 p.refusal = Prepared::Refusal::Message;

@@ -637,10 +637,20 @@ QString RecentNumbersText(const QStringList &drawNumbers)
     return s;
 }
 
+QStringList ShapeNames()
+{
+    QStringList out;
+    for (const char *caption : modXingTai::kShape5Captions)
+        out << QString::fromUtf8(caption);
+    for (const char16_t *form : kZuXuan5Stored)
+        out << QString::fromUtf16(form);
+    return out;
+}
+
 Conditions FromScheme(SchemeReader &s)
 {
     Conditions c;
-    ReadStarScheme(s, c, QStringLiteral("5"), 5);
+    ReadStarScheme(s, c, QStringLiteral("5"), 5, ShapeNames());
     return c;
 }
 

@@ -83,6 +83,9 @@ QString SignatureIds(const QString &signatures, bool difference, FiveDigitLookup
 
 // ---- condition schemes ----------------------------------------------------------
 
+// The names the 杀形态 field takes: the shape flags and the group forms.
+QStringList ShapeNames();
+
 // Reads the keys of window "5" (the base set tidied as its field tidies it);
 // a problem is left in the reader's Error(). The recent lists' ids are not in a
 // scheme: SignatureIds makes them from the lists.

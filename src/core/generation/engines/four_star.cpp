@@ -260,7 +260,7 @@ QString Complement(const QString &text)
 Conditions FromScheme(SchemeReader &s)
 {
     Conditions c;
-    ReadStarScheme(s, c, QStringLiteral("4"), 4);
+    ReadStarScheme(s, c, QStringLiteral("4"), 4, ShapeNames());
     return c;
 }
 

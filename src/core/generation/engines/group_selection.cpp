@@ -293,7 +293,7 @@ Conditions FromScheme(SchemeReader &s)
     c.recentNumbers = s.Text("recent_numbers");
     s.CheckAllUsed(QStringLiteral("group"), AllSchemeKeys());
     if (!c.newJiangHao.isEmpty() && !(c.newJiangHao.size() == 3 && ModFunction::DigitsValue(c.newJiangHao) >= 0))
-        s.Fail(QStringLiteral("\"new_draw\" must be empty or a number of 3 digits, not \"%1\"").arg(ShownValue(c.newJiangHao)));
+        s.Fail(BadDrawProblem(c.newJiangHao, 3));
     return c;
 }
 

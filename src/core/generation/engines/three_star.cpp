@@ -197,7 +197,7 @@ QString SortedNumbers(const QString &text)
 Conditions FromScheme(SchemeReader &s)
 {
     Conditions c;
-    ReadStarScheme(s, c, QStringLiteral("3"), 3);
+    ReadStarScheme(s, c, QStringLiteral("3"), 3, ShapeNames());
     return c;
 }
 

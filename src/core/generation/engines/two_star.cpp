@@ -221,7 +221,7 @@ Conditions FromScheme(SchemeReader &s)
     c.directFall = s.Digits<3>("direct_fall", 1);
     s.CheckAllUsed(QStringLiteral("2"), AllSchemeKeys());
     if (!c.newJiangHao.isEmpty() && SlotRules::NumberValue(c.newJiangHao, 2) < 0)
-        s.Fail(QStringLiteral("\"new_draw\" must be empty or a number of 2 digits, not \"%1\"").arg(ShownValue(c.newJiangHao)));
+        s.Fail(BadDrawProblem(c.newJiangHao, 2));
     return c;
 }
 

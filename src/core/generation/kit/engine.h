@@ -109,9 +109,11 @@ public:
     virtual DrawForm Form() const = 0;
 
     // Reads a scheme object's keys into the conditions and the history fill
-    // ("window" is not checked here: see SchemeFile). The problem's text, or
-    // empty (nothing changes on a problem).
-    virtual QString Load(const QJsonObject &scheme) = 0;
+    // ("window" is not checked here: see SchemeFile). The problem, or none
+    // (nothing changes on a problem).
+    virtual SchemeProblem ReadScheme(const QJsonObject &scheme) = 0;
+    // The same, the problem as the command line words it (empty: none).
+    QString Load(const QJsonObject &scheme) { return ReadScheme(scheme).English(); }
     // The conditions and the history fill as a scheme object, without "window".
     virtual QJsonObject Save() const = 0;
     // How the window filled conditions from the newest draws (see HistoryFill).

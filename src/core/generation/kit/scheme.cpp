@@ -1,5 +1,6 @@
 #include "core/generation/kit/scheme.h"
 
+#include "core/generation/kit/pickers_rules.h"
 #include "core/generation/kit/slot_rules.h"
 #include "core/model/shown_value.h"
 
@@ -79,8 +80,7 @@ HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles)
     const auto positionsOf = [&s](const QString &text, const QString &key) {
         std::optional<SlotRules::Positions> p = PositionsOfText(text);
         if (!p)
-            s.Fail(QStringLiteral("\"%1\" takes ascending position digits 1 to 5 (1 = 万 ... 5 = 个), not \"%2\"")
-                       .arg(key, ShownValue(text)));
+            s.Fail(SchemeProblem::Of(SchemeProblem::Kind::BadPositions, key, text));
         return p;
     };
     // Read only where the window has the toggles; elsewhere the key is another window's.
@@ -88,14 +88,14 @@ HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles)
         fill.positions = positionsOf(s.Text("positions"), QStringLiteral("positions"));
     const bool recorded = s.Has("recent_numbers_from");
     const QJsonObject from = s.Object("recent_numbers_from", {QStringLiteral("periods"), QStringLiteral("positions")});
-    if (!s.Error().isEmpty())
+    if (!s.Problem().Ok())
         return {};
     if (!recorded)
         return fill;
     const QJsonValue periods = from.value(QStringLiteral("periods"));
     const double d = periods.toDouble(-1);
     if (!periods.isDouble() || d < 1 || d > 1000 || d != static_cast<int>(d)) {
-        s.Fail(QStringLiteral("\"recent_numbers_from.periods\" must be a whole number from 1 to 1000"));
+        s.Fail(SchemeProblem::Of(SchemeProblem::Kind::NotCount, QStringLiteral("recent_numbers_from.periods"), {}, {}, {}, 1, 1000));
         return {};
     }
     const std::optional<SlotRules::Positions> p = positionsOf(s.TextIn(from, "recent_numbers_from", "positions"),
@@ -107,19 +107,70 @@ HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles)
     return fill;
 }
 
-QString UnfitPositions(const HistoryFill &fill, const QString &window, const SlotRules::Positions &fits)
+SchemeProblem UnfitPositions(const HistoryFill &fill, const QString &window, const SlotRules::Positions &fits)
 {
-    const auto width = fits.count();
+    const auto width = static_cast<int>(fits.count());
     const auto problem = [&](const QString &key, const SlotRules::Positions &p) {
-        return QStringLiteral("\"%1\" must give %2 positions for window \"%3\" (as \"%4\" does), not \"%5\"")
-            .arg(key)
-            .arg(width)
-            .arg(window, PositionsText(fits), PositionsText(p));
+        return SchemeProblem::Of(SchemeProblem::Kind::Unfit, key, PositionsText(p), window, PositionsText(fits), 0, width);
     };
-    if (fill.positions && fill.positions->count() != width)
+    if (fill.positions && static_cast<int>(fill.positions->count()) != width)
         return problem(QStringLiteral("positions"), *fill.positions);
-    if (fill.recentPeriods > 0 && fill.recentPositions.count() != width)
+    if (fill.recentPeriods > 0 && static_cast<int>(fill.recentPositions.count()) != width)
         return problem(QStringLiteral("recent_numbers_from.positions"), fill.recentPositions);
+    return {};
+}
+
+SchemeProblem BadDrawProblem(const QString &draw, int width)
+{
+    return SchemeProblem::Of(SchemeProblem::Kind::BadDraw, QStringLiteral("new_draw"), draw, {}, {}, 0, width);
+}
+
+SchemeProblem ListProblem(const QString &key, const QString &text, const QStringList &values)
+{
+    if (text.isEmpty())
+        return {};
+    // Checked before the text is split, so a runaway field costs nothing more.
+    qsizetype whole = values.size() - 1;
+    for (const QString &v : values)
+        whole += v.size();
+    const QString shown = ShownValueList(values);
+    if (text.size() > whole)
+        return SchemeProblem::Of(SchemeProblem::Kind::TooLong, key, text, {}, shown, 0,
+                                 static_cast<int>(values.size()));
+    const QSet<QString> known(values.begin(), values.end());
+    for (QStringView piece : QStringView(text).split(u','))
+        if (!piece.isEmpty() && !known.contains(piece.toString()))
+            return SchemeProblem::Of(SchemeProblem::Kind::BadPiece, key, piece.toString(), {}, shown);
+    return {};
+}
+
+SchemeProblem StarListProblem(const StarLists &lists, int width, const QStringList &shapeNames)
+{
+    using PickerRules::AllValues;
+    using PickerRules::Attribute;
+    const struct {
+        const char *key;
+        const QString &text;
+        Attribute attribute;
+    } picked[] = {{"sums", lists.sums, Attribute::HeZhi},
+                  {"road012", lists.road012, Attribute::Lu012},
+                  {"big_small", lists.bigSmall, Attribute::DaXiao},
+                  {"odd_even", lists.oddEven, Attribute::JiOu},
+                  {"edge_middle", lists.edgeMiddle, Attribute::BianZhong}};
+    for (const auto &p : picked)
+        if (!p.text.isEmpty())
+            if (SchemeProblem problem = ListProblem(QString::fromUtf8(p.key), p.text, AllValues(p.attribute, width));
+                !problem.Ok())
+                return problem;
+    if (SchemeProblem problem = ListProblem(QStringLiteral("shapes"), lists.shapes, shapeNames); !problem.Ok())
+        return problem;
+    // Every number of the width, each with a separator, may be listed; nothing longer.
+    qsizetype every = width + 2;
+    for (int i = 0; i < width; ++i)
+        every *= 10;
+    if (lists.recentNumbers.size() > every)
+        return SchemeProblem::Of(SchemeProblem::Kind::TooLongNumbers, QStringLiteral("recent_numbers"),
+                                 lists.recentNumbers, {}, {}, 0, width);
     return {};
 }
 

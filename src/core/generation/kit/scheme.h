@@ -12,6 +12,7 @@
 #include <bitset>
 #include <tuple>
 
+#include "core/generation/kit/scheme_problem.h"
 #include "core/generation/kit/slot_rules.h"
 #include "core/model/base_set_text.h"
 #include "core/model/digit_attributes.h"
@@ -21,7 +22,7 @@
 
 // Reads the keys of a scheme with their types. The first problem is kept and
 // every later read returns its default, so a window's reader runs straight
-// through and the caller checks Error() once.
+// through and the caller checks Problem() once.
 class SchemeReader
 {
 public:
@@ -31,7 +32,9 @@ public:
         note(QStringLiteral("window"));
     }
 
-    QString Error() const { return m_error; }
+    const SchemeProblem &Problem() const { return m_problem; }
+    // The problem as the command line words it; empty when there is none.
+    QString Error() const { return m_problem.English(); }
     // Whether the scheme has the key (which the window then reads).
     bool Has(const char *key)
     {
@@ -60,17 +63,18 @@ public:
         const QString name = QString::fromUtf8(key);
         QStringList out(rows);
         note(name);
-        if (!m_object.contains(name) || !m_error.isEmpty())
+        if (!m_object.contains(name) || !m_problem.Ok())
             return out;
         const QJsonValue v = m_object.value(name);
+        const SchemeProblem notRows = SchemeProblem::Of(SchemeProblem::Kind::NotRows, name, {}, {}, {}, 0, rows);
         if (!v.isArray() || v.toArray().size() != rows) {
-            fail(QStringLiteral("\"%1\" must be an array of %2 strings").arg(name).arg(rows));
+            fail(notRows);
             return out;
         }
         const QJsonArray a = v.toArray();
         for (int i = 0; i < rows; ++i) {
             if (!a.at(i).isString()) {
-                fail(QStringLiteral("\"%1\" must be an array of %2 strings").arg(name).arg(rows));
+                fail(notRows);
                 return QStringList(rows);
             }
             out[i] = a.at(i).toString();
@@ -83,17 +87,17 @@ public:
     {
         const QString name = QString::fromUtf8(key);
         note(name);
-        if (!m_object.contains(name) || !m_error.isEmpty())
+        if (!m_object.contains(name) || !m_problem.Ok())
             return {};
         const QJsonValue v = m_object.value(name);
         if (!v.isObject()) {
-            fail(QStringLiteral("\"%1\" must be an object").arg(name));
+            fail(SchemeProblem::Of(SchemeProblem::Kind::NotObject, name));
             return {};
         }
         const QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!keys.contains(it.key())) {
-                fail(QStringLiteral("unknown key \"%1\" in \"%2\" (known: %3)").arg(ShownValue(it.key()), name, keys.join(u", ")));
+                fail(SchemeProblem::Of(SchemeProblem::Kind::UnknownInner, name, it.key(), {}, keys.join(u", ")));
                 return {};
             }
         return o;
@@ -119,10 +123,10 @@ public:
     bool FlagIn(const QJsonObject &o, const char *outer, const char *key)
     {
         const QString name = QString::fromUtf8(key);
-        if (!o.contains(name) || !m_error.isEmpty())
+        if (!o.contains(name) || !m_problem.Ok())
             return false;
         if (!o.value(name).isBool())
-            fail(QStringLiteral("\"%1.%2\" must be true or false").arg(QString::fromUtf8(outer), name));
+            fail(SchemeProblem::Of(SchemeProblem::Kind::NotFlag, QString::fromUtf8(outer) + u'.' + name));
         return o.value(name).toBool();
     }
 
@@ -130,14 +134,12 @@ public:
     int CountIn(const QJsonObject &o, const char *outer, const char *key, int highest)
     {
         const QString name = QString::fromUtf8(key);
-        if (!o.contains(name) || !m_error.isEmpty())
+        if (!o.contains(name) || !m_problem.Ok())
             return 0;
         const QJsonValue v = o.value(name);
         const double d = v.toDouble(-1);
         if (!v.isDouble() || d < 0 || d > highest || d != static_cast<int>(d)) {
-            fail(QStringLiteral("\"%1.%2\" must be a whole number from 0 to %3")
-                     .arg(QString::fromUtf8(outer), name)
-                     .arg(highest));
+            fail(SchemeProblem::Of(SchemeProblem::Kind::NotCount, QString::fromUtf8(outer) + u'.' + name, {}, {}, {}, 0, highest));
             return 0;
         }
         return static_cast<int>(d);
@@ -147,22 +149,19 @@ public:
     // message names the key and every key the window takes.
     void CheckAllUsed(const QString &window, const QStringList &otherWindowsKeys)
     {
-        if (!m_error.isEmpty())
+        if (!m_problem.Ok())
             return;
         for (auto it = m_object.begin(); it != m_object.end(); ++it) {
             if (m_used.contains(it.key()))
                 continue;
-            const QString takes =
-                QStringLiteral(" (window \"%1\" takes: %2)").arg(window, m_order.join(QStringLiteral(", ")));
-            if (otherWindowsKeys.contains(it.key()))
-                fail(QStringLiteral("key \"%1\" is not used by window \"%2\"").arg(ShownValue(it.key()), window) + takes);
-            else
-                fail(QStringLiteral("unknown key \"%1\"").arg(ShownValue(it.key())) + takes);
+            using Kind = SchemeProblem::Kind;
+            fail(SchemeProblem::Of(otherWindowsKeys.contains(it.key()) ? Kind::NotUsed : Kind::UnknownKey, it.key(), {},
+                                   window, m_order.join(QStringLiteral(", "))));
             return;
         }
     }
 
-    void Fail(const QString &message) { fail(message); }
+    void Fail(const SchemeProblem &problem) { fail(problem); }
 
 private:
     // A top-level key the window reads, whether or not the scheme has it.
@@ -173,18 +172,18 @@ private:
             m_order << key;
         }
     }
-    void fail(const QString &message)
+    void fail(const SchemeProblem &problem)
     {
-        if (m_error.isEmpty())
-            m_error = message;
+        if (m_problem.Ok())
+            m_problem = problem;  // a problem of none leaves it none
     }
 
     QString textOf(const QJsonObject &o, const QString &key, const QString &path)
     {
-        if (!o.contains(key) || !m_error.isEmpty())
+        if (!o.contains(key) || !m_problem.Ok())
             return {};
         if (!o.value(key).isString()) {
-            fail(QStringLiteral("\"%1\" must be a string").arg(path));
+            fail(SchemeProblem::Of(SchemeProblem::Kind::NotString, path));
             return {};
         }
         return o.value(key).toString();
@@ -197,11 +196,7 @@ private:
         for (QChar c : text) {
             const int d = c.unicode() - u'0';
             if (d < lowest || d > highest) {
-                fail(QStringLiteral("\"%1\" takes digits from %2 to %3, not \"%4\"")
-                         .arg(path)
-                         .arg(lowest)
-                         .arg(highest)
-                         .arg(ShownValue(text)));
+                fail(SchemeProblem::Of(SchemeProblem::Kind::BadDigits, path, text, {}, {}, lowest, highest));
                 return {};
             }
             bits.set(static_cast<std::size_t>(d));
@@ -212,7 +207,7 @@ private:
     QJsonObject m_object;
     QSet<QString> m_used;
     QStringList m_order;  // m_used in reading order
-    QString m_error;
+    SchemeProblem m_problem;
 };
 
 // Every key some window's scheme knows; a key outside this list is unknown.
@@ -238,11 +233,31 @@ HistoryFill ReadHistoryFill(SchemeReader &s, bool positionToggles);
 // A backtest cuts each draw to the recorded positions, so they must give the
 // window's width (the count of `fits`, its default positions). The problem, naming
 // the key and what the window takes, or empty. A window itself may hold any ticks.
-QString UnfitPositions(const HistoryFill &fill, const QString &window, const SlotRules::Positions &fits);
+SchemeProblem UnfitPositions(const HistoryFill &fill, const QString &window, const SlotRules::Positions &fits);
 void WriteHistoryFill(QJsonObject &scheme, const HistoryFill &fill);
 // "345" for 百 十 个; from a text of ascending digits 1..5, or nothing.
 QString PositionsText(const SlotRules::Positions &positions);
 std::optional<SlotRules::Positions> PositionsOfText(const QString &text);
+
+// "new_draw" that is neither empty nor a number of `width` digits.
+SchemeProblem BadDrawProblem(const QString &draw, int width);
+
+// A comma list field against the values it can hold: a piece that is none of
+// them, or a text longer than all of them joined can be. Empty pieces read nothing.
+SchemeProblem ListProblem(const QString &key, const QString &text, const QStringList &values);
+
+// The star windows' list fields (杀和值 .. 杀形态) and 杀最近开出号, checked
+// against what numbers of `width` digits can be; `shapeNames` are the window's.
+struct StarLists {
+    QString sums, road012, bigSmall, oddEven, edgeMiddle, shapes, recentNumbers;
+};
+SchemeProblem StarListProblem(const StarLists &lists, int width, const QStringList &shapeNames);
+template <typename C> SchemeProblem StarListProblem(const C &c, int width, const QStringList &shapeNames)
+{
+    return StarListProblem(
+        StarLists{c.sums, c.road012, c.bigSmall, c.oddEven, c.edgeMiddle, c.shapes, c.recentNumbers}, width,
+        shapeNames);
+}
 
 // Writes a scheme's keys in the reader's forms; empty texts and unticked
 // toggles are left out, as a missing key means an empty control.
@@ -308,8 +323,10 @@ template <typename C> void WriteBankerKeys(SchemeWriter &w, const C &c)
 // from a conditions struct with those windows' fields (killPosition rows,
 // banker*, spans, the picked texts, the recent lists, recentNumbers,
 // directFall, pairs, newJiangHao, toleranceTicked). `window` and `width` name
-// the window and its draw width for the messages and the check of new_draw.
-template <typename C> void ReadStarScheme(SchemeReader &s, C &c, const QString &window, int width)
+// the window and its draw width for the messages and the checks of new_draw
+// and the list fields.
+template <typename C>
+void ReadStarScheme(SchemeReader &s, C &c, const QString &window, int width, const QStringList &shapeNames)
 {
     constexpr int rowCount = static_cast<int>(std::tuple_size_v<decltype(c.killPosition)>);
     c.toleranceTicked = s.Digits<10>("tolerance", 0, QStringLiteral("0"));
@@ -339,9 +356,8 @@ template <typename C> void ReadStarScheme(SchemeReader &s, C &c, const QString &
     c.pairs = s.Text("pairs");
     s.CheckAllUsed(window, AllSchemeKeys());
     if (!c.newJiangHao.isEmpty() && !(c.newJiangHao.size() == width && modXingTai::IsHaoMa(c.newJiangHao)))
-        s.Fail(QStringLiteral("\"new_draw\" must be empty or a number of %1 digits, not \"%2\"")
-                   .arg(width)
-                   .arg(ShownValue(c.newJiangHao)));
+        s.Fail(BadDrawProblem(c.newJiangHao, width));
+    s.Fail(StarListProblem(c, width, shapeNames));
 }
 
 template <typename C> QJsonObject WriteStarScheme(const C &c)
@@ -381,8 +397,7 @@ template <std::size_t N> std::bitset<N> ReadCaptions(SchemeReader &s, const char
     for (const QString &piece : text.split(u',')) {
         const qsizetype i = captions.indexOf(piece);
         if (i < 0 || static_cast<std::size_t>(i) >= N) {
-            s.Fail(QStringLiteral("\"%1\" takes %2 joined by \",\", not \"%3\"")
-                       .arg(QString::fromUtf8(key), captions.join(u' '), ShownValue(piece)));
+            s.Fail(SchemeProblem::Of(SchemeProblem::Kind::BadPiece, QString::fromUtf8(key), piece, {}, captions.join(u' ')));
             return {};
         }
         bits.set(static_cast<std::size_t>(i));

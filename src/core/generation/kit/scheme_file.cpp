@@ -4,6 +4,8 @@
 
 #include "core/generation/kit/engine.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace SchemeFile {
@@ -37,17 +39,14 @@ Loaded read(const QByteArray &bytes, Use use, const QString *onlyWindow)
         l.problem = Problem::UnknownWindow;
         return l;
     }
-    l.detail = engine->Load(object);
-    if (!l.detail.isEmpty()) {
+    l.reason = engine->ReadScheme(object);
+    if (!l.reason.Ok())
         l.problem = Problem::BadKeys;
+    else if (use == Use::Backtest && !(l.reason = FitProblem(*engine)).Ok())
+        l.problem = Problem::Unfit;
+    if (!l.Ok()) {
+        l.detail = l.reason.English();
         return l;
-    }
-    if (use == Use::Backtest) {
-        l.detail = FitProblem(*engine);
-        if (!l.detail.isEmpty()) {
-            l.problem = Problem::Unfit;
-            return l;
-        }
     }
     l.engine = std::move(engine);
     return l;
@@ -65,6 +64,23 @@ Loaded Read(const QByteArray &bytes, Use use, const QString &window)
     return read(bytes, use, &window);
 }
 
+FileBytes ReadFile(const QString &path)
+{
+    FileBytes out;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        out.error = QStringLiteral("无法读取条件方案：%1不是普通文件。").arg(info.fileName());
+        return out;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("无法读取条件方案：") + f.errorString();
+        return out;
+    }
+    out.bytes = f.read(kWindowReadLimit);
+    return out;
+}
+
 QByteArray Write(const Generation::Engine &engine)
 {
     return Write(engine.Save(), engine.Key());
@@ -76,7 +92,7 @@ QByteArray Write(QJsonObject conditions, const QString &window)
     return QJsonDocument(conditions).toJson(QJsonDocument::Indented);
 }
 
-QString FitProblem(const Generation::Engine &engine)
+SchemeProblem FitProblem(const Generation::Engine &engine)
 {
     return UnfitPositions(engine.History(), engine.Key(), engine.Form().positions);
 }
@@ -89,15 +105,15 @@ QString WindowMessage(const Loaded &l, const QString &title)
         return {};
     case Problem::NotJson:
     case Problem::NotObject:
-        return NotASchemeMessage();
     case Problem::NoWindow:
+        // JSON without a window is some other file.
+        return NotASchemeMessage();
     case Problem::UnknownWindow:
     case Problem::OtherWindow:
-        // A scheme without a window belongs to none.
         return title.isEmpty() ? QStringLiteral("该条件方案不属于任何做号窗口，未载入。") : OtherWindowMessage(title);
     case Problem::BadKeys:
     case Problem::Unfit:
-        return BadSchemeMessage(l.detail);
+        return BadSchemeMessage(l.reason.Chinese());
     }
     return {};
 }

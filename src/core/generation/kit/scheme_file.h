@@ -13,6 +13,8 @@
 #include <QString>
 #include <memory>
 
+#include "core/generation/kit/scheme_problem.h"
+
 namespace Generation {
 class Engine;
 }
@@ -35,17 +37,27 @@ struct Loaded {
         NoWindow,       // no "window" string
         UnknownWindow,  // "window" names no window
         OtherWindow,    // another window's scheme where one window was asked for
-        BadKeys,        // detail: the key and what the window takes
-        Unfit,          // detail: the positions and the width the window needs
+        BadKeys,        // reason: the key and what the window takes
+        Unfit,          // reason: the positions and the width the window needs
     };
     Problem problem = Problem::None;
     QJsonParseError parseError{};
     QString window;  // the scheme's "window"
-    QString detail;
+    SchemeProblem reason;  // of BadKeys and Unfit
+    QString detail;        // the reason as the command line words it
     std::unique_ptr<Generation::Engine> engine;  // the loaded engine when Ok()
 
     bool Ok() const { return problem == Problem::None; }
 };
+
+// A scheme file's bytes (at most kWindowReadLimit), or why it cannot be read:
+// a path that is no regular file (a FIFO, a device, a folder) is refused
+// before it is opened, so that no window waits on it.
+struct FileBytes {
+    QByteArray bytes;
+    QString error;  // "无法读取条件方案：…"; empty when read
+};
+FileBytes ReadFile(const QString &path);
 
 // The bytes as a scheme of any window.
 Loaded Read(const QByteArray &bytes, Use use);
@@ -58,8 +70,8 @@ QByteArray Write(const Generation::Engine &engine);
 QByteArray Write(QJsonObject conditions, const QString &window);
 
 // The recorded positions against the engine's width, as a backtest needs them:
-// empty, or the problem (naming the key and what the window takes).
-QString FitProblem(const Generation::Engine &engine);
+// none, or the problem (naming the key and what the window takes).
+SchemeProblem FitProblem(const Generation::Engine &engine);
 
 // The message a window shows for a problem; `title` is the window's, or empty
 // where any window's scheme is taken (the backtest window).

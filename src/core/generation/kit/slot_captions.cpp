@@ -19,6 +19,9 @@ constexpr Caption kCaptions[] = {
     {u"edge_middle", u"杀边中"},       {u"shapes", u"杀形态"},           {u"recent_sums", u"杀最近二码和"},
     {u"recent_diffs", u"杀最近二码差"}, {u"recent_numbers", u"杀最近开出号"}, {u"direct_fall", u"杀直落码"},
     {u"pairs", u"杀二码组合"},         {u"kill_digits", u"杀号"},
+    // Keys that fill no slot.
+    {u"positions", u"位数"},           {u"recent_numbers_from", u"杀最近开出号的加载"},
+    {u"new_draw", u"最新开奖号"},      {u"tolerance", u"容错"},          {u"window", u"做号窗口"},
 };
 
 // Where a window words it its own way.
@@ -40,14 +43,19 @@ QString SlotCaption(const Engine &engine, int slot)
     const QString key = engine.SlotKey(slot);
     if (key.isEmpty())
         return {};
-    const QString window = engine.Key();
+    const QString caption = KeyCaption(engine.Key(), key);
+    return caption.isEmpty() ? key : caption;
+}
+
+QString KeyCaption(const QString &window, const QString &key)
+{
     for (const WindowCaption &c : kOwn)
         if (window == QStringView(c.window) && key == QStringView(c.key))
             return QString::fromUtf16(c.caption);
     for (const Caption &c : kCaptions)
         if (key == QStringView(c.key))
             return QString::fromUtf16(c.caption);
-    return key;
+    return {};
 }
 
 }  // namespace Generation

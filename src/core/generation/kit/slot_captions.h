@@ -11,5 +11,8 @@ class Engine;
 
 // The slot's caption in the engine's window; empty for no slot of it.
 QString SlotCaption(const Engine &engine, int slot);
+// The caption of a scheme key in the window ("sums" of "5": "杀和值"); empty
+// for a key no window has.
+QString KeyCaption(const QString &window, const QString &key);
 
 }  // namespace Generation

@@ -278,6 +278,15 @@ QString PairFieldMessage()
     return QStringLiteral("输入二码组合，格式为：12,56,89\n\n每二码之间请用逗号分隔。");
 }
 
+QString CommaList(const QString &typed)
+{
+    QString s = typed;
+    for (QChar &c : s)
+        if (c.isSpace() || c == u'，' || c == u'、')
+            c = u',';
+    return s.split(u',', Qt::SkipEmptyParts).join(u',');
+}
+
 QString TrimSpaces(const QString &s)
 {
     qsizetype b = 0, e = s.size();

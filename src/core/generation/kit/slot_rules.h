@@ -190,6 +190,10 @@ inline constexpr std::array<BankerGroupButton, 8> kBankerGroupButtons{{{u"大", 
 // Appends the group after a space unless the text holds it already; trimmed.
 QString AddBankerGroup(const QString &text, const QString &group);
 
+// A list field as the player means it: blanks, "，" and "、" between values
+// read as ",", runs of them as one, none at either end ("0 1，2、 3" is "0,1,2,3").
+QString CommaList(const QString &typed);
+
 // Blanks trimmed from both ends (only " ", as the windows trim).
 QString TrimSpaces(const QString &s);
 

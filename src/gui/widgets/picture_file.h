@@ -1,0 +1,40 @@
+#pragma once
+// Pictures written to a file as PNG through a temporary file: a full disk or a
+// refused write leaves no cut picture behind, and a file of that name stays as
+// it was.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Empty when written; else why not (the file system's words).
+QString WritePicture(const QImage &image, const QString &path);
+// "图片没有保存：<path>（<reason>）"
+QString PictureNotSavedMessage(const QString &path, const QString &reason);
+
+// Pictures of several parts written one after another: each part drawn on the
+// window's thread between events, its encoding and writing on a thread of its
+// own, so the window keeps running and at most two parts are held at once.
+class PictureExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Render = std::function<QImage(int part)>;
+    PictureExport(QStringList files, Render render, QObject *parent = nullptr);
+    void Start();
+
+signals:
+    void progress(int written, int total);
+    // Empty when every file was written; else the message naming the one that was not, and why.
+    void finished(const QString &problem);
+
+private:
+    void next();
+
+    QStringList m_files;
+    Render m_render;
+    int m_part = 0;
+};
