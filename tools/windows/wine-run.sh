@@ -23,10 +23,22 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 ) 9>"$WINEPREFIX.lock"
 exe=$1; shift
+# Wine's heap serialises threads that allocate at once, and past two cores a parallel search
+# spends its time waiting on it (RtlWaitOnAddress under RtlAllocateHeap): 157 s on 15 cores
+# against 6 s on one for the same run. Each program gets two cores of its own, taken in turn.
+pin=""
+if command -v taskset >/dev/null; then
+  cpus=$(nproc)
+  if [ "$cpus" -ge 4 ]; then
+    turn=$( (flock 8; n=$(cat "$WINEPREFIX.turn" 2>/dev/null || echo 0); echo $((n + 1)) > "$WINEPREFIX.turn"; echo "$n") 8>"$WINEPREFIX.turn.lock")
+    first=$(( (turn % (cpus / 2)) * 2 ))
+    pin="taskset -c $first,$((first + 1))"
+  fi
+fi
 case "$(basename "$exe")" in
 test_*)
   report=$(mktemp "${TMPDIR:-/tmp}/qtest.XXXXXX")
-  wine "$exe" "$@" -o "$(winepath -w "$report" 2>/dev/null)",txt </dev/null &
+  $pin wine "$exe" "$@" -o "$(winepath -w "$report" 2>/dev/null)",txt </dev/null &
   pid=$!
   # Wine now and then does not end a process whose code has run to its end (every DLL
   # detached); 30 s after the report's last line, the report's totals stand for it.
@@ -49,5 +61,5 @@ test_*)
   cat "$report"; rm -f "$report"
   exit $status ;;
 *)
-  exec wine "$exe" "$@" ;;
+  exec $pin wine "$exe" "$@" ;;
 esac
