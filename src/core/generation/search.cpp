@@ -106,13 +106,26 @@ QStringList listValues(const Engine &e, const QString &key)
     return out;
 }
 
+// The values of the comma-list slots, by key: made once for a search.
+using ValueLists = QHash<QString, QStringList>;
+
+ValueLists valueListsOf(const Engine &e, const QStringList &slotKeys)
+{
+    ValueLists out;
+    for (const QString &key : slotKeys)
+        out.insert(key, listValues(e, key));
+    return out;
+}
+
 // The moves from a scheme in the listed slots, in slot order and then value order;
-// without `values` only what they add (valueOfMove gives the rest).
+// without `values` only what they add (valueOfMove gives the rest); with `only`,
+// the value of the move adding it alone. `lists`: the slots' values made before.
 std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys,
-                          bool withValues = true)
+                          bool withValues = true, const QString *only = nullptr, const ValueLists *lists = nullptr)
 {
     const int w = widthOf(e);
     std::vector<Move> out;
+    auto wanted = [&](const QString &added) { return withValues && (!only || added == *only); };
     for (const QString &key : Slots(e)) {
         if (!slotKeys.contains(key))
             continue;
@@ -126,12 +139,13 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     const QString row = rows.at(r).toString();
                     if (row.contains(QChar(u'0' + d)))
                         continue;
+                    const QString added = QStringLiteral("%1:%2").arg(r).arg(d);
                     QJsonArray next;
-                    if (withValues) {
+                    if (wanted(added)) {
                         next = rows;
                         next[r] = digitsText(row, QChar(u'0' + d));
                     }
-                    out.push_back({key, next, QStringLiteral("%1:%2").arg(r).arg(d)});
+                    out.push_back({key, next, added});
                 }
         } else if (key == u"spans" || key == u"kill_digits") {
             const QString digits = now.toString();
@@ -147,6 +161,11 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             if (digits.isEmpty()) {
                 for (int d = 0; d <= 9; ++d)
                     for (int k = 0; k <= most; ++k) {
+                        const QString added = QStringLiteral("%1:%2").arg(d).arg(k);
+                        if (!wanted(added)) {
+                            out.push_back({key, QJsonValue(), added});
+                            continue;
+                        }
                         QString hits;
                         for (int h = 0; h <= most; ++h)
                             if (h != k)
@@ -155,7 +174,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                                        QJsonObject{{QStringLiteral("digits"), QString::number(d)},
                                                    {QStringLiteral("hits"), hits},
                                                    {QStringLiteral("weighted"), true}},
-                                       QStringLiteral("%1:%2").arg(d).arg(k)});
+                                       added});
                     }
             } else {
                 const QString hits = b.value(u"hits").toString();
@@ -170,7 +189,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             // The values in the window's order after whatever else the field holds.
             const QString text = now.toString();
             const QStringList pieces = text.isEmpty() ? QStringList() : text.split(u',');
-            const QStringList values = listValues(e, key);
+            const QStringList values = lists && lists->contains(key) ? lists->value(key) : listValues(e, key);
             const QSet<QString> have(pieces.begin(), pieces.end()), known(values.begin(), values.end());
             QStringList others;
             for (const QString &piece : pieces)
@@ -184,7 +203,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                 if (held[static_cast<std::size_t>(i)])
                     continue;
                 QString text;
-                if (withValues) {
+                if (wanted(values.at(i))) {
                     QStringList next = others;
                     for (qsizetype j = 0; j < values.size(); ++j)
                         if (j == i || held[static_cast<std::size_t>(j)])
@@ -199,9 +218,9 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
 }
 
 // The scheme value of a move made without it.
-QJsonValue valueOfMove(const Engine &e, const QJsonObject &scheme, const Move &m)
+QJsonValue valueOfMove(const Engine &e, const QJsonObject &scheme, const Move &m, const ValueLists *lists = nullptr)
 {
-    for (const Move &full : movesOf(e, scheme, {m.key}))
+    for (const Move &full : movesOf(e, scheme, {m.key}, true, &m.added, lists))
         if (full.added == m.added)
             return full.value;
     return {};
@@ -460,7 +479,7 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
         else if (a == Adds::Each)
             kit->additive.insert(all[i].key);
     }
-    Replay::IndexKillSets(kit->sets);
+    Replay::IndexKillSets(kit->sets, &pool);
     return kit;
 }
 
@@ -694,6 +713,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     QSet<QString> spent;  // moves (slot and what they add) no later step can take
     auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
     std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
+    const ValueLists lists = valueListsOf(engine, slotKeys);
     std::shared_ptr<const KillKit> kit;
     if (options.countKills)
         kit = given && given->window == engine.Key() && given->slotKeys == slotKeys
@@ -704,7 +724,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
-        std::vector<Move> moves = movesOf(engine, current, slotKeys, !kit);
+        std::vector<Move> moves = movesOf(engine, current, slotKeys, !kit, nullptr, &lists);
         if (fewest && onlyClean)
             std::erase_if(moves, [&](const Move &m) { return spent.contains(moveKey(m)); });
         if (moves.empty())
@@ -745,7 +765,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 return;
             const Move &m = moves[static_cast<std::size_t>(i)];
             QJsonObject scheme = current;
-            scheme[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
+            scheme[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
             const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
             if (!e)
                 return;
@@ -804,7 +824,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         if (best < 0)
             break;
         const Move &m = moves[static_cast<std::size_t>(best)];
-        current[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
+        current[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
         // A counted move's numbers are known: the next base follows from this one,
         // and its outcomes from the numbers it changed.
         if (judged[static_cast<std::size_t>(best)].counted) {
