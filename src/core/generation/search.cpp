@@ -553,13 +553,21 @@ std::vector<Replay::Bits> slotFailsOf(const KillKit &kit, const Engine &e, const
 }
 
 // The moves as kill moves of the kit; value -1 where a move is replayed instead.
-std::vector<Replay::KillMove> killMovesOf(const KillKit &kit, const Generation::ReplayBasis &basis,
-                                          const QJsonObject &scheme, const std::vector<Move> &moves,
-                                          const std::vector<bool> &known)
+// The kit's value id of each move, -1 for none.
+std::vector<int> killIdsOf(const KillKit &kit, const QJsonObject &scheme, const std::vector<Move> &moves)
 {
-    std::vector<Replay::KillMove> out(moves.size());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const int id = kit.ids.value(valueName(moves[i].key, addedName(scheme, moves[i])), -1);
+    std::vector<int> out(moves.size(), -1);
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        out[i] = kit.ids.value(valueName(moves[i].key, addedName(scheme, moves[i])), -1);
+    return out;
+}
+
+std::vector<Replay::KillMove> killMovesOf(const KillKit &kit, const Generation::ReplayBasis &basis,
+                                          const std::vector<int> &ids, const std::vector<bool> &known)
+{
+    std::vector<Replay::KillMove> out(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int id = ids[i];
         const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
         if (slot < 0 || !known[static_cast<std::size_t>(slot)])
             continue;
@@ -714,6 +722,20 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
     std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
     const ValueLists lists = valueListsOf(engine, slotKeys);
+    // Each listed slot's moves from the scheme as it last stood, and their kill values.
+    struct SlotMoves {
+        QString key;
+        bool made = false;
+        QJsonValue value;
+        std::vector<Move> moves;
+        std::vector<int> ids;
+    };
+    std::vector<SlotMoves> bySlot;
+    for (const QString &key : Slots(engine))
+        if (slotKeys.contains(key)) {
+            bySlot.emplace_back();
+            bySlot.back().key = key;
+        }
     std::shared_ptr<const KillKit> kit;
     if (options.countKills)
         kit = given && given->window == engine.Key() && given->slotKeys == slotKeys
@@ -724,9 +746,24 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
-        std::vector<Move> moves = movesOf(engine, current, slotKeys, !kit, nullptr, &lists);
-        if (fewest && onlyClean)
-            std::erase_if(moves, [&](const Move &m) { return spent.contains(moveKey(m)); });
+        // A slot's moves change only when its value does.
+        std::vector<Move> moves;
+        std::vector<int> ids;
+        for (std::size_t k = 0; k < bySlot.size(); ++k) {
+            SlotMoves &c = bySlot[k];
+            const QJsonValue value = current.value(c.key);
+            if (!c.made || value != c.value) {
+                c.moves = movesOf(engine, current, {c.key}, !kit, nullptr, &lists);
+                c.ids = kit ? killIdsOf(*kit, current, c.moves) : std::vector<int>(c.moves.size(), -1);
+                c.value = value;
+                c.made = true;
+            }
+            for (std::size_t i = 0; i < c.moves.size(); ++i)
+                if (!(fewest && onlyClean && spent.contains(moveKey(c.moves[i])))) {
+                    moves.push_back(c.moves[i]);
+                    ids.push_back(c.ids[i]);
+                }
+        }
         if (moves.empty())
             break;
         const Replay::Evaluator evaluator(basis, ready.periods);
@@ -738,7 +775,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         if (kit) {
             std::vector<bool> known;
             fails = slotFailsOf(*kit, engine, current, slotKeys, known);
-            kills = killMovesOf(*kit, *basis, current, moves, known);
+            kills = killMovesOf(*kit, *basis, ids, known);
             const std::vector<Replay::KillTotals> counted = evaluator.Kills(outcomes, kit->sets, fails, kills, onPool);
             for (std::size_t i = 0; i < counted.size(); ++i)
                 if (counted[i].counted) {
