@@ -978,33 +978,40 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             for (std::size_t f = 0; f < ReplayBasis::kNever; ++f)
                 shiftOf[e][x][f] = ((codeOf[e][f + 1] >> x) & 1) - ((codeOf[e][f] >> x) & 1);
         }
+    // Only the levels and history failures some period uses.
+    std::vector<const std::array<int, 256> *> used;
+    std::vector<std::uint64_t *> gainsOf, lossesOf;
+    for (std::size_t e = 0; e < 3; ++e)
+        for (std::size_t x = 0; x < 2; ++x)
+            if (!gains[e][x].empty()) {
+                used.push_back(&shiftOf[e][x]);
+                gainsOf.push_back(gains[e][x].data());
+                lossesOf.push_back(losses[e][x].data());
+            }
     Options spread = options;
     spread.progress = nullptr;
     spread.cancel = nullptr;
     SpreadOver(static_cast<int>(words), 64, spread, [&](int word, int) {
         const auto w = static_cast<std::size_t>(word);
         std::uint64_t out = 0;
-        std::array<std::array<std::uint64_t, 2>, 3> up{}, down{};
+        std::array<std::uint64_t, 6> up{}, down{};
         for (std::size_t k = 0; k < 64; ++k) {
             const std::size_t n = w * 64 + k;
             if (n >= static_cast<std::size_t>(space) || b.failed[n] == ReplayBasis::kNever) {
                 out |= 1ull << k;
                 continue;
             }
-            for (std::size_t e = 0; e < 3; ++e)
-                for (std::size_t x = 0; x < 2; ++x) {
-                    const int s = shiftOf[e][x][b.failed[n]];
-                    up[e][x] |= static_cast<std::uint64_t>(s > 0) << k;
-                    down[e][x] |= static_cast<std::uint64_t>(s < 0) << k;
-                }
+            for (std::size_t a = 0; a < used.size(); ++a) {
+                const int s = (*used[a])[b.failed[n]];
+                up[a] |= static_cast<std::uint64_t>(s > 0) << k;
+                down[a] |= static_cast<std::uint64_t>(s < 0) << k;
+            }
         }
         never[w] = out;
-        for (std::size_t e = 0; e < 3; ++e)
-            for (std::size_t x = 0; x < 2; ++x)
-                if (!gains[e][x].empty()) {
-                    gains[e][x][w] = up[e][x];
-                    losses[e][x][w] = down[e][x];
-                }
+        for (std::size_t a = 0; a < used.size(); ++a) {
+            gainsOf[a][w] = up[a];
+            lossesOf[a][w] = down[a];
+        }
     });
 
     // The levels and history failures the periods use, for the loop over each move's words.

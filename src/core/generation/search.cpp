@@ -515,44 +515,67 @@ std::optional<QStringList> heldValues(const Engine &e, const QJsonObject &scheme
     return out;
 }
 
-// By slot: the numbers each slot fails in the scheme, from the values it holds.
-std::vector<Replay::Bits> slotFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme,
-                                      const QStringList &slotKeys, std::vector<bool> &known)
+// What the values one slot key holds fail, by slot, and the slots left to replays
+// because the key holds something the kit does not name.
+struct KeyFails {
+    std::vector<std::pair<int, Replay::Bits>> fails;
+    std::vector<int> unknown;
+};
+
+KeyFails keyFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme, const QString &key)
+{
+    KeyFails out;
+    auto unknown = [&] {
+        for (qsizetype v = 0; v < kit.keys.size(); ++v)
+            if (kit.keys.at(v) == key && kit.sets.slot[static_cast<std::size_t>(v)] >= 0)
+                out.unknown.push_back(kit.sets.slot[static_cast<std::size_t>(v)]);
+    };
+    const std::optional<QStringList> held = heldValues(e, scheme, key);
+    for (const QString &value : held ? *held : QStringList()) {
+        const int id = kit.ids.value(valueName(key, value), -1);
+        const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
+        if (slot < 0) {
+            unknown();
+            continue;
+        }
+        // Each value of an additive slot fails its numbers once more, whatever else it holds.
+        if (kit.additive.contains(key))
+            continue;
+        auto at = std::find_if(out.fails.begin(), out.fails.end(), [&](const auto &f) { return f.first == slot; });
+        if (at == out.fails.end())
+            at = out.fails.insert(out.fails.end(), {slot, Replay::Bits()});
+        Replay::Bits &f = at->second;
+        const Replay::Bits &named = kit.sets.named[static_cast<std::size_t>(id)];
+        if (f.empty())
+            f.assign(named.size(), 0);
+        for (std::size_t w = 0; w < named.size(); ++w)
+            f[w] |= named[w];
+    }
+    if (!held)
+        unknown();
+    return out;
+}
+
+// By slot: the numbers each slot fails in the scheme, from what each key's values fail.
+std::vector<Replay::Bits> slotFailsOf(const std::vector<const KeyFails *> &keys, std::vector<bool> &known)
 {
     std::vector<Replay::Bits> fails(Generation::kMaxSlots);
     known.assign(Generation::kMaxSlots, true);
-    // A slot holding something the kit does not name is left to replays.
-    auto unknown = [&](const QString &key) {
-        for (qsizetype v = 0; v < kit.keys.size(); ++v)
-            if (kit.keys.at(v) == key && kit.sets.slot[static_cast<std::size_t>(v)] >= 0)
-                known[static_cast<std::size_t>(kit.sets.slot[static_cast<std::size_t>(v)])] = false;
-    };
-    for (const QString &key : slotKeys) {
-        const std::optional<QStringList> held = heldValues(e, scheme, key);
-        for (const QString &value : held ? *held : QStringList()) {
-            const int id = kit.ids.value(valueName(key, value), -1);
-            const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
-            if (slot < 0) {
-                unknown(key);
-                continue;
-            }
-            // Each value of an additive slot fails its numbers once more, whatever else it holds.
-            if (kit.additive.contains(key))
-                continue;
+    for (const KeyFails *k : keys) {
+        for (const auto &[slot, bits] : k->fails) {
             Replay::Bits &f = fails[static_cast<std::size_t>(slot)];
-            const Replay::Bits &named = kit.sets.named[static_cast<std::size_t>(id)];
             if (f.empty())
-                f.assign(named.size(), 0);
-            for (std::size_t w = 0; w < named.size(); ++w)
-                f[w] |= named[w];
+                f = bits;
+            else
+                for (std::size_t w = 0; w < bits.size(); ++w)
+                    f[w] |= bits[w];
         }
-        if (!held)
-            unknown(key);
+        for (int slot : k->unknown)
+            known[static_cast<std::size_t>(slot)] = false;
     }
     return fails;
 }
 
-// The moves as kill moves of the kit; value -1 where a move is replayed instead.
 // The kit's value id of each move, -1 for none.
 std::vector<int> killIdsOf(const KillKit &kit, const QJsonObject &scheme, const std::vector<Move> &moves)
 {
@@ -729,6 +752,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         QJsonValue value;
         std::vector<Move> moves;
         std::vector<int> ids;
+        KeyFails fails;
     };
     std::vector<SlotMoves> bySlot;
     for (const QString &key : Slots(engine))
@@ -755,6 +779,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             if (!c.made || value != c.value) {
                 c.moves = movesOf(engine, current, {c.key}, !kit, nullptr, &lists);
                 c.ids = kit ? killIdsOf(*kit, current, c.moves) : std::vector<int>(c.moves.size(), -1);
+                c.fails = kit ? keyFailsOf(*kit, engine, current, c.key) : KeyFails();
                 c.value = value;
                 c.made = true;
             }
@@ -774,7 +799,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         std::vector<Replay::KillMove> kills;
         if (kit) {
             std::vector<bool> known;
-            fails = slotFailsOf(*kit, engine, current, slotKeys, known);
+            std::vector<const KeyFails *> keyFails;
+            for (const SlotMoves &c : bySlot)
+                keyFails.push_back(&c.fails);
+            fails = slotFailsOf(keyFails, known);
             kills = killMovesOf(*kit, *basis, ids, known);
             const std::vector<Replay::KillTotals> counted = evaluator.Kills(outcomes, kit->sets, fails, kills, onPool);
             for (std::size_t i = 0; i < counted.size(); ++i)
