@@ -107,13 +107,23 @@ QStringList listValues(const Engine &e, const QString &key)
 }
 
 // The values of the comma-list slots, by key: made once for a search.
-using ValueLists = QHash<QString, QStringList>;
+struct ValueList {
+    QStringList values;
+    QSet<QString> known;
+};
+using ValueLists = QHash<QString, ValueList>;
+
+ValueList valueListOf(const Engine &e, const QString &key)
+{
+    const QStringList values = listValues(e, key);
+    return {values, QSet<QString>(values.begin(), values.end())};
+}
 
 ValueLists valueListsOf(const Engine &e, const QStringList &slotKeys)
 {
     ValueLists out;
     for (const QString &key : slotKeys)
-        out.insert(key, listValues(e, key));
+        out.insert(key, valueListOf(e, key));
     return out;
 }
 
@@ -189,8 +199,10 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             // The values in the window's order after whatever else the field holds.
             const QString text = now.toString();
             const QStringList pieces = text.isEmpty() ? QStringList() : text.split(u',');
-            const QStringList values = lists && lists->contains(key) ? lists->value(key) : listValues(e, key);
-            const QSet<QString> have(pieces.begin(), pieces.end()), known(values.begin(), values.end());
+            const ValueList list = lists && lists->contains(key) ? lists->value(key) : valueListOf(e, key);
+            const QStringList &values = list.values;
+            const QSet<QString> &known = list.known;
+            const QSet<QString> have(pieces.begin(), pieces.end());
             QStringList others;
             for (const QString &piece : pieces)
                 if (!known.contains(piece))
@@ -753,6 +765,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         std::vector<Move> moves;
         std::vector<int> ids;
         KeyFails fails;
+        std::vector<char> spent;  // by move: in the search's spent set
     };
     std::vector<SlotMoves> bySlot;
     for (const QString &key : Slots(engine))
@@ -773,6 +786,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         // A slot's moves change only when its value does.
         std::vector<Move> moves;
         std::vector<int> ids;
+        std::vector<std::pair<std::size_t, std::size_t>> origin;  // by move: its slot's entry and index there
         for (std::size_t k = 0; k < bySlot.size(); ++k) {
             SlotMoves &c = bySlot[k];
             const QJsonValue value = current.value(c.key);
@@ -780,13 +794,18 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 c.moves = movesOf(engine, current, {c.key}, !kit, nullptr, &lists);
                 c.ids = kit ? killIdsOf(*kit, current, c.moves) : std::vector<int>(c.moves.size(), -1);
                 c.fails = kit ? keyFailsOf(*kit, engine, current, c.key) : KeyFails();
+                c.spent.assign(c.moves.size(), 0);
+                if (fewest && onlyClean)
+                    for (std::size_t i = 0; i < c.moves.size(); ++i)
+                        c.spent[i] = spent.contains(moveKey(c.moves[i]));
                 c.value = value;
                 c.made = true;
             }
             for (std::size_t i = 0; i < c.moves.size(); ++i)
-                if (!(fewest && onlyClean && spent.contains(moveKey(c.moves[i])))) {
+                if (!c.spent[i]) {
                     moves.push_back(c.moves[i]);
                     ids.push_back(c.ids[i]);
+                    origin.emplace_back(k, i);
                 }
         }
         if (moves.empty())
@@ -852,6 +871,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 figures.append({j.usable ? j.tally.hits : -1, j.usable ? j.tally.count : 0});
             r.moveFigures << figures;
         }
+        auto markSpent = [&](int i) {
+            spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
+            const auto [k, at] = origin[static_cast<std::size_t>(i)];
+            bySlot[k].spent[at] = 1;
+        };
         // The first best move in move order, so the same input finds the same scheme.
         int best = -1;
         for (int i = 0; i < total; ++i) {
@@ -860,14 +884,14 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 continue;
             if (j.tally.hits == 0) {
                 if (fewest && onlyClean)
-                    spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
+                    markSpent(i);
                 continue;
             }
             if (fewest) {
                 // The most 注 saved per hit given up, among the moves that keep the rate.
                 if (j.tally.hits < needed || j.tally.count >= was.count) {
                     if (onlyClean)
-                        spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
+                        markSpent(i);
                     continue;
                 }
                 const qint64 saved = was.count - j.tally.count, lost = std::max(0, was.hits - j.tally.hits);
