@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -563,8 +564,20 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
     }
     std::vector<int> changed;
     {
+        // Eight numbers at a time: a variant changes few.
         const std::uint8_t *fv = v.failed.data(), *fb = b.failed.data();
-        for (int n = 0; n < D.space; ++n)
+        int n = 0;
+        for (; n + 8 <= D.space; n += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, fv + n, 8);
+            std::memcpy(&y, fb + n, 8);
+            if (x == y)
+                continue;
+            for (int k = n; k < n + 8; ++k)
+                if (fv[k] != fb[k])
+                    changed.push_back(k);
+        }
+        for (; n < D.space; ++n)
             if (fv[n] != fb[n])
                 changed.push_back(n);
     }
@@ -861,7 +874,7 @@ void IndexKillSets(KillSets &sets, Pool *pool)
     const std::size_t words = (space + 63) / 64;
     sets.first.assign(space + 1, 0);
     // Each stretch of numbers on its own, the values in order: the same index on any threads.
-    constexpr std::size_t kStretch = 16;  // words
+    constexpr std::size_t kStretch = 128;  // words: long runs of each value read in order
     Options spread;
     spread.pool = pool;
     spread.threads = 1;

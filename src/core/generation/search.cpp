@@ -127,6 +127,13 @@ ValueLists valueListsOf(const Engine &e, const QStringList &slotKeys)
     return out;
 }
 
+// "a:b" for two single digits, as a place or banker value is named.
+QString pairName(int a, int b)
+{
+    const QChar text[] = {QChar(u'0' + a), QChar(u':'), QChar(u'0' + b)};
+    return QString(text, 3);
+}
+
 // The moves from a scheme in the listed slots, in slot order and then value order;
 // without `values` only what they add (valueOfMove gives the rest); with `only`,
 // the value of the move adding it alone. `lists`: the slots' values made before.
@@ -149,7 +156,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     const QString row = rows.at(r).toString();
                     if (row.contains(QChar(u'0' + d)))
                         continue;
-                    const QString added = QStringLiteral("%1:%2").arg(r).arg(d);
+                    const QString added = pairName(r, d);
                     QJsonArray next;
                     if (wanted(added)) {
                         next = rows;
@@ -171,7 +178,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             if (digits.isEmpty()) {
                 for (int d = 0; d <= 9; ++d)
                     for (int k = 0; k <= most; ++k) {
-                        const QString added = QStringLiteral("%1:%2").arg(d).arg(k);
+                        const QString added = pairName(d, k);
                         if (!wanted(added)) {
                             out.push_back({key, QJsonValue(), added});
                             continue;
