@@ -791,7 +791,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
         // A slot's moves change only when its value does.
-        std::vector<Move> moves;
+        std::vector<const Move *> moves;  // into bySlot, which stands until the next step
         std::vector<int> ids;
         std::vector<std::pair<std::size_t, std::size_t>> origin;  // by move: its slot's entry and index there
         for (std::size_t k = 0; k < bySlot.size(); ++k) {
@@ -810,7 +810,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             }
             for (std::size_t i = 0; i < c.moves.size(); ++i)
                 if (!c.spent[i]) {
-                    moves.push_back(c.moves[i]);
+                    moves.push_back(&c.moves[i]);
                     ids.push_back(c.ids[i]);
                     origin.emplace_back(k, i);
                 }
@@ -854,7 +854,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         const bool went = Replay::SpreadOver(total, 1, spreadOver, [&](int i, int worker) {
             if (judged[static_cast<std::size_t>(i)].counted)
                 return;
-            const Move &m = moves[static_cast<std::size_t>(i)];
+            const Move &m = *moves[static_cast<std::size_t>(i)];
             QJsonObject scheme = current;
             scheme[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
             const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
@@ -879,7 +879,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             r.moveFigures << figures;
         }
         auto markSpent = [&](int i) {
-            spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
+            spent.insert(moveKey(*moves[static_cast<std::size_t>(i)]));
             const auto [k, at] = origin[static_cast<std::size_t>(i)];
             bySlot[k].spent[at] = 1;
         };
@@ -919,7 +919,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         }
         if (best < 0)
             break;
-        const Move &m = moves[static_cast<std::size_t>(best)];
+        const Move &m = *moves[static_cast<std::size_t>(best)];
         current[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
         // A counted move's numbers are known: the next base follows from this one,
         // and its outcomes from the numbers it changed.
