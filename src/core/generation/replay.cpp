@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -162,24 +164,38 @@ struct Pool::Data {
     std::condition_variable wake, finished;
     std::vector<std::thread> threads;
     const std::function<void(int)> *work = nullptr;
-    unsigned round = 0;
-    int running = 0;
+    std::atomic<unsigned> round{0};  // written under the lock
+    bool open = false;               // a thread waking now may still join the round
+    int inside = 0;                  // threads running the round's work
     bool closing = false;
 
     void serve(int worker)
     {
         unsigned seen = 0;
         for (;;) {
+            // A search asks for rounds a fraction of a millisecond apart: watching
+            // for the next one a little while costs less than sleeping and waking.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            for (int spin = 0; round.load(std::memory_order_acquire) == seen; ++spin) {
+                if (spin % 64 == 63 && std::chrono::steady_clock::now() > until)
+                    break;
+                std::this_thread::yield();
+            }
             std::unique_lock<std::mutex> hold(lock);
-            wake.wait(hold, [&] { return closing || round != seen; });
+            wake.wait(hold, [&] { return closing || round.load() != seen; });
             if (closing)
                 return;
-            seen = round;
+            seen = round.load();
+            // A thread waking after the caller ran out of work skips the round: a
+            // busy machine then does not hold every round for its slowest thread.
+            if (!open)
+                continue;
+            ++inside;
             const std::function<void(int)> *w = work;
             hold.unlock();
             (*w)(worker);
             hold.lock();
-            if (--running == 0)
+            if (--inside == 0)
                 finished.notify_all();
         }
     }
@@ -214,13 +230,14 @@ void Pool::Run(const std::function<void(int)> &work)
     {
         const std::lock_guard<std::mutex> hold(d->lock);
         d->work = &work;
-        d->running = static_cast<int>(d->threads.size());
-        ++d->round;
+        d->open = true;
+        d->round.fetch_add(1, std::memory_order_release);
     }
     d->wake.notify_all();
     work(0);
     std::unique_lock<std::mutex> hold(d->lock);
-    d->finished.wait(hold, [&] { return d->running == 0; });
+    d->open = false;
+    d->finished.wait(hold, [&] { return d->inside == 0; });
 }
 
 int ThreadsOf(const Options &options)
@@ -275,6 +292,9 @@ struct Evaluator::Data {
     int space = 100000;
     std::vector<Input> inputs;
     std::vector<int> targets;  // every drawn number, once, ascending
+    // The counts of history slots joining those in force that some period of the
+    // base reaches; a variant with the same history slots reaches the same.
+    std::array<bool, 3> reaches{};
 
     History history(const ReplayBasis &b, const Input &in) const
     {
@@ -425,6 +445,10 @@ Evaluator::Evaluator(std::shared_ptr<const ReplayBasis> base, const std::vector<
     }
     std::sort(d->targets.begin(), d->targets.end());
     d->targets.erase(std::unique(d->targets.begin(), d->targets.end()), d->targets.end());
+    for (const Input &in : d->inputs) {
+        const History h = d->history(b, in);
+        d->reaches[static_cast<std::size_t>(h.recentIn + h.fallIn)] = true;
+    }
 }
 
 Evaluator::~Evaluator() = default;
@@ -523,7 +547,7 @@ bool Evaluator::Incremental(const ReplayBasis &v) const
     // the slots in force plus the history slots joining them.
     const int still = static_cast<int>(b.inForce.count()), now = static_cast<int>(v.inForce.count());
     for (int extra = 0; extra <= 2; ++extra)
-        if (usedAt(v, now + extra) != usedAt(b, still + extra))
+        if (d->reaches[static_cast<std::size_t>(extra)] && usedAt(v, now + extra) != usedAt(b, still + extra))
             return false;
     return true;
 }
@@ -540,8 +564,20 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
     }
     std::vector<int> changed;
     {
+        // Eight numbers at a time: a variant changes few.
         const std::uint8_t *fv = v.failed.data(), *fb = b.failed.data();
-        for (int n = 0; n < D.space; ++n)
+        int n = 0;
+        for (; n + 8 <= D.space; n += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, fv + n, 8);
+            std::memcpy(&y, fb + n, 8);
+            if (x == y)
+                continue;
+            for (int k = n; k < n + 8; ++k)
+                if (fv[k] != fb[k])
+                    changed.push_back(k);
+        }
+        for (; n < D.space; ++n)
             if (fv[n] != fb[n])
                 changed.push_back(n);
     }
@@ -832,27 +868,39 @@ qint64 agreeingSize(const std::array<int, 5> &ref, int width, const std::bitset<
 
 }  // namespace
 
-void IndexKillSets(KillSets &sets)
+void IndexKillSets(KillSets &sets, Pool *pool)
 {
     const auto space = static_cast<std::size_t>(sets.space);
+    const std::size_t words = (space + 63) / 64;
     sets.first.assign(space + 1, 0);
-    auto each = [&](const Bits &bits, auto f) {
-        for (std::size_t w = 0; w < bits.size(); ++w)
-            for (std::uint64_t x = bits[w]; x; x &= x - 1) {
-                const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(x));
-                if (n < space)
-                    f(n);
+    // Each stretch of numbers on its own, the values in order: the same index on any threads.
+    constexpr std::size_t kStretch = 128;  // words: long runs of each value read in order
+    Options spread;
+    spread.pool = pool;
+    spread.threads = 1;
+    auto overStretches = [&](auto f) {
+        Spread(static_cast<int>((words + kStretch - 1) / kStretch), 1, spread, [&](int stretch) {
+            const std::size_t from = static_cast<std::size_t>(stretch) * kStretch;
+            const std::size_t to = std::min(words, from + kStretch);
+            for (std::size_t v = 0; v < sets.named.size(); ++v) {
+                const Bits &bits = sets.named[v];
+                for (std::size_t w = from; w < to && w < bits.size(); ++w)
+                    for (std::uint64_t x = bits[w]; x; x &= x - 1) {
+                        const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(x));
+                        if (n < space)
+                            f(v, n);
+                    }
             }
+        });
     };
-    for (const Bits &bits : sets.named)
-        each(bits, [&](std::size_t n) { ++sets.first[n + 1]; });
+    overStretches([&](std::size_t, std::size_t n) { ++sets.first[n + 1]; });
     for (std::size_t n = 0; n < space; ++n)
         sets.first[n + 1] += sets.first[n];
     sets.ids.assign(static_cast<std::size_t>(sets.first[space]), 0);
     std::vector<int> at(sets.first.begin(), sets.first.end() - 1);
-    for (std::size_t v = 0; v < sets.named.size(); ++v)
-        each(sets.named[v],
-             [&](std::size_t n) { sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v); });
+    overStretches([&](std::size_t v, std::size_t n) {
+        sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v);
+    });
 }
 
 std::shared_ptr<const ReplayBasis> AfterKill(const ReplayBasis &base, const KillSets &sets,
@@ -863,12 +911,17 @@ std::shared_ptr<const ReplayBasis> AfterKill(const ReplayBasis &base, const Kill
     const auto slot = static_cast<std::size_t>(sets.slot[v]);
     const Bits &named = sets.named[v];
     const Bits *fails = slotFails[slot].empty() ? nullptr : &slotFails[slot];
-    for (std::size_t n = 0; n < next->failed.size(); ++n) {
-        std::uint8_t &f = next->failed[n];
-        const bool fresh = ((named[n / 64] >> (n % 64)) & 1) && !(fails && (((*fails)[n / 64] >> (n % 64)) & 1));
-        if (fresh && f != ReplayBasis::kNever)
-            ++f;
-    }
+    // Only the numbers the value names anew, word by word.
+    const std::size_t size = next->failed.size();
+    for (std::size_t w = 0; w < named.size() && w * 64 < size; ++w)
+        for (std::uint64_t fresh = named[w] & ~(fails ? (*fails)[w] : 0); fresh; fresh &= fresh - 1) {
+            const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(fresh));
+            if (n >= size)
+                break;
+            std::uint8_t &f = next->failed[n];
+            if (f != ReplayBasis::kNever)
+                ++f;
+        }
     next->inForce[slot] = true;
     return next;
 }
@@ -938,33 +991,40 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             for (std::size_t f = 0; f < ReplayBasis::kNever; ++f)
                 shiftOf[e][x][f] = ((codeOf[e][f + 1] >> x) & 1) - ((codeOf[e][f] >> x) & 1);
         }
+    // Only the levels and history failures some period uses.
+    std::vector<const std::array<int, 256> *> used;
+    std::vector<std::uint64_t *> gainsOf, lossesOf;
+    for (std::size_t e = 0; e < 3; ++e)
+        for (std::size_t x = 0; x < 2; ++x)
+            if (!gains[e][x].empty()) {
+                used.push_back(&shiftOf[e][x]);
+                gainsOf.push_back(gains[e][x].data());
+                lossesOf.push_back(losses[e][x].data());
+            }
     Options spread = options;
     spread.progress = nullptr;
     spread.cancel = nullptr;
     SpreadOver(static_cast<int>(words), 64, spread, [&](int word, int) {
         const auto w = static_cast<std::size_t>(word);
         std::uint64_t out = 0;
-        std::array<std::array<std::uint64_t, 2>, 3> up{}, down{};
+        std::array<std::uint64_t, 6> up{}, down{};
         for (std::size_t k = 0; k < 64; ++k) {
             const std::size_t n = w * 64 + k;
             if (n >= static_cast<std::size_t>(space) || b.failed[n] == ReplayBasis::kNever) {
                 out |= 1ull << k;
                 continue;
             }
-            for (std::size_t e = 0; e < 3; ++e)
-                for (std::size_t x = 0; x < 2; ++x) {
-                    const int s = shiftOf[e][x][b.failed[n]];
-                    up[e][x] |= static_cast<std::uint64_t>(s > 0) << k;
-                    down[e][x] |= static_cast<std::uint64_t>(s < 0) << k;
-                }
+            for (std::size_t a = 0; a < used.size(); ++a) {
+                const int s = (*used[a])[b.failed[n]];
+                up[a] |= static_cast<std::uint64_t>(s > 0) << k;
+                down[a] |= static_cast<std::uint64_t>(s < 0) << k;
+            }
         }
         never[w] = out;
-        for (std::size_t e = 0; e < 3; ++e)
-            for (std::size_t x = 0; x < 2; ++x)
-                if (!gains[e][x].empty()) {
-                    gains[e][x][w] = up[e][x];
-                    losses[e][x][w] = down[e][x];
-                }
+        for (std::size_t a = 0; a < used.size(); ++a) {
+            gainsOf[a][w] = up[a];
+            lossesOf[a][w] = down[a];
+        }
     });
 
     // The levels and history failures the periods use, for the loop over each move's words.

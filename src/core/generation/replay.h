@@ -57,7 +57,10 @@ public:
     Pool &operator=(const Pool &) = delete;
 
     int Threads() const;  // the calling thread included
-    // Runs work(worker) on every thread, the caller as worker 0, and returns when all are done.
+    // Runs work(worker) on the caller as worker 0 and on each thread that wakes
+    // before the caller's own call returns; returns when every one of them is
+    // done. The work must share itself out (as SpreadOver does), not count on
+    // every thread taking part.
     void Run(const std::function<void(int worker)> &work);
 
 private:
@@ -97,8 +100,8 @@ struct KillSets {
     std::vector<int> first;   // by number: where its value ids start in `ids`; space + 1 entries
     std::vector<std::uint16_t> ids;
 };
-// `named` and `slot` filled; makes the index by number.
-void IndexKillSets(KillSets &sets);
+// `named` and `slot` filled; makes the index by number, on the pool when given.
+void IndexKillSets(KillSets &sets, Pool *pool = nullptr);
 
 // A kill move of a search step: one value more in its slot.
 struct KillMove {

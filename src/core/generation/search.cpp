@@ -106,13 +106,43 @@ QStringList listValues(const Engine &e, const QString &key)
     return out;
 }
 
+// The values of the comma-list slots, by key: made once for a search.
+struct ValueList {
+    QStringList values;
+    QSet<QString> known;
+};
+using ValueLists = QHash<QString, ValueList>;
+
+ValueList valueListOf(const Engine &e, const QString &key)
+{
+    const QStringList values = listValues(e, key);
+    return {values, QSet<QString>(values.begin(), values.end())};
+}
+
+ValueLists valueListsOf(const Engine &e, const QStringList &slotKeys)
+{
+    ValueLists out;
+    for (const QString &key : slotKeys)
+        out.insert(key, valueListOf(e, key));
+    return out;
+}
+
+// "a:b" for two single digits, as a place or banker value is named.
+QString pairName(int a, int b)
+{
+    const QChar text[] = {QChar(u'0' + a), QChar(u':'), QChar(u'0' + b)};
+    return QString(text, 3);
+}
+
 // The moves from a scheme in the listed slots, in slot order and then value order;
-// without `values` only what they add (valueOfMove gives the rest).
+// without `values` only what they add (valueOfMove gives the rest); with `only`,
+// the value of the move adding it alone. `lists`: the slots' values made before.
 std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys,
-                          bool withValues = true)
+                          bool withValues = true, const QString *only = nullptr, const ValueLists *lists = nullptr)
 {
     const int w = widthOf(e);
     std::vector<Move> out;
+    auto wanted = [&](const QString &added) { return withValues && (!only || added == *only); };
     for (const QString &key : Slots(e)) {
         if (!slotKeys.contains(key))
             continue;
@@ -126,12 +156,13 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     const QString row = rows.at(r).toString();
                     if (row.contains(QChar(u'0' + d)))
                         continue;
+                    const QString added = pairName(r, d);
                     QJsonArray next;
-                    if (withValues) {
+                    if (wanted(added)) {
                         next = rows;
                         next[r] = digitsText(row, QChar(u'0' + d));
                     }
-                    out.push_back({key, next, QStringLiteral("%1:%2").arg(r).arg(d)});
+                    out.push_back({key, next, added});
                 }
         } else if (key == u"spans" || key == u"kill_digits") {
             const QString digits = now.toString();
@@ -147,6 +178,11 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             if (digits.isEmpty()) {
                 for (int d = 0; d <= 9; ++d)
                     for (int k = 0; k <= most; ++k) {
+                        const QString added = pairName(d, k);
+                        if (!wanted(added)) {
+                            out.push_back({key, QJsonValue(), added});
+                            continue;
+                        }
                         QString hits;
                         for (int h = 0; h <= most; ++h)
                             if (h != k)
@@ -155,7 +191,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                                        QJsonObject{{QStringLiteral("digits"), QString::number(d)},
                                                    {QStringLiteral("hits"), hits},
                                                    {QStringLiteral("weighted"), true}},
-                                       QStringLiteral("%1:%2").arg(d).arg(k)});
+                                       added});
                     }
             } else {
                 const QString hits = b.value(u"hits").toString();
@@ -170,8 +206,10 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             // The values in the window's order after whatever else the field holds.
             const QString text = now.toString();
             const QStringList pieces = text.isEmpty() ? QStringList() : text.split(u',');
-            const QStringList values = listValues(e, key);
-            const QSet<QString> have(pieces.begin(), pieces.end()), known(values.begin(), values.end());
+            const ValueList list = lists && lists->contains(key) ? lists->value(key) : valueListOf(e, key);
+            const QStringList &values = list.values;
+            const QSet<QString> &known = list.known;
+            const QSet<QString> have(pieces.begin(), pieces.end());
             QStringList others;
             for (const QString &piece : pieces)
                 if (!known.contains(piece))
@@ -184,7 +222,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                 if (held[static_cast<std::size_t>(i)])
                     continue;
                 QString text;
-                if (withValues) {
+                if (wanted(values.at(i))) {
                     QStringList next = others;
                     for (qsizetype j = 0; j < values.size(); ++j)
                         if (j == i || held[static_cast<std::size_t>(j)])
@@ -199,9 +237,9 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
 }
 
 // The scheme value of a move made without it.
-QJsonValue valueOfMove(const Engine &e, const QJsonObject &scheme, const Move &m)
+QJsonValue valueOfMove(const Engine &e, const QJsonObject &scheme, const Move &m, const ValueLists *lists = nullptr)
 {
-    for (const Move &full : movesOf(e, scheme, {m.key}))
+    for (const Move &full : movesOf(e, scheme, {m.key}, true, &m.added, lists))
         if (full.added == m.added)
             return full.value;
     return {};
@@ -460,7 +498,7 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
         else if (a == Adds::Each)
             kit->additive.insert(all[i].key);
     }
-    Replay::IndexKillSets(kit->sets);
+    Replay::IndexKillSets(kit->sets, &pool);
     return kit;
 }
 
@@ -496,51 +534,82 @@ std::optional<QStringList> heldValues(const Engine &e, const QJsonObject &scheme
     return out;
 }
 
-// By slot: the numbers each slot fails in the scheme, from the values it holds.
-std::vector<Replay::Bits> slotFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme,
-                                      const QStringList &slotKeys, std::vector<bool> &known)
+// What the values one slot key holds fail, by slot, and the slots left to replays
+// because the key holds something the kit does not name.
+struct KeyFails {
+    std::vector<std::pair<int, Replay::Bits>> fails;
+    std::vector<int> unknown;
+};
+
+KeyFails keyFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme, const QString &key)
+{
+    KeyFails out;
+    auto unknown = [&] {
+        for (qsizetype v = 0; v < kit.keys.size(); ++v)
+            if (kit.keys.at(v) == key && kit.sets.slot[static_cast<std::size_t>(v)] >= 0)
+                out.unknown.push_back(kit.sets.slot[static_cast<std::size_t>(v)]);
+    };
+    const std::optional<QStringList> held = heldValues(e, scheme, key);
+    for (const QString &value : held ? *held : QStringList()) {
+        const int id = kit.ids.value(valueName(key, value), -1);
+        const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
+        if (slot < 0) {
+            unknown();
+            continue;
+        }
+        // Each value of an additive slot fails its numbers once more, whatever else it holds.
+        if (kit.additive.contains(key))
+            continue;
+        auto at = std::find_if(out.fails.begin(), out.fails.end(), [&](const auto &f) { return f.first == slot; });
+        if (at == out.fails.end())
+            at = out.fails.insert(out.fails.end(), {slot, Replay::Bits()});
+        Replay::Bits &f = at->second;
+        const Replay::Bits &named = kit.sets.named[static_cast<std::size_t>(id)];
+        if (f.empty())
+            f.assign(named.size(), 0);
+        for (std::size_t w = 0; w < named.size(); ++w)
+            f[w] |= named[w];
+    }
+    if (!held)
+        unknown();
+    return out;
+}
+
+// By slot: the numbers each slot fails in the scheme, from what each key's values fail.
+std::vector<Replay::Bits> slotFailsOf(const std::vector<const KeyFails *> &keys, std::vector<bool> &known)
 {
     std::vector<Replay::Bits> fails(Generation::kMaxSlots);
     known.assign(Generation::kMaxSlots, true);
-    // A slot holding something the kit does not name is left to replays.
-    auto unknown = [&](const QString &key) {
-        for (qsizetype v = 0; v < kit.keys.size(); ++v)
-            if (kit.keys.at(v) == key && kit.sets.slot[static_cast<std::size_t>(v)] >= 0)
-                known[static_cast<std::size_t>(kit.sets.slot[static_cast<std::size_t>(v)])] = false;
-    };
-    for (const QString &key : slotKeys) {
-        const std::optional<QStringList> held = heldValues(e, scheme, key);
-        for (const QString &value : held ? *held : QStringList()) {
-            const int id = kit.ids.value(valueName(key, value), -1);
-            const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
-            if (slot < 0) {
-                unknown(key);
-                continue;
-            }
-            // Each value of an additive slot fails its numbers once more, whatever else it holds.
-            if (kit.additive.contains(key))
-                continue;
+    for (const KeyFails *k : keys) {
+        for (const auto &[slot, bits] : k->fails) {
             Replay::Bits &f = fails[static_cast<std::size_t>(slot)];
-            const Replay::Bits &named = kit.sets.named[static_cast<std::size_t>(id)];
             if (f.empty())
-                f.assign(named.size(), 0);
-            for (std::size_t w = 0; w < named.size(); ++w)
-                f[w] |= named[w];
+                f = bits;
+            else
+                for (std::size_t w = 0; w < bits.size(); ++w)
+                    f[w] |= bits[w];
         }
-        if (!held)
-            unknown(key);
+        for (int slot : k->unknown)
+            known[static_cast<std::size_t>(slot)] = false;
     }
     return fails;
 }
 
-// The moves as kill moves of the kit; value -1 where a move is replayed instead.
-std::vector<Replay::KillMove> killMovesOf(const KillKit &kit, const Generation::ReplayBasis &basis,
-                                          const QJsonObject &scheme, const std::vector<Move> &moves,
-                                          const std::vector<bool> &known)
+// The kit's value id of each move, -1 for none.
+std::vector<int> killIdsOf(const KillKit &kit, const QJsonObject &scheme, const std::vector<Move> &moves)
 {
-    std::vector<Replay::KillMove> out(moves.size());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const int id = kit.ids.value(valueName(moves[i].key, addedName(scheme, moves[i])), -1);
+    std::vector<int> out(moves.size(), -1);
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        out[i] = kit.ids.value(valueName(moves[i].key, addedName(scheme, moves[i])), -1);
+    return out;
+}
+
+std::vector<Replay::KillMove> killMovesOf(const KillKit &kit, const Generation::ReplayBasis &basis,
+                                          const std::vector<int> &ids, const std::vector<bool> &known)
+{
+    std::vector<Replay::KillMove> out(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int id = ids[i];
         const int slot = id < 0 ? -1 : kit.sets.slot[static_cast<std::size_t>(id)];
         if (slot < 0 || !known[static_cast<std::size_t>(slot)])
             continue;
@@ -694,6 +763,23 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     QSet<QString> spent;  // moves (slot and what they add) no later step can take
     auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
     std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
+    const ValueLists lists = valueListsOf(engine, slotKeys);
+    // Each listed slot's moves from the scheme as it last stood, and their kill values.
+    struct SlotMoves {
+        QString key;
+        bool made = false;
+        QJsonValue value;
+        std::vector<Move> moves;
+        std::vector<int> ids;
+        KeyFails fails;
+        std::vector<char> spent;  // by move: in the search's spent set
+    };
+    std::vector<SlotMoves> bySlot;
+    for (const QString &key : Slots(engine))
+        if (slotKeys.contains(key)) {
+            bySlot.emplace_back();
+            bySlot.back().key = key;
+        }
     std::shared_ptr<const KillKit> kit;
     if (options.countKills)
         kit = given && given->window == engine.Key() && given->slotKeys == slotKeys
@@ -704,9 +790,31 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
-        std::vector<Move> moves = movesOf(engine, current, slotKeys, !kit);
-        if (fewest && onlyClean)
-            std::erase_if(moves, [&](const Move &m) { return spent.contains(moveKey(m)); });
+        // A slot's moves change only when its value does.
+        std::vector<const Move *> moves;  // into bySlot, which stands until the next step
+        std::vector<int> ids;
+        std::vector<std::pair<std::size_t, std::size_t>> origin;  // by move: its slot's entry and index there
+        for (std::size_t k = 0; k < bySlot.size(); ++k) {
+            SlotMoves &c = bySlot[k];
+            const QJsonValue value = current.value(c.key);
+            if (!c.made || value != c.value) {
+                c.moves = movesOf(engine, current, {c.key}, !kit, nullptr, &lists);
+                c.ids = kit ? killIdsOf(*kit, current, c.moves) : std::vector<int>(c.moves.size(), -1);
+                c.fails = kit ? keyFailsOf(*kit, engine, current, c.key) : KeyFails();
+                c.spent.assign(c.moves.size(), 0);
+                if (fewest && onlyClean)
+                    for (std::size_t i = 0; i < c.moves.size(); ++i)
+                        c.spent[i] = spent.contains(moveKey(c.moves[i]));
+                c.value = value;
+                c.made = true;
+            }
+            for (std::size_t i = 0; i < c.moves.size(); ++i)
+                if (!c.spent[i]) {
+                    moves.push_back(&c.moves[i]);
+                    ids.push_back(c.ids[i]);
+                    origin.emplace_back(k, i);
+                }
+        }
         if (moves.empty())
             break;
         const Replay::Evaluator evaluator(basis, ready.periods);
@@ -717,8 +825,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         std::vector<Replay::KillMove> kills;
         if (kit) {
             std::vector<bool> known;
-            fails = slotFailsOf(*kit, engine, current, slotKeys, known);
-            kills = killMovesOf(*kit, *basis, current, moves, known);
+            std::vector<const KeyFails *> keyFails;
+            for (const SlotMoves &c : bySlot)
+                keyFails.push_back(&c.fails);
+            fails = slotFailsOf(keyFails, known);
+            kills = killMovesOf(*kit, *basis, ids, known);
             const std::vector<Replay::KillTotals> counted = evaluator.Kills(outcomes, kit->sets, fails, kills, onPool);
             for (std::size_t i = 0; i < counted.size(); ++i)
                 if (counted[i].counted) {
@@ -743,9 +854,9 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         const bool went = Replay::SpreadOver(total, 1, spreadOver, [&](int i, int worker) {
             if (judged[static_cast<std::size_t>(i)].counted)
                 return;
-            const Move &m = moves[static_cast<std::size_t>(i)];
+            const Move &m = *moves[static_cast<std::size_t>(i)];
             QJsonObject scheme = current;
-            scheme[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
+            scheme[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
             const std::unique_ptr<Engine> e = prepared(*now, scheme, &fixed);
             if (!e)
                 return;
@@ -767,6 +878,11 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 figures.append({j.usable ? j.tally.hits : -1, j.usable ? j.tally.count : 0});
             r.moveFigures << figures;
         }
+        auto markSpent = [&](int i) {
+            spent.insert(moveKey(*moves[static_cast<std::size_t>(i)]));
+            const auto [k, at] = origin[static_cast<std::size_t>(i)];
+            bySlot[k].spent[at] = 1;
+        };
         // The first best move in move order, so the same input finds the same scheme.
         int best = -1;
         for (int i = 0; i < total; ++i) {
@@ -775,14 +891,14 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 continue;
             if (j.tally.hits == 0) {
                 if (fewest && onlyClean)
-                    spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
+                    markSpent(i);
                 continue;
             }
             if (fewest) {
                 // The most 注 saved per hit given up, among the moves that keep the rate.
                 if (j.tally.hits < needed || j.tally.count >= was.count) {
                     if (onlyClean)
-                        spent.insert(moveKey(moves[static_cast<std::size_t>(i)]));
+                        markSpent(i);
                     continue;
                 }
                 const qint64 saved = was.count - j.tally.count, lost = std::max(0, was.hits - j.tally.hits);
@@ -803,8 +919,8 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         }
         if (best < 0)
             break;
-        const Move &m = moves[static_cast<std::size_t>(best)];
-        current[m.key] = kit ? valueOfMove(engine, current, m) : m.value;
+        const Move &m = *moves[static_cast<std::size_t>(best)];
+        current[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
         // A counted move's numbers are known: the next base follows from this one,
         // and its outcomes from the numbers it changed.
         if (judged[static_cast<std::size_t>(best)].counted) {
