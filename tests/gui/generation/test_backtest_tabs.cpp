@@ -484,16 +484,19 @@ private slots:
         s->FoldBox()->setValue(1);
         s->TrainBox()->setValue(100);
         QSignalSpy done(s, &SearchTab::finished);
+        // Stopped the moment the bar counts two folds done: a fast run would be over before
+        // a polling wait came round to the button.
+        bool clicked = false;
+        connect(s->Progress(), &QProgressBar::valueChanged, s, [&] {
+            const QString f = s->Progress()->format();
+            if (!clicked && f.startsWith(QStringLiteral("已完成 ")) && f.mid(4).section(u'/', 0, 0).toInt() >= 2) {
+                clicked = true;
+                QTest::mouseClick(s->StopButton(), Qt::LeftButton);
+            }
+        });
         QTest::mouseClick(s->StartButton(), Qt::LeftButton);
-        // Stopped once two folds are done, as the bar counts them.
-        QVERIFY(TestSupport::WaitUntil(
-            [&] {
-                const QString f = s->Progress()->format();
-                return f.startsWith(QStringLiteral("已完成 ")) && f.mid(4).section(u'/', 0, 0).toInt() >= 2;
-            },
-            60000));
-        QTest::mouseClick(s->StopButton(), Qt::LeftButton);
         QVERIFY(TestSupport::WaitUntil([&] { return done.size() > 0; }, 60000));
+        QVERIFY(clicked);
         const Rolling::Result &r = s->LastRolling();
         QVERIFY(r.cancelled);
         QVERIFY2(r.folds.size() >= 2 && r.folds.size() < 120, qPrintable(QString::number(r.folds.size())));
