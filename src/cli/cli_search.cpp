@@ -60,8 +60,11 @@ int RunSearch(const QStringList &args, CliIo &io)
     bool train = false, test = false, rate = false, cost = false, prize = false, folds = false, periods = false;
     QString path, slotList;
     bool haveSlots = false;
+    CliOnce once;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        if (a.startsWith(u"--") && !once.First(a))
+            return CliBadInput(io, CliOnce::TwiceMessage(CliShown(a)));
         auto bad = [&](const QString &what) {
             return CliBadInput(io, QStringLiteral("%1 takes %2, not \"%3\"").arg(a, what, CliShown(args.value(i))));
         };
@@ -135,8 +138,13 @@ int RunSearch(const QStringList &args, CliIo &io)
         if (o.slotKeys.isEmpty())
             return CliBadInput(io, QStringLiteral("--slots takes scheme keys joined by \",\" (%1)")
                                        .arg(Search::Slots(*engine).join(u',')));
-        if (const QString problem = Search::SlotsProblem(*engine, o.slotKeys); !problem.isEmpty())
-            return CliBadInput(io, problem);
+        if (!Search::SlotsProblem(*engine, o.slotKeys).isEmpty()) {
+            // The line names what was typed shortened and escaped, however long it is.
+            QStringList shown;
+            for (const QString &k : std::as_const(o.slotKeys))
+                shown << CliShown(k);
+            return CliBadInput(io, Search::SlotsProblem(*engine, shown));
+        }
     }
 
     DataStore store;

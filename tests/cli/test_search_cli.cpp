@@ -165,6 +165,23 @@ private slots:
         QTest::newRow("rolling beyond the stored draws")
             << QStringList{"--train", "100", "--rolling", "10", "--periods", "100"} << 1
             << Rolling::ShortOfDrawsMessage(beyond, 180);
+        // An option given twice is refused, as a repeated --data-dir is, never taken silently.
+        QTest::newRow("train twice") << QStringList{"--train", "10", "--test", "10", "--train", "20"} << 2
+                                     << "cuisun-cli: --train given twice";
+        QTest::newRow("slots twice") << QStringList{"--train", "10", "--test", "10", "--slots", "spans", "--slots",
+                                                    "sums"}
+                                     << 2 << "cuisun-cli: --slots given twice";
+    }
+
+    // A huge or raw --slots value is named shortened and escaped on one line.
+    void longSlotsAreShownShort()
+    {
+        // Under the 32 767 characters a Windows command line may have.
+        const Run r = search({"--train", "10", "--test", "10", "--slots", QString(QChar(0x1b)) + QString(30000, u'q')});
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.size() < 400, qPrintable(r.err.left(400)));
+        QVERIFY(!r.err.contains(QChar(0x1b)));
     }
     void badInput()
     {
