@@ -7,6 +7,8 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
+#include "io/store/data_file.h"
+#include "io/store/draw_table.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -202,6 +204,9 @@ SearchTab::SearchTab(ReplaySource source, const Generation::Engine &engine, cons
     connect(m_train, &QSpinBox::valueChanged, this, &SearchTab::showLimit);
     connect(m_test, &QSpinBox::valueChanged, this, &SearchTab::showLimit);
     connect(m_periods, &QSpinBox::valueChanged, this, &SearchTab::showLimit);
+    // The note on what the stored draws allow follows the store, as the other tabs' ceilings do.
+    if (m_source.store)
+        connect(&m_source.store->File(), &DataFile::drawsChanged, this, &SearchTab::showLimit);
     showMode();
     showResult({});
     showRolling({});

@@ -4,6 +4,7 @@
 #include "core/generation/engines/three_star.h"
 #include "core/model/csv.h"
 #include "gui/generation/backtest_window.h"
+#include "gui/generation/search_tab.h"
 #include "gui/generation/evaluation_tab.h"
 #include "gui/generation/three_star_window.h"
 #include "gui/shell/import_dialog.h"
@@ -347,6 +348,7 @@ private slots:
         QCOMPARE(b->PeriodBox()->maximum(), 79 + 118);
         QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测197期"));
         QCOMPARE(b->EvaluationPage()->PeriodBox()->maximum(), 197);
+        QCOMPARE(b->SearchPage()->LimitLabel()->text(), QStringLiteral("已存开奖数据仅够训练加测试共197期"));
         QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(m_numbers)));
         QVERIFY(m_store.draws().ClearAllDraws());
         QCOMPARE(b->PeriodLimitLabel()->text(), QStringLiteral("已存开奖数据仅够回测0期"));
