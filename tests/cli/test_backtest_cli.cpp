@@ -134,8 +134,8 @@ private slots:
 
         const Run csv = run({"--periods", "2", "--csv", "-"}, kRederived);
         QCOMPARE(csv.status, 0);
-        QCOMPARE(csv.out, QString("期号,开奖号,注数,中/挂,随机命中概率\n261213058,11789,999,挂,0.999\n"
-                                          "261213059,00321,999,中,0.999\n"));
+        QCOMPARE(csv.out, QString("期号,开奖号,注数,中/挂,随机命中概率\n261213058,=\"11789\",999,挂,0.999\n"
+                                  "261213059,=\"00321\",999,中,0.999\n"));
     }
 
     // More periods than stored, a scheme saved before the history keys with a

@@ -57,7 +57,7 @@ QiHaoField ReadQiHao(const QString &field);
 using Progress = std::function<bool(qsizetype done, qsizetype total)>;
 
 // Reads file bytes: UTF-8 (with or without byte-order mark) or GBK text, fields
-// separated by commas (quoted as in CSV), tabs or blanks. A first row naming
+// separated by commas (quoted as in CSV, a spreadsheet's ="03325" as 03325), tabs or blanks. A first row naming
 // 期号 and 开奖号 (and 日期) places the columns; without one a row is
 // "期号 开奖号" or "日期 期号 开奖号". Safe on any thread. `keepBad` >= 0 keeps
 // only the first that many bad rows (a preview of millions), counting all.

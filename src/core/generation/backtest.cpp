@@ -273,10 +273,7 @@ QList<QStringList> Table(const Result &result)
 
 QString CsvText(const Result &result)
 {
-    QString s;
-    for (const QStringList &row : Table(result))
-        s += Csv::Record(row);
-    return s;
+    return Csv::Text(Table(result));
 }
 
 QStringList SlotHeader()

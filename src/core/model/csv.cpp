@@ -2,6 +2,35 @@
 
 namespace Csv {
 
+namespace {
+
+bool isDigits(QStringView t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Digits a spreadsheet would not show as written once it takes them for a number.
+bool changedAsNumber(QStringView t)
+{
+    return isDigits(t) && ((t.size() > 1 && t[0] == u'0') || t.size() > 11);
+}
+
+// The unquoted ="digits" that Text writes, as the digits; anything else as it is.
+QString unwrapped(QString field)
+{
+    if (field.size() > 3 && field.startsWith(u"=\"") && field.endsWith(u'"') &&
+        isDigits(QStringView(field).sliced(2, field.size() - 3)))
+        return field.sliced(2, field.size() - 3);
+    return field;
+}
+
+}  // namespace
+
 QString Field(const QString &text)
 {
     bool quote = false;
@@ -17,23 +46,36 @@ QString Field(const QString &text)
     return u'"' + out + u'"';
 }
 
-QString Record(const QStringList &fields)
+QString Text(const QList<QStringList> &records)
 {
-    QString line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += u',';
-        line += Field(fields[i]);
+    // A header of digits ("01" over a count) marks no column: only the rows do.
+    QList<bool> asText;
+    for (qsizetype r = 1; r < records.size(); ++r)
+        for (qsizetype c = 0; c < records[r].size(); ++c)
+            if (changedAsNumber(records[r][c])) {
+                if (asText.size() <= c)
+                    asText.resize(c + 1);
+                asText[c] = true;
+            }
+    QString out;
+    for (const QStringList &fields : records) {
+        for (qsizetype c = 0; c < fields.size(); ++c) {
+            if (c > 0)
+                out += u',';
+            const QString &f = fields[c];
+            if ((c < asText.size() && asText[c] && isDigits(f)) || changedAsNumber(f))
+                out += QStringLiteral("=\"") + f + u'"';
+            else
+                out += Field(f);
+        }
+        out += QStringLiteral("\r\n");
     }
-    return line + QStringLiteral("\r\n");
+    return out;
 }
 
 QByteArray Document(const QList<QStringList> &records)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    for (const QStringList &r : records)
-        out += Record(r).toUtf8();
-    return out;
+    return "\xEF\xBB\xBF" + Text(records).toUtf8();
 }
 
 ParseResult Parse(QStringView text, QChar separator)
@@ -46,8 +88,10 @@ ParseResult Parse(QStringView text, QChar separator)
     bool quoted = false;     // inside a quoted field
     bool wasQuoted = false;  // the field began with a quote
     int line = 1, recordLine = 1, quoteLine = 0;
+    // Only an unquoted field can be the text form: a quoted one was written as such.
+    const auto take = [&] { return wasQuoted ? field : unwrapped(field); };
     const auto endRecord = [&] {
-        record << field;
+        record << take();
         field.clear();
         wasQuoted = false;
         const bool empty = record.size() == 1 && record.first().isEmpty();
@@ -79,7 +123,7 @@ ParseResult Parse(QStringView text, QChar separator)
             quoted = wasQuoted = true;
             quoteLine = line;
         } else if (c == separator) {
-            record << field;
+            record << take();
             field.clear();
             wasQuoted = false;
         } else if (c == u'\r' || c == u'\n') {

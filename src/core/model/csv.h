@@ -3,6 +3,11 @@
 // ended by CRLF, a field quoted when it holds a comma, a quote, CR or LF, with its
 // quotes doubled. Written as UTF-8 with a byte-order mark so spreadsheets read the
 // Chinese headers right.
+//
+// Digits that a spreadsheet would change when it reads them as a number (03325
+// loses its zero, more than 11 digits turn to exponent form) are written in its
+// text form ="03325". A column whose rows hold such digits writes all its digit
+// cells so, that it sorts as one kind. Parse reads the form back as the digits.
 
 #include <QByteArray>
 #include <QList>
@@ -12,9 +17,9 @@
 namespace Csv {
 
 QString Field(const QString &text);
-// One record with its CRLF.
-QString Record(const QStringList &fields);
-// The whole file: byte-order mark, then every record.
+// Every record with its CRLF; the first record is the header.
+QString Text(const QList<QStringList> &records);
+// The whole file: byte-order mark, then Text(records).
 QByteArray Document(const QList<QStringList> &records);
 
 struct ParseResult {
@@ -23,7 +28,7 @@ struct ParseResult {
     int badLine = 0;   // > 0: a quoted field that never ends, opened on this line
 };
 // Reads records; a lone LF or CR ends a record too, a leading byte-order mark is
-// dropped, a line that is wholly empty is no record.
+// dropped, a line that is wholly empty is no record, an unquoted ="03325" is 03325.
 ParseResult Parse(QStringView text, QChar separator = u',');
 
 }  // namespace Csv

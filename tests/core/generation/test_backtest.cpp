@@ -295,8 +295,10 @@ private slots:
         Backtest::Options o;
         o.periods = 2;
         const auto r = Backtest::Run(*engineOf("2", R"j("spans": "0")j"), kDraws, o, nullptr);
-        QCOMPARE(Backtest::CsvText(r), QString("期号,开奖号,注数,中/挂,随机命中概率\r\n261213058,11789,90,中,0.9\r\n"
-                                               "261213059,00321,90,中,0.9\r\n"));
+        // 00321 would lose its zeros in a spreadsheet: the 开奖号 column is written as text.
+        QCOMPARE(Backtest::CsvText(r),
+                 QString("期号,开奖号,注数,中/挂,随机命中概率\r\n261213058,=\"11789\",90,中,0.9\r\n"
+                         "261213059,=\"00321\",90,中,0.9\r\n"));
         QCOMPARE(Backtest::ChanceText(0.00002), QString("0.00002"));
         QCOMPARE(Backtest::ChanceText(1), QString("1"));
         QCOMPARE(Backtest::ChanceText(0), QString("0"));

@@ -1,14 +1,17 @@
 // The backtest window opened from a generation window's menu and from a scheme
 // file: its rows and summary against cuisun-cli, refusals, saving, stopping.
 
+#include "core/draws/draw_import.h"
 #include "core/generation/engines/three_star.h"
 #include "core/model/csv.h"
 #include "gui/generation/backtest_window.h"
 #include "gui/generation/search_tab.h"
 #include "gui/generation/evaluation_tab.h"
+#include "gui/generation/search_tab.h"
 #include "gui/generation/three_star_window.h"
 #include "gui/shell/import_dialog.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/dialog_host.h"
 #include "gui/widgets/message_box.h"
 #include "support/cli_process.h"
 #include "support/generation_window_fixture.h"
@@ -410,6 +413,40 @@ private slots:
         const QString png = m_dir.filePath("chart.png");
         QVERIFY(b->SaveChart(png));
         QVERIFY(QImage(png).width() > 100);
+    }
+
+    // The rows saved through "保存 CSV…" keep a 开奖号's leading zero for a
+    // spreadsheet, and the import reads the file back as the draws it shows.
+    void savedRowsImportBack()
+    {
+        BacktestWindow *b = openFromMenu();
+        b->PeriodBox()->setValue(20);
+        QVERIFY(runAndWait(b));
+        const QString csv = m_dir.filePath("import-back.csv");
+        {
+            DialogHost::Capture files;
+            files.chooseNext(csv);
+            // The 回测 tab's own button, not the one of 条件评估 or 条件搜索.
+            QPushButton *save = nullptr;
+            for (QPushButton *p : b->findChildren<QPushButton *>("saveCsv"))
+                if (!b->EvaluationPage()->isAncestorOf(p) && !b->SearchPage()->isAncestorOf(p))
+                    save = p;
+            QVERIFY(save);
+            save->click();
+        }
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY2(bytes.contains(",=\"07373\","), bytes.constData());
+
+        DrawImport::FileRows read = DrawImport::Read(bytes);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.badCount, 0);
+        QList<KaiJiangRecord> shown = StoredDraws(m_numbers).first(20);
+        const auto byId = [](const KaiJiangRecord &a, const KaiJiangRecord &c) { return a.qiHao < c.qiHao; };
+        std::sort(shown.begin(), shown.end(), byId);
+        std::sort(read.draws.begin(), read.draws.end(), byId);
+        QCOMPARE(read.draws, shown);
     }
 
     // "停止" and closing end a run: nothing is shown from it afterwards, nor
