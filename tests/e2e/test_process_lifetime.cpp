@@ -174,7 +174,8 @@ private slots:
         QVERIFY2(out.contains("closing\n"), out.constData());
         QElapsedTimer closing;
         closing.start();
-        const bool ended = child.waitForFinished(5000);
+        // It may have ended already, before the line was read.
+        const bool ended = child.state() == QProcess::NotRunning || child.waitForFinished(5000);
         const qint64 took = closing.elapsed();
         if (!ended)
             child.kill();
