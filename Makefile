@@ -98,7 +98,7 @@ WIN_PREFIX = $(CURDIR)/$(WIN_BUILD)/mingw-deps
 VERSION := $(shell grep -m1 -o 'cuisun VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   mingw-w64-tools cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n \
-  wine wine64 nsis xvfb xauth x11-apps imagemagick zip unzip xz-utils fonts-noto-cjk fonts-dejavu-core
+  wine wine64 nsis xvfb xauth x11-utils procps sqlite3 zip unzip xz-utils fonts-noto-cjk fonts-dejavu-core
 deps-windows:
 	@sh tools/install-deps.sh $(WINDOWS_PACKAGES)
 
