@@ -1,7 +1,7 @@
 #pragma once
 // GBK and GB18030 text: the public sites' pages, import files saved on a Chinese
 // Windows, the plan requests' password form. Linux reads them through ICU; the
-// Windows build has no ICU and asks the system's code pages (gbk_codec_*.cpp).
+// Windows build has no ICU and asks the system's code pages (io/platform/gbk_codec_*.cpp).
 
 #include <QByteArray>
 #include <QString>
