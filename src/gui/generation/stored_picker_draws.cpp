@@ -1,7 +1,10 @@
 #include "gui/generation/stored_picker_draws.h"
 
+#include "io/store/data_file.h"
 #include "io/store/draw_table.h"
 #include "io/store/lookup_queries.h"
+
+#include <QObject>
 
 bool StoredPickerDraws::open() const
 {
@@ -26,4 +29,11 @@ QList<DrawRows::ShapeRow> StoredPickerDraws::Shapes(const QDate &since)
 QList<DrawRows::FourDigitRow> StoredPickerDraws::FourDigitRows()
 {
     return m_lookups ? m_lookups->AllFourDigitRows() : QList<DrawRows::FourDigitRow>();
+}
+
+void StoredPickerDraws::Follow(QObject *context, std::function<void()> changed)
+{
+    if (m_draws && context)
+        QObject::connect(&m_draws->File(), &DataFile::drawsChanged, context,
+                         [changed = std::move(changed)](bool) { changed(); });
 }

@@ -20,6 +20,7 @@ public:
     QList<DrawRows::SignatureRow> Signatures(const QDate &since, DrawRows::Signature kind) override;
     QList<DrawRows::ShapeRow> Shapes(const QDate &since) override;
     QList<DrawRows::FourDigitRow> FourDigitRows() override;
+    void Follow(QObject *context, std::function<void()> changed) override;
 
 private:
     bool open() const;

@@ -87,7 +87,7 @@ std::unique_ptr<QDialog> Make(Kind kind, const Context &context, QWidget *parent
     case Kind::BianZhong:
     case Kind::Lu012:
         return std::make_unique<PatternGridPicker>(Frm5XingPatternSpec(kind), Frm5XingField(kind, record),
-                                                   PickerDrawList(context.drawSource), parent);
+                                                   context.drawSource, parent);
     case Kind::HeZhi:
         return std::make_unique<ValueButtonPicker>(Frm5XingHeZhiSpec(), &record.HeZhi, context.drawSource, parent);
     case Kind::XingTai: return std::make_unique<ShapePicker5>(context, record, parent);

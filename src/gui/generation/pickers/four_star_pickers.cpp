@@ -167,6 +167,11 @@ ShapePicker4::ShapePicker4(PickerDraws *drawSource, QString *field, QWidget *par
     count();
     resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
     QTimer::singleShot(500, this, &ShapePicker4::load);
+    if (drawSource)
+        drawSource->Follow(this, [this] {
+            if (m_loaded)
+                load();
+        });
 }
 
 void ShapePicker4::load()

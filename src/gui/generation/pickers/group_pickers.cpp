@@ -61,6 +61,8 @@ GroupStatWindow::GroupStatWindow(PickerDraws *drawSource, const SlotRules::Posit
         refresh();
     });
     load();
+    if (m_drawSource)
+        m_drawSource->Follow(this, [this] { refresh(); });
 }
 
 SlotRules::Positions GroupStatWindow::positions() const

@@ -46,17 +46,15 @@ QList<KaiJiangRecord> PickerDrawList(PickerDraws *drawSource)
 
 // ---- layout A ----------------------------------------------------------------
 
-PatternGridPicker::PatternGridPicker(const PatternGridSpec &spec, QString *field, const QList<KaiJiangRecord> &draws,
+PatternGridPicker::PatternGridPicker(const PatternGridSpec &spec, QString *field, PickerDraws *drawSource,
                                      QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
     , m_field(field)
-    , m_draws(draws)
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
-    for (const KaiJiangRecord &d : m_draws)
-        m_values << PickerRules::ValueOf(spec.attribute, d.kaiJiangHao);
+    readDraws(drawSource);
 
     auto *layout = new QVBoxLayout(this);
 
@@ -123,6 +121,23 @@ PatternGridPicker::PatternGridPicker(const PatternGridSpec &spec, QString *field
     m_chosen->setPlainText(*m_field);  // also counts and highlights
     m_kill->setText(PickerRules::KillCountText(m_spec.killCount ? m_spec.killCount(*m_field) : 0));
     resize(520, 600);
+    if (drawSource)
+        drawSource->Follow(this, [this, drawSource] {
+            readDraws(drawSource);
+            if (m_byDraw)
+                buildByDraw();
+            else
+                buildByPattern();
+            highlight();
+        });
+}
+
+void PatternGridPicker::readDraws(PickerDraws *drawSource)
+{
+    m_draws = PickerDrawList(drawSource);
+    m_values.clear();
+    for (const KaiJiangRecord &d : m_draws)
+        m_values << PickerRules::ValueOf(m_spec.attribute, d.kaiJiangHao);
 }
 
 void PatternGridPicker::buildByDraw()
@@ -288,6 +303,11 @@ ValueButtonPicker::ValueButtonPicker(const ValueButtonSpec &spec, QString *field
     renewMarks();
     resize(620, 560);
     QTimer::singleShot(m_spec.loadDelayMs, this, &ValueButtonPicker::load);
+    if (drawSource)
+        drawSource->Follow(this, [this] {
+            if (m_loaded)
+                load();
+        });
 }
 
 QStringList ValueButtonPicker::pressedValues() const

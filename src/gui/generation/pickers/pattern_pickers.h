@@ -46,8 +46,7 @@ class PatternGridPicker : public QDialog
     Q_OBJECT
 
 public:
-    PatternGridPicker(const PatternGridSpec &spec, QString *field, const QList<KaiJiangRecord> &draws,
-                      QWidget *parent = nullptr);
+    PatternGridPicker(const PatternGridSpec &spec, QString *field, PickerDraws *drawSource, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     QPlainTextEdit *chosenBox() const { return m_chosen; }
@@ -65,6 +64,7 @@ public:
     void ClearAll();
 
 private:
+    void readDraws(PickerDraws *drawSource);
     void buildByDraw();
     void buildByPattern();
     void highlight();

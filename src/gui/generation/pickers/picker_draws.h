@@ -9,6 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 class PickerDraws
 {
 public:
@@ -22,6 +26,14 @@ public:
     virtual QList<DrawRows::ShapeRow> Shapes(const QDate &since) = 0;
     // Every row of 四星号.
     virtual QList<DrawRows::FourDigitRow> FourDigitRows() = 0;
+    // Calls `changed` in `context`'s thread whenever the draws change (an import, a
+    // download, a new draw, a clear), for as long as `context` lives, so that an open
+    // picker never shows stale counts. A source whose draws never change calls nothing.
+    virtual void Follow(QObject *context, std::function<void()> changed)
+    {
+        static_cast<void>(context);
+        static_cast<void>(changed);
+    }
 
     // n as a picker's count field holds it: a text that is not a whole number reads nothing.
     QList<KaiJiangRecord> Recent(const QString &countText, DrawRows::Order order)

@@ -22,6 +22,8 @@ RiMaPicker::RiMaPicker(DrawRows::Signature kind, const FiveStarPickers::Context 
     : QDialog(parent)
     , m_kind(kind)
     , m_record(record)
+    , m_drawSource(context.drawSource)
+    , m_today(context.today)
 {
     const bool sum = kind == DrawRows::Signature::Sum;
     setObjectName(sum ? QStringLiteral("Frm5Xing_RiMaHe") : QStringLiteral("Frm5Xing_RiMaCha"));
@@ -58,10 +60,22 @@ RiMaPicker::RiMaPicker(DrawRows::Signature kind, const FiveStarPickers::Context 
     PickerWidgets::SetWidths(m_grid, widths);
     m_grid->setColumnHidden(3, true);
     layout->addWidget(m_grid, 1);
+    load();
+    if (m_drawSource)
+        m_drawSource->Follow(this, [this] { load(); });
+    resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(),
+           560);
+}
 
+void RiMaPicker::load()
+{
+    const int values = m_kind == DrawRows::Signature::Sum ? 19 : 10;
     QList<DrawRows::SignatureRow> rows;
-    if (context.drawSource)
-        rows = context.drawSource->Signatures(context.today.addDays(-10), kind);
+    if (m_drawSource)
+        rows = m_drawSource->Signatures(m_today.addDays(-10), m_kind);
+    m_signatures.clear();
+    m_ids.clear();
+    m_grid->setRows(0);
     for (const auto &r : rows) {
         m_signatures << PickerRules::ParenthesisForm(r.combination);
         m_ids << r.id;
@@ -83,7 +97,6 @@ RiMaPicker::RiMaPicker(DrawRows::Signature kind, const FiveStarPickers::Context 
         }
     }
     g->cellsChanged();
-    resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
 }
 
 void RiMaPicker::confirm()
@@ -237,12 +250,15 @@ PositionedRiMaPicker::PositionedRiMaPicker(const PositionedRiMaSpec &spec, Picke
     connect(m_periods, &QComboBox::currentTextChanged, this, &PositionedRiMaPicker::load);
     m_periods->setCurrentIndex(0);
     load();
+    if (m_drawSource)
+        m_drawSource->Follow(this, [this] { load(); });
     resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
 }
 
 void PositionedRiMaPicker::load()
 {
     m_draws.clear();
+    m_grid->setRows(0);
     if (m_drawSource)
         m_draws = m_drawSource->Recent(m_periods->currentText(), DrawRows::Order::ByQiHao);
     fill();

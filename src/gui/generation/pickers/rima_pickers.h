@@ -34,10 +34,13 @@ public:
     static constexpr int kChartColumn = 6;
 
 private:
+    void load();
     void confirm();
 
     DrawRows::Signature m_kind;
     TiaoJian5Xing &m_record;
+    PickerDraws *m_drawSource;
+    QDate m_today;
     QStringList m_signatures;  // parenthesis form, newest first
     QList<int> m_ids;
     DataGrid *m_grid = nullptr;

@@ -16,6 +16,8 @@
 ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xing &record, QWidget *parent)
     : QDialog(parent)
     , m_record(record)
+    , m_drawSource(context.drawSource)
+    , m_today(context.today)
 {
     setObjectName(QStringLiteral("Frm5Xing_XingTai"));
     setWindowTitle(QStringLiteral("杀形态号"));
@@ -49,21 +51,9 @@ ShapePicker5::ShapePicker5(const FiveStarPickers::Context &context, TiaoJian5Xin
         widths << 50;
     PickerWidgets::SetWidths(m_grid, widths);
     layout->addWidget(m_grid, 1);
-
-    QList<DrawRows::ShapeRow> rows;
-    if (context.drawSource)
-        rows = context.drawSource->Shapes(context.today.addDays(-10));
-    const int n = static_cast<int>(rows.size());
-    GridModel *g = PickerWidgets::SetDrawRows(m_grid, rows);
-    for (int r = 0; r < n; ++r) {
-        for (int i = 0; i < shapes; ++i)
-            if (PickerRules::HasShape5(i, rows[r].shapes, rows[r].zuXuan)) {
-                auto &c = g->cellRef(r, kShapeColumn + i);
-                c.text = QStringLiteral("*");
-                c.foreground = QColor(255, 0, 0);
-            }
-    }
-    g->cellsChanged();
+    load();
+    if (m_drawSource)
+        m_drawSource->Follow(this, [this] { load(); });
 
     layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
         QList<bool> on;
@@ -96,6 +86,7 @@ QStringList ShapePicker3::ButtonCaptions()
 ShapePicker3::ShapePicker3(PickerDraws *drawSource, QString *field, QWidget *parent)
     : QDialog(parent)
     , m_field(field)
+    , m_drawSource(drawSource)
 {
     setObjectName(QStringLiteral("Frm3Xing_XingTai"));
     setWindowTitle(QStringLiteral("杀形态"));
@@ -132,20 +123,48 @@ ShapePicker3::ShapePicker3(PickerDraws *drawSource, QString *field, QWidget *par
         widths << 50;
     PickerWidgets::SetWidths(m_grid, widths);
     layout->addWidget(m_grid, 1);
-
-    QList<KaiJiangRecord> rows;
-    if (drawSource)
-        rows = drawSource->Recent(500, DrawRows::Order::ByQiHao);
-    PickerWidgets::SetDrawRows(m_grid, rows);
-    for (const KaiJiangRecord &r : rows)
-        m_draws << r.kaiJiangHao;
-    mark();
+    load();
+    if (m_drawSource)
+        m_drawSource->Follow(this, [this] { load(); });
 
     layout->addLayout(PickerWidgets::OkCancelRow(this, [this] {
         *m_field = PickerWidgets::PressedText(m_buttons);
         accept();
     }));
     resize(PickerWidgets::FullWidth(m_grid) + layout->contentsMargins().left() + layout->contentsMargins().right(), 560);
+}
+
+void ShapePicker5::load()
+{
+    const int shapes = static_cast<int>(PickerRules::kShape5Buttons.size());
+    QList<DrawRows::ShapeRow> rows;
+    if (m_drawSource)
+        rows = m_drawSource->Shapes(m_today.addDays(-10));
+    const int n = static_cast<int>(rows.size());
+    m_grid->setRows(0);
+    GridModel *g = PickerWidgets::SetDrawRows(m_grid, rows);
+    for (int r = 0; r < n; ++r) {
+        for (int i = 0; i < shapes; ++i)
+            if (PickerRules::HasShape5(i, rows[r].shapes, rows[r].zuXuan)) {
+                auto &c = g->cellRef(r, kShapeColumn + i);
+                c.text = QStringLiteral("*");
+                c.foreground = QColor(255, 0, 0);
+            }
+    }
+    g->cellsChanged();
+}
+
+void ShapePicker3::load()
+{
+    QList<KaiJiangRecord> rows;
+    if (m_drawSource)
+        rows = m_drawSource->Recent(500, DrawRows::Order::ByQiHao);
+    m_grid->setRows(0);
+    PickerWidgets::SetDrawRows(m_grid, rows);
+    m_draws.clear();
+    for (const KaiJiangRecord &r : rows)
+        m_draws << r.kaiJiangHao;
+    mark();
 }
 
 void ShapePicker3::mark()

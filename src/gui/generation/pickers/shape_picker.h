@@ -28,7 +28,11 @@ public:
     static constexpr int kShapeColumn = 3;
 
 private:
+    void load();
+
     TiaoJian5Xing &m_record;
+    PickerDraws *m_drawSource;
+    QDate m_today;
     QList<ToggleButton *> m_buttons;
     DataGrid *m_grid = nullptr;
 };
@@ -50,9 +54,11 @@ public:
     static constexpr int kShapeColumn = 4;
 
 private:
+    void load();
     void mark();
 
     QString *m_field;
+    PickerDraws *m_drawSource;
     QStringList m_draws;  // the listed draw numbers, newest first
     QList<ToggleButton *> m_buttons;
     PositionRow *m_positions = nullptr;
