@@ -123,7 +123,8 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
                                         return FileFolder::SuggestedName(
                                             m_engine->Title(),
                                             suffix == u"png" ? QStringLiteral("回测图") : QStringLiteral("回测"), suffix);
-                                    }});
+                                    },
+                                    [this] { return CsvNote(); }});
 
     auto *right = new QVBoxLayout;
     right->addWidget(m_summary);
@@ -439,7 +440,14 @@ QString BacktestWindow::RowsText() const
 
 bool BacktestWindow::SaveCsv(const QString &path)
 {
-    return haveRows(QStringLiteral("保存")) && TableExport::SaveCsv(this, path, Backtest::Table(m_result));
+    return haveRows(QStringLiteral("保存")) &&
+           TableExport::SaveCsv(this, path, TableExport::WithNote(Backtest::Table(m_result), CsvNote()));
+}
+
+QString BacktestWindow::CsvNote() const
+{
+    // The picture's lines in one cell: a spreadsheet shows it beside the first row.
+    return PictureHead().join(QStringLiteral("；"));
 }
 
 QStringList BacktestWindow::PictureHead() const

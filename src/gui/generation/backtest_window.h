@@ -94,7 +94,10 @@ public:
     // the periods replayed, the summary, the verdict and the money.
     QStringList PictureHead() const;
     QImage ChartImage() const;
+    // The rows with a last column "说明": the scheme, its conditions, the 期号 range
+    // and the figures, in the first row.
     bool SaveCsv(const QString &path);
+    QString CsvNote() const;
     bool SaveChart(const QString &path);
 
 signals:

@@ -238,7 +238,10 @@ QWidget *SearchTab::makeRollingPage()
                                         MsgBox::Information(this, QStringLiteral("尚无检验结果可%1。").arg(what));
                                         return false;
                                     },
-                                    [this] { return Rolling::Table(m_rolled); }, [this] { return RollingImage(); }});
+                                    [this] { return Rolling::Table(m_rolled); },
+                                    [this] { return RollingImage(); },
+                                    {},
+                                    [this] { return RollingLines().join(QStringLiteral("；")); }});
     auto *lower = new QHBoxLayout;
     lower->addWidget(m_folds, 1);
     lower->addWidget(m_chart, 1);
@@ -655,8 +658,15 @@ void SearchTab::fillChart()
 
 QImage SearchTab::RollingImage() const
 {
-    return TableExport::Picture(
-        m_chart, {m_recordView.sentence->text(), m_plainView.sentence->text(), m_comparison->text(), m_status->text()});
+    return TableExport::Picture(m_chart, RollingLines());
+}
+
+QStringList SearchTab::RollingLines() const
+{
+    QStringList lines{m_recordView.sentence->text(), m_plainView.sentence->text(), m_comparison->text(),
+                      m_status->text()};
+    lines.removeAll(QString());
+    return lines;
 }
 
 bool SearchTab::haveScheme(const QString &what)

@@ -96,6 +96,8 @@ public:
     const Rolling::Result &LastRolling() const { return m_rolled; }
     // The saved picture: the scheme's figures over the chart.
     QImage RollingImage() const;
+    // What the rolling run showed, in words: above its picture and beside its saved rows.
+    QStringList RollingLines() const;
     bool Running() const { return m_runs.Running(); }
 
     // "开始搜索" / "开始检验": from the scheme as it stands; a newer run supersedes one still going.

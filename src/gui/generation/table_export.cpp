@@ -56,6 +56,13 @@ bool SaveCsv(QWidget *parent, const QString &path, const QList<QStringList> &tab
     return true;
 }
 
+QList<QStringList> WithNote(QList<QStringList> table, const QString &note)
+{
+    for (qsizetype r = 0; r < table.size(); ++r)
+        table[r] << (r == 0 ? QStringLiteral("说明") : r == 1 ? note : QString());
+    return table;
+}
+
 QImage Picture(QWidget *area, QStringList lines)
 {
     const QPixmap charts = area->grab();
@@ -109,7 +116,7 @@ QHBoxLayout *Buttons(QWidget *parent, Actions actions)
         const QString name = actions.suggestedName ? actions.suggestedName(QStringLiteral("csv")) : QString();
         if (const auto path = DialogHost::ChooseFile(
                 parent, {QStringLiteral("保存 CSV"), true, QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"), name}))
-            SaveCsv(parent, *path, actions.table());
+            SaveCsv(parent, *path, actions.note ? WithNote(actions.table(), actions.note()) : actions.table());
     });
     QObject::connect(saveChart, &QPushButton::clicked, parent, [parent, actions] {
         if (!actions.ready(QStringLiteral("保存")))

@@ -24,6 +24,10 @@ void RoundTicks(QValueAxis *axis, double anchor, double step);
 QString Text(const QList<QStringList> &table);
 // False after saying why on `parent`.
 bool SaveCsv(QWidget *parent, const QString &path, const QList<QStringList> &table);
+// The table with a last column "说明" holding `note` in its first row: what the rows
+// are of travels with them, and the header stays the first line (the import reads
+// its columns from there and passes over the rest).
+QList<QStringList> WithNote(QList<QStringList> table, const QString &note);
 // The picture of `area` under `lines` (empty ones left out).
 QImage Picture(QWidget *area, QStringList lines);
 // False after saying why on `parent`; a picture that could not be written leaves no file.
@@ -38,6 +42,8 @@ struct Actions {
     std::function<QImage()> picture;
     // The name the save dialogs propose, from what is saved ("csv" or "png").
     std::function<QString(const QString &suffix)> suggestedName = {};
+    // What the saved CSV says of itself (see WithNote); copying leaves it out.
+    std::function<QString()> note = {};
 };
 QHBoxLayout *Buttons(QWidget *parent, Actions actions);
 

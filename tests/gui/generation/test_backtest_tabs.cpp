@@ -10,6 +10,7 @@
 #include "gui/generation/backtest_window.h"
 #include "gui/generation/evaluation_tab.h"
 #include "gui/generation/search_tab.h"
+#include "gui/generation/table_export.h"
 #include "gui/generation/three_star_window.h"
 #include "gui/widgets/count_label.h"
 #include "gui/widgets/data_grid.h"
@@ -466,7 +467,10 @@ private slots:
             s->findChild<QPushButton *>("saveCsv")->click();
             s->findChild<QPushButton *>("saveChart")->click();
         }
-        QCOMPARE(Csv::Parse(QString::fromUtf8(readAll(csv).mid(3))).records, Rolling::Table(r));
+        // The saved rows carry the run's figures in a last column beside the first fold.
+        QCOMPARE(Csv::Parse(QString::fromUtf8(readAll(csv).mid(3))).records,
+                 TableExport::WithNote(Rolling::Table(r), s->RollingLines().join(QStringLiteral("；"))));
+        QVERIFY(s->RollingLines().join(u' ').contains(QStringLiteral("随机")));
         QImage picture(png);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.height() > s->RollingChart()->height());

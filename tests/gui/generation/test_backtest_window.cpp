@@ -405,7 +405,14 @@ private slots:
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const Csv::ParseResult parsed = Csv::Parse(QString::fromUtf8(bytes));
         QCOMPARE(parsed.records.size(), 13);
-        QCOMPARE(parsed.records[0], (QStringList{"期号", "开奖号", "注数", "中/挂", "随机命中概率"}));
+        QCOMPARE(parsed.records[0], (QStringList{"期号", "开奖号", "注数", "中/挂", "随机命中概率", "说明"}));
+        // What the rows are of stands beside the first of them, the rest of the column empty.
+        const QString note = parsed.records[1][5];
+        QVERIFY2(note.contains(QStringLiteral("条件：")) &&
+                     note.contains(b->Grid()->text(0, BacktestWindow::ColQiHao)) &&
+                     note.contains(b->Grid()->text(11, BacktestWindow::ColQiHao)),
+                 qPrintable(note));
+        QCOMPARE(parsed.records[12][5], QString());
         QCOMPARE(parsed.records[12][0], b->Grid()->text(11, BacktestWindow::ColQiHao));
         QCOMPARE(parsed.records[12][4], b->Grid()->text(11, BacktestWindow::ColChance));
         QVERIFY(b->RowsText().startsWith(QStringLiteral("期号\t开奖号\t注数\t中/挂\t随机命中概率\n")));
