@@ -10,13 +10,17 @@ home and a data file made by a first start, and prints the summed resident memor
   home page            the main window with the service's home page (the baseline)
   all windows          the same, then every navigation window of the main window opened
   generation           the same, then three five-star generations of all 100 000 numbers
+  floor                build/bin/memory_floor: one web view with the same engine settings showing
+                       the same home page, beside a table of 1 000 draws, with the demo service
+                       it reads from (the floor any such program stands on)
 
 The last two are driven through build/lib/libcuisun_memory_driver.so (LD_PRELOAD), which
 presses the buttons of the real program. Every figure is printed beside the home page of
-the same run; the run fails when a state of the full program reaches 250 MB.
+the same run and as a ratio to the floor; the run fails when a state of the full program
+reaches 235 MB.
 
 usage: bench/memory_tree.py [BUILD_DIR] [--settle SECONDS] [--screen WxH] [--only NAME,NAME]
-       names: plain, home, windows, generate
+       names: plain, home, windows, generate, floor
 """
 import argparse
 import os
@@ -27,7 +31,7 @@ import sys
 import tempfile
 import time
 
-BUDGET_MB = 250
+BUDGET_MB = 235
 
 
 def children(pid):
@@ -124,6 +128,48 @@ def measure(binary, env, settle, data, drive=None, driver=None):
     return (last, peak, notes) if last else None
 
 
+def measure_floor(build, env, settle):
+    """The floor's settled sample beside its own demo service, or None."""
+    floor = os.path.join(build, "bin", "memory_floor")
+    service = os.path.join(build, "bin", "cuisun-demo-service")
+    if not os.path.exists(floor):
+        return None
+    home = tempfile.mkdtemp(prefix="cuisun-mem-floor-")
+    os.chmod(home, 0o700)
+    run_env = dict(env, HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+    demo = subprocess.Popen([service, "--port", "0"], env=run_env, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    proc, last, peak = None, None, 0
+    try:
+        main_url = None
+        for line in demo.stdout:
+            line = line.strip()
+            if line.startswith("main "):
+                main_url = line.split(" ", 1)[1]
+            if line == "ready":
+                break
+        if not main_url:
+            return None
+        proc = subprocess.Popen([floor, main_url + "/pc/index.asp?ver=0.1.0"], env=run_env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + settle
+        while time.time() < deadline and proc.poll() is None:
+            time.sleep(1)
+            a, b = sample(proc.pid), sample(demo.pid)
+            last = (a[0] + b[0], a[1] + b[1], a[2] + b[2])
+            peak = max(peak, last[0])
+    finally:
+        for p in (proc, demo):
+            if p:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(home, ignore_errors=True)
+    return (last, peak, []) if last else None
+
+
 def main():
     parser = argparse.ArgumentParser(description="Resident memory of the program's process tree.")
     parser.add_argument("build", nargs="?", default="build")
@@ -166,6 +212,7 @@ def main():
             if only and key not in only and key != "home":
                 continue
             results[key] = measure(binary, run_env, settle, data, drive, driver)
+        results["floor"] = measure_floor(build, env, settle)
     finally:
         if xvfb:
             xvfb.terminate()
@@ -173,8 +220,10 @@ def main():
 
     home = results.get("home")
     home_mb = home[0][0] / 1024 if home else None
+    floor = results.get("floor")
+    floor_mb = floor[0][0] / 1024 if floor else None
     over = False
-    for key, label, _, _ in scenarios:
+    for key, label, _, _ in scenarios + [("floor", "floor (one web view and 1 000 draws)", None, None)]:
         if key not in results:
             continue
         m = results[key]
@@ -184,14 +233,16 @@ def main():
             continue
         (total, pss, per), peak, notes = m
         mb = total / 1024
-        beside = f" ({mb - home_mb:+.0f} MB beside the home page)" if home_mb and key != "home" else ""
+        beside = f" ({mb - home_mb:+.0f} MB beside the home page)" if home_mb and key not in ("home", "floor") else ""
+        if floor_mb and key != "floor":
+            beside += f", {mb / floor_mb:.2f}x the floor"
         print(f"{label}: RSS {mb:.0f} MB{beside}, PSS {pss / 1024:.0f} MB over {len(per)} processes,"
               f" peak RSS {peak / 1024:.0f} MB")
         for note in notes:
             print(f"    {note}")
         for pid, n, r, s in per:
             print(f"    {n:<24} RSS {r / 1024:7.1f} MB  PSS {s / 1024:7.1f} MB")
-        if key != "plain" and mb >= BUDGET_MB:
+        if key not in ("plain", "floor") and mb >= BUDGET_MB:
             print(f"    over {BUDGET_MB} MB")
             over = True
     return 1 if over else 0

@@ -470,6 +470,16 @@ void GenerationWindow::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_owner && (m_owner->isMinimized() || (m_spec.ownerToNormal && m_owner->isMaximized())))
         m_owner->showNormal();
+    // Its native window goes, though: hidden, it would keep a backing store of the
+    // window's whole size (3 MB and more) for nothing. Showing it again makes a new one.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() || !testAttribute(Qt::WA_WState_Created))
+            return;
+        for (const QWidget *child : findChildren<QWidget *>())
+            if (child->isWindow() && child->isVisible())
+                return;  // a window of its own still shown stands on this one
+        destroy();
+    });
 }
 
 // ---- condition schemes ---------------------------------------------------------

@@ -190,10 +190,15 @@ private slots:
         QCOMPARE(w->NewJiangHao(), newest.right(3));
         w->outputField()->setText(newest.right(3));
         w->close();
+        // Closed, it gives its native window and backing store back and keeps the rest.
+        QTRY_VERIFY(!w->testAttribute(Qt::WA_WState_Created));
         app.DuiJiang();
         QCOMPARE(w->resultLabel()->text(), QStringLiteral("恭喜您，已中奖"));
         app.MainWindow()->NavButton(3)->click();
         QCOMPARE(app.ThreeStarWindow(), w);
+        QVERIFY(w->isVisible() && w->testAttribute(Qt::WA_WState_Created));
+        QCOMPARE(w->outputField()->text(), newest.right(3));
+        QVERIFY(!w->grab().isNull());
     }
 
     void fourStarWindowOpensAndTakesPartInTheCheck()
