@@ -189,11 +189,11 @@ BacktestWork(const ReplaySource &source, std::shared_ptr<const Generation::Engin
 {
     // One more draw than periods: the oldest period's NewJiangHao; the recent numbers may reach further.
     QList<Backtest::Draw> draws = source.Draws(options.periods + 1 + std::max(0, engine->History().recentPeriods));
-    if (const QString problem = source.ReadProblem(); !problem.isEmpty()) {
+    if (const QString refusal = source.ReadRefusal(); !refusal.isEmpty()) {
         // Said as it is (a locked file named as locked), not as if nothing were stored.
-        return [problem](const std::atomic_bool *, const RunSlot::Post &) {
+        return [refusal](const std::atomic_bool *, const RunSlot::Post &) {
             Backtest::Result r;
-            r.refusal = QStringLiteral("开奖数据读不出，未进行：") + problem;
+            r.refusal = refusal;
             return r;
         };
     }

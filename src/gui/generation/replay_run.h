@@ -44,6 +44,12 @@ struct ReplaySource {
     int StoredPeriods() const;
     // Why the last read of the stored draws failed, in the data file's words; empty when it did not.
     QString ReadProblem() const { return readProblem ? *readProblem : QString(); }
+    // A run's refusal when the draws could not be read, naming why (a lock as a lock); empty when they could.
+    QString ReadRefusal() const
+    {
+        const QString problem = ReadProblem();
+        return problem.isEmpty() ? QString() : QStringLiteral("开奖数据读不出，未进行：") + problem;
+    }
     std::shared_ptr<QString> readProblem = std::make_shared<QString>();
     // 五星号 when the engine's scheme needs it, read now so the run only looks it up; else nullptr.
     FiveDigitLookup *LookupFor(const Generation::Engine &engine) const;

@@ -396,10 +396,17 @@ void SearchTab::launchRolling(std::shared_ptr<const Generation::Engine> engine, 
 {
     showLimit();
     QList<Backtest::Draw> draws = m_source.Draws(Rolling::DrawsNeeded(*engine, options));
+    // Said as it is (a locked file named as locked), not as if nothing were stored.
+    const QString refusal = m_source.ReadRefusal();
     FiveDigitLookup *lookup = engine->Key() == u"5" ? m_source.ReadLookup() : m_source.LookupFor(*engine);
     m_runs.Launch<Rolling::Result>(
-        [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel,
-                                                                  const RunSlot::Post &post) {
+        [engine, draws = std::move(draws), options, lookup, refusal, this](const std::atomic_bool *cancel,
+                                                                           const RunSlot::Post &post) {
+            if (!refusal.isEmpty()) {
+                Rolling::Result refused;
+                refused.refusal = refusal;
+                return refused;
+            }
             const Rolling::Progress progress =
                 [this, post, last = std::make_shared<std::atomic_int>(-1)](int done, int folds, double share) {
                     const int at = static_cast<int>(share * 1000);
@@ -423,11 +430,17 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
 {
     showLimit();
     QList<Backtest::Draw> draws = m_source.Draws(Search::DrawsNeeded(*engine, options));
+    const QString refusal = m_source.ReadRefusal();
     // A five-star search may look 五星号 up for any variant: read here, on the data file's thread.
     FiveDigitLookup *lookup = engine->Key() == u"5" ? m_source.ReadLookup() : m_source.LookupFor(*engine);
     m_runs.Launch<Search::Result>(
-        [engine, draws = std::move(draws), options, lookup, this](const std::atomic_bool *cancel,
-                                                                  const RunSlot::Post &post) {
+        [engine, draws = std::move(draws), options, lookup, refusal, this](const std::atomic_bool *cancel,
+                                                                           const RunSlot::Post &post) {
+            if (!refusal.isEmpty()) {
+                Search::Result refused;
+                refused.refusal = refusal;
+                return refused;
+            }
             const Search::Progress progress = [this, post, last = std::make_shared<std::atomic_int>(-1)](int step,
                                                                                                          double share) {
                 // A thousand updates at most over the whole search.

@@ -22,19 +22,20 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QLineSeries>
-#include <QValueAxis>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSpinBox>
+#include <QValueAxis>
 #include <QtTest>
 
 using namespace ThreeStar;
@@ -381,6 +382,18 @@ private slots:
             QVERIFY(evaluated.wait(60000));
             QCOMPARE(boxes.shown().size(), 2);
             QVERIFY(boxes.last().text.contains(QStringLiteral("文件被其他程序锁定")));
+            // The search, single and rolling, names it too and finds nothing.
+            SearchTab *search = b->SearchPage();
+            for (const bool rolling : {false, true}) {
+                (rolling ? search->RollingChoice() : search->SingleChoice())->setChecked(true);
+                QSignalSpy searched(search, &SearchTab::finished);
+                search->StartButton()->click();
+                QVERIFY(searched.wait(60000));
+                QCOMPARE(boxes.shown().size(), rolling ? 4 : 3);
+                QVERIFY2(boxes.last().text.contains(QStringLiteral("文件被其他程序锁定")),
+                         qPrintable(boxes.last().text));
+            }
+            search->SingleChoice()->setChecked(true);
             QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
             other.close();
         }
