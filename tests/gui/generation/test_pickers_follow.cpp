@@ -76,22 +76,22 @@ private slots:
                                          {"five 形态", F5::XingTai},
                                          {"five 二码和", F5::RiMaHe},
                                          {"five 二码差", F5::RiMaCha}})
-            QTest::newRow(name) << Factory([r, today, kind](PickerDraws *s) {
-                return FiveStarPickers::Make(kind, {s, today, &r->five}, nullptr);
+            QTest::newRow(name) << Factory([r, today, k = kind](PickerDraws *s) {
+                return FiveStarPickers::Make(k, {s, today, &r->five}, nullptr);
             });
         for (const auto &[name, kind] :
              {std::pair{"four 奇偶", F4::JiOu}, {"four 形态", F4::XingTai}, {"four 二码和", F4::RiMaHe}})
-            QTest::newRow(name) << Factory([r, kind](PickerDraws *s) {
-                return FourStarPickers::Make(kind, {s, &r->four}, nullptr);
+            QTest::newRow(name) << Factory([r, k = kind](PickerDraws *s) {
+                return FourStarPickers::Make(k, {s, &r->four}, nullptr);
             });
         for (const auto &[name, kind] :
              {std::pair{"three 和值", F3::HeZhi}, {"three 形态", F3::XingTai}, {"three 二码差", F3::RiMaCha}})
-            QTest::newRow(name) << Factory([r, kind](PickerDraws *s) {
-                return ThreeStarPickers::Make(kind, {s, &r->three}, nullptr);
+            QTest::newRow(name) << Factory([r, k = kind](PickerDraws *s) {
+                return ThreeStarPickers::Make(k, {s, &r->three}, nullptr);
             });
         for (const auto &[name, kind] : {std::pair{"group 二码", G::RiMa}, {"group 二码和", G::RiMaHe}})
             QTest::newRow(name) << Factory(
-                [r, kind](PickerDraws *s) { return GroupPickers::Make(kind, s, r->group, nullptr); });
+                [r, k = kind](PickerDraws *s) { return GroupPickers::Make(k, s, r->group, nullptr); });
         QTest::newRow("group 形态分析") << Factory([](PickerDraws *s) {
             // Not modal: it stays open beside the window while draws arrive.
             QWidget *w = GroupPickers::OpenXingTai(s, nullptr);
