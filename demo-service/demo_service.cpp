@@ -319,8 +319,11 @@ Reply Service::dispatch(const Request &r, const QString &path)
             return page(QStringLiteral("翠隼做号"), QStringLiteral("欢迎使用翠隼做号PC版。这是本地演示服务的首页。"
                                                                    "<a href=\"help.asp\">使用帮助</a>"));
         if (path == u"/pc/ad1/index.asp")
-            return page(QStringLiteral("翠隼"),
-                        QStringLiteral("<img src=\"banner.png\" alt=\"翠隼计划\"> 翠隼计划 · 本地演示横幅"));
+            // Sized for the program's 70-pixel strip: no margins, nothing to scroll.
+            return html(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>翠隼</title></head>"
+                                       "<body style=\"margin:0;overflow:hidden\"><img src=\"banner.png\" "
+                                       "alt=\"翠隼计划\" style=\"vertical-align:middle;margin:11px 8px\"> "
+                                       "翠隼计划 · 本地演示横幅</body></html>"));
         if (path == u"/pc/ad1/banner.png") {
             Reply picture;
             picture.body = bannerPng();
