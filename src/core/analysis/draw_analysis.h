@@ -62,6 +62,7 @@ struct Table
     std::vector<std::vector<Cell>> rows;
     bool sortable = false;
 
+    int Rows() const { return static_cast<int>(rows.size()); }
     const Cell &at(int row, int column) const
     {
         return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];

@@ -13,10 +13,36 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace Csv {
 
 QString Field(const QString &text);
+// Digits a spreadsheet would not show as written once it takes them for a number.
+bool ChangedAsNumber(QStringView text);
+
+// Records written field by field straight into the file's bytes (UTF-8, no
+// byte-order mark), as Text writes them; a big table need not be held twice.
+// The columns whose digit cells take the text form are known beforehand: those
+// where any record but the header has ChangedAsNumber digits.
+class Writer
+{
+public:
+    explicit Writer(QList<bool> digitColumns);
+    // The next field of the record; `column` counts from 0 in each record.
+    void Add(QStringView field, qsizetype column);
+    void EndRecord();
+    // The bytes written since the last Take.
+    QByteArray Take();
+
+private:
+    char *room(qsizetype bytes);
+
+    QList<bool> m_digitColumns;
+    QByteArray m_out;  // m_used bytes written, the rest room
+    qsizetype m_used = 0;
+};
+
 // Every record with its CRLF; the first record is the header.
 QString Text(const QList<QStringList> &records);
 // The whole file: byte-order mark, then Text(records).
