@@ -37,11 +37,9 @@ Writer::Writer(QList<bool> digitColumns)
     : m_digitColumns(std::move(digitColumns))
 {}
 
-char *Writer::room(qsizetype bytes)
+void Writer::grow(qsizetype bytes)
 {
-    if (m_used + bytes > m_out.size())
-        m_out.resize(std::max(2 * m_out.size(), m_used + bytes + 4096));
-    return m_out.data() + m_used;
+    m_out.resize(std::max(2 * m_out.size(), m_used + bytes + 4096));
 }
 
 void Writer::EndRecord()
@@ -69,47 +67,53 @@ void Writer::Add(QStringView f, qsizetype column)
     if (column > 0)
         *d++ = ',';
     const char16_t *u = f.utf16();
-    bool digits = n > 0, quote = false, ascii = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i];
-        if (c < u'0' || c > u'9') {
-            digits = false;
-            if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
-                quote = true;
-            else if (c >= 0x80)
-                ascii = false;
+    bool digits = n > 0;
+    for (qsizetype i = 0; i < n; ++i)
+        digits &= static_cast<char16_t>(u[i] - u'0') <= 9;
+    if (digits) {
+        const bool changed = (n > 1 && u[0] == u'0') || n > 11;
+        const bool marked = column < m_digitColumns.size() && m_digitColumns[column];
+        if (!marked) {
+            QList<bool> &seen = changed ? m_found : m_plain;
+            if (seen.size() <= column)
+                seen.resize(column + 1);
+            seen[column] = true;
         }
-    }
-    const bool textForm = digits && ((column < m_digitColumns.size() && m_digitColumns[column]) ||
-                                     (n > 1 && u[0] == u'0') || n > 11);
-    if (textForm) {
-        *d++ = '=';
-        *d++ = '"';
+        const bool textForm = marked || changed;
+        if (textForm) {
+            *d++ = '=';
+            *d++ = '"';
+        }
         for (qsizetype i = 0; i < n; ++i)
             *d++ = static_cast<char>(u[i]);
-        *d++ = '"';
-    } else if (ascii) {
-        if (quote)
+        if (textForm)
             *d++ = '"';
+        m_used += d - start;
+        return;
+    }
+    bool quote = false, ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        quote |= c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+        ascii &= c < 0x80;
+    }
+    if (quote)
+        *d++ = '"';
+    if (ascii) {
         for (qsizetype i = 0; i < n; ++i) {
             if (u[i] == u'"')
                 *d++ = '"';
             *d++ = static_cast<char>(u[i]);
         }
-        if (quote)
-            *d++ = '"';
     } else {
-        const QByteArray bytes = f.toUtf8();
-        if (quote)
-            *d++ = '"';
-        for (const char b : bytes) {
+        for (const char b : f.toUtf8()) {
             if (b == '"')
                 *d++ = '"';
             *d++ = b;
         }
-        if (quote)
-            *d++ = '"';
     }
+    if (quote)
+        *d++ = '"';
     m_used += d - start;
 }
 

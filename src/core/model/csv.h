@@ -34,11 +34,23 @@ public:
     void EndRecord();
     // The bytes written since the last Take.
     QByteArray Take();
+    // Columns where digits a spreadsheet would change were met outside the digit
+    // columns, and where digits were written as a number: a writer that guessed
+    // the digit columns from some of the records knows whether it guessed right.
+    const QList<bool> &Found() const { return m_found; }
+    const QList<bool> &Plain() const { return m_plain; }
 
 private:
-    char *room(qsizetype bytes);
+    // Where the next `bytes` go.
+    char *room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_out.size())
+            grow(bytes);
+        return m_out.data() + m_used;
+    }
+    void grow(qsizetype bytes);
 
-    QList<bool> m_digitColumns;
+    QList<bool> m_digitColumns, m_found, m_plain;
     QByteArray m_out;  // m_used bytes written, the rest room
     qsizetype m_used = 0;
 };

@@ -36,6 +36,12 @@ public:
     {
         return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
+    void rowTexts(int row, const QList<int> &columns, QStringView *out) const override
+    {
+        const std::vector<Cell> &cells = rows[static_cast<std::size_t>(row)];
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            out[i] = cells[static_cast<std::size_t>(columns[i])].text;
+    }
 };
 
 GridModel::GridModel(QObject *parent)

@@ -34,6 +34,12 @@ public:
     // Valid while the cells are.
     virtual const QString &text(int row, int column) const = 0;
     virtual GridCell cell(int row, int column) const = 0;
+    // The texts of a row's listed columns at once, for readers of every cell.
+    virtual void rowTexts(int row, const QList<int> &columns, QStringView *out) const
+    {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            out[i] = text(row, columns[i]);
+    }
 };
 
 class GridModel : public QAbstractTableModel

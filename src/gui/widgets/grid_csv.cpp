@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <thread>
 
 namespace GridCsv {
 
@@ -15,8 +16,7 @@ namespace {
 
 // A cell as a spreadsheet should get it: without the blanks that only align it in
 // the grid (" 12 ", "组 30" and "组  5" of the group forms), other texts unchanged.
-// Read by hand and without a copy where nothing changes: it runs for every cell.
-QStringView unpadded(QStringView shown, QString &scratch)
+QStringView unpaddedText(QStringView shown, QString &scratch)
 {
     const QStringView t = shown.trimmed();
     qsizetype word = 0;
@@ -36,30 +36,45 @@ QStringView unpadded(QStringView shown, QString &scratch)
     return scratch;
 }
 
-// The cell as the export reads it: a box without text as its tick.
-QStringView shown(const Table &t, int row, int c)
+// It runs for every cell: one that starts with a digit and ends in no blank is
+// told at once.
+inline QStringView unpadded(QStringView shown, QString &scratch)
 {
-    const int column = t.columns[c];
-    const QString &text = t.cells->text(row, column);
-    if (!text.isEmpty())
-        return text;
-    const GridCell cell = t.cells->cell(row, column);
-    return cell.checkable && cell.checked ? QStringView(u"√") : QStringView();
+    if (shown.isEmpty())
+        return shown;
+    const char16_t first = shown.utf16()[0], last = shown.utf16()[shown.size() - 1];
+    if (first >= u'0' && first <= u'9' && last > u' ' && last < 0x80)
+        return shown;
+    return unpaddedText(shown, scratch);
+}
+
+// A row of the cells as the export reads them: a box without text as its tick.
+void rowOf(const Table &t, int row, QStringView *out)
+{
+    t.cells->rowTexts(row, t.columns, out);
+    for (qsizetype c = 0; c < t.columns.size(); ++c)
+        if (out[c].isEmpty()) {
+            const GridCell cell = t.cells->cell(row, t.columns[c]);
+            out[c] = cell.checkable && cell.checked ? QStringView(u"√") : QStringView();
+        }
 }
 
 // The columns kept: a column at the end with no header and no text (a filler)
 // is no column of the data.
-int keptColumns(const Table &t)
+int keptColumns(const Table &t, std::vector<QStringView> &row)
 {
-    const int rows = t.Rows();
-    auto keep = static_cast<int>(t.columns.size());
-    while (keep > 0 && t.header[keep - 1].isEmpty()) {
-        bool empty = true;
-        for (int r = 0; r < rows && empty; ++r)
-            empty = shown(t, r, keep - 1).trimmed().isEmpty();
-        if (!empty)
-            break;
+    const auto columns = static_cast<int>(t.columns.size());
+    int keep = columns;
+    while (keep > 0 && t.header[keep - 1].isEmpty())
         --keep;
+    // A text in one of those keeps it and the ones before it.
+    for (int r = 0; r < t.Rows() && keep < columns; ++r) {
+        rowOf(t, r, row.data());
+        for (int c = columns - 1; c >= keep; --c)
+            if (!row[static_cast<std::size_t>(c)].trimmed().isEmpty()) {
+                keep = c + 1;
+                break;
+            }
     }
     return keep;
 }
@@ -77,32 +92,125 @@ bool changedAsNumber(QStringView text, QString &scratch)
 
 QList<QStringList> Records(const Table &t)
 {
-    const int keep = keptColumns(t);
+    std::vector<QStringView> row(static_cast<std::size_t>(t.columns.size()));
+    const int keep = keptColumns(t, row);
     QList<QStringList> out;
     out << t.header.first(keep);
     QString scratch;
     for (int r = 0; r < t.Rows(); ++r) {
+        rowOf(t, r, row.data());
         QStringList line;
         line.reserve(keep);
         for (int c = 0; c < keep; ++c)
-            line << unpadded(shown(t, r, c), scratch).toString();
+            line << unpadded(row[static_cast<std::size_t>(c)], scratch).toString();
         out << line;
     }
     return out;
 }
 
+namespace {
+
+// A big table's rows are written into memory on several threads at once, each
+// taking a run of rows of its own; the file gets them in their order.
+constexpr int kRowsPerPart = 2500;  // at most, between two looks at a stop
+constexpr int kFewestRowsPerPart = 500;
+
+int threadsToUse()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
+}
+
+// [from, to) cut into at most `parts` runs of rows, none much shorter than kFewestRowsPerPart.
+std::vector<std::pair<int, int>> runs(int from, int to, int parts)
+{
+    const int n = to - from;
+    parts = std::clamp(n / kFewestRowsPerPart, 1, parts);
+    std::vector<std::pair<int, int>> out;
+    for (int p = 0; p < parts; ++p)
+        out.emplace_back(from + static_cast<int>(qint64(n) * p / parts), from + static_cast<int>(qint64(n) * (p + 1) / parts));
+    return out;
+}
+
+// work(i) for every i < n at once, the last on this thread; back when all have ended.
+template <typename Work>
+void atOnce(std::size_t n, const Work &work)
+{
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        threads.emplace_back([&work, i] { work(i); });
+    if (n > 0)
+        work(n - 1);
+    for (std::thread &th : threads)
+        th.join();
+}
+
+}  // namespace
+
 Outcome Write(const Table &t, const QString &path, const std::atomic_bool *stop,
               const std::function<void(int rows)> &progress)
 {
-    const int keep = keptColumns(t), rows = t.Rows();
-    // The columns whose digit cells take the spreadsheet's text form, as Csv::Text finds them.
-    QList<bool> digitColumns(keep, false);
+    const auto width = static_cast<std::size_t>(t.columns.size());
+    std::vector<QStringView> row(width);
+    const int keep = keptColumns(t, row), rows = t.Rows();
+    // The columns whose digit cells take the spreadsheet's text form, as Csv::Text
+    // finds them: guessed from the first rows, the rows written with that guess,
+    // and a run written again where the rest proved it wrong (a rare table).
+    QList<bool> guess(keep, false);
     QString scratch;
-    // Row by row, as the cells lie in memory.
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < std::min(rows, kFewestRowsPerPart); ++r) {
+        rowOf(t, r, row.data());
         for (int c = 0; c < keep; ++c)
-            if (!digitColumns[c])
-                digitColumns[c] = changedAsNumber(shown(t, r, c), scratch);
+            if (!guess[c])
+                guess[c] = changedAsNumber(row[static_cast<std::size_t>(c)], scratch);
+    }
+    struct Part {
+        int from = 0, to = 0;
+        QByteArray bytes;
+        QList<bool> found, plain;
+    };
+    const auto writeRows = [&t, keep, width](Part &part, const QList<bool> &digitColumns) {
+        Csv::Writer w(digitColumns);
+        std::vector<QStringView> cells(width);
+        QString scratch;
+        for (int r = part.from; r < part.to; ++r) {
+            rowOf(t, r, cells.data());
+            for (int c = 0; c < keep; ++c)
+                w.Add(unpadded(cells[static_cast<std::size_t>(c)], scratch), c);
+            w.EndRecord();
+        }
+        part.bytes = w.Take();
+        part.found = w.Found();
+        part.plain = w.Plain();
+    };
+    // A few thousand rows a thread at a time, between which a stop is seen.
+    const int threads = threadsToUse(), round = threads * kRowsPerPart;
+    std::vector<Part> parts;
+    for (int from = 0; from < rows; from += round) {
+        if (stop && stop->load()) {
+            Outcome stopped;
+            stopped.stopped = true;
+            return stopped;
+        }
+        const int to = std::min(rows, from + round);
+        const std::size_t first = parts.size();
+        for (const auto &[a, b] : runs(from, to, threads))
+            parts.push_back({a, b, {}, {}, {}});
+        atOnce(parts.size() - first, [&](std::size_t i) { writeRows(parts[first + i], guess); });
+        if (progress)
+            progress(to);
+    }
+    QList<bool> digitColumns = guess;
+    for (const Part &p : parts)
+        for (qsizetype c = 0; c < p.found.size(); ++c)
+            if (p.found[c])
+                digitColumns[c] = true;
+    if (digitColumns != guess)
+        for (Part &p : parts)
+            for (qsizetype c = 0; c < p.plain.size(); ++c)
+                if (p.plain[c] && digitColumns[c]) {
+                    writeRows(p, digitColumns);
+                    break;
+                }
 
     Outcome outcome;
     QSaveFile file(path);
@@ -113,35 +221,20 @@ Outcome Write(const Table &t, const QString &path, const std::atomic_bool *stop,
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed();
-    if (file.write("\xEF\xBB\xBF", 3) != 3)
-        return failed();
-    Csv::Writer w(digitColumns);
+    Csv::Writer head(digitColumns);
     for (int c = 0; c < keep; ++c)
-        w.Add(t.header[c], c);
-    w.EndRecord();
-    // Written a few thousand rows at a time: the file grows as the rows are read.
-    constexpr int kChunk = 4000;
-    for (int from = 0; from < rows; from += kChunk) {
-        if (stop && stop->load()) {
-            file.cancelWriting();
-            outcome.stopped = true;
-            return outcome;
-        }
-        const int to = std::min(rows, from + kChunk);
-        for (int r = from; r < to; ++r) {
-            for (int c = 0; c < keep; ++c)
-                w.Add(unpadded(shown(t, r, c), scratch), c);
-            w.EndRecord();
-        }
-        const QByteArray bytes = w.Take();
-        if (file.write(bytes) != bytes.size())
-            return failed();
-        outcome.rows = to;
-        if (progress)
-            progress(to);
-    }
-    if (const QByteArray rest = w.Take(); !rest.isEmpty() && file.write(rest) != rest.size())
+        head.Add(t.header[c], c);
+    head.EndRecord();
+    if (const QByteArray bytes = "\xEF\xBB\xBF" + head.Take(); file.write(bytes) != bytes.size())
         return failed();
+    for (const Part &p : parts)
+        if (file.write(p.bytes) != p.bytes.size())
+            return failed();
+    if (stop && stop->load()) {
+        file.cancelWriting();
+        outcome.stopped = true;
+        return outcome;
+    }
     if (!file.commit()) {
         outcome.error = file.errorString();
         return outcome;

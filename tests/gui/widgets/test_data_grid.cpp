@@ -273,6 +273,31 @@ private slots:
         QCOMPARE(Csv::Document(g.CsvRecords()), expected);
     }
 
+    // A big grid is written in runs of rows at once; a column whose zeros show
+    // only far down still takes the text form in every row, as the records do.
+    void csvOfManyRowsAsItsRecords()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "开奖号", "遗漏", "号码"}});
+        constexpr int kRows = 3000;
+        g.grid()->reset(kRows, 4);
+        for (int r = 0; r < kRows; ++r) {
+            g.grid()->cellRef(r, 0).text = QString::number(261213000 + r);
+            g.grid()->cellRef(r, 1).text = r == 2900 ? QStringLiteral("03325") : QString::number(10000 + r);
+            g.grid()->cellRef(r, 2).text = QString::number(r % 17);
+            g.grid()->cellRef(r, 3).text = r % 1000 == 999 ? QStringLiteral("组 %1").arg(r) : QStringLiteral("a,\"b\"");
+        }
+        g.grid()->cellsChanged();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("many.csv");
+        QVERIFY(g.ExportCsv(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes, Csv::Document(g.CsvRecords()));
+        QVERIFY(bytes.contains("\r\n261213000,=\"10000\",0,\"a,\"\"b\"\"\"\r\n"));
+    }
+
     // Every file dialog opens in a folder that exists: the last one chosen while
     // it is there, else Documents when present, else home.
     void dialogsOpenInAFolderThatExists()
