@@ -17,7 +17,7 @@ QList<Draw> draws(const QStringList &numbers)
 QStringList column(const Table &t, int c)
 {
     QStringList out;
-    for (int r = 0; r < static_cast<int>(t.rows.size()); ++r)
+    for (int r = 0; r < t.Rows(); ++r)
         out << t.at(r, c).text;
     return out;
 }
@@ -105,13 +105,13 @@ private slots:
     void noPositionEmptiesTheStatistics()
     {
         const Table basic = Build(View::JiBen, draws({"12345", "67890"}), QString());
-        QCOMPARE(basic.rows.size(), std::size_t(2));
+        QCOMPARE(basic.Rows(), 2);
         QCOMPARE(basic.at(0, 2).text, QStringLiteral("12345"));
         for (int c = 3; c < basic.columns; ++c)
             QVERIFY(basic.at(0, c).text.isEmpty() && basic.at(1, c).text.isEmpty());
         for (View v : {View::Lu012, View::DaXiao, View::JiOu, View::BianZhong}) {
             const Table t = Build(v, draws({"12345"}), QString());
-            QCOMPARE(t.rows.size(), std::size_t(0));
+            QCOMPARE(t.Rows(), 0);
             QCOMPARE(t.header.size(), 2);
         }
     }
@@ -154,7 +154,7 @@ private slots:
         // Fewer than two positions: only the draws, 统计号 empty too.
         for (const QString &selection : {QStringLiteral("5"), QString()}) {
             const Table few = Build(View::ErMa, d, selection);
-            QCOMPARE(few.rows.size(), std::size_t(3));
+            QCOMPARE(few.Rows(), 3);
             QCOMPARE(few.at(0, 2).text, QStringLiteral("12345"));
             for (int c = 3; c < few.columns; ++c)
                 QVERIFY2(few.at(0, c).text.isEmpty() && few.at(2, c).text.isEmpty(), qPrintable(QString::number(c)));
@@ -196,7 +196,7 @@ private slots:
                 const Table t = Build(v, d, sel);
                 QVERIFY(t.sortable);
                 int total = 0, zeroOmission = 0;
-                for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
+                for (int r = 0; r < t.Rows(); ++r) {
                     total += t.at(r, 2).text.toInt();
                     const int omission = t.at(r, 3).text.toInt();
                     zeroOmission += omission == 0;
@@ -224,11 +224,11 @@ private slots:
             const Table t = Build(static_cast<View>(v), {}, QStringLiteral("345"));
             QCOMPARE(t.header.size(), 2);
             if (IsPatternView(static_cast<View>(v))) {
-                QVERIFY(!t.rows.empty());
-                for (int r = 0; r < static_cast<int>(t.rows.size()); ++r)
+                QVERIFY(t.Rows() > 0);
+                for (int r = 0; r < t.Rows(); ++r)
                     QVERIFY(t.at(r, 2).text == u"0" && t.at(r, 3).text == u"0");
             } else {
-                QCOMPARE(t.rows.size(), std::size_t(0));
+                QCOMPARE(t.Rows(), 0);
             }
         }
     }
