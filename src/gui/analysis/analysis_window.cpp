@@ -2,6 +2,7 @@
 
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/file_folder.h"
+#include "gui/widgets/job_progress.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/picture_file.h"
 #include "gui/widgets/position_row.h"
@@ -175,20 +176,27 @@ void FrmJiangHao::Refresh()
 void FrmJiangHao::ExportImage(const QString &path)
 {
     const QStringList files = ImageFiles(path);
+    const int total = static_cast<int>(files.size());
     auto *job = new PictureExport(
         files, [this](int part) { return m_grid->RenderRows(part * kImageRows, kImageRows); }, this);
+    auto *progress = new JobProgress(QStringLiteral("导出图片"), QStringLiteral("正在导出图片…"), total, this);
+    progress->setObjectName(QStringLiteral("ImageProgress"));
     m_exporting = true;
     const QList<QWidget *> controls{m_views, m_positions, m_periods, m_refresh, m_trend, m_saveImage};
     for (QWidget *w : controls)
         w->setEnabled(false);
-    const auto say = [this](int written, int total) {
+    const auto say = [this, progress](int written, int total) {
         m_hint->setText(QStringLiteral("正在导出图片…（%1/%2）").arg(written).arg(total));
         m_hint->show();
+        progress->Count(written, total, m_hint->text());
     };
-    say(0, static_cast<int>(files.size()));
+    say(0, total);
+    connect(progress, &JobProgress::stopRequested, job, &PictureExport::Stop);
     connect(job, &PictureExport::progress, this, say);
-    connect(job, &PictureExport::finished, this, [this, job, files, controls](const QString &problem) {
+    connect(job, &PictureExport::finished, this, [this, job, progress, files, controls](const QString &problem) {
         job->deleteLater();
+        progress->hide();
+        progress->deleteLater();
         m_exporting = false;
         for (QWidget *w : controls)
             w->setEnabled(true);

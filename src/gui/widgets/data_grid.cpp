@@ -423,7 +423,7 @@ void DataGrid::StartCsvExport(const QString &path)
     auto *progress = new JobProgress(QStringLiteral("导出 CSV"), QStringLiteral("正在导出 CSV…"), rows(), this);
     progress->setObjectName(QStringLiteral("CsvProgress"));
     connect(progress, &JobProgress::stopRequested, job, &CsvExport::Stop);
-    connect(job, &CsvExport::progress, progress, &JobProgress::Count);
+    connect(job, &CsvExport::progress, progress, [progress](int rows, int total) { progress->Count(rows, total); });
     connect(job, &CsvExport::finished, this, [this, job, progress, path](const GridCsv::Outcome &outcome) {
         job->deleteLater();
         progress->deleteLater();

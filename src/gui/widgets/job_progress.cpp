@@ -18,6 +18,7 @@ JobProgress::JobProgress(const QString &title, const QString &label, int total, 
     setCancelButton(stop);
     disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
     connect(this, &QProgressDialog::canceled, this, [this, stop] {
+        m_stopping = true;
         stop->setEnabled(false);
         setLabelText(QStringLiteral("正在停止…"));
         emit stopRequested();
@@ -25,8 +26,10 @@ JobProgress::JobProgress(const QString &title, const QString &label, int total, 
     setValue(0);
 }
 
-void JobProgress::Count(int done, int total)
+void JobProgress::Count(int done, int total, const QString &label)
 {
+    if (!label.isEmpty() && !m_stopping)
+        setLabelText(label);
     setMaximum(total);
     setValue(done);
 }

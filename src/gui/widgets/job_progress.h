@@ -11,9 +11,13 @@ class JobProgress : public QProgressDialog
 
 public:
     JobProgress(const QString &title, const QString &label, int total, QWidget *parent);
-    void Count(int done, int total);
+    // The count, and a new label unless a stop has been asked for.
+    void Count(int done, int total, const QString &label = {});
 
 signals:
     // "停止" pressed: the job is asked to stop; the dialog says so until it has.
     void stopRequested();
+
+private:
+    bool m_stopping = false;
 };

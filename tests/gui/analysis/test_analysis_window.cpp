@@ -5,6 +5,7 @@
 #include "gui/analysis/analysis_window.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/job_progress.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
 #include "io/store/data_store.h"
@@ -311,6 +312,30 @@ private slots:
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("图片已保存：again.png、again-2.png")));
         QVERIFY(w.SaveImageButton()->isEnabled());
         QCOMPARE(QImage(dir.filePath("again-2.png")).height(), chrome + 200 * rowHeight);
+        QTRY_VERIFY(!w.findChild<JobProgress *>("ImageProgress"));
+
+        // "停止" pressed at once: no part is kept, a picture of the same name
+        // stays as it was, and the message says so.
+        const QString stopped = dir.filePath("stopped.png");
+        QFile older(stopped);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older") == 5);
+        older.close();
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        w.ExportImage(stopped);
+        auto *progress = w.findChild<JobProgress *>("ImageProgress");
+        QVERIFY(progress);
+        auto *stop = progress->findChild<QPushButton *>("StopJob");
+        QVERIFY(stop && stop->isEnabled() && stop->text() == QStringLiteral("停止"));
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(progress->labelText(), QStringLiteral("正在停止…"));
+        QVERIFY(!stop->isEnabled());
+        QVERIFY(exported.wait(60000));
+        QVERIFY(!exported.last().value(0).toBool());
+        QCOMPARE(boxes.last().text, QStringLiteral("已停止，图片没有保存：stopped.png、stopped-2.png"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older"));
+        QVERIFY(w.SaveImageButton()->isEnabled() && !w.IsExporting());
     }
 
     void refreshReadsTheNewestDraws()
