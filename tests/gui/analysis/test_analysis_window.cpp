@@ -223,6 +223,45 @@ private slots:
         QCOMPARE(back.records.last(), row(g, g->rows() - 1));
     }
 
+    // The grid shows each view's table as the engine made it, cell for cell,
+    // and a sorted pattern view still holds the same rows.
+    void gridShowsTheEnginesCells()
+    {
+        FrmJiangHao w(m_store.draws());
+        QList<DrawAnalysis::Draw> draws;
+        for (const KaiJiangRecord &r : m_store.draws().RecentDraws(1000, DrawTable::DrawOrder::ByQiShu))
+            draws.append({r.qiHao, r.kaiJiangHao});
+        const auto colour = [](std::uint32_t rgb) {
+            return rgb == DrawAnalysis::kNoColour ? QColor() : QColor(QRgb(rgb));
+        };
+        for (int v = 0; v < DrawAnalysis::kViews; ++v) {
+            w.ViewButtons()->button(v)->click();
+            const DrawAnalysis::Table t = DrawAnalysis::Build(static_cast<DrawAnalysis::View>(v), draws, w.Selection());
+            const GridModel *g = w.Grid()->grid();
+            QCOMPARE(g->rowCount(), t.Rows());
+            QCOMPARE(g->columns(), t.columns);
+            for (int r = 0; r < t.Rows(); r += 7)
+                for (int c = 0; c < t.columns; ++c) {
+                    const GridCell shown = g->cell(r, c);
+                    const DrawAnalysis::Cell made = t.at(r, c);
+                    QCOMPARE(shown.text, made.text);
+                    QCOMPARE(g->data(g->index(r, c), Qt::DisplayRole).toString(), made.text);
+                    QCOMPARE(shown.foreground, colour(made.foreground));
+                    QCOMPARE(shown.background, colour(made.background));
+                }
+        }
+        QStringList before = column(w.Grid(), 1);
+        w.Grid()->sortByColumn(2, Qt::DescendingOrder);
+        QStringList after = column(w.Grid(), 1);
+        QList<int> counts;
+        for (const QString &n : column(w.Grid(), 2))
+            counts << n.toInt();
+        QVERIFY(std::is_sorted(counts.rbegin(), counts.rend()));
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        QCOMPARE(after, before);
+    }
+
     void patternViews()
     {
         FrmJiangHao w(m_store.draws());

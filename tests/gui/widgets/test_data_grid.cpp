@@ -151,6 +151,26 @@ private slots:
         QCOMPARE(g.currentRowIndex(), 2);
     }
 
+    // A reader holding the grid's cells (an export under way) keeps them as they
+    // were while the grid is edited, sorted or reset.
+    void heldCellsStayAsTheyWere()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"号码"}});
+        g.setRows(3);
+        for (int r = 0; r < 3; ++r)
+            g.setText(r, 0, QString::number(3 - r));
+        const std::shared_ptr<const GridCells> held = g.grid()->Cells();
+        g.setText(0, 0, "9");
+        g.setSortable(true);
+        g.sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE((QStringList{held->text(0, 0), held->text(1, 0), held->text(2, 0)}), (QStringList{"3", "2", "1"}));
+        QCOMPARE((QStringList{g.text(0, 0), g.text(1, 0), g.text(2, 0)}), (QStringList{"1", "2", "9"}));
+        g.grid()->reset(1, 1);
+        QCOMPARE(held->rowCount(), 3);
+        QCOMPARE(g.rows(), 1);
+    }
+
     void manyRows()
     {
         DataGrid g;
