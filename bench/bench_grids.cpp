@@ -7,6 +7,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/toggle_button.h"
 #include "io/store/data_store.h"
+#include "support/plain_grid.h"
 #include "support/store_fixtures.h"
 #include "support/stored_draws.h"
 #include "support/widget_bench_main.h"
@@ -80,17 +81,7 @@ BENCHMARK(ExportCsv10000)->Unit(benchmark::kMillisecond);
 // Baseline: a grid of 10 000 rows of 53 plain numbers filled and painted.
 void Baseline_PlainGrid10000x53(benchmark::State &state)
 {
-    DataGrid grid;
-    grid.resize(1200, 650);
-    grid.show();
-    for (auto _ : state) {
-        grid.grid()->reset(kRows, 53);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < 53; ++c)
-                grid.grid()->cellRef(r, c).text = QString::number(c);
-        grid.grid()->cellsChanged();
-        grid.repaint();
-    }
+    PlainGridBaseline(state, kRows, 53, {1200, 650});
 }
 BENCHMARK(Baseline_PlainGrid10000x53)->Unit(benchmark::kMillisecond);
 

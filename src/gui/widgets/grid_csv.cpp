@@ -127,13 +127,13 @@ std::vector<std::pair<int, int>> runs(int from, int to, int parts)
     parts = std::clamp(n / kFewestRowsPerPart, 1, parts);
     std::vector<std::pair<int, int>> out;
     for (int p = 0; p < parts; ++p)
-        out.emplace_back(from + static_cast<int>(qint64(n) * p / parts), from + static_cast<int>(qint64(n) * (p + 1) / parts));
+        out.emplace_back(from + static_cast<int>(qint64(n) * p / parts),
+                         from + static_cast<int>(qint64(n) * (p + 1) / parts));
     return out;
 }
 
 // work(i) for every i < n at once, the last on this thread; back when all have ended.
-template <typename Work>
-void atOnce(std::size_t n, const Work &work)
+template <typename Work> void atOnce(std::size_t n, const Work &work)
 {
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i + 1 < n; ++i)

@@ -261,16 +261,24 @@ private slots:
     {
         QFETCH(int, view);
         QFETCH(QByteArray, digest);
-        const QList<Draw> d = draws({"03325", "12345", "00000", "99999", "12a45", "03325", "90817", "", "5566",
-                                     "24680", "13579", "00109", "77777", "31415", "03325", "86420"});
+        const QList<Draw> d = draws({"03325", "12345", "00000", "99999", "12a45", "03325", "90817", "", "5566", "24680",
+                                     "13579", "00109", "77777", "31415", "03325", "86420"});
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (const char *selection : {"12345", "345", "2", "", "14"}) {
             const Table t = Build(static_cast<View>(view), d, QString::fromLatin1(selection));
-            hash.addData(QStringLiteral("%1 %2 %3|").arg(t.Rows()).arg(t.columns).arg(t.header.value(0).join(u';') + u'/' + t.header.value(1).join(u';')).toUtf8());
+            hash.addData(QStringLiteral("%1 %2 %3|")
+                             .arg(t.Rows())
+                             .arg(t.columns)
+                             .arg(t.header.value(0).join(u';') + u'/' + t.header.value(1).join(u';'))
+                             .toUtf8());
             for (int r = 0; r < t.Rows(); ++r)
                 for (int c = 0; c < t.columns; ++c) {
                     const Cell cell = t.at(r, c);
-                    hash.addData(QStringLiteral("%1\x1f%2\x1f%3\x1e").arg(cell.text).arg(cell.foreground, 0, 16).arg(cell.background, 0, 16).toUtf8());
+                    hash.addData(QStringLiteral("%1\x1f%2\x1f%3\x1e")
+                                     .arg(cell.text)
+                                     .arg(cell.foreground, 0, 16)
+                                     .arg(cell.background, 0, 16)
+                                     .toUtf8());
                 }
         }
         QCOMPARE(hash.result().toHex(), digest);

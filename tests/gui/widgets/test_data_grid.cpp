@@ -37,6 +37,15 @@ QList<QStringList> readBack(const QString &path)
     return r.badLine ? QList<QStringList>{{"open quote"}} : r.records;
 }
 
+// What "导出 CSV" writes of the grid; empty when it writes nothing.
+QByteArray exportedBytes(const DataGrid &g)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.csv");
+    QFile f(path);
+    return g.ExportCsv(path) && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QPoint cellCentre(const DataGrid &g, int row, int column)
 {
     return {g.columnViewportPosition(column) + g.columnWidth(column) / 2,
@@ -274,21 +283,16 @@ private slots:
         g.grid()->cellRef(4, 4).checked = true;
         g.setColumnHidden(5, true);
         g.horizontalHeader()->moveSection(6, 2);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("awkward.csv");
-        QVERIFY(g.ExportCsv(path));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = exportedBytes(g);
         const QByteArray expected = "\xEF\xBB\xBF"
-            "期号,开奖号,宽,说明/文字,说明/组选,勾\r\n"
-            "=\"091124001\",=\"03325\",\"=\"\"12\"\"\",\"a,b\",组30,\r\n"
-            "=\"261213059\",=\"13325\",=\"1234567890123\",\"say \"\"hi\"\"\",组5,√\r\n"
-            "=\"261213058\",=\"00000\",-3,\"line\nbreak\",7,\r\n"
-            "=\"261213057\",,0.5,\"cr\r\n"
-            "lf\",中,\r\n"
-            ",=\"99999\",\U0001D7D8 ok,trail,共 3 注,已选\r\n"
-            "=\"261213056\",=\"01\",\"03,47\",,组３,\r\n";
+                                    "期号,开奖号,宽,说明/文字,说明/组选,勾\r\n"
+                                    "=\"091124001\",=\"03325\",\"=\"\"12\"\"\",\"a,b\",组30,\r\n"
+                                    "=\"261213059\",=\"13325\",=\"1234567890123\",\"say \"\"hi\"\"\",组5,√\r\n"
+                                    "=\"261213058\",=\"00000\",-3,\"line\nbreak\",7,\r\n"
+                                    "=\"261213057\",,0.5,\"cr\r\n"
+                                    "lf\",中,\r\n"
+                                    ",=\"99999\",\U0001D7D8 ok,trail,共 3 注,已选\r\n"
+                                    "=\"261213056\",=\"01\",\"03,47\",,组３,\r\n";
         QCOMPARE(bytes, expected);
         QCOMPARE(Csv::Document(g.CsvRecords()), expected);
     }
@@ -308,12 +312,7 @@ private slots:
             g.grid()->cellRef(r, 3).text = r % 1000 == 999 ? QStringLiteral("组 %1").arg(r) : QStringLiteral("a,\"b\"");
         }
         g.grid()->cellsChanged();
-        QTemporaryDir dir;
-        const QString path = dir.filePath("many.csv");
-        QVERIFY(g.ExportCsv(path));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = exportedBytes(g);
         QCOMPARE(bytes, Csv::Document(g.CsvRecords()));
         QVERIFY(bytes.contains("\r\n261213000,=\"10000\",0,\"a,\"\"b\"\"\"\r\n"));
     }

@@ -32,8 +32,10 @@ private slots:
         QTest::addColumn<bool>("lastRefused");
         QTest::addColumn<QString>("problem");
         QTest::newRow("written") << -1 << false << QString();
-        QTest::newRow("stopped after a part") << 1 << false << QStringLiteral("已停止，图片没有保存：p.png、p-2.png、p-3.png");
-        QTest::newRow("stopped before any") << 0 << false << QStringLiteral("已停止，图片没有保存：p.png、p-2.png、p-3.png");
+        QTest::newRow("stopped after a part")
+            << 1 << false << QStringLiteral("已停止，图片没有保存：p.png、p-2.png、p-3.png");
+        QTest::newRow("stopped before any")
+            << 0 << false << QStringLiteral("已停止，图片没有保存：p.png、p-2.png、p-3.png");
         QTest::newRow("last part refused") << -1 << true << QStringLiteral("图片没有保存：");
     }
 
