@@ -46,6 +46,16 @@ PictureExport::PictureExport(QStringList files, Render render, QObject *parent)
     , m_render(std::move(render))
 {}
 
+PictureExport::~PictureExport()
+{
+    // Either the writer sees this flag once it has written, or its file is there by now.
+    m_gone->store(true);
+    if (!m_writing.isEmpty())
+        QFile::remove(m_writing);
+    for (const QString &temp : std::as_const(m_written))
+        QFile::remove(temp);
+}
+
 void PictureExport::Start()
 {
     m_part = 0;
@@ -87,9 +97,15 @@ void PictureExport::next()
     const QString file = m_files[m_part];
     const QString temp = file + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
     const auto why = std::make_shared<QString>();
-    QThread *writer = QThread::create([image = m_render(m_part), temp, why] { *why = WritePicture(image, temp); });
+    m_writing = temp;
+    QThread *writer = QThread::create([image = m_render(m_part), temp, why, gone = m_gone] {
+        *why = WritePicture(image, temp);
+        if (gone->load())
+            QFile::remove(temp);
+    });
     connect(writer, &QThread::finished, writer, &QObject::deleteLater);
     connect(writer, &QThread::finished, this, [this, file, temp, why] {
+        m_writing.clear();
         if (!why->isEmpty()) {
             end(PictureNotSavedMessage(file, *why));
             return;

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // Empty when written; else why not (the file system's words).
 QString WritePicture(const QImage &image, const QString &path);
@@ -27,6 +29,8 @@ class PictureExport : public QObject
 public:
     using Render = std::function<QImage(int part)>;
     PictureExport(QStringList files, Render render, QObject *parent = nullptr);
+    // A window closed during the export takes its parts with it.
+    ~PictureExport() override;
     void Start();
     // Ends the export once the part being written is: nothing is kept.
     void Stop() { m_stopping = true; }
@@ -42,6 +46,8 @@ private:
     void end(const QString &problem);
 
     QStringList m_files, m_written;  // the temporary files written so far
+    QString m_writing;                // the one being written
+    std::shared_ptr<std::atomic_bool> m_gone = std::make_shared<std::atomic_bool>(false);
     Render m_render;
     int m_part = 0;
     bool m_stopping = false;

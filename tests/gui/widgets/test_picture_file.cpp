@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -78,6 +79,26 @@ private slots:
         QCOMPARE(older.readAll(), QByteArray("older"));
         if (lastRefused)
             QVERIFY(said.contains(QDir::toNativeSeparators(files[2])));
+    }
+
+    // A window closed while a part is written takes every part with it.
+    void closedWindowLeavesNoPart()
+    {
+        QTemporaryDir dir;
+        auto *job = new PictureExport({dir.filePath("p.png"), dir.filePath("p-2.png")}, part);
+        bool deleted = false;
+        connect(job, &PictureExport::progress, job, [&] {
+            // After the second part is on its way.
+            QTimer::singleShot(0, [&] {
+                QTimer::singleShot(0, [&] {
+                    delete job;
+                    deleted = true;
+                });
+            });
+        });
+        job->Start();
+        QTRY_VERIFY(deleted);
+        QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 
