@@ -1,5 +1,6 @@
 // Big grids beside their floors, each in the same run: the CSV export of the
-// 10 000-row distribution chart beside writing its bytes, and the two widest
+// 10 000-row distribution chart and of a grid of as many stored cells, each
+// beside writing its bytes, and the two widest
 // analysis views at 10 000 rows beside a plain grid of that size filled and
 // painted.
 
@@ -77,6 +78,60 @@ void ExportCsv10000(benchmark::State &state)
     state.counters["cells"] = static_cast<double>(g->rows()) * g->grid()->columns();
 }
 BENCHMARK(ExportCsv10000)->Unit(benchmark::kMillisecond);
+
+// The same for a grid that stores its cells (a window's own table): 10 000 rows
+// of 53 numbers, one of them a draw with its leading zero, beside its bytes.
+struct StoredGrid {
+    DataGrid grid;
+    QByteArray csv;
+    StoredGrid()
+    {
+        QStringList head;
+        for (int c = 0; c < 53; ++c)
+            head << QString::number(c);
+        grid.setHeaderRows({head});
+        grid.grid()->reset(kRows, 53);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < 53; ++c)
+                grid.grid()->cellRef(r, c).text =
+                    c == 1 ? QStringLiteral("%1").arg(r * 7 % 100000, 5, 10, QLatin1Char('0'))
+                           : QString::number(r % (c + 2));
+        grid.grid()->cellsChanged();
+        const QString path = fixture().dir.filePath(QStringLiteral("stored.csv"));
+        grid.ExportCsv(path);
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        csv = f.readAll();
+    }
+};
+
+StoredGrid &storedGrid()
+{
+    static StoredGrid g;
+    return g;
+}
+
+void Baseline_WriteStoredCsvBytes10000(benchmark::State &state)
+{
+    const QByteArray &bytes = storedGrid().csv;
+    const QString path = fixture().dir.filePath(QStringLiteral("stored-bytes.csv"));
+    for (auto _ : state) {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            state.SkipWithError("write failed");
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(Baseline_WriteStoredCsvBytes10000)->Unit(benchmark::kMillisecond);
+
+void ExportStoredCsv10000(benchmark::State &state)
+{
+    const QString path = fixture().dir.filePath(QStringLiteral("stored-export.csv"));
+    for (auto _ : state)
+        if (!storedGrid().grid.ExportCsv(path))
+            state.SkipWithError("export failed");
+}
+BENCHMARK(ExportStoredCsv10000)->Unit(benchmark::kMillisecond);
 
 // Baseline: a grid of 10 000 rows of 53 plain numbers filled and painted.
 void Baseline_PlainGrid10000x53(benchmark::State &state)
