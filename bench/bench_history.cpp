@@ -1,6 +1,7 @@
 // Verification against history, random base sets and the draw analysis views,
 // each beside a baseline measured in the same run.
 
+#include "support/plain_grid.h"
 #include "support/store_fixtures.h"
 #include "io/store/data_store.h"
 #include "core/model/base_set_text.h"
@@ -76,17 +77,7 @@ BENCHMARK(Baseline_Read1000Draws)->Unit(benchmark::kMillisecond);
 // Baseline: a grid filled with 1000 rows of 53 plain numbers and painted.
 void Baseline_Grid1000x53(benchmark::State &state)
 {
-    DataGrid grid;
-    grid.resize(1100, 650);
-    grid.show();
-    for (auto _ : state) {
-        grid.grid()->reset(1000, 53);
-        for (int r = 0; r < 1000; ++r)
-            for (int c = 0; c < 53; ++c)
-                grid.grid()->cellRef(r, c).text = QString::number(c);
-        grid.grid()->cellsChanged();
-        grid.repaint();
-    }
+    PlainGridBaseline(state, 1000, 53, {1100, 650});
 }
 BENCHMARK(Baseline_Grid1000x53)->Unit(benchmark::kMillisecond);
 

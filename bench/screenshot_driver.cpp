@@ -8,11 +8,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QSpinBox>
@@ -48,13 +51,18 @@ void note(const QString &line)
         f.write(line.toUtf8() + '\n');
 }
 
+// What the screen shows there.
+void shoot(const QRect &r, const QString &name)
+{
+    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    const QString path = QDir(qEnvironmentVariable("CUISUN_SHOTS_DIR")).filePath(name + QStringLiteral(".png"));
+    note(p.save(path, "PNG") ? QStringLiteral("wrote %1").arg(path) : QStringLiteral("could not write %1").arg(path));
+}
+
 // What the screen shows of the window, web panes included.
 void shoot(QWidget *w, const QString &name)
 {
-    const QRect r = w->frameGeometry();
-    const QPixmap p = w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
-    const QString path = QDir(qEnvironmentVariable("CUISUN_SHOTS_DIR")).filePath(name + QStringLiteral(".png"));
-    note(p.save(path, "PNG") ? QStringLiteral("wrote %1").arg(path) : QStringLiteral("could not write %1").arg(path));
+    shoot(w->frameGeometry(), name);
 }
 
 // A few spans killed, so the result is a real choice rather than every number.
@@ -117,6 +125,10 @@ public:
             [this] { return openTrendView(); },
             [this] { return settle(4); },
             [this] { return shootTop(QStringLiteral("FrmJiangHao"), QStringLiteral("analysis-trend")); },
+            [this] { return startImageExport(); },
+            [this] { return shootImageProgress(QStringLiteral("analysis-export")); },
+            [this] { return stopImageExport(); },
+            [this] { return closeMessage(); },
         };
     }
 
@@ -311,6 +323,61 @@ private:
             return false;
         chart->click();
         return true;
+    }
+
+    // "导出图片…" of every loaded draw, into the home folder.
+    bool startImageExport()
+    {
+        QWidget *w = topLevel(QStringLiteral("FrmJiangHao"));
+        auto *periods = w ? w->findChild<QComboBox *>(QStringLiteral("AnalysisPeriods")) : nullptr;
+        QAbstractButton *save = w ? buttonByText(w, QStringLiteral("导出图片…")) : nullptr;
+        if (!periods || !save)
+            return false;
+        periods->setCurrentIndex(periods->count() - 1);
+        save->click();
+        auto *dialog = w->findChild<QFileDialog *>(QStringLiteral("SaveImageDialog"));
+        if (!dialog)
+            return false;
+        dialog->selectFile(QDir::home().filePath(QStringLiteral("chart.png")));
+        static_cast<QDialog *>(dialog)->accept();  // as its 保存 button does
+        return true;
+    }
+
+    // The window with the export's progress over it, once in sight; an export
+    // that ended first is begun again.
+    bool shootImageProgress(const QString &name)
+    {
+        if (QWidget *progress = topLevel(QStringLiteral("ImageProgress"))) {
+            if (m_waited++ < 1)
+                return false;  // drawn by the next tick
+            m_waited = 0;
+            QWidget *w = topLevel(QStringLiteral("FrmJiangHao"));
+            shoot(w->frameGeometry().united(progress->frameGeometry()), name);
+            return true;
+        }
+        if (closeMessage())
+            startImageExport();
+        return false;
+    }
+
+    bool stopImageExport()
+    {
+        QWidget *progress = topLevel(QStringLiteral("ImageProgress"));
+        QAbstractButton *stop = progress ? buttonByText(progress, QStringLiteral("停止")) : nullptr;
+        if (stop)
+            stop->click();
+        return true;
+    }
+
+    // A message in sight, answered.
+    bool closeMessage()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                box->accept();
+                return true;
+            }
+        return false;
     }
 
     bool shootTop(const QString &window, const QString &name)

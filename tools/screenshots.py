@@ -5,7 +5,7 @@ Starts build/bin/cuisun on a display of its own (Xvfb) with a fresh home and dat
 folder, so it starts its demo service and shows demo draws, and drives it through
 build/lib/libcuisun_screenshot_driver.so (LD_PRELOAD): the main window, the
 ranked-plans page, the five- and three-star windows with a result and the analysis
-window's distribution chart with its trend lines, and a backtest of the three-star conditions with a
+window's distribution chart with its trend lines and its picture export under way, and a backtest of the three-star conditions with a
 condition search and a rolling walk-forward from them. Each is saved as the screen shows
 it into docs/images/ (or OUT_DIR).
 
@@ -20,7 +20,8 @@ import sys
 import tempfile
 import time
 
-SHOTS = ["main-window", "plans", "five-star", "three-star", "backtest", "search", "rolling", "analysis-trend"]
+SHOTS = ["main-window", "plans", "five-star", "three-star", "backtest", "search", "rolling", "analysis-trend",
+         "analysis-export"]
 
 
 def main():

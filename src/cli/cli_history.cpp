@@ -143,10 +143,10 @@ int RunAnalyse(const QStringList &args, CliIo &io)
     for (const KaiJiangRecord &r : store.draws().RecentDraws(DrawAnalysis::kLoadedDraws, DrawTable::DrawOrder::ByQiShu))
         draws.append({r.qiHao, r.kaiJiangHao});
     const DrawAnalysis::Table t = DrawAnalysis::Build(static_cast<DrawAnalysis::View>(view), draws, selection);
-    for (const auto &row : t.rows) {
+    for (int r = 0; r < t.Rows(); ++r) {
         QStringList cells;
-        for (const DrawAnalysis::Cell &c : row)
-            cells << JsonLine::quote(c.text);
+        for (int c = 0; c < t.columns; ++c)
+            cells << JsonLine::quote(t.TextAt(r, c));
         io.out << "[" << cells.join(u',') << "]\n";
     }
     return kCliOk;

@@ -5,6 +5,7 @@
 #include "core/model/positions.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace DrawAnalysis {
 
@@ -50,20 +51,14 @@ int patternIndex(View view, QStringView tongJiHao)
     return index;
 }
 
-std::vector<std::vector<Cell>> emptyRows(int rows, int columns)
-{
-    return std::vector<std::vector<Cell>>(static_cast<std::size_t>(rows),
-                                          std::vector<Cell>(static_cast<std::size_t>(columns)));
-}
-
 // 序号, 期号 and 开奖号 of every row.
 void fillDraws(Table &t, const QList<Draw> &draws)
 {
+    const std::uint8_t qiHao = t.Style(kQiHaoText, kNoColour), haoMa = t.Style(kKaiJiangHaoText, kNoColour);
     for (int r = 0; r < draws.size(); ++r) {
-        auto &row = t.rows[static_cast<std::size_t>(r)];
-        row[0].text = QString::number(r + 1);
-        row[1] = {draws[r].qiHao, kQiHaoText, kNoColour};
-        row[2] = {draws[r].kaiJiangHao, kKaiJiangHaoText, kNoColour};
+        t.Set(r, 0, t.Number(r + 1));
+        t.Set(r, 1, t.AddText(draws[r].qiHao), qiHao);
+        t.Set(r, 2, t.AddText(draws[r].kaiJiangHao), haoMa);
     }
 }
 
@@ -73,14 +68,15 @@ template <typename Hit>
 void fillOmission(Table &t, int column, int rows, Hit hit, std::uint32_t hitText, std::uint32_t hitBack,
                   std::uint32_t background = kNoColour)
 {
+    const std::uint8_t hitStyle = t.Style(hitText, hitBack), missStyle = t.Style(kGreyText, background);
+    const int zero = t.Number(0);
     int run = 0;
     for (int r = rows - 1; r >= 0; --r) {
-        Cell &c = t.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];
         if (hit(r)) {
             run = 0;
-            c = {QStringLiteral("0"), hitText, hitBack};
+            t.Set(r, column, zero, hitStyle);
         } else {
-            c = {QString::number(++run), kGreyText, background};
+            t.Set(r, column, t.Number(++run), missStyle);
         }
     }
 }
@@ -89,15 +85,21 @@ void fillOmission(Table &t, int column, int rows, Hit hit, std::uint32_t hitText
 // passed before the nearest one with the same value, or of all older rows.
 void fillAttribute(Table &t, int column, const QStringList &values, std::uint32_t background)
 {
-    QHash<QString, int> nearestBelow;
+    // Each value once among the texts, with the nearest row below that holds it.
+    struct Seen {
+        int text = 0, row = 0;
+    };
+    QHash<QString, Seen> nearestBelow;
+    const std::uint8_t value = t.Style(kValueText, background), gapStyle = t.Style(kGreyText, background);
     const int n = static_cast<int>(values.size());
     for (int r = n - 1; r >= 0; --r) {
-        auto &row = t.rows[static_cast<std::size_t>(r)];
-        const auto it = nearestBelow.constFind(values[r]);
-        const int gap = it == nearestBelow.constEnd() ? n - 1 - r : it.value() - r - 1;
-        row[static_cast<std::size_t>(column)] = {values[r], kValueText, background};
-        row[static_cast<std::size_t>(column + 1)] = {QString::number(gap), kGreyText, background};
-        nearestBelow.insert(values[r], r);
+        auto it = nearestBelow.find(values[r]);
+        const int gap = it == nearestBelow.end() ? n - 1 - r : it->row - r - 1;
+        if (it == nearestBelow.end())
+            it = nearestBelow.insert(values[r], {t.AddText(values[r]), r});
+        t.Set(r, column, it->text, value);
+        t.Set(r, column + 1, t.Number(gap), gapStyle);
+        it->row = r;
     }
 }
 
@@ -139,7 +141,7 @@ Table drawTable(const QStringList &top, const QStringList &bottom, QList<int> wi
     while (widths.size() < t.columns)
         widths << widths.last();
     t.columnWidths = widths;
-    t.rows = emptyRows(static_cast<int>(draws.size()), t.columns);
+    t.SetRows(static_cast<int>(draws.size()));
     fillDraws(t, draws);
     return t;
 }
@@ -179,8 +181,9 @@ Table jiBen(const QList<Draw> &draws, const QString &selection)
         bianZhong << (digits ? modXingTai::GetBianZhong(h) : QString());
         masks.push_back(digits ? modXingTai::DigitMask(h) : 0);
     }
+    const std::uint8_t tongJiStyle = t.Style(kTongJiHaoText, kNoColour);
     for (int r = 0; r < n; ++r)
-        t.rows[static_cast<std::size_t>(r)][3] = {tongJi[r], kTongJiHaoText, kNoColour};
+        t.Set(r, 3, t.AddText(tongJi[r]), tongJiStyle);
     const QList<const QStringList *> columns{&zuXuan, &heZhi, &kuaDu, &lu, &daXiao, &jiOu, &bianZhong};
     for (int a = 0; a < columns.size(); ++a)
         fillAttribute(t, 4 + 2 * a, *columns[a], a % 2 == 0 ? kLavender : kPaleGreen);
@@ -228,9 +231,10 @@ Table erMa(const QList<Draw> &draws, const QString &selection)
         return t;
     std::vector<std::uint16_t> masks;
     masks.reserve(static_cast<std::size_t>(n));
+    const std::uint8_t tongJiStyle = t.Style(kTongJiHaoText, kNoColour);
     for (int r = 0; r < n; ++r) {
         const QString h = ModWeiShu::TongJiHao(draws[r].kaiJiangHao, selection);
-        t.rows[static_cast<std::size_t>(r)][3] = {h, kTongJiHaoText, kNoColour};
+        t.Set(r, 3, t.AddText(h), tongJiStyle);
         masks.push_back(modXingTai::IsHaoMa(h) ? modXingTai::DigitMask(h) : 0);
     }
     int column = 4;
@@ -268,18 +272,56 @@ Table pattern(View view, const QList<Draw> &draws, const QString &selection)
         if (counts[p]++ == 0)
             firstSeen[p] = r;
     }
-    t.rows = emptyRows(static_cast<int>(patterns.size()), t.columns);
+    t.SetRows(static_cast<int>(patterns.size()));
+    const std::uint8_t value = t.Style(kValueText, kNoColour);
     for (int p = 0; p < patterns.size(); ++p) {
-        auto &row = t.rows[static_cast<std::size_t>(p)];
-        row[0].text = QString::number(p + 1);
-        row[1] = {patterns[p], kValueText, kNoColour};
-        row[2].text = QString::number(counts[static_cast<std::size_t>(p)]);
-        row[3].text = QString::number(firstSeen[static_cast<std::size_t>(p)]);
+        t.Set(p, 0, t.Number(p + 1));
+        t.Set(p, 1, t.AddText(patterns[p]), value);
+        t.Set(p, 2, t.Number(counts[static_cast<std::size_t>(p)]));
+        t.Set(p, 3, t.Number(firstSeen[static_cast<std::size_t>(p)]));
     }
     return t;
 }
 
 }  // namespace
+
+void Table::SetRows(int rows)
+{
+    m_rows = std::max(rows, 0);
+    m_textOf.assign(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(columns), 0);
+    m_styleOf.assign(m_textOf.size(), 0);
+}
+
+int Table::AddText(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    m_texts.append(text);
+    return static_cast<int>(m_texts.size() - 1);
+}
+
+int Table::Number(int n)
+{
+    const auto at = static_cast<std::size_t>(n);
+    if (at >= m_numbers.size())
+        m_numbers.resize(std::max(at + 1, 2 * m_numbers.size()), -1);
+    int &text = m_numbers[at];
+    if (text < 0) {
+        m_texts.append(QString::number(n));
+        text = static_cast<int>(m_texts.size() - 1);
+    }
+    return text;
+}
+
+std::uint8_t Table::Style(std::uint32_t foreground, std::uint32_t background)
+{
+    const std::pair<std::uint32_t, std::uint32_t> style{foreground, background};
+    const auto it = std::find(m_styles.cbegin(), m_styles.cend(), style);
+    if (it != m_styles.cend())
+        return static_cast<std::uint8_t>(it - m_styles.cbegin());
+    m_styles.push_back(style);
+    return static_cast<std::uint8_t>(m_styles.size() - 1);
+}
 
 QString HintText(View view)
 {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace DrawAnalysis {
@@ -53,19 +54,54 @@ struct Draw
     QString kaiJiangHao;
 };
 
+// Cells are kept as small numbers: which of the table's texts each shows and
+// in which of its colour pairs, so that tens of thousands of cells holding a few
+// short texts ("0".."99", "组六") cost a few bytes each and share those texts.
 struct Table
 {
     QList<QStringList> header;        // two rows
     QList<bool> mergeAcross;          // per header row
     QList<int> columnWidths;          // pixels
     int columns = 0;
-    std::vector<std::vector<Cell>> rows;
     bool sortable = false;
 
-    const Cell &at(int row, int column) const
+    int Rows() const { return m_rows; }
+    Cell at(int row, int column) const
     {
-        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        const std::size_t i = index(row, column);
+        const auto &style = m_styles[m_styleOf[i]];
+        return {m_texts[m_textOf[i]], style.first, style.second};
     }
+    const QString &TextAt(int row, int column) const { return m_texts[m_textOf[index(row, column)]]; }
+
+    // ---- Building ----
+    // Rows of empty cells without colours.
+    void SetRows(int rows);
+    // A text cells can show; its number.
+    int AddText(const QString &text);
+    // The number of the text of n ("0", "12"), added once.
+    int Number(int n);
+    // The number of a colour pair, added once.
+    std::uint8_t Style(std::uint32_t foreground, std::uint32_t background);
+    void Set(int row, int column, int text, std::uint8_t style = 0)
+    {
+        const std::size_t i = index(row, column);
+        m_textOf[i] = text;
+        m_styleOf[i] = style;
+    }
+
+private:
+    std::size_t index(int row, int column) const
+    {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    }
+
+    int m_rows = 0;
+    QList<QString> m_texts{QString()};
+    std::vector<int> m_numbers;  // n -> its text's number, -1 until added
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_styles{{kNoColour, kNoColour}};
+    std::vector<int> m_textOf;
+    std::vector<std::uint8_t> m_styleOf;
 };
 
 // One pass per column over the draws: linear in their number.

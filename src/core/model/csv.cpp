@@ -1,5 +1,8 @@
 #include "core/model/csv.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Csv {
 
 namespace {
@@ -14,12 +17,6 @@ bool isDigits(QStringView t)
     return true;
 }
 
-// Digits a spreadsheet would not show as written once it takes them for a number.
-bool changedAsNumber(QStringView t)
-{
-    return isDigits(t) && ((t.size() > 1 && t[0] == u'0') || t.size() > 11);
-}
-
 // The unquoted ="digits" that Text writes, as the digits; anything else as it is.
 QString unwrapped(QString field)
 {
@@ -30,6 +27,95 @@ QString unwrapped(QString field)
 }
 
 }  // namespace
+
+bool ChangedAsNumber(QStringView t)
+{
+    return isDigits(t) && ((t.size() > 1 && t[0] == u'0') || t.size() > 11);
+}
+
+Writer::Writer(QList<bool> digitColumns)
+    : m_digitColumns(std::move(digitColumns))
+{}
+
+void Writer::grow(qsizetype bytes)
+{
+    m_out.resize(std::max(2 * m_out.size(), m_used + bytes + 4096));
+}
+
+void Writer::EndRecord()
+{
+    char *d = room(2);
+    d[0] = '\r';
+    d[1] = '\n';
+    m_used += 2;
+}
+
+QByteArray Writer::Take()
+{
+    m_out.truncate(m_used);
+    m_used = 0;
+    return std::exchange(m_out, {});
+}
+
+void Writer::Add(QStringView f, qsizetype column)
+{
+    // Written in place: a cell is most often a digit or two, so every step counts.
+    // No UTF-16 unit takes more than 3 bytes, a doubled quote included.
+    const qsizetype n = f.size();
+    char *const start = room(3 * n + 4);
+    char *d = start;
+    if (column > 0)
+        *d++ = ',';
+    const char16_t *u = f.utf16();
+    bool digits = n > 0;
+    for (qsizetype i = 0; i < n; ++i)
+        digits &= static_cast<char16_t>(u[i] - u'0') <= 9;
+    if (digits) {
+        const bool changed = (n > 1 && u[0] == u'0') || n > 11;
+        const bool marked = column < m_digitColumns.size() && m_digitColumns[column];
+        if (!marked) {
+            QList<bool> &seen = changed ? m_found : m_plain;
+            if (seen.size() <= column)
+                seen.resize(column + 1);
+            seen[column] = true;
+        }
+        const bool textForm = marked || changed;
+        if (textForm) {
+            *d++ = '=';
+            *d++ = '"';
+        }
+        for (qsizetype i = 0; i < n; ++i)
+            *d++ = static_cast<char>(u[i]);
+        if (textForm)
+            *d++ = '"';
+        m_used += d - start;
+        return;
+    }
+    bool quote = false, ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        quote |= c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+        ascii &= c < 0x80;
+    }
+    if (quote)
+        *d++ = '"';
+    if (ascii) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (u[i] == u'"')
+                *d++ = '"';
+            *d++ = static_cast<char>(u[i]);
+        }
+    } else {
+        for (const char b : f.toUtf8()) {
+            if (b == '"')
+                *d++ = '"';
+            *d++ = b;
+        }
+    }
+    if (quote)
+        *d++ = '"';
+    m_used += d - start;
+}
 
 QString Field(const QString &text)
 {
@@ -46,36 +132,38 @@ QString Field(const QString &text)
     return u'"' + out + u'"';
 }
 
-QString Text(const QList<QStringList> &records)
+namespace {
+
+QByteArray encoded(const QList<QStringList> &records)
 {
     // A header of digits ("01" over a count) marks no column: only the rows do.
     QList<bool> asText;
     for (qsizetype r = 1; r < records.size(); ++r)
         for (qsizetype c = 0; c < records[r].size(); ++c)
-            if (changedAsNumber(records[r][c])) {
+            if (ChangedAsNumber(records[r][c])) {
                 if (asText.size() <= c)
                     asText.resize(c + 1);
                 asText[c] = true;
             }
-    QString out;
+    Writer w(std::move(asText));
     for (const QStringList &fields : records) {
-        for (qsizetype c = 0; c < fields.size(); ++c) {
-            if (c > 0)
-                out += u',';
-            const QString &f = fields[c];
-            if ((c < asText.size() && asText[c] && isDigits(f)) || changedAsNumber(f))
-                out += QStringLiteral("=\"") + f + u'"';
-            else
-                out += Field(f);
-        }
-        out += QStringLiteral("\r\n");
+        for (qsizetype c = 0; c < fields.size(); ++c)
+            w.Add(fields[c], c);
+        w.EndRecord();
     }
-    return out;
+    return w.Take();
+}
+
+}  // namespace
+
+QString Text(const QList<QStringList> &records)
+{
+    return QString::fromUtf8(encoded(records));
 }
 
 QByteArray Document(const QList<QStringList> &records)
 {
-    return "\xEF\xBB\xBF" + Text(records).toUtf8();
+    return "\xEF\xBB\xBF" + encoded(records);
 }
 
 ParseResult Parse(QStringView text, QChar separator)

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/file_folder.h"
+#include "gui/widgets/job_progress.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/picture_file.h"
 #include "gui/widgets/position_row.h"
@@ -15,11 +16,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -37,31 +38,48 @@ QStringList viewCaptions()
     return out;
 }
 
-// Paints a view's table into the grid: headers, widths, texts and colours.
-void showTable(DataGrid *grid, const DrawAnalysis::Table &t)
+// A view's cells made from its table when the grid asks for them: showing a
+// view costs no more than building its table, whatever its size.
+class ViewCells : public GridCells
+{
+public:
+    explicit ViewCells(DrawAnalysis::Table table)
+        : m_table(std::move(table))
+    {}
+    int rowCount() const override { return m_table.Rows(); }
+    int columnCount() const override { return m_table.columns; }
+    const QString &text(int row, int column) const override { return m_table.TextAt(row, column); }
+    void rowTexts(int row, const QList<int> &columns, QStringView *out) const override
+    {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            out[i] = m_table.TextAt(row, columns[i]);
+    }
+    GridCell cell(int row, int column) const override
+    {
+        const DrawAnalysis::Cell c = m_table.at(row, column);
+        GridCell out;
+        out.text = c.text;
+        out.foreground = colour(c.foreground);
+        out.background = colour(c.background);
+        return out;
+    }
+
+private:
+    DrawAnalysis::Table m_table;
+};
+
+// Shows a view's table in the grid: headers, widths, texts and colours.
+void showTable(DataGrid *grid, DrawAnalysis::Table t)
 {
     grid->setSortable(false);
-    GridModel *g = grid->grid();
-    const int rows = static_cast<int>(t.rows.size());
-    g->reset(rows, t.columns);
-    grid->setHeaderRows(t.header, t.mergeAcross);
-    // Tens of thousands of cells hold a few short texts ("0".."99", "组六"):
-    // equal texts share one copy.
-    QHash<QString, QString> texts;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < t.columns; ++c) {
-            const DrawAnalysis::Cell &src = t.at(r, c);
-            GridModel::Cell &dst = g->cellRef(r, c);
-            auto shared = texts.constFind(src.text);
-            if (shared == texts.cend())
-                shared = texts.insert(src.text, src.text);
-            dst.text = *shared;
-            dst.foreground = colour(src.foreground);
-            dst.background = colour(src.background);
-        }
-    g->cellsChanged();
-    grid->setColumnWidths(t.columnWidths);
-    grid->setSortable(t.sortable);
+    const QList<QStringList> header = t.header;
+    const QList<bool> mergeAcross = t.mergeAcross;
+    const QList<int> widths = t.columnWidths;
+    const bool sortable = t.sortable;
+    grid->grid()->setCells(std::make_shared<const ViewCells>(std::move(t)));
+    grid->setHeaderRows(header, mergeAcross);
+    grid->setColumnWidths(widths);
+    grid->setSortable(sortable);
 }
 
 // The distribution chart's five position blocks, each in its hit colour.
@@ -158,20 +176,27 @@ void FrmJiangHao::Refresh()
 void FrmJiangHao::ExportImage(const QString &path)
 {
     const QStringList files = ImageFiles(path);
+    const int total = static_cast<int>(files.size());
     auto *job = new PictureExport(
         files, [this](int part) { return m_grid->RenderRows(part * kImageRows, kImageRows); }, this);
+    auto *progress = new JobProgress(QStringLiteral("导出图片"), QStringLiteral("正在导出图片…"), total, this);
+    progress->setObjectName(QStringLiteral("ImageProgress"));
     m_exporting = true;
     const QList<QWidget *> controls{m_views, m_positions, m_periods, m_refresh, m_trend, m_saveImage};
     for (QWidget *w : controls)
         w->setEnabled(false);
-    const auto say = [this](int written, int total) {
+    const auto say = [this, progress](int written, int total) {
         m_hint->setText(QStringLiteral("正在导出图片…（%1/%2）").arg(written).arg(total));
         m_hint->show();
+        progress->Count(written, total, m_hint->text());
     };
-    say(0, static_cast<int>(files.size()));
+    say(0, total);
+    connect(progress, &JobProgress::stopRequested, job, &PictureExport::Stop);
     connect(job, &PictureExport::progress, this, say);
-    connect(job, &PictureExport::finished, this, [this, job, files, controls](const QString &problem) {
+    connect(job, &PictureExport::finished, this, [this, job, progress, files, controls](const QString &problem) {
         job->deleteLater();
+        progress->hide();
+        progress->deleteLater();
         m_exporting = false;
         for (QWidget *w : controls)
             w->setEnabled(true);

@@ -1,7 +1,8 @@
 #include "gui/widgets/data_grid.h"
 
-#include "core/model/csv.h"
 #include "gui/widgets/file_folder.h"
+#include "gui/widgets/grid_csv.h"
+#include "gui/widgets/job_progress.h"
 #include "gui/widgets/message_box.h"
 
 #include <QAction>
@@ -13,16 +14,90 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <algorithm>
 
 // ---- GridModel ---------------------------------------------------------------
 
+class GridModel::Stored : public GridCells
+{
+public:
+    int columns = 0;
+    std::vector<std::vector<Cell>> rows;
+
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    int columnCount() const override { return columns; }
+    const QString &text(int row, int column) const override
+    {
+        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].text;
+    }
+    Cell cell(int row, int column) const override
+    {
+        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
+    void rowTexts(int row, const QList<int> &columns, QStringView *out) const override
+    {
+        const std::vector<Cell> &cells = rows[static_cast<std::size_t>(row)];
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            out[i] = cells[static_cast<std::size_t>(columns[i])].text;
+    }
+};
+
+GridModel::GridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_stored(std::make_shared<Stored>())
+{}
+
+GridModel::~GridModel() = default;
+
+const GridCells &GridModel::cells() const
+{
+    return m_shown ? *m_shown : *m_stored;
+}
+
+GridModel::Stored &GridModel::editable()
+{
+    if (m_shown) {
+        auto stored = std::make_shared<Stored>();
+        stored->columns = m_columns;
+        stored->rows.resize(static_cast<std::size_t>(m_shown->rowCount()));
+        for (int r = 0; r < m_shown->rowCount(); ++r) {
+            auto &row = stored->rows[static_cast<std::size_t>(r)];
+            row.reserve(static_cast<std::size_t>(m_columns));
+            for (int c = 0; c < m_columns; ++c)
+                row.push_back(m_shown->cell(r, c));
+        }
+        m_stored = std::move(stored);
+        m_shown.reset();
+    } else if (m_stored.use_count() > 1) {
+        m_stored = std::make_shared<Stored>(*m_stored);  // a reader holds the old ones
+    }
+    return *m_stored;
+}
+
+void GridModel::setCells(std::shared_ptr<const GridCells> cells)
+{
+    beginResetModel();
+    m_columns = cells->columnCount();
+    m_shown = std::move(cells);
+    if (m_stored.use_count() > 1)
+        m_stored = std::make_shared<Stored>();
+    m_stored->rows.clear();
+    m_stored->columns = 0;
+    endResetModel();
+}
+
+std::shared_ptr<const GridCells> GridModel::Cells() const
+{
+    if (m_shown)
+        return m_shown;
+    return m_stored;
+}
+
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : cells().rowCount();
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -30,27 +105,26 @@ int GridModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_columns;
 }
 
-const GridModel::Cell &GridModel::cell(int row, int column) const
+GridModel::Cell GridModel::cell(int row, int column) const
 {
-    static const Cell empty;
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
-        return empty;
-    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        return {};
+    return cells().cell(row, column);
 }
 
 GridModel::Cell &GridModel::cellRef(int row, int column)
 {
-    return m_rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+    return editable().rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const Cell &c = cell(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return cells().text(index.row(), index.column());
+    const Cell c = cell(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return c.text;
     case Qt::ToolTipRole:
         return index.column() == m_toolTipColumn && !c.text.isEmpty() ? QVariant(c.text) : QVariant();
     case Qt::ForegroundRole:
@@ -75,12 +149,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::CheckStateRole)
+    if (!index.isValid() || role != Qt::CheckStateRole || !cell(index.row(), index.column()).checkable)
         return false;
-    Cell &c = cellRef(index.row(), index.column());
-    if (!c.checkable)
-        return false;
-    c.checked = value.toInt() == Qt::Checked;
+    cellRef(index.row(), index.column()).checked = value.toInt() == Qt::Checked;
     emit dataChanged(index, index, {role});
     return true;
 }
@@ -88,7 +159,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (cell(index.row(), index.column()).checkable)
+    if (index.isValid() && cell(index.row(), index.column()).checkable)
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -96,8 +167,13 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 void GridModel::reset(int rows, int columns)
 {
     beginResetModel();
+    m_shown.reset();
+    if (m_stored.use_count() > 1)
+        m_stored = std::make_shared<Stored>();
     m_columns = columns;
-    m_rows.assign(static_cast<std::size_t>(std::max(rows, 0)), std::vector<Cell>(static_cast<std::size_t>(columns)));
+    m_stored->columns = columns;
+    m_stored->rows.assign(static_cast<std::size_t>(std::max(rows, 0)),
+                          std::vector<Cell>(static_cast<std::size_t>(columns)));
     endResetModel();
 }
 
@@ -107,11 +183,11 @@ void GridModel::setRowCount(int rows)
     const int now = rowCount();
     if (rows > now) {
         beginInsertRows({}, now, rows - 1);
-        m_rows.resize(static_cast<std::size_t>(rows), std::vector<Cell>(static_cast<std::size_t>(m_columns)));
+        editable().rows.resize(static_cast<std::size_t>(rows), std::vector<Cell>(static_cast<std::size_t>(m_columns)));
         endInsertRows();
     } else if (rows < now) {
         beginRemoveRows({}, rows, now - 1);
-        m_rows.resize(static_cast<std::size_t>(rows));
+        editable().rows.resize(static_cast<std::size_t>(rows));
         endRemoveRows();
     }
 }
@@ -149,7 +225,8 @@ void GridModel::sort(int column, Qt::SortOrder order)
             return x.number;
         return x.number ? x.value < y.value : x.text < y.text;
     };
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto &a, const auto &b) {
+    auto &rows = editable().rows;
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
         return order == Qt::AscendingOrder ? less(key(a), key(b)) : less(key(b), key(a));
     });
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -307,81 +384,54 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_exportCsv, &QAction::triggered, this, &DataGrid::chooseCsvFile);
 }
 
-namespace {
-
-// A cell as a spreadsheet should get it: without the blanks that only align it in
-// the grid (" 12 ", "组 30" and "组  5" of the group forms), other texts unchanged.
-QString csvText(const QString &shown)
+GridCsv::Table DataGrid::CsvTable() const
 {
-    // A word, blanks, a number: the blanks go. Read by hand: it runs for every cell.
-    const QString t = shown.trimmed();
-    qsizetype word = 0;
-    while (word < t.size() && !t[word].isDigit() && !t[word].isSpace())
-        ++word;
-    if (word == 0 || word == t.size() || t[word] != u' ')
-        return t;
-    qsizetype number = word;
-    while (number < t.size() && t[number] == u' ')
-        ++number;
-    if (number == t.size())
-        return t;
-    for (qsizetype k = number; k < t.size(); ++k)
-        if (!t[k].isDigit())
-            return t;
-    return t.left(word) + t.mid(number);
+    GridCsv::Table t;
+    for (int v = 0; v < m_header->count(); ++v) {
+        const int c = m_header->logicalIndex(v);
+        if (isColumnHidden(c) || columnWidth(c) <= 0)
+            continue;
+        QStringList parts;
+        for (int r = 0; r < m_header->headerRows(); ++r) {
+            const QString h = m_header->text(r, c).trimmed();
+            if (!h.isEmpty() && (parts.isEmpty() || parts.last() != h))
+                parts << h;
+        }
+        t.columns << c;
+        t.header << parts.join(u'/');
+    }
+    t.cells = m_model->Cells();
+    return t;
 }
-
-}  // namespace
 
 QList<QStringList> DataGrid::CsvRecords() const
 {
-    QList<int> columns;  // logical indexes in the order shown
-    for (int v = 0; v < m_header->count(); ++v) {
-        const int c = m_header->logicalIndex(v);
-        if (!isColumnHidden(c) && columnWidth(c) > 0)
-            columns << c;
-    }
-    QStringList head;
-    for (int c : columns) {
-        QStringList parts;
-        for (int r = 0; r < m_header->headerRows(); ++r) {
-            const QString t = m_header->text(r, c).trimmed();
-            if (!t.isEmpty() && (parts.isEmpty() || parts.last() != t))
-                parts << t;
-        }
-        head << parts.join(u'/');
-    }
-    QList<QStringList> body;
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        QStringList line;
-        for (int c : columns) {
-            const GridModel::Cell &cell = m_model->cell(r, c);
-            line << ((cell.checkable && cell.text.isEmpty()) ? (cell.checked ? QStringLiteral("√") : QString())
-                                                             : csvText(cell.text));
-        }
-        body << line;
-    }
-    // A column at the end with no header and no text (a filler) is no column of the data.
-    qsizetype keep = columns.size();
-    while (keep > 0 && head[keep - 1].isEmpty() &&
-           std::all_of(body.cbegin(), body.cend(), [keep](const QStringList &l) { return l[keep - 1].isEmpty(); }))
-        --keep;
-    QList<QStringList> out;
-    out << head.first(keep);
-    for (const QStringList &l : std::as_const(body))
-        out << l.first(keep);
-    return out;
+    return GridCsv::Records(CsvTable());
 }
 
 bool DataGrid::ExportCsv(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    const QByteArray bytes = Csv::Document(CsvRecords());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    const GridCsv::Outcome o = GridCsv::Write(CsvTable(), path);
+    if (!o.written && error)
+        *error = o.error;
+    return o.written;
+}
+
+void DataGrid::StartCsvExport(const QString &path)
+{
+    auto *job = new CsvExport(CsvTable(), path, this);
+    auto *progress = new JobProgress(QStringLiteral("导出 CSV"), QStringLiteral("正在导出 CSV…"), rows(), this);
+    progress->setObjectName(QStringLiteral("CsvProgress"));
+    connect(progress, &JobProgress::stopRequested, job, &CsvExport::Stop);
+    connect(job, &CsvExport::progress, progress, [progress](int rows, int total) { progress->Count(rows, total); });
+    connect(job, &CsvExport::finished, this, [this, job, progress, path](const GridCsv::Outcome &outcome) {
+        job->deleteLater();
+        progress->deleteLater();
+        progress->hide();
+        MsgBox::Information(this, GridCsv::Message(outcome, path));
+        emit csvExported(outcome.written);
+    });
+    job->Start();
 }
 
 void DataGrid::chooseCsvFile()
@@ -400,9 +450,7 @@ void DataGrid::chooseCsvFile()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
         FileFolder::Remember(path);
-        QString error;
-        if (!ExportCsv(path, &error))
-            MsgBox::Information(this, QStringLiteral("导出失败：") + error);
+        StartCsvExport(path);
     });
     dialog->open();
 }

@@ -10,22 +10,46 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
+#include <memory>
 #include <vector>
+
+struct GridCell {
+    QString text;
+    QColor foreground, background;  // invalid: the view's default
+    bool bold = false;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    bool checkable = false;
+    bool checked = false;
+};
+
+// Where a grid's cells come from: the cells it stores, or figures of another
+// object that make each cell when it is asked for. Read only, so another thread
+// may read them while the grid goes on.
+class GridCells
+{
+public:
+    virtual ~GridCells() = default;
+    virtual int rowCount() const = 0;
+    virtual int columnCount() const = 0;
+    // Valid while the cells are.
+    virtual const QString &text(int row, int column) const = 0;
+    virtual GridCell cell(int row, int column) const = 0;
+    // The texts of a row's listed columns at once, for readers of every cell.
+    virtual void rowTexts(int row, const QList<int> &columns, QStringView *out) const
+    {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            out[i] = text(row, columns[i]);
+    }
+};
 
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    struct Cell {
-        QString text;
-        QColor foreground, background;  // invalid: the view's default
-        bool bold = false;
-        Qt::Alignment alignment = Qt::AlignCenter;
-        bool checkable = false;
-        bool checked = false;
-    };
+    using Cell = GridCell;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -37,9 +61,15 @@ public:
     void reset(int rows, int columns);
     void setRowCount(int rows);
     int columns() const { return m_columns; }
-    const Cell &cell(int row, int column) const;
+    Cell cell(int row, int column) const;
     Cell &cellRef(int row, int column);  // call cellsChanged() after edits
     void cellsChanged(int firstRow = 0, int lastRow = -1);
+    // Shows cells made elsewhere as they are, without a copy; an edit or a sort
+    // takes a stored copy first, the next reset() stores cells again.
+    void setCells(std::shared_ptr<const GridCells> cells);
+    // The cells as they are now, for a reader on another thread: while it holds
+    // them, the grid's next edit is made on a copy.
+    std::shared_ptr<const GridCells> Cells() const;
     // Sorts numbers (shares "12.5%" too) as numbers, before other texts, which sort as text.
     void setSortable(bool on) { m_sortable = on; }
     bool sortable() const { return m_sortable; }
@@ -47,9 +77,14 @@ public:
     void setToolTipColumn(int column) { m_toolTipColumn = column; }
 
 private:
+    class Stored;
+    const GridCells &cells() const;
+    Stored &editable();
+
     int m_columns = 0;
     int m_toolTipColumn = -1;
-    std::vector<std::vector<Cell>> m_rows;
+    std::shared_ptr<Stored> m_stored;
+    std::shared_ptr<const GridCells> m_shown;  // set by setCells
     bool m_sortable = false;
 };
 
@@ -89,6 +124,9 @@ private:
 };
 
 class QAction;
+namespace GridCsv {
+struct Table;
+}
 
 class DataGrid : public QTableView
 {
@@ -101,8 +139,13 @@ public:
     // texts of a column, equal ones once, joined by "/"), then every data row as
     // shown less its alignment blanks; empty filler columns at the end left out.
     QList<QStringList> CsvRecords() const;
+    // What the export reads, taken at once (texts shared, not copied).
+    GridCsv::Table CsvTable() const;
     // Writes CsvRecords() as UTF-8 with a byte-order mark; false with the reason.
     bool ExportCsv(const QString &path, QString *error = nullptr) const;
+    // "导出 CSV…" once the file is chosen: written off the window's thread with
+    // progress and "停止", then a message says what was written.
+    void StartCsvExport(const QString &path);
     QAction *ExportCsvAction() const { return m_exportCsv; }
 
     // ---- Trend lines ----
@@ -141,6 +184,10 @@ public:
 
     int currentRowIndex() const;
     void setCurrentRowIndex(int row);
+
+signals:
+    // A CSV export begun by StartCsvExport has ended; true when the file was written.
+    void csvExported(bool written);
 
 protected:
     void paintEvent(QPaintEvent *e) override;

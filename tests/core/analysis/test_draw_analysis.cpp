@@ -17,7 +17,7 @@ QList<Draw> draws(const QStringList &numbers)
 QStringList column(const Table &t, int c)
 {
     QStringList out;
-    for (int r = 0; r < static_cast<int>(t.rows.size()); ++r)
+    for (int r = 0; r < t.Rows(); ++r)
         out << t.at(r, c).text;
     return out;
 }
@@ -105,13 +105,13 @@ private slots:
     void noPositionEmptiesTheStatistics()
     {
         const Table basic = Build(View::JiBen, draws({"12345", "67890"}), QString());
-        QCOMPARE(basic.rows.size(), std::size_t(2));
+        QCOMPARE(basic.Rows(), 2);
         QCOMPARE(basic.at(0, 2).text, QStringLiteral("12345"));
         for (int c = 3; c < basic.columns; ++c)
             QVERIFY(basic.at(0, c).text.isEmpty() && basic.at(1, c).text.isEmpty());
         for (View v : {View::Lu012, View::DaXiao, View::JiOu, View::BianZhong}) {
             const Table t = Build(v, draws({"12345"}), QString());
-            QCOMPARE(t.rows.size(), std::size_t(0));
+            QCOMPARE(t.Rows(), 0);
             QCOMPARE(t.header.size(), 2);
         }
     }
@@ -154,7 +154,7 @@ private slots:
         // Fewer than two positions: only the draws, 统计号 empty too.
         for (const QString &selection : {QStringLiteral("5"), QString()}) {
             const Table few = Build(View::ErMa, d, selection);
-            QCOMPARE(few.rows.size(), std::size_t(3));
+            QCOMPARE(few.Rows(), 3);
             QCOMPARE(few.at(0, 2).text, QStringLiteral("12345"));
             for (int c = 3; c < few.columns; ++c)
                 QVERIFY2(few.at(0, c).text.isEmpty() && few.at(2, c).text.isEmpty(), qPrintable(QString::number(c)));
@@ -196,7 +196,7 @@ private slots:
                 const Table t = Build(v, d, sel);
                 QVERIFY(t.sortable);
                 int total = 0, zeroOmission = 0;
-                for (int r = 0; r < static_cast<int>(t.rows.size()); ++r) {
+                for (int r = 0; r < t.Rows(); ++r) {
                     total += t.at(r, 2).text.toInt();
                     const int omission = t.at(r, 3).text.toInt();
                     zeroOmission += omission == 0;
@@ -224,11 +224,11 @@ private slots:
             const Table t = Build(static_cast<View>(v), {}, QStringLiteral("345"));
             QCOMPARE(t.header.size(), 2);
             if (IsPatternView(static_cast<View>(v))) {
-                QVERIFY(!t.rows.empty());
-                for (int r = 0; r < static_cast<int>(t.rows.size()); ++r)
+                QVERIFY(t.Rows() > 0);
+                for (int r = 0; r < t.Rows(); ++r)
                     QVERIFY(t.at(r, 2).text == u"0" && t.at(r, 3).text == u"0");
             } else {
-                QCOMPARE(t.rows.size(), std::size_t(0));
+                QCOMPARE(t.Rows(), 0);
             }
         }
     }
@@ -238,6 +238,50 @@ private slots:
         const QList<Draw> d = draws({"12a45", "", "123"});
         for (int v = 0; v < kViews; ++v)
             Build(static_cast<View>(v), d, QStringLiteral("12345"));
+    }
+
+    // Every cell of every view, text and colours, as the views have always made
+    // them, over a small mix with leading zeros, repeats and damaged numbers: each
+    // view's cells under five selections hashed, beside the hash of the cells that
+    // the view made when it built every cell's text as a string of its own.
+    void cellsAsEverBefore_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QByteArray>("digest");
+        const char *digests[kViews] = {
+            "0fb8757791ab0c9cb7e9dff14219ff768685a254", "cb89460f25a6b3bf0175d3f2a0c5bb14e416c73c",
+            "07d90412da68e8633dd8c51c478bf36ccb47f968", "bfb406aefa3dcbfa7c8892125e64dfd5545620f1",
+            "87e251349d04851e9a5229f042d93267e060a2e6", "6f796781d0ea641aecc3339621a3dda96bf8fe1c",
+            "0c30a8ce4fa8fa4172c13d86faedaad044354e10"};
+        for (int v = 0; v < kViews; ++v)
+            QTest::newRow(kViewCaptions[static_cast<std::size_t>(v)]) << v << QByteArray(digests[v]);
+    }
+
+    void cellsAsEverBefore()
+    {
+        QFETCH(int, view);
+        QFETCH(QByteArray, digest);
+        const QList<Draw> d = draws({"03325", "12345", "00000", "99999", "12a45", "03325", "90817", "", "5566", "24680",
+                                     "13579", "00109", "77777", "31415", "03325", "86420"});
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const char *selection : {"12345", "345", "2", "", "14"}) {
+            const Table t = Build(static_cast<View>(view), d, QString::fromLatin1(selection));
+            hash.addData(QStringLiteral("%1 %2 %3|")
+                             .arg(t.Rows())
+                             .arg(t.columns)
+                             .arg(t.header.value(0).join(u';') + u'/' + t.header.value(1).join(u';'))
+                             .toUtf8());
+            for (int r = 0; r < t.Rows(); ++r)
+                for (int c = 0; c < t.columns; ++c) {
+                    const Cell cell = t.at(r, c);
+                    hash.addData(QStringLiteral("%1\x1f%2\x1f%3\x1e")
+                                     .arg(cell.text)
+                                     .arg(cell.foreground, 0, 16)
+                                     .arg(cell.background, 0, 16)
+                                     .toUtf8());
+                }
+        }
+        QCOMPARE(hash.result().toHex(), digest);
     }
 
     void viewCaptions()

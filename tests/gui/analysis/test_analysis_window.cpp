@@ -5,6 +5,7 @@
 #include "gui/analysis/analysis_window.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/job_progress.h"
 #include "gui/widgets/position_row.h"
 #include "gui/widgets/toggle_button.h"
 #include "io/store/data_store.h"
@@ -222,6 +223,45 @@ private slots:
         QCOMPARE(back.records.last(), row(g, g->rows() - 1));
     }
 
+    // The grid shows each view's table as the engine made it, cell for cell,
+    // and a sorted pattern view still holds the same rows.
+    void gridShowsTheEnginesCells()
+    {
+        FrmJiangHao w(m_store.draws());
+        QList<DrawAnalysis::Draw> draws;
+        for (const KaiJiangRecord &r : m_store.draws().RecentDraws(1000, DrawTable::DrawOrder::ByQiShu))
+            draws.append({r.qiHao, r.kaiJiangHao});
+        const auto colour = [](std::uint32_t rgb) {
+            return rgb == DrawAnalysis::kNoColour ? QColor() : QColor(QRgb(rgb));
+        };
+        for (int v = 0; v < DrawAnalysis::kViews; ++v) {
+            w.ViewButtons()->button(v)->click();
+            const DrawAnalysis::Table t = DrawAnalysis::Build(static_cast<DrawAnalysis::View>(v), draws, w.Selection());
+            const GridModel *g = w.Grid()->grid();
+            QCOMPARE(g->rowCount(), t.Rows());
+            QCOMPARE(g->columns(), t.columns);
+            for (int r = 0; r < t.Rows(); r += 7)
+                for (int c = 0; c < t.columns; ++c) {
+                    const GridCell shown = g->cell(r, c);
+                    const DrawAnalysis::Cell made = t.at(r, c);
+                    QCOMPARE(shown.text, made.text);
+                    QCOMPARE(g->data(g->index(r, c), Qt::DisplayRole).toString(), made.text);
+                    QCOMPARE(shown.foreground, colour(made.foreground));
+                    QCOMPARE(shown.background, colour(made.background));
+                }
+        }
+        QStringList before = column(w.Grid(), 1);
+        w.Grid()->sortByColumn(2, Qt::DescendingOrder);
+        QStringList after = column(w.Grid(), 1);
+        QList<int> counts;
+        for (const QString &n : column(w.Grid(), 2))
+            counts << n.toInt();
+        QVERIFY(std::is_sorted(counts.rbegin(), counts.rend()));
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        QCOMPARE(after, before);
+    }
+
     void patternViews()
     {
         FrmJiangHao w(m_store.draws());
@@ -311,6 +351,30 @@ private slots:
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("图片已保存：again.png、again-2.png")));
         QVERIFY(w.SaveImageButton()->isEnabled());
         QCOMPARE(QImage(dir.filePath("again-2.png")).height(), chrome + 200 * rowHeight);
+        QTRY_VERIFY(!w.findChild<JobProgress *>("ImageProgress"));
+
+        // "停止" pressed at once: no part is kept, a picture of the same name
+        // stays as it was, and the message says so.
+        const QString stopped = dir.filePath("stopped.png");
+        QFile older(stopped);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older") == 5);
+        older.close();
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        w.ExportImage(stopped);
+        auto *progress = w.findChild<JobProgress *>("ImageProgress");
+        QVERIFY(progress);
+        auto *stop = progress->findChild<QPushButton *>("StopJob");
+        QVERIFY(stop && stop->isEnabled() && stop->text() == QStringLiteral("停止"));
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(progress->labelText(), QStringLiteral("正在停止…"));
+        QVERIFY(!stop->isEnabled());
+        QVERIFY(exported.wait(60000));
+        QVERIFY(!exported.last().value(0).toBool());
+        QCOMPARE(boxes.last().text, QStringLiteral("已停止，图片没有保存：stopped.png、stopped-2.png"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older"));
+        QVERIFY(w.SaveImageButton()->isEnabled() && !w.IsExporting());
     }
 
     void refreshReadsTheNewestDraws()

@@ -1,12 +1,16 @@
 #include "gui/widgets/data_grid.h"
 
 #include "core/model/csv.h"
+#include "gui/widgets/job_progress.h"
+#include "gui/widgets/message_box.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include "io/platform/data_paths.h"
 
 #include <QSettings>
@@ -31,6 +35,15 @@ QList<QStringList> readBack(const QString &path)
         return {{"not UTF-8"}};
     const Csv::ParseResult r = Csv::Parse(text);
     return r.badLine ? QList<QStringList>{{"open quote"}} : r.records;
+}
+
+// What "导出 CSV" writes of the grid; empty when it writes nothing.
+QByteArray exportedBytes(const DataGrid &g)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.csv");
+    QFile f(path);
+    return g.ExportCsv(path) && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QPoint cellCentre(const DataGrid &g, int row, int column)
@@ -147,6 +160,26 @@ private slots:
         QCOMPARE(g.currentRowIndex(), 2);
     }
 
+    // A reader holding the grid's cells (an export under way) keeps them as they
+    // were while the grid is edited, sorted or reset.
+    void heldCellsStayAsTheyWere()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"号码"}});
+        g.setRows(3);
+        for (int r = 0; r < 3; ++r)
+            g.setText(r, 0, QString::number(3 - r));
+        const std::shared_ptr<const GridCells> held = g.grid()->Cells();
+        g.setText(0, 0, "9");
+        g.setSortable(true);
+        g.sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE((QStringList{held->text(0, 0), held->text(1, 0), held->text(2, 0)}), (QStringList{"3", "2", "1"}));
+        QCOMPARE((QStringList{g.text(0, 0), g.text(1, 0), g.text(2, 0)}), (QStringList{"1", "2", "9"}));
+        g.grid()->reset(1, 1);
+        QCOMPARE(held->rowCount(), 3);
+        QCOMPARE(g.rows(), 1);
+    }
+
     void manyRows()
     {
         DataGrid g;
@@ -223,6 +256,67 @@ private slots:
                                                      {"261213058", "组5", "", "共 3 注"}}));
     }
 
+    // The export writes exactly the bytes it always has, through every awkward
+    // cell: separators and quotes, breaks, zeros a spreadsheet would drop, the
+    // blanks that only align, Chinese and wider characters, ticks, fillers.
+    void csvBytesOfAwkwardCells()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "开奖号", "说明", "说明", "勾", "隐藏", "宽", ""},
+                         {"期号", "开奖号", "文字", " 组选 ", "勾", "隐藏", "宽", ""}},
+                        {true, false});
+        const QStringList texts[] = {
+            {"091124001", "03325", "a,b", "组 30", "", "x", "=\"12\"", ""},
+            {"261213059", "13325", "say \"hi\"", "组  5", "", "x", "1234567890123", " "},
+            {" 261213058 ", "00000", "line\nbreak", "\t7\t", "", "x", "-3", ""},
+            {"261213057", "", "cr\r\nlf", "\u3000中\u3000", "", "x", "0.5", ""},
+            {"", "99999", "trail\n", "共 3 注", "已选", "x", "\U0001D7D8 ok", ""},
+            {"261213056", "01", " ", "组 ３", "", "x", "03,47", ""},
+        };
+        g.setRows(6);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 8; ++c)
+                g.setText(r, c, texts[r][c]);
+        for (int r = 0; r < 6; ++r)
+            g.grid()->cellRef(r, 4).checkable = true;
+        g.grid()->cellRef(1, 4).checked = true;
+        g.grid()->cellRef(4, 4).checked = true;
+        g.setColumnHidden(5, true);
+        g.horizontalHeader()->moveSection(6, 2);
+        const QByteArray bytes = exportedBytes(g);
+        const QByteArray expected = "\xEF\xBB\xBF"
+                                    "期号,开奖号,宽,说明/文字,说明/组选,勾\r\n"
+                                    "=\"091124001\",=\"03325\",\"=\"\"12\"\"\",\"a,b\",组30,\r\n"
+                                    "=\"261213059\",=\"13325\",=\"1234567890123\",\"say \"\"hi\"\"\",组5,√\r\n"
+                                    "=\"261213058\",=\"00000\",-3,\"line\nbreak\",7,\r\n"
+                                    "=\"261213057\",,0.5,\"cr\r\n"
+                                    "lf\",中,\r\n"
+                                    ",=\"99999\",\U0001D7D8 ok,trail,共 3 注,已选\r\n"
+                                    "=\"261213056\",=\"01\",\"03,47\",,组３,\r\n";
+        QCOMPARE(bytes, expected);
+        QCOMPARE(Csv::Document(g.CsvRecords()), expected);
+    }
+
+    // A big grid is written in runs of rows at once; a column whose zeros show
+    // only far down still takes the text form in every row, as the records do.
+    void csvOfManyRowsAsItsRecords()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "开奖号", "遗漏", "号码"}});
+        constexpr int kRows = 3000;
+        g.grid()->reset(kRows, 4);
+        for (int r = 0; r < kRows; ++r) {
+            g.grid()->cellRef(r, 0).text = QString::number(261213000 + r);
+            g.grid()->cellRef(r, 1).text = r == 2900 ? QStringLiteral("03325") : QString::number(10000 + r);
+            g.grid()->cellRef(r, 2).text = QString::number(r % 17);
+            g.grid()->cellRef(r, 3).text = r % 1000 == 999 ? QStringLiteral("组 %1").arg(r) : QStringLiteral("a,\"b\"");
+        }
+        g.grid()->cellsChanged();
+        const QByteArray bytes = exportedBytes(g);
+        QCOMPARE(bytes, Csv::Document(g.CsvRecords()));
+        QVERIFY(bytes.contains("\r\n261213000,=\"10000\",0,\"a,\"\"b\"\"\"\r\n"));
+    }
+
     // Every file dialog opens in a folder that exists: the last one chosen while
     // it is there, else Documents when present, else home.
     void dialogsOpenInAFolderThatExists()
@@ -248,12 +342,15 @@ private slots:
         QCOMPARE(dialogFolder(), QDir(fallback).absolutePath());
         auto last = std::make_unique<QTemporaryDir>();
         {
+            MsgBox::Capture boxes;
+            QSignalSpy exported(&g, &DataGrid::csvExported);
             g.ExportCsvAction()->trigger();
             auto *dialog = g.findChild<QFileDialog *>("ExportCsvDialog");
             QVERIFY(dialog);
             emit dialog->fileSelected(last->filePath("a.csv"));
             dialog->close();
-            QTest::qWait(0);
+            QVERIFY(exported.wait(10000));
+            QTest::qWait(0);  // the dialog goes
         }
         QCOMPARE(dialogFolder(), QDir(last->path()).absolutePath());
         last.reset();  // the folder is gone
@@ -287,9 +384,72 @@ private slots:
         QVERIFY(dialog->isVisible());
         QTemporaryDir dir;
         const QString path = dir.filePath("draws.csv");
+        MsgBox::Capture boxes;
+        QSignalSpy exported(&g, &DataGrid::csvExported);
         emit dialog->fileSelected(path);
         dialog->close();
+        QVERIFY(exported.wait(10000));
+        QCOMPARE(exported.first().value(0).toBool(), true);
         QCOMPARE(readBack(path), (QList<QStringList>{{"期号", "开奖号"}, {"261213059", "12345"}}));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("已导出 CSV：draws.csv（1 行，%1）").arg(QDir::toNativeSeparators(dir.path())));
+    }
+
+    // A big export runs off the window's thread: the window's timers keep firing,
+    // the progress dialog offers "停止", and a stop or a refused write leaves no
+    // file, each said in its message.
+    void bigExportOffTheWindowThread()
+    {
+        DataGrid g;
+        g.setHeaderRows({{"期号", "开奖号", "a", "b", "c"}});
+        constexpr int kRows = 60000;
+        g.grid()->reset(kRows, 5);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < 5; ++c)
+                g.grid()->cellRef(r, c).text = QString::number(r * 7 + c);
+        g.grid()->cellsChanged();
+        g.resize(300, 200);
+        g.show();
+        QTemporaryDir dir;
+        MsgBox::Capture boxes;
+        QSignalSpy exported(&g, &DataGrid::csvExported);
+
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        const QString whole = dir.filePath("whole.csv");
+        g.StartCsvExport(whole);
+        QVERIFY(g.findChild<JobProgress *>("CsvProgress"));
+        QVERIFY(exported.wait(20000));
+        QVERIFY(exported.takeFirst().value(0).toBool());
+        QVERIFY2(ticks > 0, "no timer fired during the export");
+        QCOMPARE(readBack(whole).size(), kRows + 1);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("已导出 CSV：whole.csv（60000 行，")));
+        QTRY_VERIFY(!g.findChild<JobProgress *>("CsvProgress"));
+
+        // "停止" pressed at once: the thread stops at its next rows.
+        const QString stopped = dir.filePath("stopped.csv");
+        g.StartCsvExport(stopped);
+        auto *progress = g.findChild<JobProgress *>("CsvProgress");
+        QVERIFY(progress);
+        auto *stop = progress->findChild<QPushButton *>("StopJob");
+        QVERIFY(stop && stop->text() == QStringLiteral("停止"));
+        stop->click();
+        QCOMPARE(progress->labelText(), QStringLiteral("正在停止…"));
+        QVERIFY(exported.wait(20000));
+        QVERIFY(!exported.takeFirst().value(0).toBool());
+        QCOMPARE(boxes.last().text, QStringLiteral("已停止，未导出 CSV：") + QDir::toNativeSeparators(stopped));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"whole.csv"});
+
+        const QString refused = dir.filePath("gone/refused.csv");
+        g.StartCsvExport(refused);
+        QVERIFY(exported.wait(20000));
+        QVERIFY(!exported.takeFirst().value(0).toBool());
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("导出失败：") + QDir::toNativeSeparators(refused) + u'（'),
+                 qPrintable(boxes.last().text));
+        QVERIFY(!QFileInfo::exists(refused));
     }
 
     // A line joins each row's mark to the next row's, in the block's colour, over
