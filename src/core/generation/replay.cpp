@@ -879,7 +879,7 @@ void IndexKillSets(KillSets &sets, Pool *pool)
     const std::size_t words = (space + 63) / 64;
     sets.first.assign(space + 1, 0);
     // Each stretch of numbers on its own, the values in order: the same index on any threads.
-    constexpr std::size_t kStretch = 128;  // words: long runs of each value read in order
+    constexpr std::size_t kStretch = 32;  // words: runs of each value read in order, enough stretches for every thread
     Options spread;
     spread.pool = pool;
     spread.threads = 1;
@@ -1101,7 +1101,7 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
                 M.word(w, now, size);
             };
             Options few = spread;
-            if (M.changed.size() < 256) {
+            if (M.changed.size() < 64) {
                 few.pool = nullptr;
                 few.threads = 1;
             }

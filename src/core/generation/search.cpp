@@ -404,7 +404,7 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
     kit->sets.slot.assign(all.size(), -1);
     Replay::Options spread;
     spread.pool = &pool;
-    Replay::Spread(static_cast<int>(all.size()), 4, spread, [&](int i) {
+    Replay::Spread(static_cast<int>(all.size()), 1, spread, [&](int i) {
         const Move &m = all[static_cast<std::size_t>(i)];
         std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
         if (!e || !e->Load(QJsonObject{{m.key, m.value}}).isEmpty() || !e->Prepare(lookup).Ok())
@@ -973,7 +973,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         r.lookupUnreadable = judged.lookupUnreadable;
         return r;
     }
-    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(single);
+    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(onPool);
     r.test = spanOf(engine, r.testOutcomes, options);
     r.testChances = chancesOf(engine, r.testOutcomes);
     if (progress)
