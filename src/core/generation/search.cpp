@@ -141,7 +141,8 @@ QString pairName(int a, int b)
 
 // The moves from a scheme in the listed slots, in slot order and then value order;
 // without `values` only what they add (valueOfMove gives the rest); with `only`,
-// the value of the move adding it alone. `lists`: the slots' values made before.
+// the move adding it alone where the slot's moves are many. `lists`: the slots'
+// values made before.
 std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys,
                           bool withValues = true, const QString *only = nullptr, const ValueLists *lists = nullptr)
 {
@@ -162,6 +163,8 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     if (row.contains(QChar(u'0' + d)))
                         continue;
                     const QString added = pairName(r, d);
+                    if (only && added != *only)
+                        continue;
                     if (!wanted(added)) {
                         out.push_back({key, QJsonValue(), added});
                         continue;
@@ -225,7 +228,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             for (qsizetype i = 0; i < values.size(); ++i)
                 held[static_cast<std::size_t>(i)] = have.contains(values.at(i));
             for (qsizetype i = 0; i < values.size(); ++i) {
-                if (held[static_cast<std::size_t>(i)])
+                if (held[static_cast<std::size_t>(i)] || (only && values.at(i) != *only))
                     continue;
                 if (!wanted(values.at(i))) {
                     out.push_back({key, QJsonValue(), values.at(i)});
