@@ -901,7 +901,7 @@ void IndexKillSets(KillSets &sets, Pool *pool)
     overStretches([&](std::size_t, std::size_t n) { ++sets.first[n + 1]; });
     for (std::size_t n = 0; n < space; ++n)
         sets.first[n + 1] += sets.first[n];
-    sets.ids.assign(static_cast<std::size_t>(sets.first[space]), 0);
+    sets.ids.reset(new std::uint16_t[static_cast<std::size_t>(sets.first[space])]);
     std::vector<int> at(sets.first.begin(), sets.first.end() - 1);
     overStretches([&](std::size_t v, std::size_t n) {
         sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v);
@@ -1031,7 +1031,7 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
     }
     // Each number walked visits the values naming it; replaying each move instead
     // costs a pass over the numbers and a few dozen steps a period. Past that, it does.
-    const double perNumber = static_cast<double>(sets.ids.size()) / std::max(1, space);
+    const double perNumber = static_cast<double>(sets.first.empty() ? 0 : sets.first.back()) / std::max(1, space);
     if (static_cast<double>(walked) * perNumber >
         static_cast<double>(moves.size()) * (space + 64.0 * static_cast<double>(D.inputs.size())))
         return {};

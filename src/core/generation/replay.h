@@ -98,7 +98,7 @@ struct KillSets {
     std::vector<Bits> named;  // by value id
     std::vector<int> slot;    // by value id: the one slot the value puts in force
     std::vector<int> first;   // by number: where its value ids start in `ids`; space + 1 entries
-    std::vector<std::uint16_t> ids;
+    std::unique_ptr<std::uint16_t[]> ids;  // first[space] entries, written on the threads without clearing them before
     // By value, only the words of `named` holding a number: from wordFirst[v] to
     // wordFirst[v + 1], each word's index and bits. Most values name few stretches
     // of numbers, and reading only those keeps a step off the memory bus.

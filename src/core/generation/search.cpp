@@ -403,7 +403,7 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
     const int space = ModFunction::PowerOfTen(widthOf(engine));
     const std::size_t words = static_cast<std::size_t>(space + 63) / 64;
     kit->sets.space = space;
-    kit->sets.named.assign(all.size(), Replay::Bits(words, 0));
+    kit->sets.named.resize(all.size());  // each made on its thread
     kit->sets.slot.assign(all.size(), -1);
     Replay::Options spread;
     spread.pool = &pool;
@@ -416,6 +416,7 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
         if (b->inForce.count() != 1 || static_cast<int>(b->failed.size()) != space)
             return;
         Replay::Bits &named = kit->sets.named[static_cast<std::size_t>(i)];
+        named.assign(words, 0);
         for (int n = 0; n < space; ++n) {
             const std::uint8_t f = b->failed[static_cast<std::size_t>(n)];
             if (f != Generation::ReplayBasis::kNever && f > 0)
