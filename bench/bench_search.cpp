@@ -182,7 +182,10 @@ void Search_Whole_300_200(benchmark::State &state, const char *key, const char *
     FixedFiveDigitLookup lookup(&table());
     Search::Options o;
     o.minHitRate = 0.9;  // the fixed target the earlier figures were measured at
-    Search::Result r;
+    // One search untimed first: the heap then holds no garbage of building 五星号
+    // above, which the first large allocation would otherwise tidy up inside the
+    // timed search, on one thread, whatever the cores.
+    Search::Result r = Search::Run(*e, d, o, &lookup);
     for (auto _ : state)
         r = Search::Run(*e, d, o, &lookup);
     state.counters["steps"] = r.steps;

@@ -160,43 +160,46 @@ int cores()
 }  // namespace
 
 struct Pool::Data {
-    std::mutex lock;
-    std::condition_variable wake, finished;
+    std::mutex lock;  // only for sleeping and waking
+    std::condition_variable wake;
     std::vector<std::thread> threads;
-    const std::function<void(int)> *work = nullptr;
-    std::atomic<unsigned> round{0};  // written under the lock
-    bool open = false;               // a thread waking now may still join the round
-    int inside = 0;                  // threads running the round's work
-    bool closing = false;
+    std::atomic<const std::function<void(int)> *> work{nullptr};
+    std::atomic<unsigned> round{0};
+    std::atomic<bool> open{false};  // a thread joining now still takes part
+    std::atomic<int> inside{0};     // threads in the round's work, or checking whether to join
+    std::atomic<int> sleeping{0};
+    bool closing = false;  // under the lock
 
     void serve(int worker)
     {
         unsigned seen = 0;
         for (;;) {
             // A search asks for rounds a fraction of a millisecond apart: watching
-            // for the next one a little while costs less than sleeping and waking.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-            for (int spin = 0; round.load(std::memory_order_acquire) == seen; ++spin) {
-                if (spin % 64 == 63 && std::chrono::steady_clock::now() > until)
-                    break;
-                std::this_thread::yield();
+            // for the next one a while costs less than sleeping and waking, and
+            // joins without the lock, so a round does not wait for threads to take it in turn.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+            for (int spin = 1; round.load() == seen; ++spin) {
+                if (spin % 256 == 0) {
+                    if (std::chrono::steady_clock::now() > until)
+                        break;
+                    std::this_thread::yield();
+                }
             }
-            std::unique_lock<std::mutex> hold(lock);
-            wake.wait(hold, [&] { return closing || round.load() != seen; });
-            if (closing)
-                return;
+            if (round.load() == seen) {
+                std::unique_lock<std::mutex> hold(lock);
+                ++sleeping;
+                wake.wait(hold, [&] { return closing || round.load() != seen; });
+                --sleeping;
+                if (closing)
+                    return;
+            }
             seen = round.load();
-            // A thread waking after the caller ran out of work skips the round: a
+            // A thread coming after the caller ran out of work skips the round: a
             // busy machine then does not hold every round for its slowest thread.
-            if (!open)
-                continue;
             ++inside;
-            const std::function<void(int)> *w = work;
-            hold.unlock();
-            (*w)(worker);
-            hold.lock();
-            if (--inside == 0)
-                finished.notify_all();
+            if (open.load())
+                (*work.load())(worker);
+            --inside;
         }
     }
 };
@@ -227,17 +230,19 @@ int Pool::Threads() const
 
 void Pool::Run(const std::function<void(int)> &work)
 {
-    {
+    d->work.store(&work);
+    d->open.store(true);
+    d->round.fetch_add(1);
+    if (d->sleeping.load() > 0) {
         const std::lock_guard<std::mutex> hold(d->lock);
-        d->work = &work;
-        d->open = true;
-        d->round.fetch_add(1, std::memory_order_release);
+        d->wake.notify_all();
     }
-    d->wake.notify_all();
     work(0);
-    std::unique_lock<std::mutex> hold(d->lock);
-    d->open = false;
-    d->finished.wait(hold, [&] { return d->inside == 0; });
+    d->open.store(false);
+    // Only threads already in the work are waited for; their part is short.
+    for (int spin = 1; d->inside.load() != 0; ++spin)
+        if (spin % 64 == 0)
+            std::this_thread::yield();
 }
 
 int ThreadsOf(const Options &options)
@@ -874,7 +879,7 @@ void IndexKillSets(KillSets &sets, Pool *pool)
     const std::size_t words = (space + 63) / 64;
     sets.first.assign(space + 1, 0);
     // Each stretch of numbers on its own, the values in order: the same index on any threads.
-    constexpr std::size_t kStretch = 128;  // words: long runs of each value read in order
+    constexpr std::size_t kStretch = 32;  // words: runs of each value read in order, enough stretches for every thread
     Options spread;
     spread.pool = pool;
     spread.threads = 1;
@@ -896,10 +901,30 @@ void IndexKillSets(KillSets &sets, Pool *pool)
     overStretches([&](std::size_t, std::size_t n) { ++sets.first[n + 1]; });
     for (std::size_t n = 0; n < space; ++n)
         sets.first[n + 1] += sets.first[n];
-    sets.ids.assign(static_cast<std::size_t>(sets.first[space]), 0);
+    sets.ids.reset(new std::uint16_t[static_cast<std::size_t>(sets.first[space])]);
     std::vector<int> at(sets.first.begin(), sets.first.end() - 1);
     overStretches([&](std::size_t v, std::size_t n) {
         sets.ids[static_cast<std::size_t>(at[n]++)] = static_cast<std::uint16_t>(v);
+    });
+    const int values = static_cast<int>(sets.named.size());
+    sets.wordFirst.assign(sets.named.size() + 1, 0);
+    Spread(values, 16, spread, [&](int v) {
+        const Bits &bits = sets.named[static_cast<std::size_t>(v)];
+        sets.wordFirst[static_cast<std::size_t>(v) + 1] =
+            static_cast<int>(std::count_if(bits.begin(), bits.end(), [](std::uint64_t x) { return x != 0; }));
+    });
+    for (std::size_t v = 0; v < sets.named.size(); ++v)
+        sets.wordFirst[v + 1] += sets.wordFirst[v];
+    sets.wordAt.resize(static_cast<std::size_t>(sets.wordFirst.back()));
+    sets.wordBits.resize(sets.wordAt.size());
+    Spread(values, 16, spread, [&](int v) {
+        const Bits &bits = sets.named[static_cast<std::size_t>(v)];
+        auto k = static_cast<std::size_t>(sets.wordFirst[static_cast<std::size_t>(v)]);
+        for (std::size_t w = 0; w < bits.size(); ++w)
+            if (bits[w]) {
+                sets.wordAt[k] = static_cast<std::uint32_t>(w);
+                sets.wordBits[k++] = bits[w];
+            }
     });
 }
 
@@ -926,8 +951,57 @@ std::shared_ptr<const ReplayBasis> AfterKill(const ReplayBasis &base, const Kill
     return next;
 }
 
+// By level and history failures 0 or 1 some period uses: what one failure more
+// does to a number of each failure count (+1, 0, -1), and over the numbers, those
+// it gains and those it loses; `never`: the numbers that are not the window's and
+// the bits past the last number. `failed`: the failures they were made from.
+struct Evaluator::KillMemory::Data {
+    struct Active {
+        std::size_t e = 0, x = 0;
+        std::array<std::int8_t, 256> shift{};
+        Bits gains, losses;
+    };
+    std::vector<Active> active;
+    Bits never;
+    std::vector<std::uint8_t> failed;
+    std::vector<std::uint32_t> changed;  // words to make again
+    // By worker: the periods' tallies by move, kept for their room.
+    std::vector<std::vector<qint64>> changeBy;
+    std::vector<std::vector<int>> hitsBy;
+
+    // One word's bits from the failures of its numbers.
+    void word(std::size_t w, const std::uint8_t *f, std::size_t space)
+    {
+        std::uint64_t out = 0;
+        std::array<std::uint64_t, 6> up{}, down{};
+        for (std::size_t k = 0; k < 64; ++k) {
+            const std::size_t n = w * 64 + k;
+            if (n >= space || f[n] == ReplayBasis::kNever) {
+                out |= 1ull << k;
+                continue;
+            }
+            for (std::size_t a = 0; a < active.size(); ++a) {
+                const int s = active[a].shift[f[n]];
+                up[a] |= static_cast<std::uint64_t>(s > 0) << k;
+                down[a] |= static_cast<std::uint64_t>(s < 0) << k;
+            }
+        }
+        never[w] = out;
+        for (std::size_t a = 0; a < active.size(); ++a) {
+            active[a].gains[w] = up[a];
+            active[a].losses[w] = down[a];
+        }
+    }
+};
+
+Evaluator::KillMemory::KillMemory()
+    : d(std::make_unique<Data>())
+{}
+Evaluator::KillMemory::~KillMemory() = default;
+
 std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &sets, const std::vector<Bits> &slotFails,
-                                         const std::vector<KillMove> &moves, const Options &options) const
+                                         const std::vector<KillMove> &moves, const Options &options,
+                                         KillMemory *memory) const
 {
     const Data &D = *d;
     const ReplayBasis &b = *D.base;
@@ -957,7 +1031,7 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
     }
     // Each number walked visits the values naming it; replaying each move instead
     // costs a pass over the numbers and a few dozen steps a period. Past that, it does.
-    const double perNumber = static_cast<double>(sets.ids.size()) / std::max(1, space);
+    const double perNumber = static_cast<double>(sets.first.empty() ? 0 : sets.first.back()) / std::max(1, space);
     if (static_cast<double>(walked) * perNumber >
         static_cast<double>(moves.size()) * (space + 64.0 * static_cast<double>(D.inputs.size())))
         return {};
@@ -977,82 +1051,90 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
         return ((after >> x) & 1) - ((before >> x) & 1);
     };
 
-    // The numbers that are not the window's, and the bits past the last number.
-    Bits never(words, 0);
-    // By level and history failures 0 or 1: the numbers one failure more gains or loses.
-    std::array<std::array<Bits, 2>, 3> gains, losses;
-    std::array<std::array<std::array<int, 256>, 2>, 3> shiftOf{};
-    for (std::size_t e = 0; e < 3; ++e)
-        for (std::size_t x = 0; x < 2; ++x) {
-            if (!periodsAt[e] || (x == 1 && !complementAt[e]))
-                continue;
-            gains[e][x].assign(words, 0);
-            losses[e][x].assign(words, 0);
-            for (std::size_t f = 0; f < ReplayBasis::kNever; ++f)
-                shiftOf[e][x][f] = ((codeOf[e][f + 1] >> x) & 1) - ((codeOf[e][f] >> x) & 1);
-        }
-    // Only the levels and history failures some period uses.
-    std::vector<const std::array<int, 256> *> used;
-    std::vector<std::uint64_t *> gainsOf, lossesOf;
-    for (std::size_t e = 0; e < 3; ++e)
-        for (std::size_t x = 0; x < 2; ++x)
-            if (!gains[e][x].empty()) {
-                used.push_back(&shiftOf[e][x]);
-                gainsOf.push_back(gains[e][x].data());
-                lossesOf.push_back(losses[e][x].data());
-            }
+    // The per-number tables: kept from the last base where the levels read the
+    // same, and then made again only for the words whose failures changed.
     Options spread = options;
     spread.progress = nullptr;
     spread.cancel = nullptr;
-    SpreadOver(static_cast<int>(words), 64, spread, [&](int word, int) {
-        const auto w = static_cast<std::size_t>(word);
-        std::uint64_t out = 0;
-        std::array<std::uint64_t, 6> up{}, down{};
-        for (std::size_t k = 0; k < 64; ++k) {
-            const std::size_t n = w * 64 + k;
-            if (n >= static_cast<std::size_t>(space) || b.failed[n] == ReplayBasis::kNever) {
-                out |= 1ull << k;
-                continue;
+    KillMemory own;
+    KillMemory::Data &M = *(memory ? memory : &own)->d;
+    {
+        std::vector<KillMemory::Data::Active> wanted;
+        for (std::size_t e = 0; e < 3; ++e)
+            for (std::size_t x = 0; x < 2; ++x) {
+                if (!periodsAt[e] || (x == 1 && !complementAt[e]))
+                    continue;
+                KillMemory::Data::Active a;
+                a.e = e;
+                a.x = x;
+                for (std::size_t f = 0; f < ReplayBasis::kNever; ++f)
+                    a.shift[f] = static_cast<std::int8_t>(((codeOf[e][f + 1] >> x) & 1) - ((codeOf[e][f] >> x) & 1));
+                wanted.push_back(std::move(a));
             }
-            for (std::size_t a = 0; a < used.size(); ++a) {
-                const int s = (*used[a])[b.failed[n]];
-                up[a] |= static_cast<std::uint64_t>(s > 0) << k;
-                down[a] |= static_cast<std::uint64_t>(s < 0) << k;
+        const bool same = M.failed.size() == b.failed.size() && M.active.size() == wanted.size() &&
+                          std::equal(wanted.begin(), wanted.end(), M.active.begin(), [](const auto &x, const auto &y) {
+                              return x.e == y.e && x.x == y.x && x.shift == y.shift;
+                          });
+        const std::uint8_t *now = b.failed.data();
+        const auto size = static_cast<std::size_t>(space);
+        if (same) {
+            // Eight numbers at a time: a move changes few words.
+            for (std::size_t w = 0; w < words; ++w) {
+                const std::size_t from = w * 64, length = std::min<std::size_t>(64, size - from);
+                std::uint64_t differ = 0;
+                std::size_t k = 0;
+                for (; k + 8 <= length; k += 8) {
+                    std::uint64_t x, y;
+                    std::memcpy(&x, M.failed.data() + from + k, 8);
+                    std::memcpy(&y, now + from + k, 8);
+                    differ |= x ^ y;
+                }
+                for (; k < length; ++k)
+                    differ |= M.failed[from + k] ^ now[from + k];
+                if (differ)
+                    M.changed.push_back(static_cast<std::uint32_t>(w));
             }
+            // A move naming numbers all over changes many words: made again on the threads.
+            auto renew = [&](int k, int) {
+                const std::size_t w = M.changed[static_cast<std::size_t>(k)], from = w * 64;
+                std::memcpy(M.failed.data() + from, now + from, std::min<std::size_t>(64, size - from));
+                M.word(w, now, size);
+            };
+            Options few = spread;
+            if (M.changed.size() < 64) {
+                few.pool = nullptr;
+                few.threads = 1;
+            }
+            SpreadOver(static_cast<int>(M.changed.size()), 32, few, renew);
+            M.changed.clear();
+        } else {
+            M.active = std::move(wanted);
+            for (auto &a : M.active) {
+                a.gains.assign(words, 0);
+                a.losses.assign(words, 0);
+            }
+            M.never.assign(words, 0);
+            M.failed = b.failed;
+            SpreadOver(static_cast<int>(words), 64, spread,
+                       [&](int w, int) { M.word(static_cast<std::size_t>(w), now, size); });
         }
-        never[w] = out;
-        for (std::size_t a = 0; a < used.size(); ++a) {
-            gainsOf[a][w] = up[a];
-            lossesOf[a][w] = down[a];
-        }
-    });
+    }
+    const std::vector<KillMemory::Data::Active> &active = M.active;
+    const Bits &never = M.never;
+    constexpr std::size_t kMostActive = 6;
 
-    // The levels and history failures the periods use, for the loop over each move's words.
-    struct Active {
-        std::size_t e, x;
-        const std::uint64_t *gains, *losses;
-    };
-    std::vector<Active> active;
-    for (std::size_t e = 0; e < 3; ++e)
-        for (std::size_t x = 0; x < 2; ++x)
-            if (!gains[e][x].empty())
-                active.push_back({e, x, gains[e][x].data(), losses[e][x].data()});
-
+    // The moves that may be counted, told before the round: the rest are replayed.
     std::vector<KillTotals> out(moves.size());
     std::vector<int> moveOf(sets.named.size(), -1);
     std::vector<const Bits *> failsOf(moves.size(), nullptr);
-    std::vector<qint64> change(moves.size(), 0);
-    std::vector<int> hitChange(moves.size(), 0);
-    std::vector<std::array<qint64, 3>> fallShift(
-        moves.size());  // Σ over the move's numbers of shift(x = 1) - shift(x = 0)
-    SpreadOver(static_cast<int>(moves.size()), 8, spread, [&](int move, int) {
-        const auto m = static_cast<std::size_t>(move);
+    std::vector<int> valueOf(moves.size(), -1);  // the moves that may be counted
+    for (std::size_t m = 0; m < moves.size(); ++m) {
         const int v = moves[m].value;
         if (v < 0 || v >= static_cast<int>(sets.named.size()))
-            return;
+            continue;
         const int slot = sets.slot[static_cast<std::size_t>(v)];
         if (slot < 0 || slot >= static_cast<int>(slotFails.size()))
-            return;
+            continue;
         // A slot joining those in force must not change the tolerance any period uses.
         bool same = true;
         if (moves[m].entersInForce)
@@ -1060,42 +1142,17 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
                 if (periodsAt[static_cast<std::size_t>(e)] && usedAt(b, still + 1 + e) != usedAt(b, still + e))
                     same = false;
         if (!same)
-            return;
-        const Bits &named = sets.named[static_cast<std::size_t>(v)];
-        const Bits *fails =
+            continue;
+        valueOf[m] = v;
+        failsOf[m] =
             slotFails[static_cast<std::size_t>(slot)].empty() ? nullptr : &slotFails[static_cast<std::size_t>(slot)];
-        // The numbers the move fails anew; a slot failing every number is left to a replay.
-        bool any = false, every = true;
-        std::array<std::array<qint64, 2>, 3> sum{};
-        std::array<qint64, 6> counts{};
-        for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t f = fails ? (*fails)[w] : 0;
-            const std::uint64_t c = named[w] & ~f & ~never[w];
-            any = any || c;
-            every = every && (named[w] | f | never[w]) == ~0ull;
-            if (!c)
-                continue;
-            for (std::size_t a = 0; a < active.size(); ++a)
-                counts[a] += bitsIn(c & active[a].gains[w]) - bitsIn(c & active[a].losses[w]);
-        }
-        for (std::size_t a = 0; a < active.size(); ++a)
-            sum[active[a].e][active[a].x] = counts[a];
-        if (!any || every)
-            return;
-        out[m].counted = true;
         moveOf[static_cast<std::size_t>(v)] = static_cast<int>(m);
-        failsOf[m] = fails;
-        for (std::size_t e = 0; e < 3; ++e) {
-            change[m] += periodsAt[e] * sum[e][0];
-            fallShift[m][e] = sum[e][1] - sum[e][0];
-            change[m] += complementAt[e] * fallShift[m][e];
-        }
-    });
+    }
 
     auto failedBy = [](const Bits *fails, int n) {
         return fails && (((*fails)[static_cast<std::size_t>(n) / 64] >> (n % 64)) & 1);
     };
-    // Each counted move naming n anew, with by(m).
+    // Each move naming n anew, with by(m).
     auto forMoves = [&](int n, auto by) {
         for (int k = sets.first[static_cast<std::size_t>(n)]; k < sets.first[static_cast<std::size_t>(n) + 1]; ++k) {
             const int m = moveOf[sets.ids[static_cast<std::size_t>(k)]];
@@ -1103,22 +1160,70 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
                 by(static_cast<std::size_t>(m));
         }
     };
-    // The periods spread over the threads, each adding into its own tallies.
-    const auto threads = static_cast<std::size_t>(ThreadsOf(options));
-    std::vector<std::vector<qint64>> changeBy(threads, std::vector<qint64>(moves.size(), 0));
-    std::vector<std::vector<int>> hitsBy(threads, std::vector<int>(moves.size(), 0));
-    // Without 直落 or the recent numbers a period is one look-up: not worth waking the threads.
+
+    // The numbers of the window, and those each slot already fails among them: a
+    // move whose slot then fails them all is left to a replay.
+    qint64 window = 0;
+    for (std::uint64_t x : never)
+        window += 64 - bitsIn(x);
+    std::vector<qint64> failing(slotFails.size(), 0);
+    std::vector<std::size_t> failingSlots;  // counted on the threads with the moves
+    {
+        std::vector<char> listed(slotFails.size(), 0);
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            if (valueOf[m] < 0 || !failsOf[m])
+                continue;
+            const auto slot = static_cast<std::size_t>(sets.slot[static_cast<std::size_t>(valueOf[m])]);
+            if (!listed[slot]++)
+                failingSlots.push_back(slot);
+        }
+    }
+
+    // One round per step: the moves in chunks, each read over the words its value
+    // names, and the periods' history, each adding into its worker's tallies.
+    // Integer sums: the same figures on any threads.
+    std::vector<std::array<qint64, kMostActive>> counts(moves.size());
+    std::vector<qint64> fresh(moves.size(), 0);
+    // Without 直落 or the recent numbers a period is one look-up.
     const bool light =
         std::none_of(history.begin(), history.end(), [](const History &h) { return h.fallIn || h.recentIn; });
-    Options periods = spread;
-    if (light) {
-        periods.pool = nullptr;
-        periods.threads = 1;
+    // A light period is a look-up or two: many to a task.
+    const std::size_t periodsEach = light ? 64 : 4;
+    constexpr std::size_t kMovesEach = 16;
+    const std::size_t periodTasks = (D.inputs.size() + periodsEach - 1) / periodsEach;
+    const std::size_t moveTasks = (moves.size() + kMovesEach - 1) / kMovesEach;
+    const auto threads = static_cast<std::size_t>(ThreadsOf(options));
+    std::vector<std::vector<qint64>> &changeBy = M.changeBy;
+    std::vector<std::vector<int>> &hitsBy = M.hitsBy;
+    changeBy.resize(threads);
+    hitsBy.resize(threads);
+    for (std::size_t t = 0; t < threads; ++t) {
+        changeBy[t].assign(moves.size(), 0);
+        hitsBy[t].assign(moves.size(), 0);
     }
-    SpreadOver(static_cast<int>(D.inputs.size()), 4, periods, [&](int period, int worker) {
-        const auto i = static_cast<std::size_t>(period);
-        std::vector<qint64> &change = changeBy[static_cast<std::size_t>(worker)];
-        std::vector<int> &hitChange = hitsBy[static_cast<std::size_t>(worker)];
+
+    auto countMove = [&](std::size_t m) {
+        const int v = valueOf[m];
+        if (v < 0)
+            return;
+        const Bits *fails = failsOf[m];
+        const auto first = static_cast<std::size_t>(sets.wordFirst[static_cast<std::size_t>(v)]);
+        const auto last = static_cast<std::size_t>(sets.wordFirst[static_cast<std::size_t>(v) + 1]);
+        std::array<qint64, kMostActive> sum{};
+        qint64 anew = 0;
+        for (std::size_t k = first; k < last; ++k) {
+            const std::size_t w = sets.wordAt[k];
+            const std::uint64_t c = sets.wordBits[k] & ~(fails ? (*fails)[w] : 0) & ~never[w];
+            if (!c)
+                continue;
+            anew += bitsIn(c);
+            for (std::size_t a = 0; a < active.size(); ++a)
+                sum[a] += bitsIn(c & active[a].gains[w]) - bitsIn(c & active[a].losses[w]);
+        }
+        counts[m] = sum;
+        fresh[m] = anew;
+    };
+    auto countPeriod = [&](std::size_t i, std::vector<qint64> &change, std::vector<int> &hitChange) {
         const Input &in = D.inputs[i];
         const History &h = history[i];
         const auto e = static_cast<std::size_t>(h.recentIn + h.fallIn);
@@ -1156,12 +1261,52 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             if (s)
                 forMoves(t, [&](std::size_t m) { hitChange[m] += s; });
         }
+    };
+    // The periods first: under 直落 they are the longer tasks.
+    SpreadOver(static_cast<int>(periodTasks + failingSlots.size() + moveTasks), 1, spread, [&](int task, int worker) {
+        const auto k = static_cast<std::size_t>(task);
+        if (k >= periodTasks && k < periodTasks + failingSlots.size()) {
+            const std::size_t slot = failingSlots[k - periodTasks];
+            const Bits &fails = slotFails[slot];
+            qint64 n = 0;
+            for (std::size_t w = 0; w < words; ++w)
+                n += bitsIn(fails[w] & ~never[w]);
+            failing[slot] = n;
+            return;
+        }
+        if (k >= periodTasks) {
+            const std::size_t from = (k - periodTasks - failingSlots.size()) * kMovesEach;
+            for (std::size_t m = from; m < std::min(moves.size(), from + kMovesEach); ++m)
+                countMove(m);
+            return;
+        }
+        const auto w = static_cast<std::size_t>(worker);
+        for (std::size_t i = k * periodsEach; i < std::min(D.inputs.size(), (k + 1) * periodsEach); ++i)
+            countPeriod(i, changeBy[w], hitsBy[w]);
     });
-    for (std::size_t t = 0; t < threads; ++t)
-        for (std::size_t m = 0; m < moves.size(); ++m) {
+
+    std::vector<qint64> change(moves.size(), 0);
+    std::vector<int> hitChange(moves.size(), 0);
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        if (valueOf[m] < 0)
+            continue;
+        // A move failing nothing anew, or its slot every number, is left to a replay.
+        const auto slot = static_cast<std::size_t>(sets.slot[static_cast<std::size_t>(valueOf[m])]);
+        if (fresh[m] == 0 || failing[slot] + fresh[m] == window)
+            continue;
+        out[m].counted = true;
+        std::array<std::array<qint64, 2>, 3> sum{};
+        for (std::size_t a = 0; a < active.size(); ++a)
+            sum[active[a].e][active[a].x] = counts[m][a];
+        for (std::size_t e = 0; e < 3; ++e) {
+            change[m] += periodsAt[e] * sum[e][0];
+            change[m] += complementAt[e] * (sum[e][1] - sum[e][0]);
+        }
+        for (std::size_t t = 0; t < threads; ++t) {
             change[m] += changeBy[t][m];
             hitChange[m] += hitsBy[t][m];
         }
+    }
 
     qint64 count = 0;
     int hits = 0;

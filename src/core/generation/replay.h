@@ -98,9 +98,16 @@ struct KillSets {
     std::vector<Bits> named;  // by value id
     std::vector<int> slot;    // by value id: the one slot the value puts in force
     std::vector<int> first;   // by number: where its value ids start in `ids`; space + 1 entries
-    std::vector<std::uint16_t> ids;
+    std::unique_ptr<std::uint16_t[]> ids;  // first[space] entries, written on the threads without clearing them before
+    // By value, only the words of `named` holding a number: from wordFirst[v] to
+    // wordFirst[v + 1], each word's index and bits. Most values name few stretches
+    // of numbers, and reading only those keeps a step off the memory bus.
+    std::vector<int> wordFirst;
+    std::vector<std::uint32_t> wordAt;
+    std::vector<std::uint64_t> wordBits;
 };
-// `named` and `slot` filled; makes the index by number, on the pool when given.
+// `named` and `slot` filled; makes the index by number and the values' word
+// lists, on the pool when given.
 void IndexKillSets(KillSets &sets, Pool *pool = nullptr);
 
 // A kill move of a search step: one value more in its slot.
@@ -158,13 +165,29 @@ public:
     // Whether Variant counts this variant from the base's outcomes.
     bool Incremental(const Generation::ReplayBasis &variant) const;
 
+    // What Kills keeps from one base to the next (a search's steps): which numbers
+    // one failure more gains or loses, brought up to date from the numbers whose
+    // failures changed instead of made again. One per search, on one thread at a time.
+    class KillMemory
+    {
+    public:
+        KillMemory();
+        ~KillMemory();
+
+    private:
+        friend class Evaluator;
+        struct Data;
+        std::unique_ptr<Data> d;
+    };
+
     // Kill moves from the base, counted together: a move's slot then fails the
     // numbers its value names that the slot does not fail yet (slotFails, by
     // slot: the numbers the slot fails in the base; empty: none). The same
     // figures as Variant on each move's own basis, without making it. Empty when
     // the base's periods cannot be counted this way.
     std::vector<KillTotals> Kills(const Outcomes &base, const KillSets &sets, const std::vector<Bits> &slotFails,
-                                  const std::vector<KillMove> &moves, const Options &options = {}) const;
+                                  const std::vector<KillMove> &moves, const Options &options = {},
+                                  KillMemory *memory = nullptr) const;
     // Many variants, spread over the threads; progress counts variants. nullopt when cancelled.
     std::optional<std::vector<Outcomes>>
     Variants(const std::vector<std::shared_ptr<const Generation::ReplayBasis>> &variants, const Outcomes &base,

@@ -106,12 +106,16 @@ QStringList listValues(const Engine &e, const QString &key)
     return out;
 }
 
-// The values of the comma-list slots, by key: made once for a search.
+// The values of the comma-list slots, by key, and the window's searchable slots
+// in slot order: made once for a search.
 struct ValueList {
     QStringList values;
     QSet<QString> known;
 };
-using ValueLists = QHash<QString, ValueList>;
+struct ValueLists {
+    QHash<QString, ValueList> byKey;
+    QStringList order;
+};
 
 ValueList valueListOf(const Engine &e, const QString &key)
 {
@@ -123,7 +127,8 @@ ValueLists valueListsOf(const Engine &e, const QStringList &slotKeys)
 {
     ValueLists out;
     for (const QString &key : slotKeys)
-        out.insert(key, valueListOf(e, key));
+        out.byKey.insert(key, valueListOf(e, key));
+    out.order = Slots(e);
     return out;
 }
 
@@ -136,14 +141,15 @@ QString pairName(int a, int b)
 
 // The moves from a scheme in the listed slots, in slot order and then value order;
 // without `values` only what they add (valueOfMove gives the rest); with `only`,
-// the value of the move adding it alone. `lists`: the slots' values made before.
+// the move adding it alone where the slot's moves are many. `lists`: the slots'
+// values made before.
 std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStringList &slotKeys,
                           bool withValues = true, const QString *only = nullptr, const ValueLists *lists = nullptr)
 {
     const int w = widthOf(e);
     std::vector<Move> out;
     auto wanted = [&](const QString &added) { return withValues && (!only || added == *only); };
-    for (const QString &key : Slots(e)) {
+    for (const QString &key : lists ? lists->order : Slots(e)) {
         if (!slotKeys.contains(key))
             continue;
         const QJsonValue now = scheme.value(key);
@@ -157,11 +163,14 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
                     if (row.contains(QChar(u'0' + d)))
                         continue;
                     const QString added = pairName(r, d);
-                    QJsonArray next;
-                    if (wanted(added)) {
-                        next = rows;
-                        next[r] = digitsText(row, QChar(u'0' + d));
+                    if (only && added != *only)
+                        continue;
+                    if (!wanted(added)) {
+                        out.push_back({key, QJsonValue(), added});
+                        continue;
                     }
+                    QJsonArray next = rows;
+                    next[r] = digitsText(row, QChar(u'0' + d));
                     out.push_back({key, next, added});
                 }
         } else if (key == u"spans" || key == u"kill_digits") {
@@ -206,7 +215,7 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             // The values in the window's order after whatever else the field holds.
             const QString text = now.toString();
             const QStringList pieces = text.isEmpty() ? QStringList() : text.split(u',');
-            const ValueList list = lists && lists->contains(key) ? lists->value(key) : valueListOf(e, key);
+            const ValueList list = lists && lists->byKey.contains(key) ? lists->byKey.value(key) : valueListOf(e, key);
             const QStringList &values = list.values;
             const QSet<QString> &known = list.known;
             const QSet<QString> have(pieces.begin(), pieces.end());
@@ -219,17 +228,17 @@ std::vector<Move> movesOf(const Engine &e, const QJsonObject &scheme, const QStr
             for (qsizetype i = 0; i < values.size(); ++i)
                 held[static_cast<std::size_t>(i)] = have.contains(values.at(i));
             for (qsizetype i = 0; i < values.size(); ++i) {
-                if (held[static_cast<std::size_t>(i)])
+                if (held[static_cast<std::size_t>(i)] || (only && values.at(i) != *only))
                     continue;
-                QString text;
-                if (wanted(values.at(i))) {
-                    QStringList next = others;
-                    for (qsizetype j = 0; j < values.size(); ++j)
-                        if (j == i || held[static_cast<std::size_t>(j)])
-                            next << values.at(j);
-                    text = next.join(u',');
+                if (!wanted(values.at(i))) {
+                    out.push_back({key, QJsonValue(), values.at(i)});
+                    continue;
                 }
-                out.push_back({key, text, values.at(i)});
+                QStringList next = others;
+                for (qsizetype j = 0; j < values.size(); ++j)
+                    if (j == i || held[static_cast<std::size_t>(j)])
+                        next << values.at(j);
+                out.push_back({key, next.join(u','), values.at(i)});
             }
         }
     }
@@ -394,11 +403,11 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
     const int space = ModFunction::PowerOfTen(widthOf(engine));
     const std::size_t words = static_cast<std::size_t>(space + 63) / 64;
     kit->sets.space = space;
-    kit->sets.named.assign(all.size(), Replay::Bits(words, 0));
+    kit->sets.named.resize(all.size());  // each made on its thread
     kit->sets.slot.assign(all.size(), -1);
     Replay::Options spread;
     spread.pool = &pool;
-    Replay::Spread(static_cast<int>(all.size()), 4, spread, [&](int i) {
+    Replay::Spread(static_cast<int>(all.size()), 1, spread, [&](int i) {
         const Move &m = all[static_cast<std::size_t>(i)];
         std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
         if (!e || !e->Load(QJsonObject{{m.key, m.value}}).isEmpty() || !e->Prepare(lookup).Ok())
@@ -407,6 +416,7 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
         if (b->inForce.count() != 1 || static_cast<int>(b->failed.size()) != space)
             return;
         Replay::Bits &named = kit->sets.named[static_cast<std::size_t>(i)];
+        named.assign(words, 0);
         for (int n = 0; n < space; ++n) {
             const std::uint8_t f = b->failed[static_cast<std::size_t>(n)];
             if (f != Generation::ReplayBasis::kNever && f > 0)
@@ -564,11 +574,12 @@ KeyFails keyFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &sche
         if (at == out.fails.end())
             at = out.fails.insert(out.fails.end(), {slot, Replay::Bits()});
         Replay::Bits &f = at->second;
-        const Replay::Bits &named = kit.sets.named[static_cast<std::size_t>(id)];
         if (f.empty())
-            f.assign(named.size(), 0);
-        for (std::size_t w = 0; w < named.size(); ++w)
-            f[w] |= named[w];
+            f.assign(kit.sets.named[static_cast<std::size_t>(id)].size(), 0);
+        // Only the words the value names.
+        for (int k = kit.sets.wordFirst[static_cast<std::size_t>(id)];
+             k < kit.sets.wordFirst[static_cast<std::size_t>(id) + 1]; ++k)
+            f[kit.sets.wordAt[static_cast<std::size_t>(k)]] |= kit.sets.wordBits[static_cast<std::size_t>(k)];
     }
     if (!held)
         unknown();
@@ -763,6 +774,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     QSet<QString> spent;  // moves (slot and what they add) no later step can take
     auto moveKey = [](const Move &m) -> QString { return m.key + u'=' + m.added; };
     std::vector<Replay::Evaluator::Scratch> scratch(static_cast<std::size_t>(pool.Threads()));
+    Replay::Evaluator::KillMemory killMemory;
     const ValueLists lists = valueListsOf(engine, slotKeys);
     // Each listed slot's moves from the scheme as it last stood, and their kill values.
     struct SlotMoves {
@@ -830,7 +842,8 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 keyFails.push_back(&c.fails);
             fails = slotFailsOf(keyFails, known);
             kills = killMovesOf(*kit, *basis, ids, known);
-            const std::vector<Replay::KillTotals> counted = evaluator.Kills(outcomes, kit->sets, fails, kills, onPool);
+            const std::vector<Replay::KillTotals> counted =
+                evaluator.Kills(outcomes, kit->sets, fails, kills, onPool, &killMemory);
             for (std::size_t i = 0; i < counted.size(); ++i)
                 if (counted[i].counted) {
                     ++r.counted;
@@ -964,7 +977,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         r.lookupUnreadable = judged.lookupUnreadable;
         return r;
     }
-    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(single);
+    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(onPool);
     r.test = spanOf(engine, r.testOutcomes, options);
     r.testChances = chancesOf(engine, r.testOutcomes);
     if (progress)

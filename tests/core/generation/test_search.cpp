@@ -285,19 +285,43 @@ private slots:
         QVERIFY(skipping.variants < every.variants);
     }
 
+    // Every move's figures, not only the found scheme, whatever the threads: the
+    // five-star rows count their kill moves and periods on the threads together.
+    void sameInputSameScheme_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<int>("train");
+        QTest::addColumn<int>("maxSteps");
+        QTest::newRow("three-star") << "3" << QByteArray() << 150 << 200;
+        QTest::newRow("five-star, empty") << "5" << QByteArray() << 60 << 4;
+        QTest::newRow("five-star, 直落 and recent numbers")
+            << "5" << QByteArray(R"("direct_fall": "34", "recent_numbers_from": {"periods": 5, "positions": "12345"})")
+            << 60 << 4;
+    }
     void sameInputSameScheme()
     {
-        const auto draws = SyntheticHistory(260, 5);
-        const auto engine = engineOf("3");
-        Search::Options o = spans(150, 100);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, scheme);
+        QFETCH(int, train);
+        QFETCH(int, maxSteps);
+        const auto draws = SyntheticHistory(train + 110, 5);
+        const auto engine = engineOf(key, scheme);
+        FixedFiveDigitLookup lookup(&m_table);
+        Search::Options o = spans(train, 100);
         o.minHitRate = 0.7;
+        o.maxSteps = maxSteps;
+        o.keepMoveFigures = true;
         o.threads = 1;
-        const Search::Result one = Search::Run(*engine, draws, o, nullptr);
-        o.threads = 4;
-        const Search::Result many = Search::Run(*engine, draws, o, nullptr);
+        const Search::Result one = Search::Run(*engine, draws, o, &lookup);
+        o.threads = 5;
+        const Search::Result many = Search::Run(*engine, draws, o, &lookup);
         QVERIFY(one.steps > 0);
+        QVERIFY(one.counted > 0);
         QCOMPARE(many.scheme, one.scheme);
         QCOMPARE(many.variants, one.variants);
+        QCOMPARE(many.counted, one.counted);
+        QCOMPARE(many.moveFigures, one.moveFigures);
         QCOMPARE(many.test.hits, one.test.hits);
     }
 
