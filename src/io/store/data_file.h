@@ -69,6 +69,8 @@ public:
     QSqlQuery Query() const;
     bool Exec(QSqlQuery &q);
     bool InTransaction(const std::function<bool()> &work);
+    // A statement run outside Exec (the bulk writes' own) failed: kept and said as Exec does.
+    void Failed(const QSqlError &error) { fail(error); }
 
     // Dates are stored as text in this form.
     static constexpr auto kDateFormat = "yyyy-MM-dd";

@@ -2,6 +2,7 @@
 
 #include "core/model/digit_attributes.h"
 #include "io/store/lookup_tables.h"
+#include "io/store/raw_statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ public:
     }
     ~RawDb()
     {
-        sqlite3_finalize(m_stmt);
+        m_stmt.prepare(nullptr, {});
         sqlite3_close(m_db);
     }
     RawDb(const RawDb &) = delete;
@@ -83,24 +84,16 @@ public:
     }
     bool prepare(const QString &sql)
     {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        if (ok() && sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            fail();
+        if (ok() && !m_stmt.prepare(m_db, sql))
+            m_error = m_stmt.errorText();
         return ok();
     }
-    void bind(int i, const QString &text)
-    {
-        sqlite3_bind_text16(m_stmt, i, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
-    }
-    void bind(int i, int v) { sqlite3_bind_int(m_stmt, i, v); }
+    void bind(int i, const QString &text) { m_stmt.bind(i, text); }
+    void bind(int i, int v) { m_stmt.bind(i, v); }
     bool step()
     {
-        if (!ok())
-            return false;
-        if (sqlite3_step(m_stmt) != SQLITE_DONE)
-            fail();
-        sqlite3_reset(m_stmt);
+        if (ok() && !m_stmt.step())
+            m_error = m_stmt.errorText();
         return ok();
     }
 
@@ -108,7 +101,7 @@ private:
     void fail() { m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"); }
 
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_stmt = nullptr;
+    RawStatement m_stmt;
     QString m_error;
 };
 
