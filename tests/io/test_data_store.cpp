@@ -332,6 +332,44 @@ private slots:
         QCOMPARE(failed.count(), 0);
     }
 
+    // A file of an earlier release, without the Hanoi rows' index, gets it on its first
+    // writable open; the sync's drop of those rows then reads only them.
+    void earlierFileGetsTheHanoiIndex()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+        const QString path = DataPaths::DataFile(dir.path());
+        QVERIFY(QFile::copy(m_store.file().FilePath(), path));
+        QVERIFY(RawSql(path, QStringLiteral("DROP INDEX 开奖表_河内")));
+        const auto indexed = [&] {
+            int n = -1;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+                db.setDatabaseName(path);
+                QSqlQuery q(db);
+                if (db.open() &&
+                    q.exec(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM 开奖表 WHERE length(期号) = 10")))
+                    for (n = 0; q.next();)
+                        n += q.value(3).toString().contains(QStringLiteral("开奖表_河内"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+            return n;
+        };
+        QCOMPARE(indexed(), 0);
+        {
+            DataStore s;
+            QVERIFY(s.Open(dir.path()));
+            QVERIFY(s.draws().MergeDraws({draw("2612130001", "12345"), draw("261213001", "11111")}).ok);
+            QVERIFY(s.draws()
+                        .MergeDraws({draw("261213002", "22222")}, DrawTable::Correction::Always,
+                                    DrawTable::StoredLottery::HaNei)
+                        .ok);
+            QCOMPARE(ids(s.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao)),
+                     (QStringList{"261213002", "261213001"}));
+        }
+        QCOMPARE(indexed(), 1);
+    }
+
     // Closed before the check answers: the held write is committed only on a sound file.
     void closedBeforeTheCheckAnswers()
     {

@@ -186,6 +186,9 @@ bool DataFile::OpenFile(const QString &filePath, Access access, BodyCheck body)
     // Writes wait in one transaction for the check's answer; a deferred BEGIN locks nothing yet.
     if (m_bodyPending)
         m_held = probe.exec(QStringLiteral("BEGIN"));
+    // A file of an earlier release gets the index it lacks (inside the held write, if
+    // any); without it everything still works, only slower.
+    probe.exec(StoreSchema::HanoiIndexStatement());
     return true;
 }
 

@@ -67,8 +67,10 @@ DrawTable::MergeResult DrawTable::MergeDraws(const QList<KaiJiangRecord> &draws,
         QSqlDatabase db = m_file.Database();
         QSqlQuery drop(db), find(db), insert(db), fix(db);
         if (dropLottery) {
-            drop.prepare(QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = ?"));
-            drop.addBindValue(*dropLottery == StoredLottery::ChongQing ? 9 : 10);
+            // The length as written, not bound: only so does the Hanoi rows' own index serve.
+            drop.prepare(*dropLottery == StoredLottery::ChongQing
+                             ? QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = 9")
+                             : QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = 10"));
             if (!m_file.Exec(drop))
                 return false;
         }

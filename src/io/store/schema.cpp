@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+QString StoreSchema::HanoiIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS 开奖表_河内 ON 开奖表 (期号) WHERE length(期号) = 10");
+}
+
 namespace {
 
 // Schema of a new data file. Column names are the program's own; every search
@@ -20,6 +25,7 @@ QStringList schemaStatements()
         QStringLiteral("CREATE UNIQUE INDEX 开奖表_期号 ON 开奖表 (期号)"),
         QStringLiteral("CREATE INDEX 开奖表_日期_期数 ON 开奖表 (日期, 期数)"),
         QStringLiteral("CREATE INDEX 开奖表_开奖号 ON 开奖表 (开奖号)"),
+        StoreSchema::HanoiIndexStatement(),
         QStringLiteral("CREATE TABLE 配置表 (账号 TEXT, 密码 TEXT)"),
         QStringLiteral("CREATE TABLE 随机大底 (id INTEGER PRIMARY KEY AUTOINCREMENT, 类型 TEXT, 号码 TEXT)"),
         QStringLiteral("CREATE INDEX 随机大底_类型 ON 随机大底 (类型)"),
