@@ -174,7 +174,9 @@ void FrmImport::LoadFile(const QString &path)
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
         return true;
     };
-    QThread *reader = QThread::create([this, path, state, tell] {
+    // The stored rows are read there too: 400 000 of them take a few tenths of a second.
+    const QString storePath = m_store.IsOpen() ? m_store.File().FilePath() : QString();
+    QThread *reader = QThread::create([this, path, storePath, state, tell] {
         auto read = std::make_shared<Read>();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -193,6 +195,13 @@ void FrmImport::LoadFile(const QString &path)
                     });
                 },
                 kListedBadRows);
+        if (read->error.isEmpty() && read->rows.error.isEmpty() && !storePath.isEmpty()) {
+            DataFile stored;
+            if (stored.OpenFile(storePath, DataFile::Access::Read))
+                read->sorted = DrawTable(stored).SortAgainstStored(read->rows);
+            if (!read->sorted)
+                read->storeError = stored.LastError();
+        }
         const bool told = tell([this, state, read] {
             if (m_reading != state)
                 return;
@@ -228,9 +237,10 @@ void FrmImport::showRead(Read &read)
         refuse(rows.error);
         return;
     }
-    const auto sorted = m_store.SortAgainstStored(rows);
+    const std::optional<DrawTable::StoredSort> &sorted = read.sorted;
     if (!sorted) {
-        refuse(QStringLiteral("读不出开奖表：") + m_store.File().LastError());
+        refuse(QStringLiteral("读不出开奖表：") +
+               (read.storeError.isEmpty() ? m_store.File().LastError() : read.storeError));
         return;
     }
     m_rows = kept;

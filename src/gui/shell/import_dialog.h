@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class DataGrid;
 class QCheckBox;
@@ -66,6 +67,9 @@ private:
     struct Read {
         QString error;
         DrawImport::CheckedFile rows;
+        // Against the stored rows, on a connection of the read's own.
+        std::optional<DrawTable::StoredSort> sorted;
+        QString storeError;
     };
     // One read's stop flag, shared with its thread. The thread tells the dialog
     // only while holding the lock and not stopped, so the dialog may go (setting
