@@ -179,8 +179,9 @@ bool DataFile::OpenFile(const QString &filePath, Access access, BodyCheck body)
         return true;
     }
     probe.exec(QStringLiteral("ROLLBACK"));
-    // A long write (an import, a history download) keeps its pages in memory until
-    // it commits, so other programs keep reading until the short commit itself.
+    // A long write (a history download, an import up to about 20 MB of pages) keeps
+    // its pages in memory until it commits, so other programs keep reading until the
+    // short commit itself.
     probe.exec(QStringLiteral("PRAGMA cache_spill=OFF"));
     m_state = FileState::Ready;
     // Writes wait in one transaction for the check's answer; a deferred BEGIN locks nothing yet.
