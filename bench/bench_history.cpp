@@ -2,22 +2,23 @@
 // each beside a baseline measured in the same run.
 
 #include "support/plain_grid.h"
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
-#include "core/model/base_set_text.h"
-#include "core/model/positions.h"
-#include "gui/analysis/analysis_window.h"
 #include "core/analysis/draw_analysis.h"
 #include "core/draws/draw_import.h"
+#include "core/model/base_set_text.h"
+#include "core/model/positions.h"
 #include "core/tools/random_sets.h"
-#include "gui/tools/random_sets_window.h"
 #include "core/tools/verification.h"
+#include "gui/analysis/analysis_window.h"
+#include "gui/shell/import_dialog.h"
+#include "gui/tools/random_sets_window.h"
 #include "gui/tools/verification_window.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
-#include "gui/widgets/spin_field.h"
 #include "gui/widgets/position_row.h"
+#include "gui/widgets/spin_field.h"
+#include "io/store/data_store.h"
+#include "support/store_fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -258,13 +259,103 @@ void Import400000(benchmark::State &state)
         state.PauseTiming();
         auto empty = std::make_unique<EmptyStore>();
         state.ResumeTiming();
-        const DrawImport::FileRows rows = DrawImport::Read(bytes);
-        const DrawTable::ImportResult r = empty->store.draws().ImportDraws(rows.draws, false);
+        const DrawImport::CheckedFile rows = DrawImport::Check(bytes);
+        const DrawTable::ImportResult r = empty->store.draws().ImportDraws(rows, false);
         if (!r.ok || r.added != kImportRows)
             state.SkipWithError("import failed");
     }
 }
 BENCHMARK(Import400000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same through "导入开奖数据…": from the chosen file to the written message,
+// read, previewed and written off the window's thread.
+void ImportDialog400000(benchmark::State &state)
+{
+    MsgBox::Capture capture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto empty = std::make_unique<EmptyStore>();
+        const QString path = empty->dir.filePath(QStringLiteral("draws.txt"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(importRows().file);
+        f.close();
+        FrmImport w(empty->store.draws());
+        w.show();
+        QSignalSpy previewed(&w, &FrmImport::previewed);
+        QSignalSpy written(&w, &FrmImport::written);
+        state.ResumeTiming();
+        w.LoadFile(path);
+        if (!previewed.wait(60000) || !w.ImportButton()->isEnabled()) {
+            state.SkipWithError("preview failed");
+            break;
+        }
+        w.ImportButton()->click();
+        if (!written.wait(60000) || !written.first().value(0).toBool()) {
+            state.SkipWithError("import failed");
+            break;
+        }
+    }
+}
+BENCHMARK(ImportDialog400000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A field of /proc/self/status in MB (VmRSS, VmHWM); 0 where there is none.
+double statusMb(const QByteArray &field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Five previews of an 8 MB file of one valid row and 4 M bad rows, each dialog
+// closed: the process's memory before, at its peak during one, and after all.
+void PreviewMemory8MBadRows(benchmark::State &state)
+{
+    MsgBox::Capture capture;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.txt"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("261213001 12345\n");
+        f.write(QByteArray("x\n").repeated(4 * 1024 * 1024 - 16));
+    }
+    auto empty = std::make_unique<EmptyStore>();
+    double before = 0, peak = 0, during = 0, after = 0;
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        before = statusMb("VmRSS");
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");  // the peak counts from here
+        clear.close();
+        for (int k = 0; k < 5; ++k) {
+            auto *w = new FrmImport(empty->store.draws());
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+            QSignalSpy previewed(w, &FrmImport::previewed);
+            w->LoadFile(path);
+            if (!previewed.wait(60000)) {
+                state.SkipWithError("preview failed");
+                return;
+            }
+            during = std::max(during, statusMb("VmRSS"));
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        peak = statusMb("VmHWM");
+        after = statusMb("VmRSS");
+    }
+    state.counters["before_MB"] = before;
+    state.counters["dialog_open_MB"] = during;
+    state.counters["peak_MB"] = peak;
+    state.counters["after_five_MB"] = after;
+}
+BENCHMARK(PreviewMemory8MBadRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

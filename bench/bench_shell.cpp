@@ -1,17 +1,24 @@
 // The main window's statistics and the start-up chain, each beside a baseline
 // measured in the same run.
 
-#include "io/store/schema.h"
-#include "support/demo_process.h"
-#include "support/shell_waits.h"
 #include "core/analysis/draw_statistics.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/shell_app.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/message_box.h"
+#include "io/store/data_store.h"
+#include "io/store/schema.h"
+#include "support/demo_process.h"
+#include "support/shell_waits.h"
+#include "support/store_fixtures.h"
+#include "support/stored_draws.h"
 #include "support/widget_bench_main.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -59,9 +66,26 @@ void MainGrid_1000(benchmark::State &state)
 }
 BENCHMARK(MainGrid_1000)->Unit(benchmark::kMillisecond);
 
-// From nothing to the main window with 100 draws, against the demo service.
+// A data file holding `stored` draws, made once per count and copied for each start.
+const QString &storedTemplate(int stored)
+{
+    static QTemporaryDir dir;
+    static QHash<int, QString> made;
+    if (!made.contains(stored)) {
+        const QString folder = dir.filePath(QString::number(stored));
+        DataStore store;
+        store.Open(folder);
+        StoreFixtures::ReplaceAllDraws(store.file(), StoredDraws(SpreadNumbers(stored)));
+        made.insert(stored, store.file().FilePath());
+    }
+    return made[stored];
+}
+
+// From nothing to the main window, against the demo service: an empty data file
+// (as it ships with the program), and files holding 1 000 and 400 000 draws.
 void StartToMainWindow(benchmark::State &state)
 {
+    const int stored = static_cast<int>(state.range(0));
     DemoProcess demo(QStringLiteral(CUISUN_BIN_DIR));
     if (!demo.IsReady()) {
         state.SkipWithError("demo service did not start");
@@ -69,11 +93,16 @@ void StartToMainWindow(benchmark::State &state)
     }
     HttpClient http;
     MsgBox::Capture capture;
+    const QString source = stored > 0 ? storedTemplate(stored) : QString();
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir dir;
-        StoreSchema::CreateDataFile(dir.filePath(QStringLiteral("Data/Data.mdb")));  // the file ships with the program
-        state.ResumeTiming();
+        const QString file = dir.filePath(QStringLiteral("Data/Data.mdb"));
+        if (stored > 0) {
+            QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+            QFile::copy(source, file);
+        } else {
+            StoreSchema::CreateDataFile(file);  // the file ships with the program
+        }
         ShellEnvironment env;
         env.version = QStringLiteral(CUISUN_VERSION);
         env.dataDir = dir.path();
@@ -82,14 +111,26 @@ void StartToMainWindow(benchmark::State &state)
         env.fetchVersion = [&http](const QString &url, QObject *context, std::function<void(const VersionFetch &)> done) {
             http.GetAsync(url, context, [done = std::move(done)](const HttpReply &r) { done({r.Text(), r.headers}); });
         };
+        // Timed from the start to the main window with its draws; the teardown is not the start's.
+        QElapsedTimer clock;
+        clock.start();
         ShellApp app(env);
-        if (!TestSupport::StartShell(app) || app.MainWindow()->JiangHaoGrid()->rows() != 100) {
+        const bool started = TestSupport::ShowMainWindow(app);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        TestSupport::WaitUntil([&] { return !app.Store().file().BodyCheckPending(); }, 30000);
+        if (!started || app.MainWindow()->JiangHaoGrid()->rows() != 100 || !app.Store().file().IsOpen()) {
             state.SkipWithError(qPrintable(QStringLiteral("start-up failed: %1").arg(capture.last().text)));
             break;
         }
     }
 }
-BENCHMARK(StartToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartToMainWindow)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(400000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Baseline for the start-up: one request to the demo service.
 void Baseline_OneRequest(benchmark::State &state)

@@ -105,7 +105,7 @@ int RunImport(const QStringList &args, CliIo &io)
     const std::optional<QByteArray> bytes = readImportFile(files.first(), io, status);
     if (!bytes)
         return status;
-    const DrawImport::FileRows rows = DrawImport::Read(*bytes);
+    const DrawImport::CheckedFile rows = DrawImport::Check(*bytes);
     if (!rows.error.isEmpty())
         return CliRefused(io, rows.error);
 
@@ -117,21 +117,15 @@ int RunImport(const QStringList &args, CliIo &io)
     if (store.file().State() != DataFile::FileState::Ready)
         return CliBadInput(io, QStringLiteral("the data file \"%1\" cannot be written: %2; nothing imported")
                                    .arg(CliShownPath(dataFile), store.file().Problem()));
-    // The conflicts as they stand before the import, for the listing.
-    QStringList ids;
-    for (const KaiJiangRecord &d : rows.draws)
-        ids << d.qiHao;
-    const auto stored = store.draws().StoredNumbers(ids);
-    const DrawTable::ImportResult result =
-        stored ? store.draws().ImportDraws(rows.draws, replace) : DrawTable::ImportResult{};
+    // The conflicts are listed as they stood before the import.
+    const DrawTable::ImportResult result = store.draws().ImportDraws(rows, replace);
     if (!result.ok)
         return CliBadInput(io, QStringLiteral("import failed, nothing changed: the data file \"%1\": %2")
                                    .arg(CliShownPath(dataFile), store.file().LastReason()));
-    const DrawImport::Sorted sorted = DrawImport::Sort(rows.draws, *stored);
     io.out << "{\"valid\":" << rows.draws.size() << ",\"added\":" << result.added
            << ",\"identical\":" << result.identical << ",\"conflicts\":" << result.conflicts
            << ",\"replaced\":" << result.replaced << ",\"repeated\":" << rows.repeated << ",\"bad\":" << rows.bad.size()
-           << ",\"bad_rows\":" << badRowsJson(rows.bad) << ",\"conflict_rows\":" << conflictsJson(sorted.conflicts)
+           << ",\"bad_rows\":" << badRowsJson(rows.bad) << ",\"conflict_rows\":" << conflictsJson(result.conflictRows)
            << "}\n";
     return kCliOk;
 }

@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 #include "support/stored_draws.h"
 
@@ -276,6 +279,111 @@ private slots:
         }
         QCOMPARE(file.Bytes(), file.Before());
         QVERIFY(!QFile::exists(file.Path() + QStringLiteral(".part")));
+    }
+
+    // The pages checked after Open: what is written meanwhile waits in one open
+    // transaction, reaches a sound file once the check answers, and never a damaged
+    // one, which is then closed and named as Open names it.
+    void laterBodyCheck_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("sound") << QString();
+        QTest::newRow("corrupt body") << QStringLiteral("corrupt body");
+    }
+    void laterBodyCheck()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        std::unique_ptr<BrokenDataFile> broken;
+        if (kind.isEmpty()) {
+            QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+            QVERIFY(QFile::copy(m_store.file().FilePath(), DataPaths::DataFile(dir.path())));
+        } else {
+            broken = std::make_unique<BrokenDataFile>(kind, dir.path(), m_store.file().FilePath());
+        }
+        const auto storedElsewhere = [&] {
+            DataStore other;
+            return other.Open(dir.path()) ? other.draws().DrawCount() : -1;
+        };
+        DataStore s;
+        QSignalSpy checked(&s.file(), &DataFile::bodyChecked);
+        QSignalSpy failed(&s.file(), &DataFile::failed);
+        QVERIFY(s.Open(dir.path(), DataFile::BodyCheck::Later));
+        QCOMPARE(s.file().State(), DataFile::FileState::Ready);
+        QVERIFY(s.file().BodyCheckPending());
+        QVERIFY(s.draws().MergeDraws({draw("261213001", "12345"), draw("261213002", "22222")}).ok);
+        QVERIFY(s.draws().MergeDraws({draw("261213003", "33333")}).ok);  // a second write inside the first
+        QCOMPARE(s.draws().DrawCount(), 3);                              // this connection reads what it wrote
+        QVERIFY(checked.wait(10000));
+        QVERIFY(!s.file().BodyCheckPending());
+        if (kind.isEmpty()) {
+            QCOMPARE(checked.first().value(0).toString(), QString());
+            QCOMPARE(storedElsewhere(), 3);
+            QVERIFY(s.draws().MergeDraws({draw("261213004", "44444")}).ok);
+            QCOMPARE(storedElsewhere(), 4);  // later writes commit as usual
+        } else {
+            QVERIFY(checked.first().value(0).toString().contains(QStringLiteral("已损坏")));
+            QCOMPARE(s.file().State(), DataFile::FileState::Unusable);
+            QVERIFY(!s.file().IsOpen());
+            QVERIFY(s.file().ProblemMessage().contains(QStringLiteral("已损坏")));
+            QCOMPARE(broken->Bytes(), broken->Before());
+            QVERIFY(!QFileInfo::exists(broken->Path() + QStringLiteral("-journal")));
+        }
+        QCOMPARE(failed.count(), 0);
+    }
+
+    // A file of an earlier release, without the Hanoi rows' index, gets it on its first
+    // writable open; the sync's drop of those rows then reads only them.
+    void earlierFileGetsTheHanoiIndex()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+        const QString path = DataPaths::DataFile(dir.path());
+        QVERIFY(QFile::copy(m_store.file().FilePath(), path));
+        QVERIFY(RawSql(path, QStringLiteral("DROP INDEX 开奖表_河内")));
+        const auto indexed = [&] {
+            int n = -1;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+                db.setDatabaseName(path);
+                QSqlQuery q(db);
+                if (db.open() &&
+                    q.exec(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM 开奖表 WHERE length(期号) = 10")))
+                    for (n = 0; q.next();)
+                        n += q.value(3).toString().contains(QStringLiteral("开奖表_河内"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+            return n;
+        };
+        QCOMPARE(indexed(), 0);
+        {
+            DataStore s;
+            QVERIFY(s.Open(dir.path()));
+            QVERIFY(s.draws().MergeDraws({draw("2612130001", "12345"), draw("261213001", "11111")}).ok);
+            QVERIFY(s.draws()
+                        .MergeDraws({draw("261213002", "22222")}, DrawTable::Correction::Always,
+                                    DrawTable::StoredLottery::HaNei)
+                        .ok);
+            QCOMPARE(ids(s.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao)),
+                     (QStringList{"261213002", "261213001"}));
+        }
+        QCOMPARE(indexed(), 1);
+    }
+
+    // Closed before the check answers: the held write is committed only on a sound file.
+    void closedBeforeTheCheckAnswers()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+        QVERIFY(QFile::copy(m_store.file().FilePath(), DataPaths::DataFile(dir.path())));
+        {
+            DataStore s;
+            QVERIFY(s.Open(dir.path(), DataFile::BodyCheck::Later));
+            QVERIFY(s.draws().MergeDraws({draw("261213001", "12345")}).ok);
+        }
+        DataStore other;
+        QVERIFY(other.Open(dir.path()));
+        QCOMPARE(other.draws().DrawCount(), 1);
     }
 
     void keyFileOthersCanReadIsNarrowed()

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace DrawImport {
 
@@ -55,6 +57,47 @@ QiHaoField ReadQiHao(const QString &field);
 // Told every few thousand rows while a file is read: rows checked and all rows.
 // Returning false stops the read (the result is then empty).
 using Progress = std::function<bool(qsizetype done, qsizetype total)>;
+
+// A checked row kept small (12 bytes), so that a file of 500 000 draws is held in a
+// few MB while it is checked and written.
+struct CheckedDraw {
+    quint32 qiHao = 0;   // 261124001
+    quint32 number = 0;  // 开奖号 0..99999
+    int line = 0;        // from 1
+    QString QiHaoText() const;
+    QString NumberText() const;
+    KaiJiangRecord Record() const;
+};
+
+// Where each 期号 of a file stands among its rows: one block of slots per year,
+// made when the year is first met (88 KB a year).
+class QiHaoIndex
+{
+public:
+    // The row of `qiHao`, or -1; any number may be asked.
+    qsizetype Find(quint32 qiHao) const;
+    void Insert(quint32 qiHao, qsizetype row);
+    void Clear() { m_years.clear(); }
+    // A 期号 of nine digits as a number; nullopt for any other text.
+    static std::optional<quint32> Key(QStringView qiHao);
+
+private:
+    static qsizetype slot(quint32 qiHao);
+    std::vector<std::vector<qint32>> m_years;  // row + 1, 0 where absent
+};
+
+struct CheckedFile {
+    QString error;                   // not empty: the whole file is refused (no row is used)
+    std::vector<CheckedDraw> draws;  // valid rows in file order, each 期号 once
+    QiHaoIndex index;                // 期号 -> position in draws
+    QList<BadRow> bad;               // in line order; the first few only when the read was told so
+    int badCount = 0;                // every bad row
+    int repeated = 0;                // rows that repeat an earlier row of the file exactly
+};
+
+// As Read, keeping the valid rows small. The bytes are decoded and split a piece at
+// a time, so no more than one piece's text is held besides the rows.
+CheckedFile Check(const QByteArray &bytes, const Progress &progress = {}, int keepBad = -1);
 
 // Reads file bytes: UTF-8 (with or without byte-order mark) or GBK text, fields
 // separated by commas (quoted as in CSV, a spreadsheet's ="03325" as 03325), tabs or blanks. A first row naming

@@ -3,6 +3,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/file_folder.h"
 #include "gui/widgets/message_box.h"
+#include "io/platform/memory_return.h"
 #include "io/store/data_file.h"
 #include "io/store/draw_table.h"
 
@@ -73,10 +74,13 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
     lists->addWidget(badBox, 1);
 
     m_import = new QPushButton(QStringLiteral("导入"), this);
+    m_stop = new QPushButton(QStringLiteral("停止"), this);
+    m_stop->hide();
     m_close = new QPushButton(QStringLiteral("关闭"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_import);
+    buttons->addWidget(m_stop);
     buttons->addWidget(m_close);
 
     auto *layout = new QVBoxLayout(this);
@@ -90,6 +94,18 @@ FrmImport::FrmImport(DrawTable &store, QWidget *parent)
     connect(m_choose, &QPushButton::clicked, this, &FrmImport::chooseFile);
     connect(m_replace, &QCheckBox::toggled, this, &FrmImport::updateImportButton);
     connect(m_import, &QPushButton::clicked, this, &FrmImport::runImport);
+    connect(this, &FrmImport::writeProgress, this, [this](qsizetype done, qsizetype total) {
+        if (!m_writing)
+            return;
+        m_progress->setRange(0, static_cast<int>(total));
+        m_progress->setValue(static_cast<int>(done));
+    });
+    connect(m_stop, &QPushButton::clicked, this, [this] {
+        if (m_stopWrite)
+            m_stopWrite->store(true);
+        m_stop->setEnabled(false);
+        m_summary->setText(QStringLiteral("正在停止，撤回已写入的行…"));
+    });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     clearPreview();
 }
@@ -110,8 +126,8 @@ void FrmImport::chooseFile()
 
 void FrmImport::clearPreview()
 {
-    m_rows = {};
-    m_sorted = {};
+    m_rows.reset();
+    m_fresh = m_conflictCount = 0;
     m_conflicts->setRows(0);
     m_bad->setRows(0);
     m_replace->setChecked(false);
@@ -125,6 +141,11 @@ FrmImport::~FrmImport()
     // system, whenever that returns; its thread deletes itself then.
     if (m_reading)
         m_reading->Stop();
+    // What the preview took goes back to the system with the dialog.
+    m_rows.reset();
+    m_conflicts->setRows(0);
+    m_bad->setRows(0);
+    MemoryReturn::GiveBack();
 }
 
 void FrmImport::LoadFile(const QString &path)
@@ -153,7 +174,9 @@ void FrmImport::LoadFile(const QString &path)
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
         return true;
     };
-    QThread *reader = QThread::create([this, path, state, tell] {
+    // The stored rows are read there too: 400 000 of them take a few tenths of a second.
+    const QString storePath = m_store.IsOpen() ? m_store.File().FilePath() : QString();
+    QThread *reader = QThread::create([this, path, storePath, state, tell] {
         auto read = std::make_shared<Read>();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -161,7 +184,7 @@ void FrmImport::LoadFile(const QString &path)
         else if (file.size() > DrawImport::kMaxFileBytes)
             read->error = DrawImport::TooLargeMessage();  // never read into memory
         else
-            read->rows = DrawImport::Read(
+            read->rows = DrawImport::Check(
                 file.read(DrawImport::kMaxFileBytes + 1),
                 [this, state, tell](qsizetype done, qsizetype total) {
                     return tell([this, state, done, total] {
@@ -172,12 +195,23 @@ void FrmImport::LoadFile(const QString &path)
                     });
                 },
                 kListedBadRows);
-        tell([this, state, read] {
+        if (read->error.isEmpty() && read->rows.error.isEmpty() && !storePath.isEmpty()) {
+            DataFile stored;
+            if (stored.OpenFile(storePath, DataFile::Access::Read))
+                read->sorted = DrawTable(stored).SortAgainstStored(read->rows);
+            if (!read->sorted)
+                read->storeError = stored.LastError();
+        }
+        const bool told = tell([this, state, read] {
             if (m_reading != state)
                 return;
             m_reading.reset();
             showRead(*read);
         });
+        if (!told) {  // the dialog has gone or chosen another file: this read's memory goes back now
+            read.reset();
+            MemoryReturn::GiveBack();
+        }
     });
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     reader->start();
@@ -191,63 +225,63 @@ void FrmImport::refuse(const QString &message)
     emit previewed(false);
 }
 
-void FrmImport::showRead(const Read &read)
+void FrmImport::showRead(Read &read)
 {
     if (!read.error.isEmpty()) {
         refuse(read.error);
         return;
     }
-    DrawImport::FileRows rows = read.rows;
+    const auto kept = std::make_shared<DrawImport::CheckedFile>(std::move(read.rows));
+    const DrawImport::CheckedFile &rows = *kept;
     if (!rows.error.isEmpty()) {
         refuse(rows.error);
         return;
     }
-    QStringList ids;
-    for (const KaiJiangRecord &d : rows.draws)
-        ids << d.qiHao;
-    const auto stored = m_store.StoredNumbers(ids);
-    if (!stored) {
-        refuse(QStringLiteral("读不出开奖表：") + m_store.File().LastError());
+    const std::optional<DrawTable::StoredSort> &sorted = read.sorted;
+    if (!sorted) {
+        refuse(QStringLiteral("读不出开奖表：") +
+               (read.storeError.isEmpty() ? m_store.File().LastError() : read.storeError));
         return;
     }
-    m_rows = std::move(rows);
-    m_sorted = DrawImport::Sort(m_rows.draws, *stored);
+    m_rows = kept;
+    m_fresh = sorted->fresh;
+    m_conflictCount = static_cast<int>(sorted->conflicts.size());
 
-    m_conflicts->setRows(static_cast<int>(m_sorted.conflicts.size()));
+    m_conflicts->setRows(m_conflictCount);
     for (int r = 0; r < m_conflicts->rows(); ++r) {
-        const DrawImport::Conflict &c = m_sorted.conflicts[r];
+        const DrawImport::Conflict &c = sorted->conflicts[r];
         m_conflicts->setText(r, 0, c.draw.qiHao);
         m_conflicts->setText(r, 1, c.stored);
         m_conflicts->setText(r, 2, c.draw.kaiJiangHao);
         m_conflicts->setCellStyle(r, 2, QColor(255, 0, 0));
     }
-    m_bad->setRows(static_cast<int>(m_rows.bad.size()));  // the first few only
+    m_bad->setRows(static_cast<int>(rows.bad.size()));  // the first few only
     for (int r = 0; r < m_bad->rows(); ++r) {
-        const DrawImport::BadRow &b = m_rows.bad[r];
+        const DrawImport::BadRow &b = rows.bad[r];
         m_bad->setText(r, 0, QString::number(b.line));
         m_bad->setText(r, 1, b.text);
         m_bad->setText(r, 2, b.reason);
     }
     QString summary = QStringLiteral("有效 %1 行：新的 %2 行，与库中相同 %3 行，冲突 %4 行；无效 %5 行。")
-                          .arg(m_rows.draws.size())
-                          .arg(m_sorted.fresh.size())
-                          .arg(m_sorted.identical.size())
-                          .arg(m_sorted.conflicts.size())
-                          .arg(m_rows.badCount);
-    if (m_rows.badCount > m_rows.bad.size())
-        summary += QStringLiteral("下表列出前 %1 行无效行。").arg(m_rows.bad.size());
-    if (m_rows.repeated > 0)
-        summary += QStringLiteral("文件中重复的 %1 行只算一次。").arg(m_rows.repeated);
+                          .arg(rows.draws.size())
+                          .arg(sorted->fresh)
+                          .arg(sorted->identical)
+                          .arg(m_conflictCount)
+                          .arg(rows.badCount);
+    if (rows.badCount > rows.bad.size())
+        summary += QStringLiteral("下表列出前 %1 行无效行。").arg(rows.bad.size());
+    if (rows.repeated > 0)
+        summary += QStringLiteral("文件中重复的 %1 行只算一次。").arg(rows.repeated);
     m_progress->hide();
     m_summary->setText(summary);
-    m_replace->setEnabled(!m_sorted.conflicts.isEmpty());
+    m_replace->setEnabled(m_conflictCount > 0);
     updateImportButton();
     emit previewed(true);
 }
 
 void FrmImport::updateImportButton()
 {
-    m_import->setEnabled(!m_sorted.fresh.isEmpty() || (m_replace->isChecked() && !m_sorted.conflicts.isEmpty()));
+    m_import->setEnabled(m_rows && (m_fresh > 0 || (m_replace->isChecked() && m_conflictCount > 0)));
 }
 
 void FrmImport::reject()
@@ -258,19 +292,24 @@ void FrmImport::reject()
 
 void FrmImport::runImport()
 {
+    if (!m_rows)
+        return;
     // The write of 500 000 rows takes seconds: off the window's thread on a
     // connection of its own, still one transaction; the window keeps running.
     const bool replace = m_replace->isChecked();
     m_writing = true;
     for (QWidget *w : std::initializer_list<QWidget *>{m_import, m_choose, m_replace, m_close})
         w->setEnabled(false);
+    m_stopWrite = std::make_shared<std::atomic_bool>(false);
+    m_stop->setEnabled(true);
+    m_stop->show();
     m_summary->setText(QStringLiteral("正在写入开奖表…"));
     m_progress->setRange(0, 0);
     m_progress->show();
     DataFile *shared = &m_store.File();
     const QString path = shared->FilePath();
     const QPointer<FrmImport> self(this);
-    QThread *writer = QThread::create([self, shared, path, replace, draws = m_rows.draws] {
+    QThread *writer = QThread::create([self, shared, path, replace, rows = m_rows, stop = m_stopWrite] {
         DrawTable::ImportResult result;
         QString error;
         {
@@ -278,7 +317,17 @@ void FrmImport::runImport()
             if (!file.OpenFile(path)) {
                 error = file.LastError();
             } else {
-                result = DrawTable(file).ImportDraws(draws, replace);
+                result =
+                    DrawTable(file).ImportDraws(*rows, replace, [self, shared, stop](qsizetype done, qsizetype total) {
+                        QMetaObject::invokeMethod(
+                            shared,
+                            [self, done, total] {
+                                if (self)
+                                    emit self->writeProgress(done, total);
+                            },
+                            Qt::QueuedConnection);
+                        return !stop->load();
+                    });
                 if (!result.ok)
                     error = file.LastError();
             }
@@ -302,14 +351,18 @@ void FrmImport::runImport()
 void FrmImport::showWritten(const DrawTable::ImportResult &r, const QString &error, bool replace)
 {
     m_writing = false;
+    m_stopWrite.reset();
+    m_stop->hide();
     m_progress->hide();
     m_choose->setEnabled(true);
     m_close->setEnabled(true);
     if (!r.ok) {
-        m_replace->setEnabled(!m_sorted.conflicts.isEmpty());
+        m_replace->setEnabled(m_conflictCount > 0);
         updateImportButton();
-        m_summary->setText(QStringLiteral("导入失败，开奖表没有改动。"));
-        MsgBox::Information(this, QStringLiteral("导入失败，开奖表没有改动。\r\n") + error);
+        const QString said =
+            r.stopped ? QStringLiteral("已停止，未写入任何开奖数据。") : QStringLiteral("导入失败，开奖表没有改动。");
+        m_summary->setText(said);
+        MsgBox::Information(this, r.stopped ? said : said + QStringLiteral("\r\n") + error);
         emit written(false);
         return;
     }

@@ -2,14 +2,17 @@
 // "导入开奖数据": Chongqing draws from a CSV or text file. The file is read and
 // checked off the window's thread, then shown (new, identical and conflicting rows,
 // rows that cannot be used); "导入" adds the new rows in one transaction and
-// replaces a conflicting row only when the user ticks that.
+// replaces a conflicting row only when the user ticks that. The write runs off the
+// window's thread too, with its progress and "停止", which rolls it back.
 
 #include "core/draws/draw_import.h"
 #include "io/store/draw_table.h"
 
 #include <QDialog>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class DataGrid;
 class QCheckBox;
@@ -43,6 +46,7 @@ public:
     DataGrid *BadRows() const { return m_bad; }
     QCheckBox *ReplaceBox() const { return m_replace; }
     QPushButton *ImportButton() const { return m_import; }
+    QPushButton *StopButton() const { return m_stop; }
     QProgressBar *ReadProgress() const { return m_progress; }
 
 signals:
@@ -50,8 +54,10 @@ signals:
     void previewed(bool ok);
     // After a successful import.
     void imported(int added, int replaced);
-    // The write has ended, done or failed (its message is shown).
+    // The write has ended, done, stopped or failed (its message is shown).
     void written(bool ok);
+    // Rows written so far, while the write runs.
+    void writeProgress(qsizetype done, qsizetype total);
 
 protected:
     // Not closed while the draws are being written: the result is said when done.
@@ -60,7 +66,10 @@ protected:
 private:
     struct Read {
         QString error;
-        DrawImport::FileRows rows;
+        DrawImport::CheckedFile rows;
+        // Against the stored rows, on a connection of the read's own.
+        std::optional<DrawTable::StoredSort> sorted;
+        QString storeError;
     };
     // One read's stop flag, shared with its thread. The thread tells the dialog
     // only while holding the lock and not stopped, so the dialog may go (setting
@@ -76,7 +85,7 @@ private:
     };
     void chooseFile();
     void clearPreview();
-    void showRead(const Read &read);
+    void showRead(Read &read);
     void refuse(const QString &message);
     void runImport();
     void showWritten(const DrawTable::ImportResult &result, const QString &error, bool replace);
@@ -86,8 +95,12 @@ private:
     // The read in progress; a newer choice stops it and is the only one shown.
     std::shared_ptr<ReadState> m_reading;
     bool m_writing = false;
-    DrawImport::FileRows m_rows;
-    DrawImport::Sorted m_sorted;
+    // The checked rows, small, shared with the write; the preview's counts.
+    std::shared_ptr<const DrawImport::CheckedFile> m_rows;
+    int m_fresh = 0;
+    int m_conflictCount = 0;
+    // Set by "停止", read by the writing thread.
+    std::shared_ptr<std::atomic_bool> m_stopWrite;
     QLineEdit *m_file;
     QPushButton *m_choose;
     QLabel *m_summary;
@@ -96,5 +109,6 @@ private:
     DataGrid *m_bad;
     QCheckBox *m_replace;
     QPushButton *m_import;
+    QPushButton *m_stop;
     QPushButton *m_close;
 };

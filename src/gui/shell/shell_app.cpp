@@ -64,11 +64,20 @@ void ShellApp::Start()
         if (!m_started && !m_shutDown)
             endStartup();
     });
-    m_store.Open(m_env.dataDir);
+    // The pages of a large file are checked while the start goes on (0.1 s for
+    // 400 000 draws); nothing is stored before that check has answered.
+    m_store.Open(m_env.dataDir, DataFile::BodyCheck::Later);
     // A file that cannot be used is said so once and left as it is; the run goes on
     // with the network's draws and stores nothing.
     if (m_store.file().State() != DataFile::FileState::Ready)
         MsgBox::Warning(m_startup, m_store.file().ProblemMessage());
+    connect(&m_store.file(), &DataFile::bodyChecked, this, [this](const QString &problem) {
+        if (problem.isEmpty())
+            return;
+        MsgBox::Warning(m_main ? static_cast<QWidget *>(m_main) : m_startup.data(), m_store.file().ProblemMessage());
+        // The windows showing stored draws follow the closed file.
+        emit m_store.file().drawsChanged(true);
+    });
     // A later failure (a full disk, another program's lock) is said once; the
     // program goes on with the draws it shows.
     connect(&m_store.file(), &DataFile::failed, this,

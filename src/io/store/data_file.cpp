@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QThread>
 #include <QVariant>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -108,12 +110,12 @@ QString DataFile::DateText(const QDate &d)
     return d.toString(QLatin1String(kDateFormat));
 }
 
-bool DataFile::Open(const QString &dataDir, Access access)
+bool DataFile::Open(const QString &dataDir, Access access, BodyCheck body)
 {
-    return OpenFile(QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb")), access);
+    return OpenFile(QDir(dataDir).filePath(QStringLiteral("Data/Data.mdb")), access, body);
 }
 
-bool DataFile::OpenFile(const QString &filePath, Access access)
+bool DataFile::OpenFile(const QString &filePath, Access access, BodyCheck body)
 {
     Close();
     m_filePath = filePath;
@@ -153,13 +155,15 @@ bool DataFile::OpenFile(const QString &filePath, Access access)
         // wait only while another program commits.
         const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
         db.setConnectOptions(writable ? busy : busy + QStringLiteral(";QSQLITE_OPEN_READONLY"));
-        problem = db.open() ? checkDatabase() : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
+        problem = db.open() ? checkDatabase(body) : QStringLiteral("无法打开数据文件（%1）").arg(db.lastError().text());
     }
     // A journal still there that a read-only reader could not roll back.
     if (!problem.isEmpty() && !writable && m_readOnlyRollback && hasJournal(filePath))
         problem = interruptedWriteProblem(filePath);
     if (!problem.isEmpty())
         return refuse(FileState::Unusable, problem);
+    if (body == BodyCheck::Later)
+        startBodyCheck();
     if (!writable) {
         m_state = FileState::ReadOnly;
         m_problem = access == Access::Read ? QStringLiteral("只为读取而打开") : QStringLiteral("文件是只读的");
@@ -175,14 +179,97 @@ bool DataFile::OpenFile(const QString &filePath, Access access)
         return true;
     }
     probe.exec(QStringLiteral("ROLLBACK"));
-    // A long write (an import, a history download) keeps its pages in memory until
-    // it commits, so other programs keep reading until the short commit itself.
+    // A long write (a history download, an import up to about 20 MB of pages) keeps
+    // its pages in memory until it commits, so other programs keep reading until the
+    // short commit itself.
     probe.exec(QStringLiteral("PRAGMA cache_spill=OFF"));
     m_state = FileState::Ready;
+    // Writes wait in one transaction for the check's answer; a deferred BEGIN locks nothing yet.
+    if (m_bodyPending)
+        m_held = probe.exec(QStringLiteral("BEGIN"));
+    // A file of an earlier release gets the index it lacks (inside the held write, if
+    // any); without it everything still works, only slower.
+    probe.exec(StoreSchema::HanoiIndexStatement());
     return true;
 }
 
-QString DataFile::checkDatabase()
+namespace {
+
+// What SQLite finds in the pages behind the schema; empty when they are sound.
+QString bodyProblem(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
+        return QStringLiteral("数据文件已损坏（%1）").arg(DataFile::Reason(q.lastError()));
+    if (const QString verdict = q.value(0).toString(); verdict != u"ok")
+        return QStringLiteral("数据文件已损坏（%1）").arg(verdict.simplified().left(200));
+    return {};
+}
+
+}  // namespace
+
+void DataFile::startBodyCheck()
+{
+    m_bodyPending = true;
+    m_verdict = std::make_shared<QString>();
+    m_checker.reset(QThread::create([path = m_filePath, busy = m_busyTimeoutMs, verdict = m_verdict] {
+        const QString name = uniqueConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(busy));
+            *verdict = db.open() ? bodyProblem(db) : QStringLiteral("数据文件已损坏（%1）").arg(db.lastError().text());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }));
+    connect(m_checker.get(), &QThread::finished, this, [this] { takeVerdict(true); });
+    m_checker->start();
+}
+
+void DataFile::takeVerdict(bool tell)
+{
+    // A queued answer of a check that a close has already taken, or one still running.
+    if (!m_bodyPending || !m_checker || (tell && !m_checker->isFinished()))
+        return;
+    m_checker->wait();
+    m_checker.reset();
+    m_bodyPending = false;
+    const QString problem = *m_verdict;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (problem.isEmpty()) {
+        if (m_held) {
+            m_held = false;
+            if (!q.exec(QStringLiteral("COMMIT"))) {
+                m_heldFailure.clear();
+                m_failureSaid = false;
+                fail(q.lastError());
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+        }
+        const QString failure = std::exchange(m_heldFailure, QString());
+        if (tell && !failure.isEmpty())
+            emit failed(failure);
+        if (tell)
+            emit bodyChecked({});
+        return;
+    }
+    // Nothing of this run reaches a damaged file.
+    if (m_held) {
+        m_held = false;
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    m_heldFailure.clear();
+    refuse(FileState::Unusable, problem);
+    if (tell)
+        emit bodyChecked(problem);
+}
+
+namespace {
+QString bodyProblem(const QSqlDatabase &db);
+}
+
+QString DataFile::checkDatabase(BodyCheck body)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     m_readOnlyRollback = false;
@@ -204,13 +291,9 @@ QString DataFile::checkDatabase()
         if (!tables.contains(t))
             return QStringLiteral("不是有效的数据文件（缺少表 %1）").arg(t);
     // A sound header and schema say nothing of the pages behind them: a damaged
-    // body would fail every later save, so it is found here, before anything is shown.
+    // body would fail every later save, so it is found before anything is stored.
     q.finish();
-    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
-        return QStringLiteral("数据文件已损坏（%1）").arg(Reason(q.lastError()));
-    if (const QString verdict = q.value(0).toString(); verdict != u"ok")
-        return QStringLiteral("数据文件已损坏（%1）").arg(verdict.simplified().left(200));
-    return {};
+    return body == BodyCheck::Now ? bodyProblem(QSqlDatabase::database(m_connection, false)) : QString();
 }
 
 bool DataFile::refuse(FileState state, const QString &problem)
@@ -241,6 +324,8 @@ QString DataFile::ProblemMessage() const
 
 void DataFile::Close()
 {
+    if (m_bodyPending)
+        takeVerdict(false);  // a held write is committed only on a sound file
     if (!QSqlDatabase::contains(m_connection))
         return;
     {
@@ -323,9 +408,14 @@ void DataFile::fail(const QSqlError &error)
     if (m_failureSaid)
         return;
     m_failureSaid = true;
-    emit failed(
+    const QString message =
         QStringLiteral("数据文件无法读写：%1\n原因：%2\n已保存的开奖号不会丢失；问题解决之前，新的开奖号不会保存。")
-            .arg(QDir::toNativeSeparators(m_filePath), reason));
+            .arg(QDir::toNativeSeparators(m_filePath), reason);
+    // Before the pages are known sound, a damaged file's own notice may be the one to say.
+    if (m_bodyPending)
+        m_heldFailure = message;
+    else
+        emit failed(message);
 }
 
 bool DataFile::InTransaction(const std::function<bool()> &work)
@@ -333,6 +423,22 @@ bool DataFile::InTransaction(const std::function<bool()> &work)
     if (!IsOpen())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (m_held) {
+        // Inside the transaction kept for the check's answer: a savepoint of its own.
+        QSqlQuery q(db);
+        m_lastError.clear();
+        if (!q.exec(QStringLiteral("SAVEPOINT held_write"))) {
+            fail(q.lastError());
+            return false;
+        }
+        if (work() && q.exec(QStringLiteral("RELEASE held_write")))
+            return true;
+        if (m_lastError.isEmpty())
+            fail(q.lastError());
+        q.exec(QStringLiteral("ROLLBACK TO held_write"));
+        q.exec(QStringLiteral("RELEASE held_write"));
+        return false;
+    }
     if (!db.transaction()) {
         fail(db.lastError());
         return false;

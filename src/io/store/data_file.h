@@ -8,8 +8,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QSqlError;
+class QThread;
 
 class DataFile : public QObject
 {
@@ -26,8 +28,16 @@ public:
     // Read: for a reader only (no write is tried, so another program's pending write
     // does not hold it up); the state is then ReadOnly.
     enum class Access { ReadWrite, Read };
-    bool Open(const QString &dataDir, Access access = Access::ReadWrite);
-    bool OpenFile(const QString &filePath, Access access = Access::ReadWrite);
+    // Whether the pages behind a sound header and schema are checked before Open
+    // returns (Now), or on a thread of their own with a read-only connection while
+    // the program goes on (Later: 0.1 s for 400 000 draws). Until that check has
+    // answered, whatever is written is kept in one open transaction: committed when
+    // the file is sound, rolled back when not, so nothing reaches a damaged file.
+    // A damaged file is then closed, Unusable, and bodyChecked says so.
+    enum class BodyCheck { Now, Later };
+    bool Open(const QString &dataDir, Access access = Access::ReadWrite, BodyCheck body = BodyCheck::Now);
+    bool OpenFile(const QString &filePath, Access access = Access::ReadWrite, BodyCheck body = BodyCheck::Now);
+    bool BodyCheckPending() const { return m_bodyPending; }
     void Close();
     bool IsOpen() const;
     QString LastError() const { return m_lastError; }
@@ -69,6 +79,8 @@ public:
     QSqlQuery Query() const;
     bool Exec(QSqlQuery &q);
     bool InTransaction(const std::function<bool()> &work);
+    // A statement run outside Exec (the bulk writes' own) failed: kept and said as Exec does.
+    void Failed(const QSqlError &error) { fail(error); }
 
     // Dates are stored as text in this form.
     static constexpr auto kDateFormat = "yyyy-MM-dd";
@@ -86,11 +98,17 @@ signals:
     // of Chongqing changed (not only the feed's Hanoi draws). Emitted by DrawTable
     // on the writing thread; receivers elsewhere get it queued.
     void drawsChanged(bool chongqing);
+    // The later check of the pages has answered: empty when the file is sound, else
+    // the reason, with the file closed and ProblemMessage() saying it as Open would have.
+    void bodyChecked(const QString &problem);
 
 private:
     bool refuse(FileState state, const QString &problem);
-    QString checkDatabase();
+    QString checkDatabase(BodyCheck body);
     void fail(const QSqlError &error);
+    void startBodyCheck();
+    // Applies the later check's answer; `tell`: emit what it found (not while closing).
+    void takeVerdict(bool tell);
 
     QString m_connection;
     QString m_filePath;
@@ -101,4 +119,9 @@ private:
     bool m_readOnlyRollback = false;  // the last check failed: a read-only reader met a hot journal
     int m_busyTimeoutMs = 5000;
     bool m_failureSaid = false;
+    bool m_bodyPending = false;
+    bool m_held = false;    // the transaction kept open until the check answers
+    QString m_heldFailure;  // a failure met meanwhile: said once the file is known sound
+    std::unique_ptr<QThread> m_checker;
+    std::shared_ptr<QString> m_verdict;
 };

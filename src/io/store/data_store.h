@@ -13,7 +13,10 @@ class DataStore
 public:
     DataStore() : m_draws(m_file), m_login(m_file), m_randomSets(m_file), m_lookups(m_file) {}
 
-    bool Open(const QString &dataDir) { return m_file.Open(dataDir); }
+    bool Open(const QString &dataDir, DataFile::BodyCheck body = DataFile::BodyCheck::Now)
+    {
+        return m_file.Open(dataDir, DataFile::Access::ReadWrite, body);
+    }
 
     DataFile &file() { return m_file; }
     DrawTable &draws() { return m_draws; }

@@ -4,14 +4,20 @@
 #include "core/model/digit_attributes.h"
 #include "core/model/draw_numbers.h"
 #include "io/store/data_file.h"
+#include "io/store/raw_statement.h"
 
 #include <algorithm>
 
+#include <QScopeGuard>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
+
+// Pages an import keeps in memory before it may write them into the file.
+constexpr int kImportCachePages = 5000;
 
 QString drawOrderClause(DrawTable::DrawOrder order)
 {
@@ -61,8 +67,10 @@ DrawTable::MergeResult DrawTable::MergeDraws(const QList<KaiJiangRecord> &draws,
         QSqlDatabase db = m_file.Database();
         QSqlQuery drop(db), find(db), insert(db), fix(db);
         if (dropLottery) {
-            drop.prepare(QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = ?"));
-            drop.addBindValue(*dropLottery == StoredLottery::ChongQing ? 9 : 10);
+            // The length as written, not bound: only so does the Hanoi rows' own index serve.
+            drop.prepare(*dropLottery == StoredLottery::ChongQing
+                             ? QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = 9")
+                             : QStringLiteral("DELETE FROM 开奖表 WHERE length(期号) = 10"));
             if (!m_file.Exec(drop))
                 return false;
         }
@@ -134,48 +142,107 @@ bool DrawTable::ReplaceChongqingDays(const QList<ChongqingDay> &days)
     return ok;
 }
 
-std::optional<QHash<QString, QString>> DrawTable::StoredNumbers(const QStringList &ids)
+std::optional<DrawTable::StoredSort> DrawTable::SortAgainstStored(const DrawImport::CheckedFile &file)
 {
-    QHash<QString, QString> out;
     if (!m_file.IsOpen())
         return std::nullopt;
-    if (ids.isEmpty())
-        return out;
-    // One pass over the table (tens of thousands of rows at most) beats a lookup per id.
-    const QSet<QString> wanted(ids.cbegin(), ids.cend());
-    QSqlQuery q = m_file.Query();
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT 期号, 开奖号 FROM 开奖表"));
-    if (!m_file.Exec(q))
-        return std::nullopt;
-    while (q.next()) {
-        const QString id = q.value(0).toString();
-        if (wanted.contains(id))
-            out.insert(id, q.value(1).toString());
+    StoredSort out;
+    out.kinds.assign(file.draws.size(), StoredSort::Fresh);
+    std::vector<std::pair<qsizetype, QString>> conflicts;
+    if (!file.draws.empty()) {
+        // Only the stored rows within the file's range of 期号, through its index.
+        const auto [low, high] = std::minmax_element(
+            file.draws.begin(), file.draws.end(),
+            [](const DrawImport::CheckedDraw &a, const DrawImport::CheckedDraw &b) { return a.qiHao < b.qiHao; });
+        QSqlQuery q = m_file.Query();
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT 期号, 开奖号 FROM 开奖表 WHERE 期号 BETWEEN ? AND ?"));
+        q.addBindValue(low->QiHaoText());
+        q.addBindValue(high->QiHaoText());
+        if (!m_file.Exec(q))
+            return std::nullopt;
+        while (q.next()) {
+            const auto key = DrawImport::QiHaoIndex::Key(q.value(0).toString());
+            const qsizetype at = key ? file.index.Find(*key) : -1;
+            if (at < 0)
+                continue;
+            const QString stored = q.value(1).toString();
+            if (stored == file.draws[at].NumberText()) {
+                out.kinds[at] = StoredSort::Identical;
+            } else {
+                out.kinds[at] = StoredSort::Conflict;
+                conflicts.emplace_back(at, stored);
+            }
+        }
     }
+    std::sort(conflicts.begin(), conflicts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[at, stored] : conflicts)
+        out.conflicts.append({file.draws[at].Record(), stored});
+    out.identical = static_cast<int>(std::count(out.kinds.begin(), out.kinds.end(), StoredSort::Identical));
+    out.fresh = static_cast<int>(out.kinds.size()) - out.identical - static_cast<int>(out.conflicts.size());
     return out;
 }
 
-DrawTable::ImportResult DrawTable::ImportDraws(const QList<KaiJiangRecord> &draws, bool replaceConflicts)
+DrawTable::ImportResult DrawTable::ImportDraws(const DrawImport::CheckedFile &file, bool replaceConflicts,
+                                               const Progress &progress)
 {
     ImportResult result;
+    bool stopped = false;
+    // Not a failure of the file: rolled back without a notice.
+    const auto stop = [&] {
+        stopped = true;
+        m_file.SetLastError(QStringLiteral("已停止"));
+        return false;
+    };
+    // Every page of a long write held until it commits is 40 MB for 400 000 draws:
+    // past about 20 MB the import writes pages into the file before it commits, and
+    // readers then wait for the rest of it (well under their lock wait) instead.
+    QSqlQuery spill = m_file.Query();
+    spill.exec(QStringLiteral("PRAGMA cache_spill = %1").arg(kImportCachePages));
+    const auto spillOff = qScopeGuard([&spill] { spill.exec(QStringLiteral("PRAGMA cache_spill = OFF")); });
     result.ok = m_file.InTransaction([&] {
-        QStringList ids;
-        for (const KaiJiangRecord &d : draws)
-            ids << d.qiHao;
-        const auto stored = StoredNumbers(ids);
-        if (!stored)
+        const auto sorted = SortAgainstStored(file);
+        if (!sorted)
             return false;
-        const DrawImport::Sorted sorted = DrawImport::Sort(draws, *stored);
-        QSqlDatabase db = m_file.Database();
-        QSqlQuery insert(db), replace(db);
-        insert.prepare(QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
-        for (const KaiJiangRecord &d : sorted.fresh)
-            if (!InsertDraw(m_file, insert, d))
+        RawStatement insert(RawStatement::Handle(m_file.Database()),
+                            QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
+        if (!insert.ok()) {
+            m_file.Failed(insert.error());
+            return false;
+        }
+        const qsizetype total = sorted->fresh;
+        qsizetype done = 0;
+        constexpr qsizetype kProgressStep = 4096;
+        // Each row's texts made from its digits into fixed buffers: no allocation per row.
+        char date[10] = {'2', '0', 0, 0, '-', 0, 0, '-', 0, 0};
+        char id[9], number[5];
+        for (std::size_t i = 0; i < file.draws.size(); ++i) {
+            if (sorted->kinds[i] != StoredSort::Fresh)
+                continue;
+            if (progress && done % kProgressStep == 0 && !progress(done, total))
+                return stop();
+            const DrawImport::CheckedDraw &d = file.draws[i];
+            quint32 v = d.qiHao;
+            for (int k = 8; k >= 0; --k, v /= 10)
+                id[k] = char('0' + v % 10);
+            v = d.number;
+            for (int k = 4; k >= 0; --k, v /= 10)
+                number[k] = char('0' + v % 10);
+            date[2] = id[0], date[3] = id[1], date[5] = id[2], date[6] = id[3], date[8] = id[4], date[9] = id[5];
+            insert.bind(1, QByteArrayView(date, 10));
+            insert.bind(2, QByteArrayView(id, 9));
+            insert.bind(3, static_cast<int>(d.qiHao % 1000));
+            insert.bind(4, QByteArrayView(number, 5));
+            if (!insert.step()) {
+                m_file.Failed(insert.error());
                 return false;
-        if (replaceConflicts) {
+            }
+            ++done;
+        }
+        if (replaceConflicts && !sorted->conflicts.isEmpty()) {
+            QSqlQuery replace(m_file.Database());
             replace.prepare(QStringLiteral("UPDATE 开奖表 SET 日期 = ?, 期数 = ?, 开奖号 = ? WHERE 期号 = ?"));
-            for (const DrawImport::Conflict &c : sorted.conflicts) {
+            for (const DrawImport::Conflict &c : sorted->conflicts) {
                 replace.bindValue(0, DataFile::DateText(c.draw.riQi));
                 replace.bindValue(1, c.draw.qiShu);
                 replace.bindValue(2, c.draw.kaiJiangHao);
@@ -184,14 +251,19 @@ DrawTable::ImportResult DrawTable::ImportDraws(const QList<KaiJiangRecord> &draw
                     return false;
             }
         }
-        result.added = static_cast<int>(sorted.fresh.size());
-        result.identical = static_cast<int>(sorted.identical.size());
-        result.conflicts = static_cast<int>(sorted.conflicts.size());
+        if (progress && !progress(total, total))
+            return stop();
+        result.added = sorted->fresh;
+        result.identical = sorted->identical;
+        result.conflicts = static_cast<int>(sorted->conflicts.size());
         result.replaced = replaceConflicts ? result.conflicts : 0;
+        result.conflictRows = sorted->conflicts;
         return true;
     });
-    if (!result.ok)
+    if (!result.ok) {
         result = ImportResult{};
+        result.stopped = stopped;
+    }
     if (result.added > 0 || result.replaced > 0)
         emit m_file.drawsChanged(true);
     return result;

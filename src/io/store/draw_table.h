@@ -1,6 +1,7 @@
 #pragma once
 // 开奖表: the stored draws, and the newest draws joined with their 五星号 rows.
 
+#include "core/draws/draw_import.h"
 #include "core/draws/draw_rows.h"
 #include "core/draws/kaijiang_record.h"
 
@@ -10,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class DataFile;
 class QSqlQuery;
@@ -56,21 +59,33 @@ public:
         QStringList keep;
     };
     bool ReplaceChongqingDays(const QList<ChongqingDay> &days);
+    // A checked file's draws against the stored rows, in one pass over those in the
+    // file's range of 期号: each row new, identical or conflicting (in file order).
+    struct StoredSort {
+        enum Kind : quint8 { Fresh, Identical, Conflict };
+        std::vector<Kind> kinds;  // one per draw of the file
+        int fresh = 0;
+        int identical = 0;
+        QList<DrawImport::Conflict> conflicts;
+    };
+    // nullopt when the file cannot be read.
+    std::optional<StoredSort> SortAgainstStored(const DrawImport::CheckedFile &file);
     // Imported draws: sorted against the stored rows inside the transaction (so a
     // draw stored meanwhile is not added twice), new ones added, conflicting ones
-    // replaced only when asked. One transaction: all or nothing.
+    // replaced only when asked. One transaction: all or nothing. `progress` is told
+    // the rows written; returning false stops the write and rolls it back.
     struct ImportResult
     {
         bool ok = false;
+        bool stopped = false;  // told to stop: nothing written
         int added = 0;
         int identical = 0;
         int conflicts = 0;  // stored with another number
         int replaced = 0;   // of those, replaced
+        QList<DrawImport::Conflict> conflictRows;  // as they stood before the write
     };
-    ImportResult ImportDraws(const QList<KaiJiangRecord> &draws, bool replaceConflicts);
-    // 期号 -> 开奖号 of the stored rows whose 期号 is in `ids`; nullopt when the
-    // file cannot be read.
-    std::optional<QHash<QString, QString>> StoredNumbers(const QStringList &ids);
+    using Progress = std::function<bool(qsizetype done, qsizetype total)>;
+    ImportResult ImportDraws(const DrawImport::CheckedFile &file, bool replaceConflicts, const Progress &progress = {});
     int DrawCount();
     // Newest first; n < 0 reads every row.
     QList<KaiJiangRecord> RecentDraws(int n, DrawOrder order);

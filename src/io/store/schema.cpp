@@ -2,11 +2,17 @@
 
 #include "core/model/digit_attributes.h"
 #include "io/store/lookup_tables.h"
+#include "io/store/raw_statement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+
+QString StoreSchema::HanoiIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS 开奖表_河内 ON 开奖表 (期号) WHERE length(期号) = 10");
+}
 
 namespace {
 
@@ -19,6 +25,7 @@ QStringList schemaStatements()
         QStringLiteral("CREATE UNIQUE INDEX 开奖表_期号 ON 开奖表 (期号)"),
         QStringLiteral("CREATE INDEX 开奖表_日期_期数 ON 开奖表 (日期, 期数)"),
         QStringLiteral("CREATE INDEX 开奖表_开奖号 ON 开奖表 (开奖号)"),
+        StoreSchema::HanoiIndexStatement(),
         QStringLiteral("CREATE TABLE 配置表 (账号 TEXT, 密码 TEXT)"),
         QStringLiteral("CREATE TABLE 随机大底 (id INTEGER PRIMARY KEY AUTOINCREMENT, 类型 TEXT, 号码 TEXT)"),
         QStringLiteral("CREATE INDEX 随机大底_类型 ON 随机大底 (类型)"),
@@ -66,7 +73,7 @@ public:
     }
     ~RawDb()
     {
-        sqlite3_finalize(m_stmt);
+        m_stmt.prepare(nullptr, {});
         sqlite3_close(m_db);
     }
     RawDb(const RawDb &) = delete;
@@ -83,24 +90,16 @@ public:
     }
     bool prepare(const QString &sql)
     {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        if (ok() && sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            fail();
+        if (ok() && !m_stmt.prepare(m_db, sql))
+            m_error = m_stmt.errorText();
         return ok();
     }
-    void bind(int i, const QString &text)
-    {
-        sqlite3_bind_text16(m_stmt, i, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
-    }
-    void bind(int i, int v) { sqlite3_bind_int(m_stmt, i, v); }
+    void bind(int i, const QString &text) { m_stmt.bind(i, text); }
+    void bind(int i, int v) { m_stmt.bind(i, v); }
     bool step()
     {
-        if (!ok())
-            return false;
-        if (sqlite3_step(m_stmt) != SQLITE_DONE)
-            fail();
-        sqlite3_reset(m_stmt);
+        if (ok() && !m_stmt.step())
+            m_error = m_stmt.errorText();
         return ok();
     }
 
@@ -108,7 +107,7 @@ private:
     void fail() { m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"); }
 
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_stmt = nullptr;
+    RawStatement m_stmt;
     QString m_error;
 };
 

@@ -144,6 +144,52 @@ private slots:
         QVERIFY(stopped.draws.isEmpty() && stopped.bad.isEmpty());
     }
 
+    // A file of several hundred KB is read a piece at a time: the line numbers, the
+    // quoted fields that hold a line end and the last line run on across pieces.
+    void readsLargeFilesInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("separator");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("quoted");  // every 7th 期号 quoted with a line end inside
+        QTest::newRow("blanks") << QByteArray(" ") << QByteArray("\n") << false;
+        QTest::newRow("commas, CR LF") << QByteArray(",") << QByteArray("\r\n") << false;
+        QTest::newRow("tabs, lone CR") << QByteArray("\t") << QByteArray("\r") << false;
+        QTest::newRow("quoted line ends") << QByteArray(",") << QByteArray("\n") << true;
+    }
+    void readsLargeFilesInPieces()
+    {
+        QFETCH(QByteArray, separator);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, quoted);
+        constexpr int kRows = 40000;
+        QByteArray bytes;
+        QStringList bad;
+        int line = 1;
+        for (int n = 0; n < kRows; ++n) {
+            const QByteArray id = QDate(2001, 1, 1).addDays(n / 59).toString("yyMMdd").toLatin1() +
+                                  QByteArray::number(n % 59 + 1).rightJustified(3, '0');
+            const bool isBad = n % 997 == 0;
+            if (isBad)
+                bad << QString::number(line) + ":开奖号不是五位数字";
+            const bool q = quoted && n % 7 == 0;
+            bytes += (q ? '"' + id + lineEnd + '"' : id) + separator + (isBad ? "1234" : "12345");
+            line += q ? 2 : 1;
+            if (n + 1 < kRows)
+                bytes += lineEnd;  // the last line has none
+        }
+        const FileRows rows = Read(bytes);
+        QCOMPARE(rows.error, QString());
+        QCOMPARE(rows.draws.size(), kRows - bad.size());
+        QCOMPARE(reasons(rows.bad), bad);
+        QCOMPARE(rows.draws.last().qiHao, QDate(2001, 1, 1).addDays((kRows - 1) / 59).toString("yyMMdd") +
+                                              QString::number((kRows - 1) % 59 + 1).rightJustified(3, u'0'));
+        // An open quote at the very end is found and placed.
+        if (separator == ",") {
+            const FileRows open = Read(bytes + lineEnd + "\"261213001,12345" + lineEnd);
+            QCOMPARE(open.error, QStringLiteral("第 %1 行的引号没有结束，未导入。").arg(line));
+        }
+    }
+
     void readFillsTheRecord()
     {
         const FileRows rows = Read("期号,开奖号\n261213047,00345\n");

@@ -190,6 +190,46 @@ private slots:
                                                       "261213002=22222", "261213001=11111"}));
     }
 
+    // "停止" during the write: the rows written so far are rolled back with the
+    // one transaction, the store is as it was, and the dialog says so and stays.
+    void stopDuringTheWrite()
+    {
+        QTemporaryDir files;
+        QByteArray bytes;
+        for (int n = 0; n < 200000; ++n)
+            bytes += QDate(2001, 1, 1).addDays(n / 59).toString("yyMMdd").toLatin1() +
+                     QByteArray::number(n % 59 + 1).rightJustified(3, '0') + " 12345\n";
+        FrmImport w(m_store.draws());
+        w.show();
+        QVERIFY(load(w, write(files, "many.txt", bytes)));
+        QVERIFY(!w.StopButton()->isVisible());
+        MsgBox::Capture capture;
+        QSignalSpy written(&w, &FrmImport::written);
+        QSignalSpy imported(&w, &FrmImport::imported);
+        qsizetype stoppedAt = 0;
+        // Stopped once rows have gone into the transaction.
+        connect(&w, &FrmImport::writeProgress, &w, [&](qsizetype done, qsizetype) {
+            if (done > 0 && stoppedAt == 0 && w.StopButton()->isEnabled()) {
+                stoppedAt = done;
+                w.StopButton()->click();
+            }
+        });
+        w.ImportButton()->click();
+        QVERIFY(w.IsWriting());
+        QVERIFY(w.StopButton()->isVisible() && w.StopButton()->isEnabled());
+        QVERIFY(w.ReadProgress()->isVisible());
+        QVERIFY(written.wait(30000));
+        QVERIFY(stoppedAt > 0);
+        QCOMPARE(written.first().value(0).toBool(), false);
+        QCOMPARE(imported.count(), 0);
+        QCOMPARE(capture.last().text, QStringLiteral("已停止，未写入任何开奖数据。"));
+        QCOMPARE(w.Summary()->text(), QStringLiteral("已停止，未写入任何开奖数据。"));
+        QVERIFY(w.isVisible() && !w.IsWriting());
+        QVERIFY(!w.StopButton()->isVisible());
+        QVERIFY(w.ImportButton()->isEnabled());  // it may be tried again
+        QCOMPARE(table(m_store.draws()).size(), 3);
+    }
+
     // A file that cannot be used says why, offers nothing to import, changes nothing.
     void refusedFiles_data()
     {

@@ -561,6 +561,31 @@ private slots:
         QCOMPARE(file.Bytes(), file.Before());
     }
 
+    // The pages are checked after the main window shows: a damaged file is still
+    // said once, as at the start, and the draws the start fetched never reach it.
+    void damagedFileSaidAfterTheWindowShows()
+    {
+        const QString whole = WholeDataFile(m_dir.path());
+        QTemporaryDir dir;
+        const BrokenDataFile file(QStringLiteral("corrupt body"), dir.path(), whole);
+        MsgBox::Capture capture;
+        ShellEnvironment env = environment();
+        env.dataDir = dir.path();
+        ShellApp app(env);
+        QVERIFY(TestSupport::ShowMainWindow(app));
+        QCOMPARE(app.MainWindow()->JiangHaoGrid()->rows(), 100);
+        QTRY_COMPARE(capture.shown().size(), 1);
+        const MsgBox::Shown shown = capture.shown().first();
+        QVERIFY(shown.icon == MsgBox::Icon::Warning);
+        QVERIFY2(shown.text.contains(QDir::toNativeSeparators(file.Path())) &&
+                     shown.text.contains(QStringLiteral("已损坏")),
+                 qPrintable(shown.text));
+        QCOMPARE(app.Store().file().State(), DataFile::FileState::Unusable);
+        QCOMPARE(file.Bytes(), file.Before());
+        QTest::qWait(50);
+        QCOMPARE(capture.shown().size(), 1);
+    }
+
     // A write that fails after a good start (here a full disk) is said once, with the
     // file and the reason; the main window goes on with what it shows.
     void failedWriteAfterStartIsSaidOnce()
