@@ -153,7 +153,8 @@ BacktestWindow::BacktestWindow(std::unique_ptr<Generation::Engine> engine, DrawT
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_source);
     layout->addWidget(m_tabs, 1);
-    resize(1080, 700);
+    // Taller where the screen allows: the charts get the room; smaller screens fit it down.
+    resize(1080, 860);
 
     connect(m_start, &QPushButton::clicked, this, &BacktestWindow::Start);
     connect(m_stop, &QPushButton::clicked, this, &BacktestWindow::Stop);
