@@ -215,6 +215,17 @@ private slots:
         QTest::newRow("a Chongqing load drops Hanoi rows only")
             << QList<KaiJiangRecord>{draw("261213003", "44444")} << always << int(DrawTable::StoredLottery::HaNei)
             << QStringList{"261213003=44444", "261213002=68", "261213001=11111"} << 1 << 0;
+        QTest::newRow("a draw fed twice: the second copy corrects the first")
+            << QList<KaiJiangRecord>{draw("261213003", "44444"), draw("261213003", "45454")} << always << -1
+            << QStringList{"2612130100=33333", "261213003=45454", "261213002=68", "261213001=11111"} << 1 << 1;
+        QTest::newRow("a draw fed twice from a public page: the first copy stays")
+            << QList<KaiJiangRecord>{draw("261213003", "44444"), draw("261213003", "45454")} << malformed << -1
+            << QStringList{"2612130100=33333", "261213003=44444", "261213002=68", "261213001=11111"} << 1 << 0;
+        QTest::newRow("both lotteries' ids in one reply")
+            << QList<KaiJiangRecord>{draw("2612130100", "30303"), draw("261213001", "19999"),
+                                     draw("2612130099", "99999")}
+            << always << -1 << QStringList{"2612130100=30303", "2612130099=99999", "261213002=68", "261213001=19999"}
+            << 1 << 2;
         QTest::newRow("an empty reply deletes nothing") << QList<KaiJiangRecord>{} << always << -1
                                                         << QStringList{"2612130100=33333", "261213002=68", "261213001=11111"}
                                                         << 0 << 0;
@@ -237,6 +248,22 @@ private slots:
         for (const auto &d : m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao))
             rows << d.qiHao + u'=' + d.kaiJiangHao;
         QCOMPARE(rows, after);
+    }
+
+    // Fed ids far apart, with many stored rows between them, are found one by one.
+    void mergeDrawsFarApart()
+    {
+        QVERIFY(StoreFixtures::ReplaceAllDraws(m_store.file(), StoredDraws(SpreadNumbers(600))));
+        const auto oldest = m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao).last();
+        const auto r = m_store.draws().MergeDraws(
+            {draw("261214001", "12345"), {oldest.riQi, oldest.qiHao, oldest.qiShu, "54321"}});
+        QVERIFY(r.ok);
+        QCOMPARE(r.added, 1);
+        QCOMPARE(r.corrected, 1);
+        QCOMPARE(m_store.draws().DrawCount(), 601);
+        const auto stored = m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao);
+        QCOMPARE(stored.first().qiHao + u'=' + stored.first().kaiJiangHao, "261214001=12345");
+        QCOMPARE(stored.last().qiHao + u'=' + stored.last().kaiJiangHao, oldest.qiHao + "=54321");
     }
 
     void chongqingDaysLeaveOtherLotteriesAndPendingDraws()

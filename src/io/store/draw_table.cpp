@@ -31,7 +31,78 @@ QString signatureColumns(DrawTable::Signature kind)
                                              : QStringLiteral("b.二码差组合, b.二码差ID");
 }
 
+// A merge into a large table touches index pages all over the file, and keeps them
+// until it commits (cache_spill is off): with the default cache the clean pages it
+// still needs are pushed out and read again. Raised for the merge, then restored.
+class MergeCache
+{
+public:
+    MergeCache(const QSqlDatabase &db, qsizetype draws)
+        : m_query(db)
+    {
+        if (draws < kFewDraws || !m_query.exec(QStringLiteral("PRAGMA cache_size")) || !m_query.next())
+            return;
+        m_restore = m_query.value(0).toInt();
+        m_query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kMergeCacheKiB));
+    }
+    ~MergeCache()
+    {
+        if (m_restore)
+            m_query.exec(QStringLiteral("PRAGMA cache_size = %1").arg(*m_restore));
+    }
+    MergeCache(const MergeCache &) = delete;
+    MergeCache &operator=(const MergeCache &) = delete;
+
+private:
+    static constexpr qsizetype kFewDraws = 64;
+    static constexpr int kMergeCacheKiB = 16384;
+    QSqlQuery m_query;
+    std::optional<int> m_restore;
+};
+
 }  // namespace
+
+// The stored numbers of the fed ids: one pass over the 期号 index between the lowest
+// and the highest of them. Ids far apart would take in a long run of other rows:
+// then each id is looked up by itself.
+std::optional<QHash<QString, QString>> DrawTable::storedNumbers(const QList<KaiJiangRecord> &fed)
+{
+    QHash<QString, QString> out;
+    if (fed.isEmpty())
+        return out;
+    // Bounds compared as SQLite compares text: by the UTF-8 bytes.
+    QByteArray low = fed.first().qiHao.toUtf8(), high = low;
+    for (const KaiJiangRecord &r : fed) {
+        const QByteArray id = r.qiHao.toUtf8();
+        low = std::min(low, id);
+        high = std::max(high, id);
+    }
+    const qsizetype most = 4 * fed.size() + 256;
+    QSqlQuery range = m_file.Query();
+    range.setForwardOnly(true);
+    range.prepare(QStringLiteral("SELECT 期号, 开奖号 FROM 开奖表 WHERE 期号 BETWEEN ? AND ? LIMIT ?"));
+    range.addBindValue(QString::fromUtf8(low));
+    range.addBindValue(QString::fromUtf8(high));
+    range.addBindValue(most + 1);
+    if (!m_file.Exec(range))
+        return std::nullopt;
+    while (range.next())
+        out.insert(range.value(0).toString(), range.value(1).toString());
+    if (out.size() <= most)
+        return out;
+    out.clear();
+    QSqlQuery find = m_file.Query();
+    find.prepare(QStringLiteral("SELECT 开奖号 FROM 开奖表 WHERE 期号 = ?"));
+    for (const KaiJiangRecord &r : fed) {
+        find.bindValue(0, r.qiHao);
+        if (!m_file.Exec(find))
+            return std::nullopt;
+        if (find.next())
+            out.insert(r.qiHao, find.value(0).toString());
+        find.finish();
+    }
+    return out;
+}
 
 bool DrawTable::IsOpen() const
 {
@@ -62,10 +133,19 @@ bool DrawTable::InsertDraw(DataFile &file, QSqlQuery &insert, const KaiJiangReco
 DrawTable::MergeResult DrawTable::MergeDraws(const QList<KaiJiangRecord> &draws, Correction correction,
                                              std::optional<StoredLottery> dropLottery)
 {
+    QList<KaiJiangRecord> fed;
+    fed.reserve(draws.size());
+    for (KaiJiangRecord r : draws) {
+        if (r.qiHao.isEmpty() || !r.riQi.isValid() || !DrawNumbers::IsDrawNumber(r.kaiJiangHao))
+            continue;
+        r.kaiJiangHao = r.kaiJiangHao.trimmed();
+        fed.append(std::move(r));
+    }
     MergeResult result;
     result.ok = m_file.InTransaction([&] {
         QSqlDatabase db = m_file.Database();
-        QSqlQuery drop(db), find(db), insert(db), fix(db);
+        const MergeCache cache(db, fed.size());
+        QSqlQuery drop(db), insert(db), fix(db);
         if (dropLottery) {
             // The length as written, not bound: only so does the Hanoi rows' own index serve.
             drop.prepare(*dropLottery == StoredLottery::ChongQing
@@ -74,33 +154,30 @@ DrawTable::MergeResult DrawTable::MergeDraws(const QList<KaiJiangRecord> &draws,
             if (!m_file.Exec(drop))
                 return false;
         }
-        find.prepare(QStringLiteral("SELECT 开奖号 FROM 开奖表 WHERE 期号 = ?"));
+        auto stored = storedNumbers(fed);
+        if (!stored)
+            return false;
+        QHash<QString, QString> numbers = std::move(*stored);
         insert.prepare(QStringLiteral("INSERT INTO 开奖表 (日期, 期号, 期数, 开奖号) VALUES (?, ?, ?, ?)"));
         fix.prepare(QStringLiteral("UPDATE 开奖表 SET 开奖号 = ? WHERE 期号 = ?"));
-        for (KaiJiangRecord r : draws) {
-            if (r.qiHao.isEmpty() || !r.riQi.isValid() || !DrawNumbers::IsDrawNumber(r.kaiJiangHao))
-                continue;
-            r.kaiJiangHao = r.kaiJiangHao.trimmed();
-            find.bindValue(0, r.qiHao);
-            if (!m_file.Exec(find))
-                return false;
-            const bool stored = find.next();
-            const QString storedNumber = stored ? find.value(0).toString() : QString();
-            find.finish();
-            if (!stored) {
+        for (const KaiJiangRecord &r : fed) {
+            // A draw fed twice meets its own first copy, as if that had been stored before.
+            const auto at = numbers.find(r.qiHao);
+            if (at == numbers.end()) {
                 if (!InsertDraw(m_file, insert, r))
                     return false;
+                numbers.insert(r.qiHao, r.kaiJiangHao);
                 ++result.added;
                 continue;
             }
-            if (storedNumber == r.kaiJiangHao
-                || (correction == Correction::MalformedOnly && DrawNumbers::IsDrawNumber(storedNumber)
-                    && storedNumber.size() == 5))
+            if (*at == r.kaiJiangHao ||
+                (correction == Correction::MalformedOnly && DrawNumbers::IsDrawNumber(*at) && at->size() == 5))
                 continue;
             fix.bindValue(0, r.kaiJiangHao);
             fix.bindValue(1, r.qiHao);
             if (!m_file.Exec(fix))
                 return false;
+            *at = r.kaiJiangHao;
             ++result.corrected;
         }
         return true;

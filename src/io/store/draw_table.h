@@ -103,5 +103,8 @@ public:
     static bool InsertDraw(DataFile &file, QSqlQuery &insert, const KaiJiangRecord &r);
 
 private:
+    // 期号 → 开奖号 of the fed ids that are stored.
+    std::optional<QHash<QString, QString>> storedNumbers(const QList<KaiJiangRecord> &fed);
+
     DataFile &m_file;
 };
