@@ -56,10 +56,14 @@ bool FrmMainDownload::StatusVisible() const
 
 void FrmMainDownload::SetProgress(int value, int maximum, const QString &text)
 {
+    // A bar told of every row would paint itself a thousand times in a row (setValue
+    // repaints at once): painted once, when the event loop next comes round.
+    m_progress->setUpdatesEnabled(false);
     m_progress->setMaximum(std::max(maximum, 1));
     m_progress->setValue(std::clamp(value, 0, m_progress->maximum()));
     if (!text.isEmpty())
         m_progress->setFormat(text);
+    m_progress->setUpdatesEnabled(true);
     m_progress->show();
 }
 
