@@ -551,6 +551,22 @@ struct KeyFails {
     std::vector<int> unknown;
 };
 
+// A known value's numbers added to what its slot fails.
+void addKill(KeyFails &out, const KillKit &kit, int id)
+{
+    const int slot = kit.sets.slot[static_cast<std::size_t>(id)];
+    auto at = std::find_if(out.fails.begin(), out.fails.end(), [&](const auto &f) { return f.first == slot; });
+    if (at == out.fails.end())
+        at = out.fails.insert(out.fails.end(), {slot, Replay::Bits()});
+    Replay::Bits &f = at->second;
+    if (f.empty())
+        f.assign(kit.sets.named[static_cast<std::size_t>(id)].size(), 0);
+    // Only the words the value names.
+    for (int k = kit.sets.wordFirst[static_cast<std::size_t>(id)]; k < kit.sets.wordFirst[static_cast<std::size_t>(id) + 1];
+         ++k)
+        f[kit.sets.wordAt[static_cast<std::size_t>(k)]] |= kit.sets.wordBits[static_cast<std::size_t>(k)];
+}
+
 KeyFails keyFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme, const QString &key)
 {
     KeyFails out;
@@ -568,18 +584,8 @@ KeyFails keyFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &sche
             continue;
         }
         // Each value of an additive slot fails its numbers once more, whatever else it holds.
-        if (kit.additive.contains(key))
-            continue;
-        auto at = std::find_if(out.fails.begin(), out.fails.end(), [&](const auto &f) { return f.first == slot; });
-        if (at == out.fails.end())
-            at = out.fails.insert(out.fails.end(), {slot, Replay::Bits()});
-        Replay::Bits &f = at->second;
-        if (f.empty())
-            f.assign(kit.sets.named[static_cast<std::size_t>(id)].size(), 0);
-        // Only the words the value names.
-        for (int k = kit.sets.wordFirst[static_cast<std::size_t>(id)];
-             k < kit.sets.wordFirst[static_cast<std::size_t>(id) + 1]; ++k)
-            f[kit.sets.wordAt[static_cast<std::size_t>(k)]] |= kit.sets.wordBits[static_cast<std::size_t>(k)];
+        if (!kit.additive.contains(key))
+            addKill(out, kit, id);
     }
     if (!held)
         unknown();
@@ -943,6 +949,20 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             now = prepared(*now, current, &fixed);
             basis = now->Basis(&fixed);
             outcomes = outcomesOf(basis);
+        }
+        // Taking a kill value leaves the slot's other moves as they were: only
+        // the taken one goes, and its numbers join what the slot fails.
+        if (const auto [k, at] = origin[static_cast<std::size_t>(best)]; kit && bySlot[k].key != u"banker") {
+            SlotMoves &c = bySlot[k];
+            const int id = c.ids[at];
+            if (id >= 0 && kit->sets.slot[static_cast<std::size_t>(id)] >= 0) {
+                c.moves.erase(c.moves.begin() + static_cast<std::ptrdiff_t>(at));
+                c.ids.erase(c.ids.begin() + static_cast<std::ptrdiff_t>(at));
+                c.spent.erase(c.spent.begin() + static_cast<std::ptrdiff_t>(at));
+                if (!kit->additive.contains(c.key))
+                    addKill(c.fails, *kit, id);
+                c.value = current.value(c.key);
+            }
         }
         r.steps = step;
     }
