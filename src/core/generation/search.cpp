@@ -939,45 +939,42 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         if (best < 0)
             break;
         const Move &m = *moves[static_cast<std::size_t>(best)];
-        current[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
-        // A counted move's numbers are known: the next base follows from this one,
-        // and its outcomes from the numbers it changed.
+        auto take = [&] {
+            current[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
+            // Taking a kill value leaves the slot's other moves as they were: only
+            // the taken one goes, and its numbers join what the slot fails.
+            const auto [k, at] = origin[static_cast<std::size_t>(best)];
+            SlotMoves &c = bySlot[k];
+            const int id = kit ? c.ids[at] : -1;
+            if (id < 0 || kit->sets.slot[static_cast<std::size_t>(id)] < 0 || c.key == u"banker")
+                return;
+            c.moves.erase(c.moves.begin() + static_cast<std::ptrdiff_t>(at));
+            c.ids.erase(c.ids.begin() + static_cast<std::ptrdiff_t>(at));
+            c.spent.erase(c.spent.begin() + static_cast<std::ptrdiff_t>(at));
+            if (!kit->additive.contains(c.key))
+                addKill(c.fails, *kit, id);
+            c.value = current.value(c.key);
+        };
         if (judged[static_cast<std::size_t>(best)].counted) {
-            basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)]);
-            outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front());
+            // A counted move's numbers are known: the next base follows from this
+            // one, and its outcomes from the numbers it changed, beside the new
+            // slot value on a second thread.
+            Replay::Spread(2, 1, onPool, [&](int job) {
+                if (job == 0) {
+                    take();
+                    return;
+                }
+                basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)]);
+                outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front());
+            });
         } else {
+            take();
             now = prepared(*now, current, &fixed);
             basis = now->Basis(&fixed);
             outcomes = outcomesOf(basis);
         }
-        // Taking a kill value leaves the slot's other moves as they were: only
-        // the taken one goes, and its numbers join what the slot fails.
-        if (const auto [k, at] = origin[static_cast<std::size_t>(best)]; kit && bySlot[k].key != u"banker") {
-            SlotMoves &c = bySlot[k];
-            const int id = c.ids[at];
-            if (id >= 0 && kit->sets.slot[static_cast<std::size_t>(id)] >= 0) {
-                c.moves.erase(c.moves.begin() + static_cast<std::ptrdiff_t>(at));
-                c.ids.erase(c.ids.begin() + static_cast<std::ptrdiff_t>(at));
-                c.spent.erase(c.spent.begin() + static_cast<std::ptrdiff_t>(at));
-                if (!kit->additive.contains(c.key))
-                    addKill(c.fails, *kit, id);
-                c.value = current.value(c.key);
-            }
-        }
         r.steps = step;
     }
-    // The training span as the window itself replays the found scheme.
-    if (r.steps > 0) {
-        now = prepared(*now, current, &fixed);
-        if (!now) {
-            r = Result();
-            r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
-            return r;
-        }
-        outcomes = outcomesOf(now->Basis(&fixed));
-    }
-    r.train = spanOf(engine, outcomes, options);
-
     // The found scheme as the windows save it, and what changed.
     std::unique_ptr<Engine> found = engine.Clone();
     found->Load(current);
@@ -989,15 +986,39 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     r.scheme = saved;
     r.scheme.insert(QStringLiteral("window"), engine.Key());
 
-    // The newest draws, which the search never judged on.
-    const Backtest::Replayable judged = Backtest::PrepareReplay(*found, draws, test, lookup);
+    // The training span as the window itself replays the found scheme, beside the
+    // newest draws, which the search never judged on: one thread each. 五星号 was
+    // read before, and the found scheme needs it only where the start did.
+    bool trainRefused = false;
+    Backtest::Replayable judged;
+    Replay::Spread(2, 1, onPool, [&](int job) {
+        if (job == 0) {
+            if (r.steps == 0)
+                return;
+            now = prepared(*now, current, &fixed);
+            if (!now) {
+                trainRefused = true;
+                return;
+            }
+            outcomes = *Replay::Evaluator(now->Basis(&fixed), ready.periods).Base(single);
+            return;
+        }
+        judged = Backtest::PrepareReplay(*found, draws, test, &fixed);
+        if (judged.refusal.isEmpty())
+            r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(single);
+    });
+    if (trainRefused) {
+        r = Result();
+        r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
+        return r;
+    }
     if (!judged.refusal.isEmpty()) {
         r = Result();
         r.refusal = judged.refusal;
         r.lookupUnreadable = judged.lookupUnreadable;
         return r;
     }
-    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(onPool);
+    r.train = spanOf(engine, outcomes, options);
     r.test = spanOf(engine, r.testOutcomes, options);
     r.testChances = chancesOf(engine, r.testOutcomes);
     if (progress)
