@@ -964,8 +964,9 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                     take();
                     return;
                 }
-                basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)]);
-                outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front());
+                std::vector<int> changed;
+                basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)], &changed);
+                outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front(), &changed);
             });
         } else {
             take();
