@@ -258,6 +258,8 @@ bool SpreadOver(int total, int chunk, const Options &options, const std::functio
     std::atomic_int next{0}, done{0};
     std::atomic_bool stopped{false};
     const std::function<void(int)> work = [&](int worker) {
+        if (worker == 0 && options.first)
+            options.first();
         for (int first = next.fetch_add(each); first < total; first = next.fetch_add(each)) {
             if (stopped || (options.cancel && options.cancel->load())) {
                 stopped = true;

@@ -44,6 +44,9 @@ struct Options {
     std::function<void(int done, int total)> progress;  // from worker threads
     // Outcome::drawFailed and decisive; off when only counts and hits are wanted.
     bool slotVerdicts = true;
+    // Run on the calling thread before it takes its share of a spread, while the
+    // other threads start on theirs.
+    std::function<void()> first;
 };
 
 // Threads kept for the runs of a long piece of work (a whole search), so each

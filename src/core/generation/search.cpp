@@ -393,8 +393,9 @@ struct KillKit {
 
 namespace {
 
+// `meanwhile` runs on the calling thread while the others start on the values.
 std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList &slotKeys, FiveDigitLookup *lookup,
-                                         Replay::Pool &pool)
+                                         Replay::Pool &pool, const std::function<void()> &meanwhile = {})
 {
     auto kit = std::make_shared<KillKit>();
     kit->window = engine.Key();
@@ -407,7 +408,9 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
     kit->sets.slot.assign(all.size(), -1);
     Replay::Options spread;
     spread.pool = &pool;
-    Replay::Spread(static_cast<int>(all.size()), 1, spread, [&](int i) {
+    Replay::Options values = spread;
+    values.first = meanwhile;
+    Replay::Spread(static_cast<int>(all.size()), 1, values, [&](int i) {
         const Move &m = all[static_cast<std::size_t>(i)];
         std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
         if (!e || !e->Load(QJsonObject{{m.key, m.value}}).isEmpty() || !e->Prepare(lookup).Ok())
@@ -728,43 +731,58 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         return r;
     }
     const QList<Backtest::Draw> older = draws.mid(test);
-    const Backtest::Replayable ready = Backtest::PrepareReplay(engine, older, train, lookup);
+    // 五星号 is read here, on the caller's thread, when a five-star variant may need it.
+    const bool five = engine.Key() == u"5";
+    const FiveDigitTable *table = five && lookup ? lookup->Table() : nullptr;
+    const bool noTable = five && !table && slotKeys.contains(QStringLiteral("shapes"));
+    FixedFiveDigitLookup fixed(table);
+
+    const QJsonObject start = engine.Save();
+    QJsonObject current = start;
+    Replay::Options single;
+    single.threads = 1;
+    single.slotVerdicts = false;  // only counts and hits are compared
+    Replay::Options onPool = single;
+    onPool.pool = &pool;
+    // The start scheme over the training span, on the caller's thread (it reads
+    // 五星号 through `lookup`); while the other threads make the kill kit when one is made.
+    Backtest::Replayable ready;
+    std::unique_ptr<Engine> now;
+    Replay::Outcomes outcomes;
+    auto prepareStart = [&](const Replay::Options &o) {
+        ready = Backtest::PrepareReplay(engine, older, train, lookup);
+        if (!ready.refusal.isEmpty() || noTable)
+            return;
+        now = prepared(engine, current, &fixed);
+        if (now)
+            outcomes = *Replay::Evaluator(ready.basis, ready.periods).Base(o);
+    };
+    std::shared_ptr<const KillKit> kit;
+    if (options.countKills && given && given->window == engine.Key() && given->slotKeys == slotKeys)
+        kit = given;
+    if (options.countKills && !kit && !noTable)
+        kit = killKitOf(engine, slotKeys, &fixed, pool, [&] { prepareStart(single); });
+    else
+        prepareStart(onPool);
     if (!ready.refusal.isEmpty()) {
         r.refusal = ready.refusal;
         r.lookupUnreadable = ready.lookupUnreadable;
         return r;
     }
     r.replayedAsWritten = ready.replayedAsWritten;
-
-    // 五星号 is read here, on the caller's thread, when a five-star variant may need it.
-    const FiveDigitTable *table = nullptr;
-    if (engine.Key() == u"5") {
-        table = lookup ? lookup->Table() : nullptr;
-        if (!table && slotKeys.contains(QStringLiteral("shapes"))) {
-            r.refusal = QStringLiteral("无法读取五星号，搜索未进行。");
-            r.lookupUnreadable = true;
-            return r;
-        }
+    if (noTable) {
+        r.refusal = QStringLiteral("无法读取五星号，搜索未进行。");
+        r.lookupUnreadable = true;
+        return r;
     }
-    FixedFiveDigitLookup fixed(table);
-
-    const QJsonObject start = engine.Save();
-    QJsonObject current = start;
-    std::unique_ptr<Engine> now = prepared(engine, current, &fixed);
     if (!now) {
         r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
         return r;
     }
     std::shared_ptr<const ReplayBasis> basis = ready.basis;
-    Replay::Options single;
-    single.threads = 1;
-    single.slotVerdicts = false;  // only counts and hits are compared
-    Replay::Options onPool = single;
-    onPool.pool = &pool;
     auto outcomesOf = [&](const std::shared_ptr<const ReplayBasis> &b) {
         return *Replay::Evaluator(b, ready.periods).Base(onPool);
     };
-    Replay::Outcomes outcomes = outcomesOf(basis);
     r.start = spanOf(engine, outcomes, options);
 
     r.minHitRate = options.minHitRate < 0 ? AutoHitRate(r.start.hitRate) : std::clamp(options.minHitRate, 0.0, 1.0);
@@ -798,11 +816,6 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             bySlot.emplace_back();
             bySlot.back().key = key;
         }
-    std::shared_ptr<const KillKit> kit;
-    if (options.countKills)
-        kit = given && given->window == engine.Key() && given->slotKeys == slotKeys
-                  ? given
-                  : killKitOf(engine, slotKeys, &fixed, pool);
     // The share of the whole search: each step takes half of what is left, as
     // long as the search goes on.
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
