@@ -884,7 +884,7 @@ void IndexKillSets(KillSets &sets, Pool *pool)
     const std::size_t words = (space + 63) / 64;
     sets.first.assign(space + 1, 0);
     // Each stretch of numbers on its own, the values in order: the same index on any threads.
-    constexpr std::size_t kStretch = 32;  // words: runs of each value read in order, enough stretches for every thread
+    constexpr std::size_t kStretch = 16;  // words: runs of each value read in order, enough stretches for every thread
     Options spread;
     spread.pool = pool;
     spread.threads = 1;

@@ -819,6 +819,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     // The share of the whole search: each step takes half of what is left, as
     // long as the search goes on.
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
+    std::unique_ptr<const Replay::Evaluator> next;  // the next step's, made beside the step's last work
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
         // A slot's moves change only when its value does.
@@ -848,7 +849,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         }
         if (moves.empty())
             break;
-        const Replay::Evaluator evaluator(basis, ready.periods);
+        if (!next)
+            next = std::make_unique<const Replay::Evaluator>(basis, ready.periods);
+        const std::unique_ptr<const Replay::Evaluator> held = std::move(next);
+        const Replay::Evaluator &evaluator = *held;
         std::vector<Judged> judged(moves.size());
         const int total = static_cast<int>(moves.size());
         // Kill moves counted together from the base; the rest each replayed.
@@ -980,6 +984,7 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
                 std::vector<int> changed;
                 basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)], &changed);
                 outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front(), &changed);
+                next = std::make_unique<const Replay::Evaluator>(basis, ready.periods);
             });
         } else {
             take();
