@@ -258,6 +258,8 @@ bool SpreadOver(int total, int chunk, const Options &options, const std::functio
     std::atomic_int next{0}, done{0};
     std::atomic_bool stopped{false};
     const std::function<void(int)> work = [&](int worker) {
+        if (worker == 0 && options.first)
+            options.first();
         for (int first = next.fetch_add(each); first < total; first = next.fetch_add(each)) {
             if (stopped || (options.cancel && options.cancel->load())) {
                 stopped = true;
@@ -557,7 +559,8 @@ bool Evaluator::Incremental(const ReplayBasis &v) const
     return true;
 }
 
-Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slotVerdicts, Scratch *scratch) const
+Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slotVerdicts, Scratch *scratch,
+                            const std::vector<int> *known) const
 {
     const Data &D = *d;
     const ReplayBasis &b = *D.base;
@@ -568,7 +571,9 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
         return *D.replay(v, single);
     }
     std::vector<int> changed;
-    {
+    if (known)
+        changed = *known;
+    else {
         // Eight numbers at a time: a variant changes few.
         const std::uint8_t *fv = v.failed.data(), *fb = b.failed.data();
         int n = 0;
@@ -879,7 +884,7 @@ void IndexKillSets(KillSets &sets, Pool *pool)
     const std::size_t words = (space + 63) / 64;
     sets.first.assign(space + 1, 0);
     // Each stretch of numbers on its own, the values in order: the same index on any threads.
-    constexpr std::size_t kStretch = 32;  // words: runs of each value read in order, enough stretches for every thread
+    constexpr std::size_t kStretch = 16;  // words: runs of each value read in order, enough stretches for every thread
     Options spread;
     spread.pool = pool;
     spread.threads = 1;
@@ -929,24 +934,34 @@ void IndexKillSets(KillSets &sets, Pool *pool)
 }
 
 std::shared_ptr<const ReplayBasis> AfterKill(const ReplayBasis &base, const KillSets &sets,
-                                             const std::vector<Bits> &slotFails, const KillMove &move)
+                                             const std::vector<Bits> &slotFails, const KillMove &move,
+                                             std::vector<int> *changed)
 {
+    if (changed)
+        changed->clear();
     auto next = std::make_shared<ReplayBasis>(base);
     const auto v = static_cast<std::size_t>(move.value);
     const auto slot = static_cast<std::size_t>(sets.slot[v]);
-    const Bits &named = sets.named[v];
     const Bits *fails = slotFails[slot].empty() ? nullptr : &slotFails[slot];
-    // Only the numbers the value names anew, word by word.
+    // Only the numbers the value names anew, over the words holding them.
     const std::size_t size = next->failed.size();
-    for (std::size_t w = 0; w < named.size() && w * 64 < size; ++w)
-        for (std::uint64_t fresh = named[w] & ~(fails ? (*fails)[w] : 0); fresh; fresh &= fresh - 1) {
+    for (auto k = static_cast<std::size_t>(sets.wordFirst[v]); k < static_cast<std::size_t>(sets.wordFirst[v + 1]);
+         ++k) {
+        const std::size_t w = sets.wordAt[k];
+        if (w * 64 >= size)
+            break;
+        for (std::uint64_t fresh = sets.wordBits[k] & ~(fails ? (*fails)[w] : 0); fresh; fresh &= fresh - 1) {
             const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(fresh));
             if (n >= size)
                 break;
             std::uint8_t &f = next->failed[n];
-            if (f != ReplayBasis::kNever)
-                ++f;
+            if (f == ReplayBasis::kNever)
+                continue;
+            ++f;
+            if (changed)
+                changed->push_back(static_cast<int>(n));
         }
+    }
     next->inForce[slot] = true;
     return next;
 }
@@ -1197,10 +1212,8 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
     std::vector<std::vector<int>> &hitsBy = M.hitsBy;
     changeBy.resize(threads);
     hitsBy.resize(threads);
-    for (std::size_t t = 0; t < threads; ++t) {
-        changeBy[t].assign(moves.size(), 0);
-        hitsBy[t].assign(moves.size(), 0);
-    }
+    // Cleared by the workers that take a period, when they take their first: few do.
+    std::vector<char> tallying(threads, 0);
 
     auto countMove = [&](std::size_t m) {
         const int v = valueOf[m];
@@ -1281,6 +1294,11 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             return;
         }
         const auto w = static_cast<std::size_t>(worker);
+        if (!tallying[w]) {
+            tallying[w] = 1;
+            changeBy[w].assign(moves.size(), 0);
+            hitsBy[w].assign(moves.size(), 0);
+        }
         for (std::size_t i = k * periodsEach; i < std::min(D.inputs.size(), (k + 1) * periodsEach); ++i)
             countPeriod(i, changeBy[w], hitsBy[w]);
     });
@@ -1302,10 +1320,11 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             change[m] += periodsAt[e] * sum[e][0];
             change[m] += complementAt[e] * (sum[e][1] - sum[e][0]);
         }
-        for (std::size_t t = 0; t < threads; ++t) {
-            change[m] += changeBy[t][m];
-            hitChange[m] += hitsBy[t][m];
-        }
+        for (std::size_t t = 0; t < threads; ++t)
+            if (tallying[t]) {
+                change[m] += changeBy[t][m];
+                hitChange[m] += hitsBy[t][m];
+            }
     }
 
     qint64 count = 0;

@@ -44,6 +44,9 @@ struct Options {
     std::function<void(int done, int total)> progress;  // from worker threads
     // Outcome::drawFailed and decisive; off when only counts and hits are wanted.
     bool slotVerdicts = true;
+    // Run on the calling thread before it takes its share of a spread, while the
+    // other threads start on theirs.
+    std::function<void()> first;
 };
 
 // Threads kept for the runs of a long piece of work (a whole search), so each
@@ -126,8 +129,10 @@ struct KillTotals {
 // The base with a kill move taken: its numbers fail once more, its slot in
 // force. What Evaluator::Kills counted the move from; the base's failuresAt is
 // kept, so only counts and hits are read from it.
+// `changed`, when given: the numbers whose failures rose, ascending.
 std::shared_ptr<const Generation::ReplayBasis> AfterKill(const Generation::ReplayBasis &base, const KillSets &sets,
-                                                         const std::vector<Bits> &slotFails, const KillMove &move);
+                                                         const std::vector<Bits> &slotFails, const KillMove &move,
+                                                         std::vector<int> *changed = nullptr);
 
 // One window's schemes over the same periods, read once.
 class Evaluator
@@ -160,8 +165,10 @@ public:
     // When it uses the same tolerance at every count of slots the periods reach
     // and the same history slots, it is counted from the base's outcomes and the
     // numbers whose failures differ.
+    // `changed`, when given: the numbers whose failures differ from the base's,
+    // ascending (as AfterKill tells them), instead of looking for them.
     Outcomes Variant(const Generation::ReplayBasis &variant, const Outcomes &base, bool slotVerdicts = true,
-                     Scratch *scratch = nullptr) const;
+                     Scratch *scratch = nullptr, const std::vector<int> *changed = nullptr) const;
     // Whether Variant counts this variant from the base's outcomes.
     bool Incremental(const Generation::ReplayBasis &variant) const;
 

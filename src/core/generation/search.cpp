@@ -393,8 +393,9 @@ struct KillKit {
 
 namespace {
 
+// `meanwhile` runs on the calling thread while the others start on the values.
 std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList &slotKeys, FiveDigitLookup *lookup,
-                                         Replay::Pool &pool)
+                                         Replay::Pool &pool, const std::function<void()> &meanwhile = {})
 {
     auto kit = std::make_shared<KillKit>();
     kit->window = engine.Key();
@@ -407,7 +408,9 @@ std::shared_ptr<const KillKit> killKitOf(const Engine &engine, const QStringList
     kit->sets.slot.assign(all.size(), -1);
     Replay::Options spread;
     spread.pool = &pool;
-    Replay::Spread(static_cast<int>(all.size()), 1, spread, [&](int i) {
+    Replay::Options values = spread;
+    values.first = meanwhile;
+    Replay::Spread(static_cast<int>(all.size()), 1, values, [&](int i) {
         const Move &m = all[static_cast<std::size_t>(i)];
         std::unique_ptr<Engine> e = Generation::MakeEngine(engine.Key());
         if (!e || !e->Load(QJsonObject{{m.key, m.value}}).isEmpty() || !e->Prepare(lookup).Ok())
@@ -551,6 +554,22 @@ struct KeyFails {
     std::vector<int> unknown;
 };
 
+// A known value's numbers added to what its slot fails.
+void addKill(KeyFails &out, const KillKit &kit, int id)
+{
+    const int slot = kit.sets.slot[static_cast<std::size_t>(id)];
+    auto at = std::find_if(out.fails.begin(), out.fails.end(), [&](const auto &f) { return f.first == slot; });
+    if (at == out.fails.end())
+        at = out.fails.insert(out.fails.end(), {slot, Replay::Bits()});
+    Replay::Bits &f = at->second;
+    if (f.empty())
+        f.assign(kit.sets.named[static_cast<std::size_t>(id)].size(), 0);
+    // Only the words the value names.
+    for (int k = kit.sets.wordFirst[static_cast<std::size_t>(id)]; k < kit.sets.wordFirst[static_cast<std::size_t>(id) + 1];
+         ++k)
+        f[kit.sets.wordAt[static_cast<std::size_t>(k)]] |= kit.sets.wordBits[static_cast<std::size_t>(k)];
+}
+
 KeyFails keyFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &scheme, const QString &key)
 {
     KeyFails out;
@@ -568,18 +587,8 @@ KeyFails keyFailsOf(const KillKit &kit, const Engine &e, const QJsonObject &sche
             continue;
         }
         // Each value of an additive slot fails its numbers once more, whatever else it holds.
-        if (kit.additive.contains(key))
-            continue;
-        auto at = std::find_if(out.fails.begin(), out.fails.end(), [&](const auto &f) { return f.first == slot; });
-        if (at == out.fails.end())
-            at = out.fails.insert(out.fails.end(), {slot, Replay::Bits()});
-        Replay::Bits &f = at->second;
-        if (f.empty())
-            f.assign(kit.sets.named[static_cast<std::size_t>(id)].size(), 0);
-        // Only the words the value names.
-        for (int k = kit.sets.wordFirst[static_cast<std::size_t>(id)];
-             k < kit.sets.wordFirst[static_cast<std::size_t>(id) + 1]; ++k)
-            f[kit.sets.wordAt[static_cast<std::size_t>(k)]] |= kit.sets.wordBits[static_cast<std::size_t>(k)];
+        if (!kit.additive.contains(key))
+            addKill(out, kit, id);
     }
     if (!held)
         unknown();
@@ -722,43 +731,58 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         return r;
     }
     const QList<Backtest::Draw> older = draws.mid(test);
-    const Backtest::Replayable ready = Backtest::PrepareReplay(engine, older, train, lookup);
+    // 五星号 is read here, on the caller's thread, when a five-star variant may need it.
+    const bool five = engine.Key() == u"5";
+    const FiveDigitTable *table = five && lookup ? lookup->Table() : nullptr;
+    const bool noTable = five && !table && slotKeys.contains(QStringLiteral("shapes"));
+    FixedFiveDigitLookup fixed(table);
+
+    const QJsonObject start = engine.Save();
+    QJsonObject current = start;
+    Replay::Options single;
+    single.threads = 1;
+    single.slotVerdicts = false;  // only counts and hits are compared
+    Replay::Options onPool = single;
+    onPool.pool = &pool;
+    // The start scheme over the training span, on the caller's thread (it reads
+    // 五星号 through `lookup`); while the other threads make the kill kit when one is made.
+    Backtest::Replayable ready;
+    std::unique_ptr<Engine> now;
+    Replay::Outcomes outcomes;
+    auto prepareStart = [&](const Replay::Options &o) {
+        ready = Backtest::PrepareReplay(engine, older, train, lookup);
+        if (!ready.refusal.isEmpty() || noTable)
+            return;
+        now = prepared(engine, current, &fixed);
+        if (now)
+            outcomes = *Replay::Evaluator(ready.basis, ready.periods).Base(o);
+    };
+    std::shared_ptr<const KillKit> kit;
+    if (options.countKills && given && given->window == engine.Key() && given->slotKeys == slotKeys)
+        kit = given;
+    if (options.countKills && !kit && !noTable)
+        kit = killKitOf(engine, slotKeys, &fixed, pool, [&] { prepareStart(single); });
+    else
+        prepareStart(onPool);
     if (!ready.refusal.isEmpty()) {
         r.refusal = ready.refusal;
         r.lookupUnreadable = ready.lookupUnreadable;
         return r;
     }
     r.replayedAsWritten = ready.replayedAsWritten;
-
-    // 五星号 is read here, on the caller's thread, when a five-star variant may need it.
-    const FiveDigitTable *table = nullptr;
-    if (engine.Key() == u"5") {
-        table = lookup ? lookup->Table() : nullptr;
-        if (!table && slotKeys.contains(QStringLiteral("shapes"))) {
-            r.refusal = QStringLiteral("无法读取五星号，搜索未进行。");
-            r.lookupUnreadable = true;
-            return r;
-        }
+    if (noTable) {
+        r.refusal = QStringLiteral("无法读取五星号，搜索未进行。");
+        r.lookupUnreadable = true;
+        return r;
     }
-    FixedFiveDigitLookup fixed(table);
-
-    const QJsonObject start = engine.Save();
-    QJsonObject current = start;
-    std::unique_ptr<Engine> now = prepared(engine, current, &fixed);
     if (!now) {
         r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
         return r;
     }
     std::shared_ptr<const ReplayBasis> basis = ready.basis;
-    Replay::Options single;
-    single.threads = 1;
-    single.slotVerdicts = false;  // only counts and hits are compared
-    Replay::Options onPool = single;
-    onPool.pool = &pool;
     auto outcomesOf = [&](const std::shared_ptr<const ReplayBasis> &b) {
         return *Replay::Evaluator(b, ready.periods).Base(onPool);
     };
-    Replay::Outcomes outcomes = outcomesOf(basis);
     r.start = spanOf(engine, outcomes, options);
 
     r.minHitRate = options.minHitRate < 0 ? AutoHitRate(r.start.hitRate) : std::clamp(options.minHitRate, 0.0, 1.0);
@@ -792,14 +816,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
             bySlot.emplace_back();
             bySlot.back().key = key;
         }
-    std::shared_ptr<const KillKit> kit;
-    if (options.countKills)
-        kit = given && given->window == engine.Key() && given->slotKeys == slotKeys
-                  ? given
-                  : killKitOf(engine, slotKeys, &fixed, pool);
     // The share of the whole search: each step takes half of what is left, as
     // long as the search goes on.
     auto shareAt = [](int step, double within) { return 1.0 - std::pow(0.5, (step - 1 + within) / 4.0); };
+    std::unique_ptr<const Replay::Evaluator> next;  // the next step's, made beside the step's last work
     for (int step = 1; step <= options.maxSteps; ++step) {
         const Tally was = tallyOf(outcomes, options);
         // A slot's moves change only when its value does.
@@ -829,7 +849,10 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         }
         if (moves.empty())
             break;
-        const Replay::Evaluator evaluator(basis, ready.periods);
+        if (!next)
+            next = std::make_unique<const Replay::Evaluator>(basis, ready.periods);
+        const std::unique_ptr<const Replay::Evaluator> held = std::move(next);
+        const Replay::Evaluator &evaluator = *held;
         std::vector<Judged> judged(moves.size());
         const int total = static_cast<int>(moves.size());
         // Kill moves counted together from the base; the rest each replayed.
@@ -933,31 +956,44 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         if (best < 0)
             break;
         const Move &m = *moves[static_cast<std::size_t>(best)];
-        current[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
-        // A counted move's numbers are known: the next base follows from this one,
-        // and its outcomes from the numbers it changed.
+        auto take = [&] {
+            current[m.key] = kit ? valueOfMove(engine, current, m, &lists) : m.value;
+            // Taking a kill value leaves the slot's other moves as they were: only
+            // the taken one goes, and its numbers join what the slot fails.
+            const auto [k, at] = origin[static_cast<std::size_t>(best)];
+            SlotMoves &c = bySlot[k];
+            const int id = kit ? c.ids[at] : -1;
+            if (id < 0 || kit->sets.slot[static_cast<std::size_t>(id)] < 0 || c.key == u"banker")
+                return;
+            c.moves.erase(c.moves.begin() + static_cast<std::ptrdiff_t>(at));
+            c.ids.erase(c.ids.begin() + static_cast<std::ptrdiff_t>(at));
+            c.spent.erase(c.spent.begin() + static_cast<std::ptrdiff_t>(at));
+            if (!kit->additive.contains(c.key))
+                addKill(c.fails, *kit, id);
+            c.value = current.value(c.key);
+        };
         if (judged[static_cast<std::size_t>(best)].counted) {
-            basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)]);
-            outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front());
+            // A counted move's numbers are known: the next base follows from this
+            // one, and its outcomes from the numbers it changed, beside the new
+            // slot value on a second thread.
+            Replay::Spread(2, 1, onPool, [&](int job) {
+                if (job == 0) {
+                    take();
+                    return;
+                }
+                std::vector<int> changed;
+                basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)], &changed);
+                outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front(), &changed);
+                next = std::make_unique<const Replay::Evaluator>(basis, ready.periods);
+            });
         } else {
+            take();
             now = prepared(*now, current, &fixed);
             basis = now->Basis(&fixed);
             outcomes = outcomesOf(basis);
         }
         r.steps = step;
     }
-    // The training span as the window itself replays the found scheme.
-    if (r.steps > 0) {
-        now = prepared(*now, current, &fixed);
-        if (!now) {
-            r = Result();
-            r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
-            return r;
-        }
-        outcomes = outcomesOf(now->Basis(&fixed));
-    }
-    r.train = spanOf(engine, outcomes, options);
-
     // The found scheme as the windows save it, and what changed.
     std::unique_ptr<Engine> found = engine.Clone();
     found->Load(current);
@@ -969,15 +1005,39 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
     r.scheme = saved;
     r.scheme.insert(QStringLiteral("window"), engine.Key());
 
-    // The newest draws, which the search never judged on.
-    const Backtest::Replayable judged = Backtest::PrepareReplay(*found, draws, test, lookup);
+    // The training span as the window itself replays the found scheme, beside the
+    // newest draws, which the search never judged on: one thread each. 五星号 was
+    // read before, and the found scheme needs it only where the start did.
+    bool trainRefused = false;
+    Backtest::Replayable judged;
+    Replay::Spread(2, 1, onPool, [&](int job) {
+        if (job == 0) {
+            if (r.steps == 0)
+                return;
+            now = prepared(*now, current, &fixed);
+            if (!now) {
+                trainRefused = true;
+                return;
+            }
+            outcomes = *Replay::Evaluator(now->Basis(&fixed), ready.periods).Base(single);
+            return;
+        }
+        judged = Backtest::PrepareReplay(*found, draws, test, &fixed);
+        if (judged.refusal.isEmpty())
+            r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(single);
+    });
+    if (trainRefused) {
+        r = Result();
+        r.refusal = QStringLiteral("条件方案无法做号，搜索未进行。");
+        return r;
+    }
     if (!judged.refusal.isEmpty()) {
         r = Result();
         r.refusal = judged.refusal;
         r.lookupUnreadable = judged.lookupUnreadable;
         return r;
     }
-    r.testOutcomes = *Replay::Evaluator(judged.basis, judged.periods).Base(onPool);
+    r.train = spanOf(engine, outcomes, options);
     r.test = spanOf(engine, r.testOutcomes, options);
     r.testChances = chancesOf(engine, r.testOutcomes);
     if (progress)
