@@ -49,6 +49,20 @@ bool kept(int failed, int extra, const DigitToggles &used)
     return f < 10 && used[static_cast<std::size_t>(f)];
 }
 
+// A number's code depends only on its failure count: bit h set when it is kept with
+// h failures more from the history slots (h = 0, 1, 2). One entry past the largest
+// count, for a count one failure higher.
+using CodeByFailures = std::array<std::uint8_t, 257>;
+CodeByFailures codesByFailures(const DigitToggles &used)
+{
+    CodeByFailures out{};
+    for (int f = 0; f < ReplayBasis::kNever; ++f)
+        for (int h = 0; h < 3; ++h)
+            if (kept(f, h, used))
+                out[static_cast<std::size_t>(f)] |= static_cast<std::uint8_t>(1u << h);
+    return out;
+}
+
 // Per number, bit h: kept when the history slots add h failures (h = 0, 1, 2).
 struct Codes {
     std::vector<std::uint8_t> code;
@@ -113,12 +127,7 @@ std::vector<std::int32_t> matchCounts(const std::vector<std::uint8_t> &code, int
 
 Codes makeCodes(const ReplayBasis &b, const DigitToggles &used)
 {
-    // A number's code depends only on its failure count.
-    std::array<std::uint8_t, 256> codeOf{};
-    for (int f = 0; f < ReplayBasis::kNever; ++f)
-        for (int h = 0; h < 3; ++h)
-            if (kept(f, h, used))
-                codeOf[static_cast<std::size_t>(f)] |= static_cast<std::uint8_t>(1u << h);
+    const CodeByFailures codeOf = codesByFailures(used);
     Codes c;
     c.code.resize(b.failed.size());
     const std::uint8_t *failed = b.failed.data();
@@ -592,14 +601,10 @@ Outcomes Evaluator::Variant(const ReplayBasis &v, const Outcomes &base, bool slo
                 changed.push_back(n);
     }
     const int still = static_cast<int>(v.inForce.count());
-    // A number's code at a level: bit h kept when the history adds h failures.
-    std::array<std::array<std::uint8_t, 256>, 3> codeOf{};
+    // A number's code at each level of history slots joining those in force.
+    std::array<CodeByFailures, 3> codeOf;
     for (int e = 0; e < 3; ++e)
-        for (int f = 0; f < ReplayBasis::kNever; ++f)
-            for (int h = 0; h < 3; ++h)
-                if (kept(f, h, usedAt(v, still + e)))
-                    codeOf[static_cast<std::size_t>(e)][static_cast<std::size_t>(f)] |=
-                        static_cast<std::uint8_t>(1u << h);
+        codeOf[static_cast<std::size_t>(e)] = codesByFailures(usedAt(v, still + e));
     auto codeV = [&](int e, int n) {
         return codeOf[static_cast<std::size_t>(e)][v.failed[static_cast<std::size_t>(n)]];
     };
@@ -1051,14 +1056,10 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
         static_cast<double>(moves.size()) * (space + 64.0 * static_cast<double>(D.inputs.size())))
         return {};
 
-    // A number's code at a level: bit h kept when the history adds h failures.
-    std::array<std::array<std::uint8_t, 257>, 3> codeOf{};
+    // A number's code at each level of history slots joining those in force.
+    std::array<CodeByFailures, 3> codeOf;
     for (int e = 0; e < 3; ++e)
-        for (int f = 0; f < ReplayBasis::kNever; ++f)
-            for (int h = 0; h < 3; ++h)
-                if (kept(f, h, usedAt(b, still + e)))
-                    codeOf[static_cast<std::size_t>(e)][static_cast<std::size_t>(f)] |=
-                        static_cast<std::uint8_t>(1u << h);
+        codeOf[static_cast<std::size_t>(e)] = codesByFailures(usedAt(b, still + e));
     // What one failure more does to a number at a level with x history failures: +1, 0 or -1.
     auto shift = [&](std::size_t e, int n, int x) {
         const std::uint8_t f = b.failed[static_cast<std::size_t>(n)];
