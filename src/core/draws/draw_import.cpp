@@ -470,19 +470,4 @@ FileRows Read(const QByteArray &bytes, const Progress &progress, int keepBad)
     return out;
 }
 
-Sorted Sort(const QList<KaiJiangRecord> &draws, const QHash<QString, QString> &stored)
-{
-    Sorted out;
-    for (const KaiJiangRecord &d : draws) {
-        const auto at = stored.constFind(d.qiHao);
-        if (at == stored.cend())
-            out.fresh << d;
-        else if (*at == d.kaiJiangHao)
-            out.identical << d;
-        else
-            out.conflicts.append({d, *at});
-    }
-    return out;
-}
-
 }  // namespace DrawImport

@@ -7,7 +7,6 @@
 #include "core/draws/kaijiang_record.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -110,12 +109,5 @@ struct Conflict {
     KaiJiangRecord draw;
     QString stored;  // the stored 开奖号
 };
-struct Sorted {
-    QList<KaiJiangRecord> fresh;      // 期号 not stored
-    QList<KaiJiangRecord> identical;  // stored with the same number
-    QList<Conflict> conflicts;        // stored with another number
-};
-// `stored`: 期号 -> stored 开奖号.
-Sorted Sort(const QList<KaiJiangRecord> &draws, const QHash<QString, QString> &stored);
 
 }  // namespace DrawImport

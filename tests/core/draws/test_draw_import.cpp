@@ -206,21 +206,6 @@ private slots:
         QCOMPARE(rows.error, QString());
         QCOMPARE(ids(rows.draws), QStringList{"261213001=12345"});
     }
-
-    void sort()
-    {
-        const QList<KaiJiangRecord> draws{
-            {QDate(2026, 12, 13), "261213001", 1, "11111"},
-            {QDate(2026, 12, 13), "261213002", 2, "22222"},
-            {QDate(2026, 12, 13), "261213003", 3, "33333"},
-        };
-        const Sorted s = Sort(draws, {{"261213002", "22222"}, {"261213003", "30000"}, {"261213009", "99999"}});
-        QCOMPARE(ids(s.fresh), QStringList{"261213001=11111"});
-        QCOMPARE(ids(s.identical), QStringList{"261213002=22222"});
-        QCOMPARE(s.conflicts.size(), 1);
-        QCOMPARE(s.conflicts[0].draw.qiHao, QStringLiteral("261213003"));
-        QCOMPARE(s.conflicts[0].stored, QStringLiteral("30000"));
-    }
 };
 
 QTEST_APPLESS_MAIN(TestDrawImport)
