@@ -192,9 +192,7 @@ BacktestWork(const ReplaySource &source, std::shared_ptr<const Generation::Engin
     if (const QString refusal = source.ReadRefusal(); !refusal.isEmpty()) {
         // Said as it is (a locked file named as locked), not as if nothing were stored.
         return [refusal](const std::atomic_bool *, const RunSlot::Post &) {
-            Backtest::Result r;
-            r.refusal = refusal;
-            return r;
+            return ReplaySource::Refused<Backtest::Result>(refusal);
         };
     }
     FiveDigitLookup *lookup = source.LookupFor(*engine);

@@ -50,6 +50,14 @@ struct ReplaySource {
         const QString problem = ReadProblem();
         return problem.isEmpty() ? QString() : QStringLiteral("开奖数据读不出，未进行：") + problem;
     }
+    // The result of a run that did not start, saying why.
+    template <typename Result>
+    static Result Refused(const QString &refusal)
+    {
+        Result r;
+        r.refusal = refusal;
+        return r;
+    }
     std::shared_ptr<QString> readProblem = std::make_shared<QString>();
     // 五星号 when the engine's scheme needs it, read now so the run only looks it up; else nullptr.
     FiveDigitLookup *LookupFor(const Generation::Engine &engine) const;

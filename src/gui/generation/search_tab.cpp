@@ -402,11 +402,8 @@ void SearchTab::launchRolling(std::shared_ptr<const Generation::Engine> engine, 
     m_runs.Launch<Rolling::Result>(
         [engine, draws = std::move(draws), options, lookup, refusal, this](const std::atomic_bool *cancel,
                                                                            const RunSlot::Post &post) {
-            if (!refusal.isEmpty()) {
-                Rolling::Result refused;
-                refused.refusal = refusal;
-                return refused;
-            }
+            if (!refusal.isEmpty())
+                return ReplaySource::Refused<Rolling::Result>(refusal);
             const Rolling::Progress progress =
                 [this, post, last = std::make_shared<std::atomic_int>(-1)](int done, int folds, double share) {
                     const int at = static_cast<int>(share * 1000);
@@ -436,11 +433,8 @@ void SearchTab::launch(std::shared_ptr<const Generation::Engine> engine, Search:
     m_runs.Launch<Search::Result>(
         [engine, draws = std::move(draws), options, lookup, refusal, this](const std::atomic_bool *cancel,
                                                                            const RunSlot::Post &post) {
-            if (!refusal.isEmpty()) {
-                Search::Result refused;
-                refused.refusal = refusal;
-                return refused;
-            }
+            if (!refusal.isEmpty())
+                return ReplaySource::Refused<Search::Result>(refusal);
             const Search::Progress progress = [this, post, last = std::make_shared<std::atomic_int>(-1)](int step,
                                                                                                          double share) {
                 // A thousand updates at most over the whole search.
