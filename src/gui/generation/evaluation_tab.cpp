@@ -1,7 +1,6 @@
 #include "gui/generation/evaluation_tab.h"
 
 #include "core/generation/kit/engine.h"
-#include "core/model/csv.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/dialog_host.h"
 #include "gui/widgets/file_folder.h"
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -137,10 +135,10 @@ bool EvaluationTab::SaveCsv(const QString &path)
         MsgBox::Information(this, QStringLiteral("尚无评估结果可保存。"));
         return false;
     }
-    // As every other export of the program: UTF-8 with a byte-order mark.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Csv::Document(m_grid->CsvRecords())) < 0 || !f.commit()) {
-        MsgBox::Information(this, QStringLiteral("无法保存：") + f.errorString());
+    // The grid's own export, as every other grid of the program writes it.
+    QString error;
+    if (!m_grid->ExportCsv(path, &error)) {
+        MsgBox::Information(this, QStringLiteral("无法保存：") + error);
         return false;
     }
     return true;
