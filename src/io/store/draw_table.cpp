@@ -78,16 +78,9 @@ std::optional<QHash<QString, QString>> DrawTable::storedNumbers(const QList<KaiJ
         high = std::max(high, id);
     }
     const qsizetype most = 4 * fed.size() + 256;
-    QSqlQuery range = m_file.Query();
-    range.setForwardOnly(true);
-    range.prepare(QStringLiteral("SELECT 期号, 开奖号 FROM 开奖表 WHERE 期号 BETWEEN ? AND ? LIMIT ?"));
-    range.addBindValue(QString::fromUtf8(low));
-    range.addBindValue(QString::fromUtf8(high));
-    range.addBindValue(most + 1);
-    if (!m_file.Exec(range))
+    if (!eachStoredBetween(QString::fromUtf8(low), QString::fromUtf8(high), most + 1,
+                           [&out](const QString &id, const QString &number) { out.insert(id, number); }))
         return std::nullopt;
-    while (range.next())
-        out.insert(range.value(0).toString(), range.value(1).toString());
     if (out.size() <= most)
         return out;
     out.clear();
@@ -102,6 +95,22 @@ std::optional<QHash<QString, QString>> DrawTable::storedNumbers(const QList<KaiJ
         find.finish();
     }
     return out;
+}
+
+bool DrawTable::eachStoredBetween(const QString &low, const QString &high, qsizetype most,
+                                  const std::function<void(const QString &qiHao, const QString &haoMa)> &row)
+{
+    QSqlQuery q = m_file.Query();
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 期号, 开奖号 FROM 开奖表 WHERE 期号 BETWEEN ? AND ? LIMIT ?"));
+    q.addBindValue(low);
+    q.addBindValue(high);
+    q.addBindValue(most);
+    if (!m_file.Exec(q))
+        return false;
+    while (q.next())
+        row(q.value(0).toString(), q.value(1).toString());
+    return true;
 }
 
 bool DrawTable::IsOpen() const
@@ -231,26 +240,21 @@ std::optional<DrawTable::StoredSort> DrawTable::SortAgainstStored(const DrawImpo
         const auto [low, high] = std::minmax_element(
             file.draws.begin(), file.draws.end(),
             [](const DrawImport::CheckedDraw &a, const DrawImport::CheckedDraw &b) { return a.qiHao < b.qiHao; });
-        QSqlQuery q = m_file.Query();
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT 期号, 开奖号 FROM 开奖表 WHERE 期号 BETWEEN ? AND ?"));
-        q.addBindValue(low->QiHaoText());
-        q.addBindValue(high->QiHaoText());
-        if (!m_file.Exec(q))
+        const bool read = eachStoredBetween(
+            low->QiHaoText(), high->QiHaoText(), -1, [&](const QString &id, const QString &stored) {
+                const auto key = DrawImport::QiHaoIndex::Key(id);
+                const qsizetype at = key ? file.index.Find(*key) : -1;
+                if (at < 0)
+                    return;
+                if (stored == file.draws[at].NumberText()) {
+                    out.kinds[at] = StoredSort::Identical;
+                } else {
+                    out.kinds[at] = StoredSort::Conflict;
+                    conflicts.emplace_back(at, stored);
+                }
+            });
+        if (!read)
             return std::nullopt;
-        while (q.next()) {
-            const auto key = DrawImport::QiHaoIndex::Key(q.value(0).toString());
-            const qsizetype at = key ? file.index.Find(*key) : -1;
-            if (at < 0)
-                continue;
-            const QString stored = q.value(1).toString();
-            if (stored == file.draws[at].NumberText()) {
-                out.kinds[at] = StoredSort::Identical;
-            } else {
-                out.kinds[at] = StoredSort::Conflict;
-                conflicts.emplace_back(at, stored);
-            }
-        }
     }
     std::sort(conflicts.begin(), conflicts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[at, stored] : conflicts)

@@ -105,6 +105,10 @@ public:
 private:
     // 期号 → 开奖号 of the fed ids that are stored.
     std::optional<QHash<QString, QString>> storedNumbers(const QList<KaiJiangRecord> &fed);
+    // Each stored row with 期号 from `low` to `high`, in one pass over the 期号 index, at
+    // most `most` of them (-1: all); false when the rows cannot be read.
+    bool eachStoredBetween(const QString &low, const QString &high, qsizetype most,
+                           const std::function<void(const QString &qiHao, const QString &haoMa)> &row);
 
     DataFile &m_file;
 };
