@@ -220,7 +220,8 @@ private slots:
         QFETCH(QString, err);
         QProcess p;
         p.setChildProcessModifier([] { ::close(0); });
-        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), QStringList{"--data-dir", m_dir.path()} + args);
+        QVERIFY(StartProcess(p, QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"),
+                             QStringList{"--data-dir", m_dir.path()} + args));
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 2);
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);

@@ -4,6 +4,8 @@
 
 #include "io/store/data_store.h"
 
+#include "support/process_start.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -81,7 +83,7 @@ private slots:
         p.setWorkingDirectory(kGolden);
         if (input != u"-")
             p.setStandardInputFile(kGolden + "/input/" + input);
-        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args);
+        QVERIFY(StartProcess(p, QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args));
         if (input == u"-")
             p.closeWriteChannel();
         QVERIFY(p.waitForFinished(120000));

@@ -303,9 +303,8 @@ private slots:
             QVERIFY(made.Open(dir.path()));
         }
         QProcess child;
-        child.start(QStringLiteral(CUISUN_BIN_DIR "/history_download_child"),
-                    {dir.path(), m_demo->Addresses().award, kNow.toString(Qt::ISODate), "3000期"});
-        QVERIFY(child.waitForStarted());
+        QVERIFY(StartProcess(child, QStringLiteral(CUISUN_BIN_DIR "/history_download_child"),
+                             {dir.path(), m_demo->Addresses().award, kNow.toString(Qt::ISODate), "3000期"}));
         const QString path = dir.filePath("Data/Data.mdb");
         // Kill once a batch is committed and the next is under way.
         QElapsedTimer waited;

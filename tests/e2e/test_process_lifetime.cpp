@@ -128,8 +128,8 @@ private slots:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());  // a lock of its own
         QProcess program;
         program.setProcessEnvironment(env);
-        program.start(kBin + QStringLiteral("/cuisun"), {QStringLiteral("--data-dir"), home.filePath(QStringLiteral("data"))});
-        QVERIFY(program.waitForStarted(10000));
+        QVERIFY(StartProcess(program, kBin + QStringLiteral("/cuisun"),
+                             {QStringLiteral("--data-dir"), home.filePath(QStringLiteral("data"))}));
 
         QList<qint64> service;
         QTRY_VERIFY_WITH_TIMEOUT(!(service = ChildrenNamed(program.processId(), "cuisun-demo-service")).isEmpty(), 20000);
@@ -168,8 +168,7 @@ private slots:
                               + "\nhanoi " + a.hanoi + "\naward " + a.award + "\n";
         QTemporaryDir dir;
         QProcess child;
-        child.start(kBin + QStringLiteral("/shell_quit_child"), {dir.path(), lines, state});
-        QVERIFY(child.waitForStarted(10000));
+        QVERIFY(StartProcess(child, kBin + QStringLiteral("/shell_quit_child"), {dir.path(), lines, state}));
         const QByteArray out = ReadUntil(child, "closing\n", 30000);
         QVERIFY2(out.contains("closing\n"), out.constData());
         QElapsedTimer closing;
@@ -219,7 +218,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QProcess service;
-        service.start(kBin + QStringLiteral("/cuisun-demo-service"), args);
+        QVERIFY(StartProcess(service, kBin + QStringLiteral("/cuisun-demo-service"), args));
         QVERIFY(service.waitForFinished(20000));
         QCOMPARE(service.exitCode(), 2);
         const QString err = QString::fromUtf8(service.readAllStandardError());

@@ -1,7 +1,8 @@
 #include "core/analysis/draw_statistics.h"
-#include "io/platform/single_instance.h"
-#include "support/under_wine.h"
 #include "core/update/update_check.h"
+#include "io/platform/single_instance.h"
+#include "support/process_start.h"
+#include "support/under_wine.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -173,8 +174,7 @@ private slots:
         qint64 pid = 0;
         {
             QProcess p;
-            p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), {QStringLiteral("--version")});
-            QVERIFY(p.waitForStarted());
+            QVERIFY(StartProcess(p, QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), {QStringLiteral("--version")}));
             pid = p.processId();
             QVERIFY(p.waitForFinished());
         }  // on Windows an open handle would keep the ended process

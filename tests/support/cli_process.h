@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built cuisun-cli as a user would: arguments, standard input, exit code.
 
+#include "support/process_start.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -17,12 +19,14 @@ inline Run cliIn(const QString &folder, const QStringList &args, const QByteArra
     QProcess p;
     if (!folder.isEmpty())
         p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), args);
+    p.setProgram(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"));
+    p.setArguments(args);
+    StartProcess(p);
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const bool finished = p.waitForFinished(120000);
+    const int status = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return {status, QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 inline Run cli(const QStringList &args, const QByteArray &input = {})

@@ -5,6 +5,7 @@
 #include "core/draws/service_addresses.h"
 #include "io/net/http_client.h"
 #include "support/http_waits.h"
+#include "support/process_start.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -44,8 +45,7 @@ public:
         // The service ends with its test even when the test crashes.
         m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
+        if (!StartProcess(m_process, 10000))
             return;
         const QByteArray out = ReadUntil(m_process, "ready\n", 20000);
         if (out.contains("ready\n"))

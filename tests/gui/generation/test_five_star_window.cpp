@@ -1,18 +1,19 @@
 // The five-star window on the offscreen platform: its real buttons and fields.
 
-#include "support/store_fixtures.h"
-#include "io/store/data_store.h"
 #include "core/draws/draw_list_model.h"
 #include "core/generation/kit/condition_records.h"
-#include "gui/widgets/mark_pictures.h"
-#include "gui/generation/five_star_window.h"
-#include "io/store/store_five_digit_lookup.h"
 #include "core/model/digit_attributes.h"
+#include "gui/generation/five_star_window.h"
 #include "gui/widgets/base_set_field.h"
 #include "gui/widgets/count_label.h"
+#include "gui/widgets/mark_pictures.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/toggle_button.h"
 #include "gui/widgets/winning_check_registry.h"
+#include "io/store/data_store.h"
+#include "io/store/store_five_digit_lookup.h"
+#include "support/process_start.h"
+#include "support/store_fixtures.h"
 #include "support/widget_helpers.h"
 
 #include <QAction>
@@ -501,7 +502,8 @@ private slots:
         const QString path = m_dir.filePath("five.json");
         QVERIFY(m_w->SaveScheme(path));
         QProcess p;
-        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), {"--data-dir", m_dir.path(), "generate", path});
+        QVERIFY(StartProcess(p, QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"),
+                             {"--data-dir", m_dir.path(), "generate", path}));
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), expected);
 
@@ -596,7 +598,8 @@ private slots:
             "recent_diffs": {"periods": 1, "list": "(1,2,3,4)"},
             "recent_numbers": "23456", "direct_fall": "4", "pairs": "78"})j";
         QProcess p;
-        p.start(QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"), {"--data-dir", m_dir.path(), "generate", "--json", "-"});
+        QVERIFY(StartProcess(p, QStringLiteral(CUISUN_BIN_DIR "/cuisun-cli"),
+                             {"--data-dir", m_dir.path(), "generate", "--json", "-"}));
         p.write(scheme);
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished(120000));
