@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -81,6 +83,31 @@ const QString &storedTemplate(int stored)
     return made[stored];
 }
 
+// The moment a widget is first painted, once `watched` names it.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(const QElapsedTimer &clock, std::function<QWidget *()> watched)
+        : m_clock(clock)
+        , m_watched(std::move(watched))
+    {
+        qApp->installEventFilter(this);
+    }
+    qint64 ns = -1;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (ns < 0 && e->type() == QEvent::Paint && o == m_watched())
+            ns = m_clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    std::function<QWidget *()> m_watched;
+};
+
 // From nothing to the main window, against the demo service: an empty data file
 // (as it ships with the program), and files holding 1 000 and 400 000 draws.
 void StartToMainWindow(benchmark::State &state)
@@ -111,12 +138,18 @@ void StartToMainWindow(benchmark::State &state)
         env.fetchVersion = [&http](const QString &url, QObject *context, std::function<void(const VersionFetch &)> done) {
             http.GetAsync(url, context, [done = std::move(done)](const HttpReply &r) { done({r.Text(), r.headers}); });
         };
-        // Timed from the start to the main window with its draws; the teardown is not the start's.
+        // Timed from the start to the first paint of the main window's grid with its
+        // draws; the teardown is not the start's.
         QElapsedTimer clock;
         clock.start();
         ShellApp app(env);
+        FirstPaint painted(clock, [&app]() -> QWidget * {
+            const FrmMain *w = app.MainWindow();
+            return w && w->JiangHaoGrid()->rows() == 100 ? w->JiangHaoGrid()->viewport() : nullptr;
+        });
         const bool started = TestSupport::ShowMainWindow(app);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        TestSupport::WaitUntil([&] { return painted.ns >= 0; }, 10000);
+        state.SetIterationTime((painted.ns >= 0 ? painted.ns : clock.nsecsElapsed()) / 1e9);
         TestSupport::WaitUntil([&] { return !app.Store().file().BodyCheckPending(); }, 30000);
         if (!started || app.MainWindow()->JiangHaoGrid()->rows() != 100 || !app.Store().file().IsOpen()) {
             state.SkipWithError(qPrintable(QStringLiteral("start-up failed: %1").arg(capture.last().text)));

@@ -245,6 +245,47 @@ private slots:
         QCOMPARE(model.NewestId(), QString());
     }
 
+    // The start's draws are stored once the first list is shown, whatever became of that
+    // list: its numbers win, and closing before it came keeps the start's draws.
+    void startDrawsStoredAfterTheFirstList_data()
+    {
+        QTest::addColumn<QString>("list");  // "" when none is asked
+        QTest::addColumn<QString>("stored");
+        const QString synced = "260615003:33333 260615002:22222 260615001:11111";
+        QTest::newRow("no list") << "" << synced;
+        QTest::newRow("list") << "260615004|44444,260615003|99999"
+                              << "260615004:44444 260615003:99999 260615002:22222 260615001:11111";
+        QTest::newRow("failed list") << "failed" << synced;
+        QTest::newRow("closed before the list") << "closed" << synced;
+    }
+    void startDrawsStoredAfterTheFirstList()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, stored);
+        QVERIFY(StoreFixtures::StoreFedDraws(m_store.file(), {{QDate(2026, 6, 14), "2606140001", 1, "55555"}}) == 1);
+        ScriptedFetcher fetcher(m_clock);
+        fetcher.hold = true;
+        DrawFeeds feeds(m_store.draws(), fetcher, m_grid, m_clock, m_addresses);
+        bool synced = false;
+        connect(&feeds, &DrawFeeds::synced, this, [&] {
+            synced = true;
+            if (!list.isEmpty())
+                feeds.LoadCQ_List("100");  // as the main window does when it opens
+        });
+        feeds.SyncJiangHao();
+        fetcher.Answer(fetcher.Pending().value(0), reply("260615001|11111,260615002|22222,260615003|33333"));
+        QVERIFY(synced);
+        if (list == u"closed")
+            feeds.Cancel();
+        else if (!list.isEmpty())
+            fetcher.Answer(fetcher.Pending().value(0), list == u"failed" ? failure() : reply(list));
+        QCoreApplication::sendPostedEvents();
+        QStringList rows;
+        for (const KaiJiangRecord &r : m_store.draws().RecentDraws(-1, DrawTable::DrawOrder::ByQiHao))
+            rows << r.qiHao + u':' + r.kaiJiangHao;
+        QCOMPARE(rows.join(u' '), stored);  // the Hanoi row is dropped by the sync
+    }
+
     void replaceDaysTouchesOnlyItsDays()
     {
         const QDate a(2026, 6, 1), b(2026, 6, 2), c(2026, 6, 3);

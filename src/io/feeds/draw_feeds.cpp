@@ -4,9 +4,13 @@
 #include "core/model/draw_numbers.h"
 #include "io/store/draw_table.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 using DrawReplies::ToRecord;
 
@@ -135,6 +139,7 @@ DrawFeeds::~DrawFeeds()
 
 void DrawFeeds::Cancel()
 {
+    storeSynced();  // the program is closing: the start's draws are not lost
     dropPending();
     m_fetcher.Cancel(m_syncRequest);
     m_syncRequest = 0;
@@ -150,18 +155,23 @@ void DrawFeeds::dropPending()
     m_job = Job::None;
 }
 
-void DrawFeeds::begin(Job job, const QString &url, std::function<void(const FetchResult &)> handler)
+void DrawFeeds::begin(Job job, const QString &url, std::function<void(const FetchResult &)> handler,
+                      ShowsFirst showsFirst)
 {
     dropPending();
     const quint64 generation = m_generation;
     m_job = job;
-    m_request = m_fetcher.Fetch(url, this, [this, generation, handler = std::move(handler)](const FetchResult &f) {
-        if (generation != m_generation)
-            return;  // superseded, or its lottery is no longer followed
-        m_job = Job::None;
-        m_request = 0;
-        handler(f);
-    });
+    m_request =
+        m_fetcher.Fetch(url, this, [this, generation, showsFirst, handler = std::move(handler)](const FetchResult &f) {
+            if (generation != m_generation)
+                return;  // superseded, or its lottery is no longer followed
+            m_job = Job::None;
+            m_request = 0;
+            // Whatever a reply stores comes after the start's draws.
+            if (showsFirst == ShowsFirst::No)
+                storeSynced();
+            handler(f);
+        });
 }
 
 void DrawFeeds::reportSync(int value, int maximum, const QString &text)
@@ -194,10 +204,15 @@ void DrawFeeds::SyncJiangHao(const Progress &progress)
                 records.append(ToRecord(items[i], 3));
             reportSync(int(i + 1), int(items.size()), i == 0 ? text : QString());
         }
-        m_store.MergeDraws(records, DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
+        m_unstored = std::move(records);
+        m_hasUnstored = true;
         SyncResult result;
         result.source = SyncResult::Source::Service;
+        const QPointer<DrawFeeds> alive(this);
         emit synced(result);
+        // Stored at once unless the first list is on its way (see LoadCQ_List).
+        if (alive && !IsBusy())
+            storeSynced();
     });
 }
 
@@ -238,30 +253,71 @@ void DrawFeeds::syncFromTrend()
     });
 }
 
+QEvent::Type DrawFeeds::storeEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void DrawFeeds::storeSynced()
+{
+    m_storePosted = false;
+    if (!m_hasUnstored)
+        return;
+    m_hasUnstored = false;
+    m_store.MergeDraws(std::exchange(m_unstored, {}), DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
+}
+
+// The start's draws go into the file once the window has painted its first list (10 ms
+// for 400 000 stored draws): behind the paint events, which are posted at low priority.
+void DrawFeeds::postStore()
+{
+    if (!m_hasUnstored || m_storePosted)
+        return;
+    m_storePosted = true;
+    QCoreApplication::postEvent(this, new QEvent(storeEvent()), Qt::LowEventPriority - 1);
+}
+
+bool DrawFeeds::event(QEvent *e)
+{
+    if (e->type() != storeEvent())
+        return QObject::event(e);
+    storeSynced();
+    return true;
+}
+
 void DrawFeeds::LoadCQ_List(const QString &count)
 {
     const QString url = DrawRequests::CQ_List(m_addresses, count, TickCount());
-    begin(Job::List, url, [this, url, user = !m_tickAsked](const FetchResult &f) {
-        noteReply(f);
-        // A failed request leaves the grid as it was, and says so.
-        if (!f.ok) {
-            emit fed(listFailed(LotteryKind::ChongQing, url, f, user));
-            return;
-        }
-        m_grid.Reset();
-        FeedResult r;
-        r.kind = LotteryKind::ChongQing;
-        r.refreshStatistics = true;
-        const ListedDraws d = listedDraws(DrawReplies::ParseListReply(f.Text()), 3);
-        if (!d.rows.isEmpty()) {
-            // The Chongqing list drops the Hanoi rows; stored Chongqing draws stay.
-            m_store.MergeDraws(d.records, DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
-            m_grid.SetDraws(d.rows);
-            m_nextQiHao = NextQiHaoCQ(d.rows.first().qiHao, m_clock.Now());
-            r.view = ShowNewestDraw(LotteryKind::ChongQing, d.rows.first().qiHao, d.rows.first().kaiJiangHao);
-        }
-        emit fed(r);
-    });
+    begin(
+        Job::List, url,
+        [this, url, user = !m_tickAsked](const FetchResult &f) {
+            noteReply(f);
+            // A failed request leaves the grid as it was, and says so.
+            if (!f.ok) {
+                emit fed(listFailed(LotteryKind::ChongQing, url, f, user));
+                postStore();
+                return;
+            }
+            m_grid.Reset();
+            FeedResult r;
+            r.kind = LotteryKind::ChongQing;
+            r.refreshStatistics = true;
+            const ListedDraws d = listedDraws(DrawReplies::ParseListReply(f.Text()), 3);
+            if (!d.rows.isEmpty()) {
+                // The Chongqing list drops the Hanoi rows; stored Chongqing draws stay.
+                if (m_hasUnstored)
+                    m_unstored += d.records;  // after the sync's, so that the list's numbers win
+                else
+                    m_store.MergeDraws(d.records, DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
+                m_grid.SetDraws(d.rows);
+                m_nextQiHao = NextQiHaoCQ(d.rows.first().qiHao, m_clock.Now());
+                r.view = ShowNewestDraw(LotteryKind::ChongQing, d.rows.first().qiHao, d.rows.first().kaiJiangHao);
+            }
+            emit fed(r);
+            postStore();
+        },
+        ShowsFirst::Yes);
 }
 
 FeedResult DrawFeeds::listFailed(LotteryKind kind, const QString &url, const FetchResult &f, bool user) const

@@ -4,12 +4,14 @@
 // what each operation brings (pictures, caption, statistics, winning checks).
 
 #include "core/draws/draw_list_model.h"
+#include "core/draws/kaijiang_record.h"
 #include "core/draws/lottery_schedule.h"
 #include "core/draws/service_addresses.h"
 #include "io/feeds/page_fetcher.h"
 #include "io/platform/clock.h"
 
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -127,7 +129,14 @@ signals:
 
 private:
     enum class Job { None, List, Newest, MinuteWait };
-    void begin(Job job, const QString &url, std::function<void(const FetchResult &)> handler);
+    // ShowsFirst::Yes: the handler shows its list before the start's draws are stored.
+    enum class ShowsFirst { No, Yes };
+    void begin(Job job, const QString &url, std::function<void(const FetchResult &)> handler,
+               ShowsFirst showsFirst = ShowsFirst::No);
+    void storeSynced();
+    void postStore();
+    bool event(QEvent *e) override;
+    static QEvent::Type storeEvent();
     void dropPending();
     void minuteRound();
     void syncFromTrend();
@@ -159,6 +168,10 @@ private:
     QString m_syncProblem;     // how the service's start-up request went, for the message
 
     RequestId m_syncRequest = 0;
+    // The start-up sync's draws (and the first list's), until the window shows that list.
+    QList<KaiJiangRecord> m_unstored;
+    bool m_hasUnstored = false;
+    bool m_storePosted = false;
     Progress m_syncProgress;
     QTimer *m_creep;
     int m_creepValue = 0;
