@@ -115,8 +115,9 @@ public:
     const KaiJiangTime &Table() const { return m_table; }
     KaiJiangTime &Table() { return m_table; }
 
-    // A grid feed's request or the minute lottery's next round is pending.
-    bool IsBusy() const { return m_job != Job::None; }
+    // A grid feed's request or the minute lottery's next round is pending, or the start's
+    // draws are still to be stored.
+    bool IsBusy() const { return m_job != Job::None || m_storePosted; }
     bool IsSyncing() const { return m_syncRequest != 0; }
     // Drops every pending request and timer (the program is closing).
     void Cancel();
