@@ -140,7 +140,7 @@ private slots:
         waited.start();
         const auto r = TestSupport::Feed(feeds, [&] { feeds.UpdateTX_HaoMa(); });
         QVERIFY(r && r->newDraw);
-        QVERIFY(waited.elapsed() >= 3 * 30);
+        QVERIFY(waited.elapsed() >= 3 * 28);  // three waits; a coarse timer may fire 5 % early
         QCOMPARE(fetcher.urls.size(), 4);
         QCOMPARE(m_grid.Draws().first(), (DrawRow{"0720", "22222"}));
         QCOMPARE(r->kind, LotteryKind::TengXun);
