@@ -253,12 +253,6 @@ void DrawFeeds::syncFromTrend()
     });
 }
 
-QEvent::Type DrawFeeds::storeEvent()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
 void DrawFeeds::storeSynced()
 {
     m_storePosted = false;
@@ -275,12 +269,12 @@ void DrawFeeds::postStore()
     if (!m_hasUnstored || m_storePosted)
         return;
     m_storePosted = true;
-    QCoreApplication::postEvent(this, new QEvent(storeEvent()), Qt::LowEventPriority - 1);
+    QCoreApplication::postEvent(this, new QEvent(kStoreEvent), Qt::LowEventPriority - 1);
 }
 
 bool DrawFeeds::event(QEvent *e)
 {
-    if (e->type() != storeEvent())
+    if (e->type() != kStoreEvent)
         return QObject::event(e);
     storeSynced();
     return true;

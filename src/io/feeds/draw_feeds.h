@@ -137,7 +137,8 @@ private:
     void storeSynced();
     void postStore();
     bool event(QEvent *e) override;
-    static QEvent::Type storeEvent();
+    // Only ever posted to this object, so the first user type cannot meet another.
+    static constexpr QEvent::Type kStoreEvent = QEvent::User;
     void dropPending();
     void minuteRound();
     void syncFromTrend();
