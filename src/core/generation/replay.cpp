@@ -985,6 +985,13 @@ struct Evaluator::KillMemory::Data {
     Bits never;
     std::vector<std::uint8_t> failed;
     std::vector<std::uint32_t> changed;  // words to make again
+    // The base the tables were last made from, and one told to follow from it
+    // with the words in `told` changed. Held weakly: a base gone compares as
+    // none, so no other at its address passes for it.
+    std::weak_ptr<const ReplayBasis> readFrom, toldTo;
+    std::vector<std::uint32_t> told;
+    qint64 window = 0;        // the numbers `never` leaves
+    std::vector<int> gained;  // by changed word: the numbers it joins to the window
     // By worker: the periods' tallies by move, kept for their room.
     std::vector<std::vector<qint64>> changeBy;
     std::vector<std::vector<int>> hitsBy;
@@ -1012,12 +1019,43 @@ struct Evaluator::KillMemory::Data {
             active[a].losses[w] = down[a];
         }
     }
+    // The words in `changed` made again from `now`, and the window counted with them.
+    void renew(const std::uint8_t *now, std::size_t space, const Options &options)
+    {
+        gained.assign(changed.size(), 0);
+        SpreadOver(static_cast<int>(changed.size()), 32, options, [&](int k, int) {
+            const std::size_t w = changed[static_cast<std::size_t>(k)], from = w * 64;
+            std::memcpy(failed.data() + from, now + from, std::min<std::size_t>(64, space - from));
+            const int was = bitsIn(never[w]);
+            word(w, now, space);
+            gained[static_cast<std::size_t>(k)] = was - bitsIn(never[w]);
+        });
+        for (int g : gained)
+            window += g;
+        changed.clear();
+    }
 };
 
 Evaluator::KillMemory::KillMemory()
     : d(std::make_unique<Data>())
 {}
 Evaluator::KillMemory::~KillMemory() = default;
+
+void Evaluator::KillMemory::Changed(const std::shared_ptr<const ReplayBasis> &from,
+                                    const std::shared_ptr<const ReplayBasis> &to, const std::vector<int> &numbers)
+{
+    Data &M = *d;
+    M.toldTo.reset();
+    M.told.clear();
+    if (!from || !to || M.readFrom.lock() != from)
+        return;
+    for (int n : numbers) {
+        const auto w = static_cast<std::uint32_t>(n) / 64;
+        if (M.told.empty() || M.told.back() != w)
+            M.told.push_back(w);
+    }
+    M.toldTo = to;
+}
 
 std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &sets, const std::vector<Bits> &slotFails,
                                          const std::vector<KillMove> &moves, const Options &options,
@@ -1094,35 +1132,33 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
         const std::uint8_t *now = b.failed.data();
         const auto size = static_cast<std::size_t>(space);
         if (same) {
-            // Eight numbers at a time: a move changes few words.
-            for (std::size_t w = 0; w < words; ++w) {
-                const std::size_t from = w * 64, length = std::min<std::size_t>(64, size - from);
-                std::uint64_t differ = 0;
-                std::size_t k = 0;
-                for (; k + 8 <= length; k += 8) {
-                    std::uint64_t x, y;
-                    std::memcpy(&x, M.failed.data() + from + k, 8);
-                    std::memcpy(&y, now + from + k, 8);
-                    differ |= x ^ y;
+            if (M.toldTo.lock() == D.base) {
+                M.changed.swap(M.told);
+            } else {
+                // Eight numbers at a time: a move changes few words.
+                for (std::size_t w = 0; w < words; ++w) {
+                    const std::size_t from = w * 64, length = std::min<std::size_t>(64, size - from);
+                    std::uint64_t differ = 0;
+                    std::size_t k = 0;
+                    for (; k + 8 <= length; k += 8) {
+                        std::uint64_t x, y;
+                        std::memcpy(&x, M.failed.data() + from + k, 8);
+                        std::memcpy(&y, now + from + k, 8);
+                        differ |= x ^ y;
+                    }
+                    for (; k < length; ++k)
+                        differ |= M.failed[from + k] ^ now[from + k];
+                    if (differ)
+                        M.changed.push_back(static_cast<std::uint32_t>(w));
                 }
-                for (; k < length; ++k)
-                    differ |= M.failed[from + k] ^ now[from + k];
-                if (differ)
-                    M.changed.push_back(static_cast<std::uint32_t>(w));
             }
             // A move naming numbers all over changes many words: made again on the threads.
-            auto renew = [&](int k, int) {
-                const std::size_t w = M.changed[static_cast<std::size_t>(k)], from = w * 64;
-                std::memcpy(M.failed.data() + from, now + from, std::min<std::size_t>(64, size - from));
-                M.word(w, now, size);
-            };
             Options few = spread;
             if (M.changed.size() < 64) {
                 few.pool = nullptr;
                 few.threads = 1;
             }
-            SpreadOver(static_cast<int>(M.changed.size()), 32, few, renew);
-            M.changed.clear();
+            M.renew(now, size, few);
         } else {
             M.active = std::move(wanted);
             for (auto &a : M.active) {
@@ -1133,7 +1169,13 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
             M.failed = b.failed;
             SpreadOver(static_cast<int>(words), 64, spread,
                        [&](int w, int) { M.word(static_cast<std::size_t>(w), now, size); });
+            M.window = 0;
+            for (std::uint64_t x : M.never)
+                M.window += 64 - bitsIn(x);
         }
+        M.readFrom = D.base;
+        M.toldTo.reset();
+        M.told.clear();
     }
     const std::vector<KillMemory::Data::Active> &active = M.active;
     const Bits &never = M.never;
@@ -1179,9 +1221,7 @@ std::vector<KillTotals> Evaluator::Kills(const Outcomes &base, const KillSets &s
 
     // The numbers of the window, and those each slot already fails among them: a
     // move whose slot then fails them all is left to a replay.
-    qint64 window = 0;
-    for (std::uint64_t x : never)
-        window += 64 - bitsIn(x);
+    const qint64 window = M.window;
     std::vector<qint64> failing(slotFails.size(), 0);
     std::vector<std::size_t> failingSlots;  // counted on the threads with the moves
     {

@@ -180,6 +180,11 @@ public:
     public:
         KillMemory();
         ~KillMemory();
+        // The numbers whose failures differ from `from`'s in `to`, as AfterKill
+        // tells them: when Kills last read `from` and reads `to` next, it need
+        // not look for them.
+        void Changed(const std::shared_ptr<const Generation::ReplayBasis> &from,
+                     const std::shared_ptr<const Generation::ReplayBasis> &to, const std::vector<int> &numbers);
 
     private:
         friend class Evaluator;

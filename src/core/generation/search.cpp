@@ -974,15 +974,17 @@ Result Run(const Engine &engine, const QList<Backtest::Draw> &draws, const Optio
         };
         if (judged[static_cast<std::size_t>(best)].counted) {
             // A counted move's numbers are known: the next base follows from this
-            // one, and its outcomes from the numbers it changed, beside the new
-            // slot value on a second thread.
+            // one, and its outcomes from the numbers it changed, which the kill
+            // memory is told too, beside the new slot value on a second thread.
             Replay::Spread(2, 1, onPool, [&](int job) {
                 if (job == 0) {
                     take();
                     return;
                 }
                 std::vector<int> changed;
-                basis = Replay::AfterKill(*basis, kit->sets, fails, kills[static_cast<std::size_t>(best)], &changed);
+                const std::shared_ptr<const ReplayBasis> was = basis;
+                basis = Replay::AfterKill(*was, kit->sets, fails, kills[static_cast<std::size_t>(best)], &changed);
+                killMemory.Changed(was, basis, changed);
                 outcomes = evaluator.Variant(*basis, outcomes, false, &scratch.front(), &changed);
                 next = std::make_unique<const Replay::Evaluator>(basis, ready.periods);
             });
