@@ -163,7 +163,7 @@ BENCHMARK(StartToMainWindow)
     ->Arg(400000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 
 // Baseline for the start-up: one request to the demo service.
 void Baseline_OneRequest(benchmark::State &state)
