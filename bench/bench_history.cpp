@@ -219,6 +219,15 @@ struct EmptyStore {
     QTemporaryDir dir;
     DataStore store;
     EmptyStore() { store.Open(dir.path()); }
+    // A file beside the store holding `bytes`; its path.
+    QString Write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
 };
 
 // Baseline: the sqlite3 shell's ".import" of the same rows into the same table,
@@ -232,11 +241,7 @@ void Baseline_SqliteImport400000(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto empty = std::make_unique<EmptyStore>();
-        const QString rows = empty->dir.filePath(QStringLiteral("rows.csv"));
-        QFile f(rows);
-        f.open(QIODevice::WriteOnly);
-        f.write(importRows().table);
-        f.close();
+        const QString rows = empty->Write(QStringLiteral("rows.csv"), importRows().table);
         const QString file = empty->store.file().FilePath();
         empty->store.file().Close();
         state.ResumeTiming();
@@ -275,11 +280,7 @@ void ImportDialog400000(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto empty = std::make_unique<EmptyStore>();
-        const QString path = empty->dir.filePath(QStringLiteral("draws.txt"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(importRows().file);
-        f.close();
+        const QString path = empty->Write(QStringLiteral("draws.txt"), importRows().file);
         FrmImport w(empty->store.draws());
         w.show();
         QSignalSpy previewed(&w, &FrmImport::previewed);

@@ -205,7 +205,6 @@ void DrawFeeds::SyncJiangHao(const Progress &progress)
             reportSync(int(i + 1), int(items.size()), i == 0 ? text : QString());
         }
         m_unstored = std::move(records);
-        m_hasUnstored = true;
         SyncResult result;
         result.source = SyncResult::Source::Service;
         const QPointer<DrawFeeds> alive(this);
@@ -256,17 +255,18 @@ void DrawFeeds::syncFromTrend()
 void DrawFeeds::storeSynced()
 {
     m_storePosted = false;
-    if (!m_hasUnstored)
+    if (!m_unstored)
         return;
-    m_hasUnstored = false;
-    m_store.MergeDraws(std::exchange(m_unstored, {}), DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
+    const QList<KaiJiangRecord> records = std::move(*m_unstored);
+    m_unstored.reset();
+    m_store.MergeDraws(records, DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
 }
 
 // The start's draws go into the file once the window has painted its first list (10 ms
 // for 400 000 stored draws): behind the paint events, which are posted at low priority.
 void DrawFeeds::postStore()
 {
-    if (!m_hasUnstored || m_storePosted)
+    if (!m_unstored || m_storePosted)
         return;
     m_storePosted = true;
     QCoreApplication::postEvent(this, new QEvent(kStoreEvent), Qt::LowEventPriority - 1);
@@ -300,8 +300,8 @@ void DrawFeeds::LoadCQ_List(const QString &count)
             const ListedDraws d = listedDraws(DrawReplies::ParseListReply(f.Text()), 3);
             if (!d.rows.isEmpty()) {
                 // The Chongqing list drops the Hanoi rows; stored Chongqing draws stay.
-                if (m_hasUnstored)
-                    m_unstored += d.records;  // after the sync's, so that the list's numbers win
+                if (m_unstored)
+                    *m_unstored += d.records;  // after the sync's, so that the list's numbers win
                 else
                     m_store.MergeDraws(d.records, DrawTable::Correction::Always, DrawTable::StoredLottery::HaNei);
                 m_grid.SetDraws(d.rows);

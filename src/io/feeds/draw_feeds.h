@@ -171,8 +171,7 @@ private:
 
     RequestId m_syncRequest = 0;
     // The start-up sync's draws (and the first list's), until the window shows that list.
-    QList<KaiJiangRecord> m_unstored;
-    bool m_hasUnstored = false;
+    std::optional<QList<KaiJiangRecord>> m_unstored;
     bool m_storePosted = false;
     Progress m_syncProgress;
     QTimer *m_creep;
